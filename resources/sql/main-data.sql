@@ -1,0 +1,1 @@
+-- Rows a new firm starts with.

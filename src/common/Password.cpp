@@ -1,0 +1,42 @@
+#include "common/Password.h"
+
+#include <sodium.h>
+
+static bool sodiumReady()
+{
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+QString hashPassword(const QString &password)
+{
+    if (!sodiumReady())
+        return QString();
+    const QByteArray utf8 = password.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    // Interactive limits: a login or a password change must not keep the user waiting.
+    if (crypto_pwhash_str(out, utf8.constData(), quint64(utf8.size()),
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        return QString();
+    return QString::fromLatin1(out);
+}
+
+bool isPasswordHash(const QString &stored)
+{
+    return stored.startsWith(QLatin1String("$argon2id$"));
+}
+
+bool verifyPassword(const QString &typed, const QString &stored)
+{
+    // An account without a password would be open to anyone who knows its name.
+    if (stored.isEmpty())
+        return false;
+    if (!isPasswordHash(stored))
+        return typed == stored;
+    if (!sodiumReady())
+        return false;
+    const QByteArray hash = stored.toLatin1();
+    const QByteArray utf8 = typed.toUtf8();
+    return crypto_pwhash_str_verify(hash.constData(), utf8.constData(), quint64(utf8.size())) == 0;
+}

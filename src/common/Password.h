@@ -1,0 +1,10 @@
+#pragma once
+// Stored passwords: a salted one-way hash (Argon2id string form). A stored value that is
+// not in that form is a password kept from older databases and is compared as plain
+// text, exactly, case included.
+#include <QString>
+
+QString hashPassword(const QString &password);
+bool isPasswordHash(const QString &stored);
+// An empty stored value never verifies.
+bool verifyPassword(const QString &typed, const QString &stored);

@@ -1,0 +1,337 @@
+#include "platform/database/Database.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+QString nextConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("vosk-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+// SQLite result codes the program maps to its own numbers.
+constexpr int SqliteConstraint = 19;
+constexpr int SqliteIoErr = 10;
+constexpr int SqliteFull = 13;
+constexpr int SqliteCantOpen = 14;
+
+} // namespace
+
+struct Database::Connection {
+    QString name;
+    QString path;
+    ~Connection()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(name, false);
+            if (db.isOpen())
+                db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+};
+
+DbError toDbError(const QSqlError &error)
+{
+    DbError e;
+    if (error.type() == QSqlError::NoError)
+        return e;
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    const int primary = code & 0xff;
+    const QString driverText = error.driverText();
+    const QString dbText = error.databaseText();
+    e.description = dbText.isEmpty() ? driverText : dbText;
+    if (primary == SqliteConstraint && (dbText.contains("UNIQUE") || dbText.contains("PRIMARY KEY")))
+        e.number = DbErrors::DuplicateKey;
+    else if (primary == SqliteIoErr || primary == SqliteFull)
+        e.number = DbErrors::DiskError;
+    else if (ok && code != 0)
+        e.number = code;
+    else
+        e.number = -1;
+    return e;
+}
+
+QString sqlName(const QString &identifier)
+{
+    return '"' + QString(identifier).replace('"', QStringLiteral("\"\"")) + '"';
+}
+
+Recordset::Recordset(QStringList names, QList<QVariantList> rows)
+    : names_(std::move(names)), rows_(std::move(rows))
+{
+}
+
+QVariant Recordset::field(int index) const
+{
+    if (eof() || index < 0 || index >= rows_[pos_].size())
+        return {};
+    return rows_[pos_][index];
+}
+
+QVariant Recordset::field(const QString &name) const
+{
+    for (int i = 0; i < names_.size(); ++i)
+        if (names_[i].compare(name, Qt::CaseInsensitive) == 0)
+            return field(i);
+    return {};
+}
+
+static QString variantText(const QVariant &v)
+{
+    if (v.isNull())
+        return QString();
+    if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        return QString::number(d, 'g', 15);
+    }
+    return v.toString();
+}
+
+QString Recordset::text(int index) const { return variantText(field(index)); }
+QString Recordset::text(const QString &name) const { return variantText(field(name)); }
+
+
+Database Database::open(const QString &path, const QString &password, DbError *error)
+{
+    Q_UNUSED(password);
+    DbError e;
+    const QFileInfo info(path);
+    if (!info.dir().exists()) {
+        e.number = DbErrors::FolderNotFound;
+        e.description = QStringLiteral("'%1' 不是一個有效的路徑。請確定路徑名稱拼寫正確，並且連接到檔案所在的伺服器。")
+                            .arg(QDir::toNativeSeparators(info.absolutePath()));
+    } else if (!info.exists() || !info.isFile()) {
+        e.number = DbErrors::FileNotFound;
+        e.description = QStringLiteral("找不到檔案 '%1'。").arg(QDir::toNativeSeparators(path));
+    }
+    if (e) {
+        if (error)
+            *error = e;
+        return {};
+    }
+    Database db;
+    db.d_ = std::make_shared<Connection>();
+    db.d_->name = nextConnectionName();
+    db.d_->path = path;
+    QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), db.d_->name);
+    c.setDatabaseName(path);
+    c.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!c.open()) {
+        e = toDbError(c.lastError());
+        if ((e.number & 0xff) == SqliteCantOpen)
+            e.number = DbErrors::DiskError;
+    } else {
+        // A file that is not a database only shows itself on the first read.
+        QSqlQuery q(c);
+        if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+            e = toDbError(q.lastError());
+        else {
+            QSqlQuery fk(c);
+            fk.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+        }
+    }
+    if (e) {
+        if (error)
+            *error = e;
+        return {};
+    }
+    if (error)
+        *error = {};
+    return db;
+}
+
+Database Database::create(const QString &path, DbError *error)
+{
+    DbError e;
+    if (QFileInfo::exists(path)) {
+        e.number = -1;
+        e.description = QStringLiteral("檔案 '%1' 已經存在。").arg(QDir::toNativeSeparators(path));
+    } else {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly)) {
+            e.number = DbErrors::DiskError;
+            e.description = f.errorString();
+        }
+    }
+    if (e) {
+        if (error)
+            *error = e;
+        return {};
+    }
+    return open(path, QString(), error);
+}
+
+QString Database::fileName() const { return d_ ? d_->path : QString(); }
+
+QSqlDatabase Database::connection() const
+{
+    return d_ ? QSqlDatabase::database(d_->name, false) : QSqlDatabase();
+}
+
+static bool notOpen(DbError *error)
+{
+    if (error)
+        *error = DbError{-1, QStringLiteral("資料庫未開啟")};
+    return false;
+}
+
+static bool runQuery(QSqlQuery &q, const QString &sql, const QVariantList &params, DbError *error)
+{
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        if (error)
+            *error = toDbError(q.lastError());
+        return false;
+    }
+    for (const QVariant &p : params)
+        q.addBindValue(p);
+    if (!q.exec()) {
+        if (error)
+            *error = toDbError(q.lastError());
+        return false;
+    }
+    if (error)
+        *error = {};
+    return true;
+}
+
+Recordset Database::query(const QString &sql, const QVariantList &params, DbError *error) const
+{
+    if (!d_) {
+        notOpen(error);
+        return {};
+    }
+    QSqlQuery q(connection());
+    if (!runQuery(q, sql, params, error))
+        return {};
+    const QSqlRecord rec = q.record();
+    QStringList names;
+    for (int i = 0; i < rec.count(); ++i)
+        names << rec.fieldName(i);
+    QList<QVariantList> rows;
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(rec.count());
+        for (int i = 0; i < rec.count(); ++i)
+            row << q.value(i);
+        rows << row;
+    }
+    return Recordset(names, rows);
+}
+
+bool Database::execute(const QString &sql, const QVariantList &params, DbError *error) const
+{
+    if (!d_)
+        return notOpen(error);
+    QSqlQuery q(connection());
+    return runQuery(q, sql, params, error);
+}
+
+bool Database::executeScript(const QString &script, DbError *error) const
+{
+    if (!d_)
+        return notOpen(error);
+    // Statements end with ";" at a line end; "--" lines are comments.
+    QString current;
+    const QStringList lines = script.split('\n');
+    for (QString line : lines) {
+        line = line.trimmed();
+        if (line.startsWith(QStringLiteral("--")) || line.isEmpty())
+            continue;
+        current += line + '\n';
+        if (line.endsWith(';')) {
+            if (!execute(current, {}, error))
+                return false;
+            current.clear();
+        }
+    }
+    if (!current.trimmed().isEmpty())
+        return execute(current, {}, error);
+    return true;
+}
+
+QStringList Database::columnNames(const QString &table) const
+{
+    QStringList names;
+    const Recordset rs = query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(sqlName(table)));
+    return rs.fieldNames();
+}
+
+bool Database::insertRow(const QString &table, const QVariantList &values, DbError *error) const
+{
+    const QStringList cols = columnNames(table);
+    if (cols.isEmpty() || values.size() > cols.size()) {
+        if (error)
+            *error = DbError{-1, QStringLiteral("資料表 %1 的欄位不符").arg(table)};
+        return false;
+    }
+    QStringList names, marks;
+    for (int i = 0; i < values.size(); ++i) {
+        names << sqlName(cols[i]);
+        marks << QStringLiteral("?");
+    }
+    return execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(sqlName(table), names.join(", "), marks.join(", ")),
+                   values, error);
+}
+
+bool Database::beginTransaction(DbError *error) const
+{
+    if (!d_)
+        return notOpen(error);
+    QSqlDatabase c = connection();
+    if (!c.transaction()) {
+        if (error)
+            *error = toDbError(c.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool Database::commit(DbError *error) const
+{
+    if (!d_)
+        return notOpen(error);
+    QSqlDatabase c = connection();
+    if (!c.commit()) {
+        if (error)
+            *error = toDbError(c.lastError());
+        c.rollback();
+        return false;
+    }
+    return true;
+}
+
+void Database::rollback() const
+{
+    if (d_)
+        connection().rollback();
+}
+
+Transaction::Transaction(const Database &db, DbError *error) : db_(db)
+{
+    active_ = db_.beginTransaction(error);
+}
+
+Transaction::~Transaction()
+{
+    if (active_)
+        db_.rollback();
+}
+
+bool Transaction::commit(DbError *error)
+{
+    if (!active_)
+        return false;
+    active_ = false;
+    return db_.commit(error);
+}

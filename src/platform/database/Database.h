@@ -1,0 +1,115 @@
+#pragma once
+// The program's database layer: SQLite files through QtSql. Every statement binds its
+// values; no value is ever pasted into SQL text. Errors carry the numbers the program
+// reacts to (3022 duplicate key, 3024 file not found, 3043 disk error, 3044 folder not
+// found); any other error keeps the engine's code and text.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+class QSqlDatabase;
+class QSqlError;
+
+struct DbError {
+    int number = 0;        // 0: no error
+    QString description;
+    explicit operator bool() const { return number != 0; }
+};
+
+namespace DbErrors {
+constexpr int DuplicateKey = 3022;
+constexpr int FileNotFound = 3024;
+constexpr int DiskError = 3043;
+constexpr int FolderNotFound = 3044;
+}
+
+// The rows of one query, read at once; fields by position (table-definition order
+// for "SELECT *") and by name. Moves like a recordset: MoveFirst, MoveNext, EOF.
+class Recordset {
+public:
+    Recordset() = default;
+    Recordset(QStringList names, QList<QVariantList> rows);
+
+    bool eof() const { return pos_ >= rows_.size(); }
+    void moveFirst() { pos_ = 0; }
+    void moveNext() { ++pos_; }
+    int recordCount() const { return int(rows_.size()); }
+    int fieldCount() const { return int(names_.size()); }
+    const QStringList &fieldNames() const { return names_; }
+
+    // The current row's field; an invalid QVariant past the end or for an unknown name.
+    QVariant field(int index) const;
+    QVariant field(const QString &name) const;
+    // The field as text: NULL reads "", a whole number without a point.
+    QString text(int index) const;
+    QString text(const QString &name) const;
+
+    const QList<QVariantList> &rows() const { return rows_; }
+
+private:
+    QStringList names_;
+    QList<QVariantList> rows_;
+    qsizetype pos_ = 0;
+};
+
+class Database {
+public:
+    Database() = default;
+
+    // Opens an existing database file, read-write. Never creates a missing file:
+    // a missing file gives 3024, a missing folder 3044. The password is a connection
+    // setting kept for a server database; SQLite files rely on file permissions.
+    static Database open(const QString &path, const QString &password, DbError *error);
+    // Creates a new, empty database file (installing the program folder).
+    static Database create(const QString &path, DbError *error);
+
+    bool isOpen() const { return bool(d_); }
+    QString fileName() const;
+    void close() { d_.reset(); }
+
+    Recordset query(const QString &sql, const QVariantList &params = {},
+                    DbError *error = nullptr) const;
+    bool execute(const QString &sql, const QVariantList &params = {},
+                 DbError *error = nullptr) const;
+    // Runs a script of statements separated by ";" at line ends (schema files).
+    bool executeScript(const QString &script, DbError *error = nullptr) const;
+
+    // A table's column names in definition order.
+    QStringList columnNames(const QString &table) const;
+
+    // Adds a row by column position, in table-definition order.
+    bool insertRow(const QString &table, const QVariantList &values,
+                   DbError *error = nullptr) const;
+
+    bool beginTransaction(DbError *error = nullptr) const;
+    bool commit(DbError *error = nullptr) const;
+    void rollback() const;
+
+    QSqlDatabase connection() const;
+
+private:
+    struct Connection;
+    std::shared_ptr<Connection> d_;
+};
+
+// Runs several statements as one: rolls back unless committed.
+class Transaction {
+public:
+    explicit Transaction(const Database &db, DbError *error = nullptr);
+    ~Transaction();
+    bool isActive() const { return active_; }
+    bool commit(DbError *error = nullptr);
+
+private:
+    const Database &db_;
+    bool active_ = false;
+};
+
+// A double-quoted SQL identifier (table and column names are never user input, but
+// several are Chinese and some clash with keywords).
+QString sqlName(const QString &identifier);
+
+// The error numbers of the program from an engine error.
+DbError toDbError(const QSqlError &error);

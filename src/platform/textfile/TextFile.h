@@ -1,0 +1,30 @@
+#pragma once
+// Line files as the program has always kept them: code page 950 (Big5) with CR LF.
+// A text that code page 950 cannot hold is never dropped or replaced: such a file is
+// written in UTF-8 with a byte-order mark, and a file that starts with the mark is
+// read as UTF-8.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace TextFile {
+
+// Encodes to code page 950; nullopt when a character has no code page 950 form.
+std::optional<QByteArray> toCp950(const QString &text);
+// Decodes code page 950; bytes that are not valid code page 950 become U+FFFD.
+QString fromCp950(const QByteArray &bytes);
+
+// The bytes of a whole line file: lines joined and ended by CR LF, in code page 950
+// when every line fits, else UTF-8 with a byte-order mark.
+QByteArray encodeLines(const QStringList &lines);
+// Lines of a file's bytes: CR LF or LF ends a line; a last line without an end counts.
+QStringList decodeLines(const QByteArray &bytes);
+
+// Reads every line; false (and the reason) when the file cannot be read.
+bool readLines(const QString &path, QStringList *lines, QString *error = nullptr);
+// Writes the file whole, replacing it; false (and the reason) when it cannot be written.
+// The old file stays intact until the new one is complete.
+bool writeLines(const QString &path, const QStringList &lines, QString *error = nullptr);
+
+} // namespace TextFile

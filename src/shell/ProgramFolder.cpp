@@ -1,0 +1,134 @@
+#include "shell/ProgramFolder.h"
+
+#include "common/Password.h"
+#include "platform/database/Database.h"
+#include "platform/textfile/TextFile.h"
+#include "shell/Config.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QStandardPaths>
+
+namespace ProgramFolder {
+
+QString path()
+{
+    const QString home = qEnvironmentVariable("VOSK_HOME");
+    if (!home.isEmpty())
+        return QDir::cleanPath(home);
+    return QDir::homePath() + QStringLiteral("/.local/share/vosk3");
+}
+
+QString file(const QString &name) { return path() + '/' + name; }
+
+bool needsInstall(const QString &folder)
+{
+    const QDir dir(folder);
+    return !dir.exists() || dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+static QString resourceText(const QString &name)
+{
+    QFile f(name);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+// Creates a database file from the schema scripts given, in one transaction.
+static bool createDatabase(const QString &file, const QStringList &scripts, QString *error)
+{
+    DbError e;
+    const Database db = Database::create(file, &e);
+    if (!db.isOpen()) {
+        *error = e.description;
+        return false;
+    }
+    Transaction t(db, &e);
+    for (const QString &script : scripts) {
+        const QString sql = resourceText(script);
+        if (sql.isEmpty() && !QFile::exists(script))
+            continue;
+        if (!db.executeScript(sql, &e)) {
+            *error = script + ": " + e.description;
+            return false;
+        }
+    }
+    if (!t.commit(&e)) {
+        *error = e.description;
+        return false;
+    }
+    return true;
+}
+
+// Copies the shipped files (templates, report layouts) into the folder.
+static bool copyShippedFiles(const QString &folder, QString *error)
+{
+    const QString root = QStringLiteral(":/install");
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString src = it.next();
+        const QString dest = folder + src.mid(root.size());
+        QDir().mkpath(QFileInfo(dest).absolutePath());
+        QFile::remove(dest);
+        if (!QFile::copy(src, dest)) {
+            *error = QStringLiteral("無法寫入 %1").arg(dest);
+            return false;
+        }
+        QFile::setPermissions(dest, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    }
+    return true;
+}
+
+bool install(const QString &folder, const QString &superPassword, QString *error)
+{
+    QString err;
+    const QString dbFolder = folder + QStringLiteral("/data");
+    const QString templateFolder = folder + QStringLiteral("/templates");
+    const QString docFolder = folder + QStringLiteral("/documents");
+    for (const QString &d : {folder, dbFolder, templateFolder, docFolder})
+        if (!QDir().mkpath(d)) {
+            *error = QStringLiteral("無法建立資料夾 %1").arg(d);
+            return false;
+        }
+    // The databases are guarded by the folder's permissions.
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    auto write = [&](const QString &name, const QStringList &lines) {
+        if (!TextFile::writeLines(folder + '/' + name, lines, &err)) {
+            *error = name + ": " + err;
+            return false;
+        }
+        return true;
+    };
+    if (!write(QStringLiteral("Mdbpath.ini"), {dbFolder, templateFolder, docFolder})
+        || !write(QStringLiteral("auto.ini"), {QStringLiteral("1"), QStringLiteral("5")})
+        || !write(QStringLiteral("Xp.ini"), {"8", "A", "A1", "G39", "30"})
+        || !write(QStringLiteral("fastP.ini"), {QStringLiteral("0")})
+        || !write(QStringLiteral("Of.ini"), {}))
+        return false;
+
+    if (!copyShippedFiles(folder, error))
+        return false;
+
+    const QString mainFile = dbFolder + '/' + Config::MainDbFile;
+    if (!createDatabase(mainFile, {QStringLiteral(":/sql/main.sql"), QStringLiteral(":/sql/main-data.sql")}, error))
+        return false;
+    {
+        DbError e;
+        const Database db = Database::open(mainFile, Config::mainDbPassword(), &e);
+        if (!db.execute(QStringLiteral("INSERT INTO \"super\" (\"super_id\", \"super_pass\") VALUES (?, ?)"),
+                        {Config::superUserId(), hashPassword(superPassword)}, &e)) {
+            *error = e.description;
+            return false;
+        }
+    }
+    if (!createDatabase(folder + '/' + Config::StatsDbFile, {QStringLiteral(":/sql/stats.sql")}, error))
+        return false;
+    if (!createDatabase(folder + '/' + Config::ReportDbFile, {QStringLiteral(":/sql/report.sql")}, error))
+        return false;
+    return true;
+}
+
+} // namespace ProgramFolder

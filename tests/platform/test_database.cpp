@@ -1,0 +1,102 @@
+#include "TestSupport.h"
+
+#include "platform/database/Database.h"
+
+#include <QFile>
+
+class TestDatabase : public QObject {
+    Q_OBJECT
+private slots:
+    void openingMissingFilesFailsWithoutCreating_data()
+    {
+        QTest::addColumn<QString>("relative");
+        QTest::addColumn<int>("number");
+        QTest::newRow("missing file") << "x.db" << int(DbErrors::FileNotFound);
+        QTest::newRow("missing folder") << "nofolder/x.db" << int(DbErrors::FolderNotFound);
+    }
+    void openingMissingFilesFailsWithoutCreating()
+    {
+        QFETCH(QString, relative);
+        QFETCH(int, number);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(relative);
+        DbError e;
+        const Database db = Database::open(path, "pw", &e);
+        QVERIFY(!db.isOpen());
+        QCOMPARE(e.number, number);
+        QVERIFY(!e.description.isEmpty());
+        QVERIFY(!QFile::exists(path));
+    }
+
+    void damagedFileKeepsEngineError()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("bad.db");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        DbError e;
+        QVERIFY(!Database::open(path, "", &e).isOpen());
+        QVERIFY(e.number != 0);
+        QVERIFY(e.number != DbErrors::FileNotFound);
+    }
+
+    void duplicateKeyIs3022AndValuesAreBound()
+    {
+        QTemporaryDir dir;
+        DbError e;
+        const Database db = Database::create(dir.filePath("t.db"), &e);
+        QVERIFY2(db.isOpen(), qPrintable(e.description));
+        QVERIFY(db.execute("CREATE TABLE \"客戶\" (\"客戶名稱\" TEXT COLLATE NOCASE PRIMARY KEY, \"備註\" TEXT)"));
+        // A quote in a value is data, not SQL.
+        QVERIFY(db.insertRow("客戶", {"O'Brien", "x'); DROP TABLE \"客戶\"; --"}, &e));
+        QVERIFY(!db.insertRow("客戶", {"o'brien", "dup"}, &e));
+        QCOMPARE(e.number, int(DbErrors::DuplicateKey));
+        Recordset rs = db.query("SELECT * FROM \"客戶\" WHERE \"客戶名稱\" = ?", {"O'BRIEN"});
+        QCOMPARE(rs.recordCount(), 1);
+        QCOMPARE(rs.text(1), QString("x'); DROP TABLE \"客戶\"; --"));
+        QCOMPARE(rs.text("客戶名稱"), QString("O'Brien"));
+        QCOMPARE(db.columnNames("客戶"), (QStringList{"客戶名稱", "備註"}));
+    }
+
+    void recordsetMovesAndReadsNulls()
+    {
+        QTemporaryDir dir;
+        const Database db = Database::create(dir.filePath("t.db"), nullptr);
+        QVERIFY(db.execute("CREATE TABLE t (a INTEGER, b TEXT, c REAL)"));
+        QVERIFY(db.insertRow("t", {1, QVariant(), 2.5}));
+        QVERIFY(db.insertRow("t", {2, "x", 3.0}));
+        Recordset rs = db.query("SELECT * FROM t ORDER BY a");
+        QCOMPARE(rs.recordCount(), 2);
+        QCOMPARE(rs.text(1), QString());
+        QCOMPARE(rs.text(2), QString("2.5"));
+        rs.moveNext();
+        QCOMPARE(rs.text(2), QString("3"));
+        rs.moveNext();
+        QVERIFY(rs.eof());
+        QVERIFY(!rs.field(0).isValid());
+    }
+
+    void transactionRollsBackUnlessCommitted()
+    {
+        QTemporaryDir dir;
+        const Database db = Database::create(dir.filePath("t.db"), nullptr);
+        QVERIFY(db.execute("CREATE TABLE t (a TEXT PRIMARY KEY)"));
+        {
+            Transaction t(db);
+            QVERIFY(db.insertRow("t", {"a"}));
+            QVERIFY(!db.insertRow("t", {"a"}));
+        }
+        QCOMPARE(db.query("SELECT * FROM t").recordCount(), 0);
+        {
+            Transaction t(db);
+            QVERIFY(db.insertRow("t", {"b"}));
+            QVERIFY(t.commit());
+        }
+        QCOMPARE(db.query("SELECT * FROM t").recordCount(), 1);
+    }
+};
+
+VOSK_TEST_MAIN(TestDatabase)
+#include "test_database.moc"

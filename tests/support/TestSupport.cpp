@@ -1,0 +1,141 @@
+#include "TestSupport.h"
+
+#include "shell/OpenMainDb.h"
+#include "shell/ProgramFolder.h"
+#include "shell/SharedState.h"
+
+#include <QApplication>
+#include <QLocale>
+
+static QString describe(const Dialogs::Request &r)
+{
+    static const char *kinds[] = {"message", "input", "open file", "save file", "folder"};
+    return QStringLiteral("%1 dialog \"%2\" (caption \"%3\")")
+        .arg(QLatin1String(kinds[int(r.kind)]), r.text, r.caption);
+}
+
+void initTestEnvironment()
+{
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::Taiwan));
+    // No test may ever block on a real dialog.
+    Dialogs::setHandler([](const Dialogs::Request &r) {
+        QTest::qFail(qPrintable("unexpected " + describe(r)), __FILE__, __LINE__);
+        return Dialogs::Reply{Dialogs::Answer::Cancel, QString()};
+    });
+}
+
+DialogScript::DialogScript()
+{
+    Dialogs::setHandler([this](const Dialogs::Request &r) { return answer(r); });
+}
+
+DialogScript::~DialogScript()
+{
+    if (!verified_ && !queue_.isEmpty())
+        verify();
+    initTestEnvironment();
+}
+
+static ExpectedDialog &push(QList<ExpectedDialog> &q, Dialogs::Kind kind, const QString &text,
+                            Dialogs::Answer answer, const QString &reply)
+{
+    ExpectedDialog e;
+    e.kind = kind;
+    e.text = text;
+    e.reply = {answer, reply};
+    q.append(e);
+    return q.last();
+}
+
+ExpectedDialog &DialogScript::expectMessage(const QString &text, Dialogs::Answer answer)
+{
+    return push(queue_, Dialogs::Kind::Message, text, answer, QString());
+}
+
+ExpectedDialog &DialogScript::expectInput(const QString &prompt, const QString &reply, bool cancel)
+{
+    return push(queue_, Dialogs::Kind::Input, prompt,
+                cancel ? Dialogs::Answer::Cancel : Dialogs::Answer::Ok, reply);
+}
+
+static Dialogs::Answer fileAnswer(const QString &path)
+{
+    return path.isEmpty() ? Dialogs::Answer::Cancel : Dialogs::Answer::Ok;
+}
+
+ExpectedDialog &DialogScript::expectOpenFile(const QString &path)
+{
+    return push(queue_, Dialogs::Kind::OpenFile, QString(), fileAnswer(path), path);
+}
+
+ExpectedDialog &DialogScript::expectSaveFile(const QString &path)
+{
+    return push(queue_, Dialogs::Kind::SaveFile, QString(), fileAnswer(path), path);
+}
+
+ExpectedDialog &DialogScript::expectFolder(const QString &path)
+{
+    return push(queue_, Dialogs::Kind::Folder, QString(), fileAnswer(path), path);
+}
+
+Dialogs::Reply DialogScript::answer(const Dialogs::Request &r)
+{
+    seen_.append(r);
+    const Dialogs::Reply cancel{Dialogs::Answer::Cancel, QString()};
+    if (queue_.isEmpty()) {
+        QTest::qFail(qPrintable("unexpected " + describe(r)), __FILE__, __LINE__);
+        return cancel;
+    }
+    const ExpectedDialog e = queue_.takeFirst();
+    QStringList wrong;
+    if (e.kind != r.kind)
+        wrong << "kind";
+    if (!e.text.isEmpty() && (e.textContains ? !r.text.contains(e.text) : e.text != r.text))
+        wrong << "text (expected \"" + e.text + "\")";
+    if (e.caption && *e.caption != r.caption)
+        wrong << "caption (expected \"" + *e.caption + "\")";
+    if (e.icon && *e.icon != r.icon)
+        wrong << "icon";
+    if (e.buttons && *e.buttons != r.buttons)
+        wrong << "buttons";
+    if (e.defaultButton && *e.defaultButton != r.defaultButton)
+        wrong << "default button";
+    if (!wrong.isEmpty()) {
+        QTest::qFail(qPrintable(describe(r) + " differs in " + wrong.join(", ")), __FILE__, __LINE__);
+        return cancel;
+    }
+    return e.reply;
+}
+
+bool DialogScript::verify()
+{
+    verified_ = true;
+    if (queue_.isEmpty())
+        return true;
+    QTest::qFail(qPrintable(QStringLiteral("%1 expected dialog(s) never shown, first: \"%2\"")
+                                .arg(queue_.size())
+                                .arg(queue_.first().text)),
+                 __FILE__, __LINE__);
+    queue_.clear();
+    return false;
+}
+
+ProgramFolderFixture::ProgramFolderFixture()
+{
+    oldHome_ = qgetenv("VOSK_HOME");
+    Shared = SharedState{};
+    home_ = dir_.path() + QStringLiteral("/vosk3");
+    qputenv("VOSK_HOME", home_.toUtf8());
+    if (!ProgramFolder::install(home_, SuperPassword, &error_))
+        return;
+    ok_ = OpenMainDb();
+}
+
+ProgramFolderFixture::~ProgramFolderFixture()
+{
+    Shared = SharedState{};
+    if (oldHome_.isNull())
+        qunsetenv("VOSK_HOME");
+    else
+        qputenv("VOSK_HOME", oldHome_);
+}

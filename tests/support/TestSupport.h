@@ -1,0 +1,91 @@
+#pragma once
+// What every test program shares: a pinned zh_TW locale, a fresh program folder with a
+// new main database, and scripted dialogs, so that no test can block on a dialog.
+#include "platform/dialogs/Dialogs.h"
+
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+// One expected dialog and the user's answer. Empty text/caption match anything; the
+// optional fields are checked only when set.
+struct ExpectedDialog {
+    Dialogs::Kind kind = Dialogs::Kind::Message;
+    QString text;
+    Dialogs::Reply reply;
+    std::optional<QString> caption;
+    std::optional<Dialogs::Icon> icon;
+    std::optional<Dialogs::Buttons> buttons;
+    std::optional<Dialogs::Answer> defaultButton;
+    bool textContains = false;   // text need only appear in the request's text
+
+    ExpectedDialog &withCaption(const QString &c) { caption = c; return *this; }
+    ExpectedDialog &withIcon(Dialogs::Icon i) { icon = i; return *this; }
+    ExpectedDialog &withButtons(Dialogs::Buttons b) { buttons = b; return *this; }
+    ExpectedDialog &withDefault(Dialogs::Answer a) { defaultButton = a; return *this; }
+    ExpectedDialog &containing() { textContains = true; return *this; }
+};
+
+// Answers the program's dialogs from a queue of expectations, in order. A dialog that
+// was not expected, or that differs from the expectation, fails the running test and
+// is answered Cancel. Expectations left over when the script ends fail it too.
+class DialogScript {
+public:
+    DialogScript();
+    ~DialogScript();
+
+    ExpectedDialog &expectMessage(const QString &text, Dialogs::Answer answer = Dialogs::Answer::Ok);
+    ExpectedDialog &expectInput(const QString &prompt, const QString &reply, bool cancel = false);
+    ExpectedDialog &expectOpenFile(const QString &path);   // "" cancels
+    ExpectedDialog &expectSaveFile(const QString &path);   // "" cancels
+    ExpectedDialog &expectFolder(const QString &path);     // "" cancels
+
+    // Every request seen so far, answered or not.
+    const QList<Dialogs::Request> &seen() const { return seen_; }
+    int pending() const { return int(queue_.size()); }
+    // True when every expectation was answered; fails the test otherwise.
+    bool verify();
+
+private:
+    Dialogs::Reply answer(const Dialogs::Request &r);
+    QList<ExpectedDialog> queue_;
+    QList<Dialogs::Request> seen_;
+    bool verified_ = false;
+};
+
+// A fresh program folder (VOSK_HOME) in a temporary folder, installed as on a first
+// start, with the main database opened into the shared state. The shared state is
+// reset before and after.
+class ProgramFolderFixture {
+public:
+    static inline const QString SuperPassword = QStringLiteral("Super-Secret1");
+
+    ProgramFolderFixture();
+    ~ProgramFolderFixture();
+    bool ok() const { return ok_; }
+    QString path() const { return home_; }
+    QString file(const QString &name) const { return home_ + '/' + name; }
+    QString error() const { return error_; }
+
+private:
+    QTemporaryDir dir_;
+    QString home_;
+    QByteArray oldHome_;
+    bool ok_ = false;
+    QString error_;
+};
+
+void initTestEnvironment();
+
+// QTEST_MAIN with the locale pinned to zh_TW and no real dialogs.
+#define VOSK_TEST_MAIN(TestClass)                                                    \
+    int main(int argc, char *argv[])                                                \
+    {                                                                                \
+        QApplication app(argc, argv);                                                \
+        initTestEnvironment();                                                       \
+        TestClass tc;                                                                \
+        QTEST_SET_MAIN_SOURCE_PATH                                                   \
+        return QTest::qExec(&tc, argc, argv);                                        \
+    }
