@@ -1,0 +1,19 @@
+#pragma once
+// Small helpers that windows of every subsystem call.
+#include <QString>
+
+// A spreadsheet program is registered for .xlsx files, or one is named in the settings.
+bool HasExcel();
+// Waits the given seconds on a monotonic clock while window events keep running.
+void WaitSeconds(float seconds);
+// Reads Xp.ini and fastP.ini from the program folder into the shared print settings.
+void LoadPrintSettings();
+// The stroke-count prefix "01".."30" (or "33") of a name's first character.
+QString GetStrokeBucket(const QString &text);
+QString PairFirst(const QString &pair);
+QString PairSecond(const QString &pair);
+QString PairAsText(const QString &pair);
+// Rights as "0"/"1", least significant bit first, at least twelve characters.
+QString RightsText(qint16 rights);
+// "," between groups of three digits of the integer part; sign and fraction kept.
+QString GroupThousands(const QString &number);
