@@ -1,0 +1,127 @@
+#include "common/Helpers.h"
+
+#include "platform/textfile/TextFile.h"
+#include "shell/ProgramFolder.h"
+#include "shell/SharedState.h"
+
+#include <QCollator>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+bool HasExcel()
+{
+    // Named in the settings (also how tests force either answer).
+    const QString named = qEnvironmentVariable("VOSK_SPREADSHEET");
+    if (!named.isEmpty())
+        return named != QLatin1String("none") && !QStandardPaths::findExecutable(named).isEmpty();
+    // Registered for .xlsx: a desktop entry that handles the workbook type.
+    QProcess p;
+    p.start(QStringLiteral("xdg-mime"),
+            {QStringLiteral("query"), QStringLiteral("default"),
+             QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet")});
+    if (p.waitForFinished(3000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0
+        && !p.readAllStandardOutput().trimmed().isEmpty())
+        return true;
+    for (const char *exe : {"libreoffice", "soffice", "localc", "gnumeric"})
+        if (!QStandardPaths::findExecutable(QLatin1String(exe)).isEmpty())
+            return true;
+    return false;
+}
+
+void WaitSeconds(float seconds)
+{
+    // A monotonic clock: midnight and clock changes do not matter.
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() <= qint64(double(seconds) * 1000.0)) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+}
+
+void LoadPrintSettings()
+{
+    QStringList xp;
+    TextFile::readLines(ProgramFolder::file(QStringLiteral("Xp.ini")), &xp);
+    // A missing file or line takes the installed defaults.
+    static const QStringList defaults{"8", "A", "A1", "G39", "30"};
+    for (int i = int(xp.size()); i < defaults.size(); ++i)
+        xp << defaults[i];
+    Shared.XlStartRow = xp[0];
+    Shared.XlStartCol = xp[1];
+    Shared.XlPageTopLeft = xp[2];
+    Shared.XlPageBottomRight = xp[3];
+    Shared.XlRowsPerPage = xp[4];
+    QStringList fast;
+    TextFile::readLines(ProgramFolder::file(QStringLiteral("fastP.ini")), &fast);
+    Shared.XlFixedHeader = !fast.isEmpty() && fast[0].startsWith('1');
+}
+
+QString GetStrokeBucket(const QString &text)
+{
+    static const QString boundaries = QStringLiteral(
+        "乙又才王立阡阬非香鬼麻黑鼠齊齒龜齋鼬嚨齡齧龔黴齲黌驢黷鸚鸛鸞");
+    static const QCollator collator = [] {
+        QCollator c(QLocale(QLocale::Chinese, QLocale::Taiwan));
+        return c;
+    }();
+    for (int k = 0; k < boundaries.size(); ++k)
+        if (!(collator.compare(text, boundaries.mid(k, 1)) > 0))
+            return QStringLiteral("%1").arg(k + 1, 2, 10, QChar('0'));
+    return QStringLiteral("33");
+}
+
+QString PairFirst(const QString &pair)
+{
+    const qsizetype i = pair.indexOf(';');
+    return i < 0 ? QString() : pair.left(i);
+}
+
+QString PairSecond(const QString &pair)
+{
+    const qsizetype i = pair.indexOf(';');
+    return i < 0 ? pair : pair.mid(i + 1);
+}
+
+QString PairAsText(const QString &pair)
+{
+    return QString(pair).replace(';', ' ');
+}
+
+QString RightsText(qint16 rights)
+{
+    // Bit 0 first; a negative value is read as its 16 bits.
+    quint16 b = quint16(rights);
+    QString text;
+    while (b >= 2) {
+        text += QChar('0' + (b % 2));
+        b /= 2;
+    }
+    text += QChar('0' + (b % 2));
+    while (text.size() < 12)
+        text += '0';
+    return text;
+}
+
+QString GroupThousands(const QString &number)
+{
+    // Only the digits of the integer part are grouped: "-1234.5" gives "-1,234.5".
+    qsizetype start = 0;
+    while (start < number.size() && !number[start].isDigit())
+        ++start;
+    qsizetype end = start;
+    while (end < number.size() && number[end].isDigit())
+        ++end;
+    const QString digits = number.mid(start, end - start);
+    QString grouped;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += ',';
+        grouped += digits[i];
+    }
+    return number.left(start) + grouped + number.mid(end);
+}
