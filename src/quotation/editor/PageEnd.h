@@ -11,11 +11,11 @@
 // factor and fee.
 struct FeeLine {
     Qt::CheckState included = Qt::Unchecked;
-    QString title;
+    QString title {};
     bool byTotal = true;
-    QString base;
-    QString factor;
-    QString fee;
+    QString base {};
+    QString factor {};
+    QString fee {};
     bool operator==(const FeeLine &) const = default;
 };
 
