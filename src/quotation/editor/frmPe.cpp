@@ -46,13 +46,12 @@ QFont kaiFont(double points)
 void paint(QWidget *w, const QColor &back, const QColor &text)
 {
     QPalette pal = w->palette();
+    // Background and caption only: entry boxes inside keep their own white.
     pal.setColor(QPalette::Window, back);
-    pal.setColor(QPalette::Base, back);
-    pal.setColor(QPalette::Button, back);
     pal.setColor(QPalette::WindowText, text);
-    pal.setColor(QPalette::Text, text);
     pal.setColor(QPalette::ButtonText, text);
     w->setPalette(pal);
+    w->setBackgroundRole(QPalette::Window);   // buttons would fill with the button colour
     w->setAutoFillBackground(true);
 }
 
@@ -127,7 +126,11 @@ frmPe::frmPe(QWidget *parent) : QGroupBox(QStringLiteral("頁尾備註 設計 �
                   1545, 285);
         t->setFrame(false);
         t->setFont(mingFont(11.25, true));
-        paint(t, PanelBack, TitleText);
+        // A title, not a box: it takes the panel's colour.
+        QPalette pal = t->palette();
+        pal.setColor(QPalette::Base, PanelBack);
+        pal.setColor(QPalette::Text, TitleText);
+        t->setPalette(pal);
 
         auto *frame = place(new QFrame(this), QString(), 2025, 2025 + dy, frameWidth, 465);
         frame->setFrameShape(QFrame::Box);
