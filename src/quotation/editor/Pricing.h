@@ -55,6 +55,7 @@ struct ViewTotals {
     QString sum, cost, profit, ratio;
     bool sumShown = true, costShown = true, profitShown = true, ratioShown = true;
 };
+// `rows` are the data rows of the view (not the header row).
 ViewTotals UpdateViewTotals(const QList<GridRow> &rows, PriceRights rights);
 
 // A message box a command shows: text, caption, icon.
