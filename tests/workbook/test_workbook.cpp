@@ -692,6 +692,18 @@ private slots:
         }
     }
 
+    void newProgramFolderGetsTheTemplates()
+    {
+        ProgramFolderFixture fx;
+        QVERIFY2(fx.ok(), qPrintable(fx.error()));
+        for (const char *file : {"templates/PrintQ/報價單.xlsx", "templates/PrintS/空白報價單.xlsx",
+                                 "templates/PrintC/成本分析.xlsx", "templates/PrintNF/單張報價單.xlsx",
+                                 "Pother/統計.xlsx", "Pother/Label.xlsx", "Pother/其他詞庫.xlsx"}) {
+            Workbook wb;
+            QVERIFY2(wb.open(fx.file(QString::fromUtf8(file))), file);
+        }
+    }
+
     void savesToTheCacheFolder()
     {
         XlsxFixture f;
