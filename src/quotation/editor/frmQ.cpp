@@ -91,7 +91,6 @@ void frmQ::buildControls()
 {
     auto *w = control<QWidget>(this, "client");
     setCentralWidget(w);
-    w->installEventFilter(this);
 
     cmdC = button(w, "cmdC", QStringLiteral("客戶名稱:"));
     txtCn = control<QLineEdit>(w, "txtCn");
@@ -164,7 +163,6 @@ void frmQ::buildControls()
     fme = control<QFrame>(w, "fme");
     fme->setStyleSheet(QStringLiteral("background-color: #C0C0C0"));
     fme->setCursor(Qt::SplitHCursor);
-    fme->installEventFilter(this);
     place(fme, 2025, 1215, 60, 5000);
     hfgQ = control<QTableView>(w, "hfgQ");
     lines = new QuoteLinesModel(&doc, this);
@@ -173,7 +171,6 @@ void frmQ::buildControls()
     hfgQ->verticalHeader()->setDefaultSectionSize(twips(255));
     hfgQ->setEditTriggers(QAbstractItemView::NoEditTriggers);
     hfgQ->setSelectionBehavior(QAbstractItemView::SelectItems);
-    hfgQ->viewport()->installEventFilter(this);
     place(hfgQ, 2085, 1200, 9000, 5000);
     cmdPe = button(w, "cmdPe", QStringLiteral("頁尾備註 >>"));
     place(cmdPe, 0, 6200, 1995, 330);
@@ -190,8 +187,6 @@ void frmQ::buildControls()
     pickerFont.setPointSizeF(9.75);
     lstAK->setFont(pickerFont);
     lstAK->resize(twips(2400), lstAK->height());
-    lstAK->viewport()->installEventFilter(this);
-    lstAK->installEventFilter(this);
     lstAK->hide();
 
     T = control<QLineEdit>(w, "T");
@@ -205,6 +200,10 @@ void frmQ::buildControls()
     c = button(w, "c", QStringLiteral("▼"));
     ca = button(w, "ca", QStringLiteral("▼"));
     HideCellEditors();
+
+    for (QObject *watched : std::initializer_list<QObject *>{w, fme, hfgQ->viewport(), lstAK,
+                                                              lstAK->viewport()})
+        watched->installEventFilter(this);
 
     TimeSv = new QTimer(this);
     TimeSv->setObjectName(QStringLiteral("TimeSv"));
