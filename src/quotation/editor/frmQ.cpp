@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTimer>
 
@@ -393,6 +394,8 @@ void frmQ::load()
     LoadUnitList();
     LoadRatioLists();
     LoadLineRemarkList();
+    if (QScreen *s = screen())
+        setGeometry(s->availableGeometry());
     LayoutPanes();
     txtQD->setText(QuoteDate(QDate::currentDate()));
     txtNo->setText(QuoteNumber(txtQD->text()));
