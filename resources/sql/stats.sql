@@ -1,1 +1,99 @@
--- Statistics database.
+-- Statistics database: the working table the quotation window refills before every
+-- statistics run and print, and the queries its readers take the sums from.
+-- Columns and query fields are read by position; the orders below are fixed.
+
+CREATE TABLE "統計" (
+  "tre" TEXT,
+  "Des" TEXT,
+  "Siz" TEXT,
+  "Uni" TEXT,
+  "Qua" REAL,
+  "Unp" REAL,
+  "Top" REAL,
+  "Unc" REAL,
+  "Toc" REAL,
+  "Rat" REAL,
+  "Rem" TEXT,
+  "AoT" TEXT,
+  "T" TEXT,
+  "sn" INTEGER,
+  "sot" INTEGER
+);
+
+CREATE INDEX "統計_tre" ON "統計" ("tre");
+CREATE INDEX "統計_AoT" ON "統計" ("AoT");
+CREATE INDEX "統計_T" ON "統計" ("T");
+
+-- The average ratio leaves out lines without a ratio (empty lines, headings).
+
+-- Totals of the whole quotation: price, cost, profit, average ratio.
+CREATE VIEW "TOTAL" AS
+SELECT COALESCE(SUM("Top"), 0) AS "SumTop",
+       COALESCE(SUM("Toc"), 0) AS "SumToc",
+       COALESCE(SUM("Top"), 0) - COALESCE(SUM("Toc"), 0) AS "Profit",
+       COALESCE(AVG(CASE WHEN "Rat" <> 0 THEN "Rat" END), 0) AS "AvgRat"
+FROM "統計";
+
+-- Totals by first level (area, or work kind in a kinds-only quotation), in the order
+-- the groups first occur in the quotation. Lines without the level form no group.
+CREATE VIEW "Aot" AS
+SELECT "AoT",
+       SUM("Top") AS "SumTop",
+       SUM("Toc") AS "SumToc",
+       SUM("Top") - SUM("Toc") AS "Profit",
+       COALESCE(AVG(CASE WHEN "Rat" <> 0 THEN "Rat" END), 0) AS "AvgRat"
+FROM "統計"
+WHERE "AoT" IS NOT NULL
+GROUP BY "AoT"
+ORDER BY MIN("sot");
+
+-- Totals by second level (work kind under an area), same shape and order.
+CREATE VIEW "T" AS
+SELECT "T",
+       SUM("Top") AS "SumTop",
+       SUM("Toc") AS "SumToc",
+       SUM("Top") - SUM("Toc") AS "Profit",
+       COALESCE(AVG(CASE WHEN "Rat" <> 0 THEN "Rat" END), 0) AS "AvgRat"
+FROM "統計"
+WHERE "T" IS NOT NULL
+GROUP BY "T"
+ORDER BY MIN("sot");
+
+-- Price total and line count of each area, areas in document order.
+CREATE VIEW "AotS" AS
+SELECT "AoT",
+       SUM("Top") AS "SumTop",
+       COUNT(*) AS "Ct"
+FROM "統計"
+WHERE "AoT" IS NOT NULL
+GROUP BY "AoT"
+ORDER BY MIN("sot");
+
+-- Line count of each path under its area / work kind.
+CREATE VIEW "SAoT" AS
+SELECT COUNT(*) AS "Ct", "AoT", "tre" AS "Tre"
+FROM "統計"
+GROUP BY "AoT", "tre"
+ORDER BY MIN("sot");
+
+CREATE VIEW "ST" AS
+SELECT COUNT(*) AS "Ct", "T", "tre" AS "Tre"
+FROM "統計"
+GROUP BY "T", "tre"
+ORDER BY MIN("sot");
+
+-- One row per subtotal group (path); only the row count is used.
+CREATE VIEW "LC" AS
+SELECT "tre"
+FROM "統計"
+GROUP BY "tre";
+
+-- Every line in print order: by group number, the lines of one path together (paths
+-- in the order they first occur), then in document order. Field 9 is the line's
+-- price minus its cost.
+CREATE VIEW "AlbyP" AS
+SELECT "tre", "Des", "Siz", "Uni", "Qua", "Unp", "Top", "Unc", "Toc",
+       "Top" - "Toc" AS "Pro", "Rem", "AoT" AS "Aot"
+FROM (SELECT "統計".*, MIN("sot") OVER (PARTITION BY "sn", "tre") AS "firstSot"
+      FROM "統計") AS "lines"
+ORDER BY "sn", "firstSot", "sot";

@@ -7,14 +7,14 @@
 #include <QCollator>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
 
 bool HasExcel()
 {
-    // Named in the settings (also how tests force either answer).
+    // Named in the settings: VOSK_SPREADSHEET, "none" for no spreadsheet. Tests set it
+    // to force either answer.
     const QString named = qEnvironmentVariable("VOSK_SPREADSHEET");
     if (!named.isEmpty())
         return named != QLatin1String("none") && !QStandardPaths::findExecutable(named).isEmpty();
@@ -37,7 +37,7 @@ void WaitSeconds(float seconds)
     // A monotonic clock: midnight and clock changes do not matter.
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() <= qint64(double(seconds) * 1000.0)) {
+    while (double(t.elapsed()) <= double(seconds) * 1000.0) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
     }
@@ -61,16 +61,25 @@ void LoadPrintSettings()
     Shared.XlFixedHeader = !fast.isEmpty() && fast[0].startsWith('1');
 }
 
+// The text order of names: ideographs by stroke count (ICU's zh_TW order), every other
+// script before them, so that a name beginning with a digit or a letter falls in the
+// first bucket. ICU alone would put Latin letters and kana after the ideographs.
+static bool sortsAfter(const QString &text, const QString &boundary)
+{
+    static const QCollator strokes{QLocale(QLocale::Chinese, QLocale::TraditionalHanScript,
+                                           QLocale::Taiwan)};
+    if (text.isEmpty() || QChar::script(text.toUcs4().front()) != QChar::Script_Han)
+        return false;
+    return strokes.compare(text, boundary) > 0;
+}
+
 QString GetStrokeBucket(const QString &text)
 {
+    // Position k holds the last character of k strokes.
     static const QString boundaries = QStringLiteral(
         "乙又才王立阡阬非香鬼麻黑鼠齊齒龜齋鼬嚨齡齧龔黴齲黌驢黷鸚鸛鸞");
-    static const QCollator collator = [] {
-        QCollator c(QLocale(QLocale::Chinese, QLocale::Taiwan));
-        return c;
-    }();
     for (int k = 0; k < boundaries.size(); ++k)
-        if (!(collator.compare(text, boundaries.mid(k, 1)) > 0))
+        if (!sortsAfter(text, boundaries.mid(k, 1)))
             return QStringLiteral("%1").arg(k + 1, 2, 10, QChar('0'));
     return QStringLiteral("33");
 }

@@ -2,13 +2,15 @@
 // Small helpers that windows of every subsystem call.
 #include <QString>
 
-// A spreadsheet program is registered for .xlsx files, or one is named in the settings.
+// A spreadsheet program is registered for .xlsx files, or one is named in the settings
+// (VOSK_SPREADSHEET: a program found on the path, or "none" for no spreadsheet).
 bool HasExcel();
 // Waits the given seconds on a monotonic clock while window events keep running.
 void WaitSeconds(float seconds);
 // Reads Xp.ini and fastP.ini from the program folder into the shared print settings.
 void LoadPrintSettings();
-// The stroke-count prefix "01".."30" (or "33") of a name's first character.
+// The stroke-count prefix "01".."30" (or "33") of a name's first character. Texts not
+// beginning with an ideograph (digits, letters, marks, empty) give "01".
 QString GetStrokeBucket(const QString &text);
 QString PairFirst(const QString &pair);
 QString PairSecond(const QString &pair);

@@ -4,6 +4,8 @@
 // text, exactly, case included.
 #include <QString>
 
+// Empty when the hash cannot be made (libsodium unavailable or out of memory); an empty
+// stored value verifies nothing, so such a failure never opens an account.
 QString hashPassword(const QString &password);
 bool isPasswordHash(const QString &stored);
 // An empty stored value never verifies.

@@ -6,6 +6,8 @@
 #include "shell/ProgramFolder.h"
 #include "shell/SharedState.h"
 
+#include <QDir>
+
 static const QString ProgramTitle = QStringLiteral("Vosk3");
 
 static Database openAt(const QString &folder, DbError *error)
@@ -21,15 +23,26 @@ static bool isNotFound(const DbError &e)
 
 bool OpenMainDb()
 {
+    const QString iniPath = ProgramFolder::file(QStringLiteral("Mdbpath.ini"));
     QStringList lines;
-    TextFile::readLines(ProgramFolder::file(QStringLiteral("Mdbpath.ini")), &lines);
+    const bool read = TextFile::readLines(iniPath, &lines);
+    const bool complete = read && lines.size() >= 3;
     lines.resize(qMax(lines.size(), qsizetype(3)));
     Shared.DbFolder = lines[0];
     Shared.TemplateFolder = lines[1];
     Shared.DocFolder = lines[2];
 
+    // Without its three lines the folder file names no database: ask for the folder
+    // as for a missing database, and write the file anew from the answer.
     DbError e;
-    Database db = openAt(Shared.DbFolder, &e);
+    Database db;
+    const QString shownIni = QDir::toNativeSeparators(iniPath);
+    if (!read)
+        e = DbError{DbErrors::FileNotFound, QStringLiteral("找不到檔案 '%1'。").arg(shownIni)};
+    else if (!complete)
+        e = DbError{DbErrors::FileNotFound, QStringLiteral("檔案 '%1' 少於三行。").arg(shownIni)};
+    else
+        db = openAt(Shared.DbFolder, &e);
     if (!db.isOpen() && isNotFound(e)) {
         const QString prompt = e.description + QStringLiteral("\n\n請輸入〔Vosk3.Mdb〕的路徑\n例如: C:\\vosk3");
         bool cancelled = false;
@@ -43,8 +56,7 @@ bool OpenMainDb()
         db = openAt(folder, &e);
         if (db.isOpen()) {
             QString err;
-            if (!TextFile::writeLines(ProgramFolder::file(QStringLiteral("Mdbpath.ini")),
-                                      {folder, folder, folder}, &err))
+            if (!TextFile::writeLines(iniPath, {folder, folder, folder}, &err))
                 Dialogs::msgBox(QStringLiteral("無法寫入 Mdbpath.ini：") + err, Dialogs::Buttons::Ok,
                                 Dialogs::Icon::Warning);
         }

@@ -1,0 +1,194 @@
+#include "TestSupport.h"
+
+#include "common/Helpers.h"
+#include "platform/textfile/TextFile.h"
+#include "shell/SharedState.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+
+class TestHelpers : public QObject {
+    Q_OBJECT
+private slots:
+    void strokeBuckets_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("bucket");
+        QTest::newRow("first boundary") << QStringLiteral("乙") << "01";
+        QTest::newRow("one stroke") << QStringLiteral("一") << "01";
+        QTest::newRow("between 乙 and 又") << QStringLiteral("人") << "02";
+        QTest::newRow("4 strokes") << QStringLiteral("木") << "04";
+        QTest::newRow("8 strokes") << QStringLiteral("林") << "08";
+        QTest::newRow("11 strokes") << QStringLiteral("陳") << "11";
+        QTest::newRow("last boundary") << QStringLiteral("鸞") << "30";
+        QTest::newRow("beyond the table") << QStringLiteral("齉") << "33";
+        QTest::newRow("whole text compared") << QStringLiteral("鸞鳥") << "33";
+        QTest::newRow("latin upper") << "A" << "01";
+        QTest::newRow("latin lower") << "z" << "01";
+        QTest::newRow("fullwidth latin") << QStringLiteral("Ｚ") << "01";
+        QTest::newRow("digit") << "7" << "01";
+        QTest::newRow("punctuation") << "(" << "01";
+        QTest::newRow("empty") << "" << "01";
+    }
+    void strokeBuckets()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, bucket);
+        QCOMPARE(GetStrokeBucket(text), bucket);
+    }
+
+    // Each boundary answers its own position, so the 30 are ascending in the collation.
+    void strokeBoundariesAscend()
+    {
+        const QString boundaries = QStringLiteral(
+            "乙又才王立阡阬非香鬼麻黑鼠齊齒龜齋鼬嚨齡齧龔黴齲黌驢黷鸚鸛鸞");
+        for (int k = 0; k < boundaries.size(); ++k)
+            QCOMPARE(GetStrokeBucket(boundaries.mid(k, 1)), QStringLiteral("%1").arg(k + 1, 2, 10, QChar('0')));
+    }
+
+    void pairFields_data()
+    {
+        QTest::addColumn<QString>("pair");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("asText");
+        QTest::newRow("two semicolons") << "a;b;c" << "a" << "b;c" << "a b c";
+        QTest::newRow("no semicolon") << "abc" << "" << "abc" << "abc";
+        QTest::newRow("leading") << ";x" << "" << "x" << " x";
+        QTest::newRow("trailing") << "x;" << "x" << "" << "x ";
+        QTest::newRow("empty") << "" << "" << "" << "";
+        QTest::newRow("city and address") << QStringLiteral("台北市;中山路1號") << QStringLiteral("台北市")
+                                          << QStringLiteral("中山路1號") << QStringLiteral("台北市 中山路1號");
+    }
+    void pairFields()
+    {
+        QFETCH(QString, pair);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, asText);
+        QCOMPARE(PairFirst(pair), first);
+        QCOMPARE(PairSecond(pair), second);
+        QCOMPARE(PairAsText(pair), asText);
+    }
+
+    void rightsText_data()
+    {
+        QTest::addColumn<int>("rights");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << 0 << "000000000000";
+        QTest::newRow("1") << 1 << "100000000000";
+        QTest::newRow("5") << 5 << "101000000000";
+        QTest::newRow("2048") << 2048 << "000000000001";
+        QTest::newRow("4095") << 4095 << "111111111111";
+        QTest::newRow("4096 keeps bit 12") << 4096 << "0000000000001";
+    }
+    void rightsText()
+    {
+        QFETCH(int, rights);
+        QFETCH(QString, text);
+        QCOMPARE(RightsText(qint16(rights)), text);
+    }
+
+    void groupThousands_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("grouped");
+        QTest::newRow("1000") << "1000" << "1,000";
+        QTest::newRow("999") << "999" << "999";
+        QTest::newRow("12") << "12" << "12";
+        QTest::newRow("100000") << "100000" << "100,000";
+        QTest::newRow("seven digits") << "1234567" << "1,234,567";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("negative, short lead") << "-1234" << "-1,234";
+        QTest::newRow("negative, whole groups") << "-123" << "-123";
+        QTest::newRow("negative, six digits") << "-123456" << "-123,456";
+        QTest::newRow("fraction") << "1234.5" << "1,234.5";
+        QTest::newRow("long fraction untouched") << "1234567.8125" << "1,234,567.8125";
+        QTest::newRow("small fraction") << "0.125" << "0.125";
+        QTest::newRow("negative with fraction") << "-98765.25" << "-98,765.25";
+    }
+    void groupThousands()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, grouped);
+        QCOMPARE(GroupThousands(number), grouped);
+    }
+
+    void loadPrintSettings()
+    {
+        ProgramFolderFixture fx;
+        QVERIFY2(fx.ok(), qPrintable(fx.error()));
+        QVERIFY(TextFile::writeLines(fx.file("Xp.ini"), {"10", "B", "B2", "H40", "25"}));
+        QVERIFY(TextFile::writeLines(fx.file("fastP.ini"), {"1"}));
+        LoadPrintSettings();
+        QCOMPARE(Shared.XlStartRow, "10");
+        QCOMPARE(Shared.XlStartCol, "B");
+        QCOMPARE(Shared.XlPageTopLeft, "B2");
+        QCOMPARE(Shared.XlPageBottomRight, "H40");
+        QCOMPARE(Shared.XlRowsPerPage, "25");
+        QVERIFY(Shared.XlFixedHeader);
+
+        QVERIFY(TextFile::writeLines(fx.file("fastP.ini"), {"0"}));
+        LoadPrintSettings();
+        QVERIFY(!Shared.XlFixedHeader);
+    }
+
+    void loadPrintSettingsDefaults()
+    {
+        ProgramFolderFixture fx;
+        QVERIFY2(fx.ok(), qPrintable(fx.error()));
+        // Short file: the missing lines take the defaults.
+        QVERIFY(TextFile::writeLines(fx.file("Xp.ini"), {"12", "C"}));
+        QVERIFY(TextFile::writeLines(fx.file("fastP.ini"), {}));
+        Shared.XlFixedHeader = true;
+        LoadPrintSettings();
+        QCOMPARE((QStringList{Shared.XlStartRow, Shared.XlStartCol, Shared.XlPageTopLeft,
+                              Shared.XlPageBottomRight, Shared.XlRowsPerPage}),
+                 (QStringList{"12", "C", "A1", "G39", "30"}));
+        QVERIFY(!Shared.XlFixedHeader);
+
+        // Missing files.
+        QVERIFY(QFile::remove(fx.file("Xp.ini")));
+        QVERIFY(QFile::remove(fx.file("fastP.ini")));
+        Shared.XlFixedHeader = true;
+        LoadPrintSettings();
+        QCOMPARE((QStringList{Shared.XlStartRow, Shared.XlStartCol, Shared.XlPageTopLeft,
+                              Shared.XlPageBottomRight, Shared.XlRowsPerPage}),
+                 (QStringList{"8", "A", "A1", "G39", "30"}));
+        QVERIFY(!Shared.XlFixedHeader);
+    }
+
+    void waitSecondsKeepsEventsRunning()
+    {
+        bool fired = false;
+        QTimer::singleShot(50, [&] { fired = true; });
+        QElapsedTimer t;
+        t.start();
+        WaitSeconds(0.3f);
+        QVERIFY(fired);
+        QVERIFY(t.elapsed() >= 300);
+        QVERIFY(t.elapsed() < 5000);   // not a day
+        t.restart();
+        WaitSeconds(-1.0f);
+        QVERIFY(t.elapsed() < 1000);
+    }
+
+    void hasExcelFollowsTheSettings()
+    {
+        const QByteArray old = qgetenv("VOSK_SPREADSHEET");
+        qputenv("VOSK_SPREADSHEET", "none");
+        QVERIFY(!HasExcel());
+        qputenv("VOSK_SPREADSHEET", "sh");
+        QVERIFY(HasExcel());
+        qputenv("VOSK_SPREADSHEET", "/no/such/spreadsheet");
+        QVERIFY(!HasExcel());
+        if (old.isNull())
+            qunsetenv("VOSK_SPREADSHEET");
+        else
+            qputenv("VOSK_SPREADSHEET", old);
+    }
+};
+
+VOSK_TEST_MAIN(TestHelpers)
+#include "test_helpers.moc"

@@ -1,0 +1,202 @@
+#include "TestSupport.h"
+
+#include "platform/database/Database.h"
+#include "platform/textfile/TextFile.h"
+#include "shell/Config.h"
+#include "shell/OpenMainDb.h"
+#include "shell/SharedState.h"
+
+#include <QDir>
+#include <QFile>
+
+// Opening the main database from the folder file, and the folder prompt when the
+// database cannot be found.
+class TestOpenMainDb : public QObject {
+    Q_OBJECT
+
+    static QByteArray bytes(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    static QStringList lines(const QString &path)
+    {
+        QStringList l;
+        TextFile::readLines(path, &l);
+        return l;
+    }
+
+    // The prompt: the engine's description of the failed open, then the fixed lines.
+    static QString prompt(const QString &description)
+    {
+        return description + QStringLiteral("\n\n請輸入〔Vosk3.Mdb〕的路徑\n例如: C:\\vosk3");
+    }
+
+    static QString engineDescription(const QString &folder)
+    {
+        DbError e;
+        Database::open(folder + '/' + Config::MainDbFile, Config::mainDbPassword(), &e);
+        return e.description;
+    }
+
+private slots:
+    void validFileOpensWithoutDialogs()
+    {
+        ProgramFolderFixture fx;
+        QVERIFY2(fx.ok(), qPrintable(fx.error()));
+        const QString ini = fx.file("Mdbpath.ini");
+        const QByteArray before = bytes(ini);
+        const QStringList l = lines(ini);
+        Shared.MainDb = Database();
+        QVERIFY(OpenMainDb());   // any dialog would fail the test
+        QVERIFY(Shared.MainDb.isOpen());
+        QCOMPARE(Shared.MainDb.query("SELECT * FROM \"縣市\"").recordCount(), 22);
+        QCOMPARE(Shared.DbFolder, l[0]);
+        QCOMPARE(Shared.TemplateFolder, l[1]);
+        QCOMPARE(Shared.DocFolder, l[2]);
+        QCOMPARE(bytes(ini), before);
+    }
+
+    // Line 1 names no database: the prompt, then the typed folder on all three lines.
+    void promptForMissingDatabase_data()
+    {
+        QTest::addColumn<QString>("line1");   // relative to the program folder
+        QTest::newRow("missing folder") << "nowhere";
+        QTest::newRow("folder without the database") << "documents";
+    }
+    void promptForMissingDatabase()
+    {
+        QFETCH(QString, line1);
+        ProgramFolderFixture fx;
+        QVERIFY2(fx.ok(), qPrintable(fx.error()));
+        const QString ini = fx.file("Mdbpath.ini");
+        const QString dbFolder = lines(ini).at(0);
+        const QString missing = fx.file(line1);
+        const QString templates = fx.file("old templates");
+        const QString documents = fx.file("old documents");
+        QVERIFY(TextFile::writeLines(ini, {missing, templates, documents, "a fourth line"}));
+        Shared.MainDb = Database();
+
+        DialogScript script;
+        script.expectInput(prompt(engineDescription(missing)), dbFolder).withCaption("Vosk3");
+        QVERIFY(OpenMainDb());
+        script.verify();
+        QCOMPARE(script.seen().size(), 1);
+        QCOMPARE(script.seen().first().defaultText, QString());
+
+        QVERIFY(Shared.MainDb.isOpen());
+        QCOMPARE(Shared.DbFolder, dbFolder);
+        // The old lines 2 and 3 stay in memory until the next call; the fourth is gone.
+        QCOMPARE(Shared.TemplateFolder, templates);
+        QCOMPARE(Shared.DocFolder, documents);
+        QCOMPARE(lines(ini), (QStringList{dbFolder, dbFolder, dbFolder}));
+        QVERIFY(bytes(ini).endsWith("\r\n"));
+
+        // The next call reads the new file, silently.
+        QVERIFY(OpenMainDb());
+        QCOMPARE(Shared.TemplateFolder, dbFolder);
+    }
+
+    void cancelledPromptLeavesDatabaseClosed()
+    {
+        ProgramFolderFixture fx;
+        QVERIFY2(fx.ok(), qPrintable(fx.error()));
+        const QString ini = fx.file("Mdbpath.ini");
+        const QString missing = fx.file("nowhere");
+        QVERIFY(TextFile::writeLines(ini, {missing, missing, missing}));
+        const QByteArray before = bytes(ini);
+        Shared.MainDb = Database();
+
+        DialogScript script;
+        script.expectInput(prompt(engineDescription(missing)), QString(), true).withCaption("Vosk3");
+        script.expectMessage("找不到資料庫，無法繼續。").withIcon(Dialogs::Icon::Critical);
+        QVERIFY(!OpenMainDb());
+        script.verify();
+        QVERIFY(!Shared.MainDb.isOpen());
+        QCOMPARE(bytes(ini), before);
+    }
+
+    // A folder typed at the prompt that does not hold the database either: the error
+    // is shown, nothing is written and no earlier connection is lost.
+    void wrongAnswerReportsAndKeepsEarlierDatabase()
+    {
+        ProgramFolderFixture fx;
+        QVERIFY2(fx.ok(), qPrintable(fx.error()));
+        const QString ini = fx.file("Mdbpath.ini");
+        const QString earlier = Shared.MainDb.fileName();
+        const QString missing = fx.file("nowhere");
+        const QString wrong = fx.file("documents");
+        QVERIFY(TextFile::writeLines(ini, {missing, missing, missing}));
+        const QByteArray before = bytes(ini);
+
+        DialogScript script;
+        script.expectInput(prompt(engineDescription(missing)), wrong);
+        script.expectMessage(QString::number(DbErrors::FileNotFound) + '\n' + engineDescription(wrong))
+            .withCaption("Vosk3")
+            .withIcon(Dialogs::Icon::None);
+        QVERIFY(OpenMainDb());
+        script.verify();
+        QCOMPARE(Shared.MainDb.fileName(), earlier);
+        QCOMPARE(bytes(ini), before);
+    }
+
+    // A folder file that is missing or short names no database: the prompt, and the
+    // file written anew from the answer.
+    void missingOrShortFolderFilePrompts_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QStringList>("content");   // "DB" stands for the real folder
+        QTest::newRow("missing") << false << QStringList{};
+        QTest::newRow("one line") << true << QStringList{"DB"};
+        QTest::newRow("two lines") << true << QStringList{"DB", "DB"};
+        QTest::newRow("empty") << true << QStringList{};
+    }
+    void missingOrShortFolderFilePrompts()
+    {
+        QFETCH(bool, present);
+        QFETCH(QStringList, content);
+        ProgramFolderFixture fx;
+        QVERIFY2(fx.ok(), qPrintable(fx.error()));
+        const QString ini = fx.file("Mdbpath.ini");
+        const QString dbFolder = lines(ini).at(0);
+        QVERIFY(QFile::remove(ini));
+        if (present) {
+            content.replaceInStrings("DB", dbFolder);
+            QVERIFY(TextFile::writeLines(ini, content));
+        }
+        Shared.MainDb = Database();
+
+        DialogScript script;
+        script.expectInput(QStringLiteral("\n\n請輸入〔Vosk3.Mdb〕的路徑\n例如: C:\\vosk3"), dbFolder)
+            .containing()
+            .withCaption("Vosk3");
+        QVERIFY(OpenMainDb());
+        script.verify();
+        QVERIFY(script.seen().first().text.contains("Mdbpath.ini"));
+        QVERIFY(Shared.MainDb.isOpen());
+        QCOMPARE(lines(ini), (QStringList{dbFolder, dbFolder, dbFolder}));
+    }
+
+    // The settings window changes the folders; the next call opens from the new line 1.
+    void laterCallOpensFromNewFolder()
+    {
+        ProgramFolderFixture fx;
+        QVERIFY2(fx.ok(), qPrintable(fx.error()));
+        const QString ini = fx.file("Mdbpath.ini");
+        const QString oldFolder = lines(ini).at(0);
+        const QString newFolder = fx.file("moved");
+        QVERIFY(QDir().mkpath(newFolder));
+        Shared.MainDb = Database();
+        QVERIFY(QFile::copy(oldFolder + '/' + Config::MainDbFile, newFolder + '/' + Config::MainDbFile));
+        QVERIFY(TextFile::writeLines(ini, {newFolder, "T", "D"}));
+        QVERIFY(OpenMainDb());
+        QCOMPARE(Shared.DbFolder, newFolder);
+        QCOMPARE(QFileInfo(Shared.MainDb.fileName()).absolutePath(), QFileInfo(newFolder).absoluteFilePath());
+        QCOMPARE(Shared.TemplateFolder, QString("T"));
+        QCOMPARE(Shared.DocFolder, QString("D"));
+    }
+};
+
+VOSK_TEST_MAIN(TestOpenMainDb)
+#include "test_openmaindb.moc"
