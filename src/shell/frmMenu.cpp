@@ -62,6 +62,9 @@ frmMenu::frmMenu(QWidget *parent)
     // stay disabled.
     windowFactory_[cmdPws] = [] { return new frmSet; };
 
+    setMouseTracking(true);
+    installEventFilter(this);
+
     for (QToolButton *b : {cmdQ, cmdC, cmdP, cmdSt, cmdSa, cmdPws})
         connect(b, &QToolButton::clicked, this, [this, b] { showWindow(b); });
     connect(Command1, &QToolButton::clicked, this, &frmMenu::Command1_Click);
@@ -103,10 +106,19 @@ void frmMenu::Command2_Click()
     setCollapsed(!collapsed_);
 }
 
+// A move over any button but the hide button restores the toolbar. Disabled buttons
+// pass the pointer to the window, so the window watches it as well.
 bool frmMenu::eventFilter(QObject *watched, QEvent *event)
 {
-    if (collapsed_ && (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter))
-        setCollapsed(false);
+    if (collapsed_ && (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)) {
+        if (watched != this) {
+            setCollapsed(false);
+        } else {
+            const QPoint pos = static_cast<QSinglePointEvent *>(event)->position().toPoint();
+            if (QWidget *under = childAt(pos); under && under != Command2)
+                setCollapsed(false);
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
