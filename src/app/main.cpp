@@ -1,4 +1,5 @@
 #include "shell/OpenMainDb.h"
+#include "shell/SharedState.h"
 #include "shell/frmSplash.h"
 
 #include <QApplication>
@@ -24,5 +25,7 @@ int main(int argc, char *argv[])
         return 1;
     auto *splash = new frmSplash;
     splash->show();
-    return app.exec();
+    const int result = app.exec();
+    Shared = SharedState{}; // close the databases while Qt is still there
+    return result;
 }

@@ -81,7 +81,7 @@ static bool copyShippedFiles(const QString &folder, QString *error)
     return true;
 }
 
-bool install(const QString &folder, const QString &superPassword, QString *error)
+static bool installFiles(const QString &folder, const QString &superPassword, QString *error)
 {
     QString err;
     const QString dbFolder = folder + QStringLiteral("/data");
@@ -129,6 +129,22 @@ bool install(const QString &folder, const QString &superPassword, QString *error
     if (!createDatabase(folder + '/' + Config::ReportDbFile, {QStringLiteral(":/sql/report.sql")}, error))
         return false;
     return true;
+}
+
+bool install(const QString &folder, const QString &superPassword, QString *error)
+{
+    if (installFiles(folder, superPassword, error))
+        return true;
+    // A half-installed folder would no longer count as empty on the next start, so the
+    // install could not be tried again: take back what was written.
+    QDir dir(folder);
+    for (const QFileInfo &entry : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (entry.isDir())
+            QDir(entry.absoluteFilePath()).removeRecursively();
+        else
+            QFile::remove(entry.absoluteFilePath());
+    }
+    return false;
 }
 
 } // namespace ProgramFolder
