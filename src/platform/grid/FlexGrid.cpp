@@ -16,8 +16,9 @@ FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);
     setMouseTracking(true);
-    setStyleSheet(QStringLiteral("QTableWidget { gridline-color: #808080; }"));
+    setStyleSheet(QStringLiteral("QTableWidget { gridline-color: #808080; } QTableWidget::item { padding: 0px; }"));
 }
 
 void FlexGrid::setRows(int rows)
