@@ -237,7 +237,7 @@ private slots:
         buildAreas(m);
         QuoteNode *k2 = m.tree.find(P("Ｑ.A.K2"));
         m.ShowNode(k2);
-        m.SetCellText(1, LineCol::Spec, "spec only");    // no item name: not a line
+        m.SetCellText(1, LineCol::Spec, "only a size");  // no item name: not a line
         QVERIFY(!m.viewHoldsLines());
         m.addNodes(k2, {"N"}, true, false);
         QCOMPARE(m.hfgQ.size(), 1);
