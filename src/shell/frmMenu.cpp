@@ -9,6 +9,8 @@
 #include "shell/SharedState.h"
 #include "quotation/editor/frmQ.h"
 #include "shell/frmSet.h"
+#include "records/frmCus.h"
+#include "records/frmSta.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -63,6 +65,8 @@ frmMenu::frmMenu(QWidget *parent)
     // stay disabled.
     windowFactory_[cmdQ] = [] { return new frmQ; };
     windowFactory_[cmdPws] = [] { return new frmSet; };
+    windowFactory_[cmdC] = [] { return new frmCus; };
+    windowFactory_[cmdSt] = [] { return new frmSta; };
 
     setMouseTracking(true);
     installEventFilter(this);

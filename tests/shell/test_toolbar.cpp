@@ -101,8 +101,10 @@ private slots:
         QCOMPARE(w->cmdPws->isEnabled(), allowed[5] == '1');
         QVERIFY(w->Command1->isEnabled());
         QVERIFY(w->Command2->isEnabled());
+        QCOMPARE(w->cmdC->isEnabled(), allowed[1] == '1');
+        QCOMPARE(w->cmdSt->isEnabled(), allowed[3] == '1');
         // Windows not in the program yet keep their buttons disabled whatever the rights.
-        for (QToolButton *b : {w->cmdC, w->cmdP, w->cmdSt, w->cmdSa})
+        for (QToolButton *b : {w->cmdP, w->cmdSa})
             QVERIFY(!b->isEnabled());
     }
 
