@@ -271,7 +271,7 @@ int RecordForm::nameColumn() const
 
 bool RecordForm::isFullPage() const
 {
-    return Command2->text() == QLatin1String("簡單模式<<");
+    return Command2->text() == QStringLiteral("簡單模式<<");
 }
 
 void RecordForm::SetPageMode(bool fullPage)
@@ -640,7 +640,7 @@ void RecordForm::Command3_Click()
 
 void RecordForm::Command2_Click()
 {
-    if (Command2->text().compare(QLatin1String("整頁模式>>"), Qt::CaseInsensitive) == 0) {
+    if (Command2->text().compare(QStringLiteral("整頁模式>>"), Qt::CaseInsensitive) == 0) {
         if (selected_->isEmpty()) {
             Dialogs::msgBox(spec_.refusal);
             return;

@@ -259,7 +259,7 @@ QStringList PrintableColumns(const Database &db, int subject)
     QStringList out;
     for (const QString &c : db.columnNames(t.table)) {
         if (subject == 3 ? (c.compare(QLatin1String("pass"), Qt::CaseInsensitive) == 0
-                            || c == QLatin1String("權限"))
+                            || c == QStringLiteral("權限"))
                          : c == QLatin1String("type"))
             continue;
         out << c;
