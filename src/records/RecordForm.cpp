@@ -200,7 +200,10 @@ void RecordForm::addField(QGridLayout *grid, int row, int col, const QString &la
         }
         // The narrow first box of a telephone pair holds an area code.
         const bool areaCode = names.size() == 2 && n == names.first()
-            && qobject_cast<QLineEdit *>(w);
+            && qobject_cast<QLineEdit *>(w)
+            && qobject_cast<QLineEdit *>(boxes_.value(names.last()));
+        if (qobject_cast<DatePicker *>(w))
+            w->setFixedWidth(twips(1500));
         if (areaCode)
             w->setFixedWidth(twips(600));
         h->addWidget(w, areaCode ? 0 : 1);

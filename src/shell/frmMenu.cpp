@@ -11,6 +11,7 @@
 #include "shell/frmSet.h"
 #include "records/frmCus.h"
 #include "records/frmSta.h"
+#include "records/frmPrv.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -67,6 +68,7 @@ frmMenu::frmMenu(QWidget *parent)
     windowFactory_[cmdPws] = [] { return new frmSet; };
     windowFactory_[cmdC] = [] { return new frmCus; };
     windowFactory_[cmdSt] = [] { return new frmSta; };
+    windowFactory_[cmdP] = [] { return new frmPrv; };
 
     setMouseTracking(true);
     installEventFilter(this);

@@ -102,10 +102,10 @@ private slots:
         QVERIFY(w->Command1->isEnabled());
         QVERIFY(w->Command2->isEnabled());
         QCOMPARE(w->cmdC->isEnabled(), allowed[1] == '1');
+        QCOMPARE(w->cmdP->isEnabled(), allowed[2] == '1');
         QCOMPARE(w->cmdSt->isEnabled(), allowed[3] == '1');
-        // Windows not in the program yet keep their buttons disabled whatever the rights.
-        for (QToolButton *b : {w->cmdP, w->cmdSa})
-            QVERIFY(!b->isEnabled());
+        // The vocabulary window is not in the program yet: its button stays disabled.
+        QVERIFY(!w->cmdSa->isEnabled());
     }
 
     void layout()
