@@ -85,6 +85,7 @@ frmQ::frmQ(QWidget *parent) : QMainWindow(parent)
     resize(twipsSize(11865, 8925));
     buildControls();
     buildMenus();
+    connectFileMenu();
     load();
 }
 
@@ -213,7 +214,7 @@ void frmQ::buildControls()
     TimeSv = new QTimer(this);
     TimeSv->setObjectName(QStringLiteral("TimeSv"));
     TimeSv->setInterval(40000);
-    connect(TimeSv, &QTimer::timeout, this, [this] { ++AutoSaveTicks; });
+    connect(TimeSv, &QTimer::timeout, this, &frmQ::TimeSv_Timer);
 
     connect(tv, &TreeView::pressed, this, [this](Qt::MouseButton) { HideCellEditors(); });
     connect(tv, &TreeView::nodeActivated, this, &frmQ::treeActivated);
@@ -380,6 +381,7 @@ void frmQ::SetAreaPrintEntries()
 
 void frmQ::load()
 {
+    ProtectTemplates();
     readRecentFiles();
     setWindowTitle(QStringLiteral("報價系統\t- 新報價單"));
     StatsDb = Database::open(ProgramFolder::file(Config::StatsDbFile), Config::statsDbPassword(),
@@ -566,10 +568,6 @@ void frmQ::rescale(bool toTotal)
         doc.hfgB.setRows(target.buffer);
     RefreshGrid();
     UpdateViewTotals();
-}
-
-void frmQ::SaveDocumentAs()
-{
 }
 
 void frmQ::setShownPath(const QString &path)
