@@ -14,8 +14,9 @@ QStringList TemplateFolders(const QString &programFolder)
 
 int ProtectTemplates(const QString &programFolder)
 {
+    // WriteUser is not a stored bit but whether this user may write (always, for root).
     constexpr QFile::Permissions writable =
-        QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+        QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     int failed = 0;
     for (const QString &folder : TemplateFolders(programFolder)) {
         // Files only: no subfolders, no hidden or system entries, no links.
@@ -23,7 +24,7 @@ int ProtectTemplates(const QString &programFolder)
             QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name);
         for (const QFileInfo &file : files) {
             const QFile::Permissions now = file.permissions();
-            if ((now & writable) && !QFile::setPermissions(file.filePath(), now & ~writable))
+            if ((now & writable) && !QFile::setPermissions(file.filePath(), now & ~(writable | QFile::WriteUser)))
                 ++failed;
         }
     }
