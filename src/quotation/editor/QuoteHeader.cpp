@@ -1,0 +1,34 @@
+#include "quotation/editor/QuoteHeader.h"
+
+#include "shell/SharedState.h"
+
+QString QuoteDate(const QDate &date)
+{
+    return QStringLiteral("%1/%2/%3")
+        .arg(date.year() - 1911, 2, 10, QChar(u'0'))
+        .arg(date.month(), 2, 10, QChar(u'0'))
+        .arg(date.day(), 2, 10, QChar(u'0'));
+}
+
+QString QuoteNumber(const QString &quoteDate)
+{
+    return quoteDate.split(u'/').join(QString()) + u'_';
+}
+
+QString ProjectName(const QString &customer, const QString &entry)
+{
+    return customer + entry;
+}
+
+bool TakePickedCustomer(const SharedState &shared, PickedHeader &header)
+{
+    if (!shared.PickDone)
+        return false;
+    // The fax stays in the shared state for the printed header; it is not shown.
+    header.customer = shared.HeaderCustomer;
+    header.project = shared.HeaderCustomer;
+    header.address = shared.HeaderAddress;
+    header.contact = shared.HeaderContact;
+    header.phone = shared.HeaderPhone;
+    return true;
+}
