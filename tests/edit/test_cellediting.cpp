@@ -30,13 +30,13 @@ class TestCellEditing : public QObject {
     std::unique_ptr<ProgramFolderFixture> fx;
 
 private slots:
-    void init()
+    void initTestCase()
     {
         fx = std::make_unique<ProgramFolderFixture>();
         QVERIFY2(fx->ok(), qPrintable(fx->error()));
         fillVocabulary(Shared.MainDb);
     }
-    void cleanup() { fx.reset(); }
+    void cleanupTestCase() { fx.reset(); }
 
     void editors_data()
     {
@@ -341,9 +341,9 @@ private slots:
         const int n = appended.isEmpty() ? 0 : int(appended.count(',')) + 1;
         QCOMPARE(r.appended, n);
         QCOMPARE(AppendCountText(r.appended), QStringLiteral("總共加入%1筆").arg(n));
+        const int firstNew = kind == QStringLiteral("木作") ? 4 : 0;
         const Recordset rs = Shared.MainDb.query(
-            "SELECT w, sort, u, c, s FROM t2w WHERE t = ? AND sort > ? ORDER BY sort",
-            {kind, kind == QStringLiteral("木作") ? 4 : 0});
+            "SELECT w, sort, u, c, s FROM t2w WHERE t = ? AND sort > ? ORDER BY sort", {kind, firstNew});
         QStringList got;
         for (const QVariantList &row : rs.rows()) {
             got.append(row[0].toString() + ':' + row[1].toString());
@@ -356,6 +356,7 @@ private slots:
         const VocabularyAppendResult again = AppendItemsToVocabulary(Shared.MainDb, kind, rows);
         QCOMPARE(again.appended, 0);
         QCOMPARE(again.present.size(), view.split(',', Qt::SkipEmptyParts).size());
+        QVERIFY(Shared.MainDb.execute("DELETE FROM t2w WHERE t = ? AND sort > ?", {kind, firstNew}));
     }
 };
 
