@@ -6,25 +6,6 @@
 class TestHeader : public QObject {
     Q_OBJECT
 private slots:
-    void quoteDate_data()
-    {
-        QTest::addColumn<QDate>("date");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("number");
-        QTest::newRow("12 September 2002") << QDate(2002, 9, 12) << "91/09/12" << "910912_";
-        QTest::newRow("three-digit year") << QDate(2024, 1, 5) << "113/01/05" << "1130105_";
-        QTest::newRow("year padded to two digits") << QDate(1915, 12, 31) << "04/12/31" << "041231_";
-        QTest::newRow("leap day") << QDate(2012, 2, 29) << "101/02/29" << "1010229_";
-    }
-    void quoteDate()
-    {
-        QFETCH(QDate, date);
-        QFETCH(QString, text);
-        QFETCH(QString, number);
-        QCOMPARE(QuoteDate(date), text);
-        QCOMPARE(QuoteNumber(text), number);
-    }
-
     void projectName_data()
     {
         QTest::addColumn<QString>("customer");

@@ -2,19 +2,6 @@
 
 #include "shell/SharedState.h"
 
-QString QuoteDate(const QDate &date)
-{
-    return QStringLiteral("%1/%2/%3")
-        .arg(date.year() - 1911, 2, 10, QChar(u'0'))
-        .arg(date.month(), 2, 10, QChar(u'0'))
-        .arg(date.day(), 2, 10, QChar(u'0'));
-}
-
-QString QuoteNumber(const QString &quoteDate)
-{
-    return quoteDate.split(u'/').join(QString()) + u'_';
-}
-
 QString ProjectName(const QString &customer, const QString &entry)
 {
     return customer + entry;

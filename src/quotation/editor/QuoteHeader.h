@@ -1,16 +1,9 @@
 #pragma once
-// The quotation header's computed texts: the date and number proposals, the project
-// name chosen from the project list, and the customer handed over by a pick.
-#include <QDate>
+// The quotation header's computed texts: the project name chosen from the project list
+// and the customer handed over by a pick.
 #include <QString>
 
 struct SharedState;
-
-// The date as the Republic of China era year (at least two digits), "/", two-digit
-// month, "/", two-digit day: 12 September 2002 reads 91/09/12.
-QString QuoteDate(const QDate &date);
-// The parts of a QuoteDate written one after another, then "_": 910912_.
-QString QuoteNumber(const QString &quoteDate);
 
 // Choosing an entry of the project list: the customer's name directly followed by it.
 QString ProjectName(const QString &customer, const QString &entry);
