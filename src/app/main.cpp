@@ -1,4 +1,5 @@
 #include "shell/OpenMainDb.h"
+#include "shell/SharedState.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -8,7 +9,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vosk3"));
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::Taiwan));
-    if (!EnsureProgramFolder() || !OpenMainDb())
-        return 1;
-    return 0;
+    const bool ok = EnsureProgramFolder() && OpenMainDb();
+    Shared = SharedState{}; // close the databases while Qt is still there
+    return ok ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 // What every test program shares: a pinned zh_TW locale, a fresh program folder with a
 // new main database, and scripted dialogs, so that no test can block on a dialog.
 #include "platform/dialogs/Dialogs.h"
+#include "shell/SharedState.h"
 
 #include <QList>
 #include <QString>
@@ -87,5 +88,7 @@ void initTestEnvironment();
         initTestEnvironment();                                                       \
         TestClass tc;                                                                \
         QTEST_SET_MAIN_SOURCE_PATH                                                   \
-        return QTest::qExec(&tc, argc, argv);                                        \
+        const int rc = QTest::qExec(&tc, argc, argv);                                \
+        Shared = SharedState{}; /* close the databases while Qt is still there */    \
+        return rc;                                                                   \
     }

@@ -1,0 +1,319 @@
+#include "platform/workbook/Workbook.h"
+#include "platform/workbook/WorkbookParts.h"
+
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+#include <cstring>
+#include <zip.h>
+
+using namespace workbook_detail;
+
+namespace {
+
+constexpr unsigned XmlParse = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
+
+struct ByteWriter : pugi::xml_writer {
+    QByteArray out;
+    void write(const void *data, size_t size) override
+    {
+        out.append(static_cast<const char *>(data), qsizetype(size));
+    }
+};
+
+QByteArray serialize(const pugi::xml_document &doc)
+{
+    ByteWriter w;
+    doc.save(w, "", pugi::format_raw, pugi::encoding_utf8);
+    return w.out;
+}
+
+bool readPackage(const QString &path, std::vector<std::pair<std::string, QByteArray>> *entries)
+{
+    int err = 0;
+    zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
+    if (!za)
+        return false;
+    bool ok = true;
+    const zip_int64_t n = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < n && ok; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
+            ok = false;
+            break;
+        }
+        QByteArray data;
+        if (st.size > 0) {
+            zip_file_t *f = zip_fopen_index(za, zip_uint64_t(i), 0);
+            if (!f) {
+                ok = false;
+                break;
+            }
+            data.resize(qsizetype(st.size));
+            ok = zip_fread(f, data.data(), st.size) == zip_int64_t(st.size);
+            zip_fclose(f);
+        }
+        entries->emplace_back(st.name, data);
+    }
+    zip_discard(za);
+    return ok;
+}
+
+bool writePackage(const QString &path, const std::vector<std::pair<std::string, QByteArray>> &entries)
+{
+    const QString partial = path + QStringLiteral(".part");
+    QFile::remove(partial);
+    int err = 0;
+    zip_t *za = zip_open(QFile::encodeName(partial).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    if (!za)
+        return false;
+    bool ok = true;
+    for (const auto &[name, data] : entries) {
+        zip_source_t *src = zip_source_buffer(za, data.constData(), zip_uint64_t(data.size()), 0);
+        if (!src) {
+            ok = false;
+            break;
+        }
+        const zip_int64_t idx = zip_file_add(za, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        if (idx < 0) {
+            zip_source_free(src);
+            ok = false;
+            break;
+        }
+        zip_set_file_compression(za, zip_uint64_t(idx), ZIP_CM_DEFLATE, 6);
+    }
+    if (!ok || zip_close(za) != 0) {
+        zip_discard(za);
+        QFile::remove(partial);
+        return false;
+    }
+    QFile::remove(path);
+    return QFile::rename(partial, path);
+}
+
+// A relationship target, resolved against the folder of the part that refers to it.
+std::string resolveTarget(const std::string &base, const std::string &target)
+{
+    if (!target.empty() && target[0] == '/')
+        return target.substr(1);
+    QString folder = QString::fromStdString(base);
+    folder = folder.left(folder.lastIndexOf('/') + 1);
+    return QDir::cleanPath(folder + QString::fromStdString(target)).toStdString();
+}
+
+std::string relsPathOf(const std::string &part)
+{
+    const size_t slash = part.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
+    const std::string file = slash == std::string::npos ? part : part.substr(slash + 1);
+    return folder + "_rels/" + file + ".rels";
+}
+
+bool hasSuffix(const char *s, const char *suffix)
+{
+    const size_t a = std::strlen(s), b = std::strlen(suffix);
+    return a >= b && std::strcmp(s + a - b, suffix) == 0;
+}
+
+} // namespace
+
+Workbook::Workbook() = default;
+Workbook::~Workbook() = default;
+
+bool Workbook::open(const QString &templatePath)
+{
+    d_.reset();
+    auto d = std::make_shared<WorkbookData>();
+    d->templatePath = templatePath;
+    if (!QFileInfo(templatePath).isFile() || !readPackage(templatePath, &d->entries))
+        return false;
+
+    // The package's main part, from its root relationships.
+    pugi::xml_document rootRels;
+    const QByteArray *rr = d->part("_rels/.rels");
+    if (!rr || !rootRels.load_buffer(rr->constData(), size_t(rr->size())))
+        return false;
+    for (pugi::xml_node r : rootRels.child("Relationships").children("Relationship"))
+        if (hasSuffix(r.attribute("Type").value(), "/officeDocument"))
+            d->workbookPath = resolveTarget("", r.attribute("Target").value());
+    const QByteArray *wb = d->part(d->workbookPath);
+    if (!wb || !d->workbookXml.load_buffer(wb->constData(), size_t(wb->size()), XmlParse))
+        return false;
+
+    pugi::xml_document rels;
+    const QByteArray *wr = d->part(relsPathOf(d->workbookPath));
+    if (!wr || !rels.load_buffer(wr->constData(), size_t(wr->size())))
+        return false;
+    std::map<std::string, std::string> targets;
+    for (pugi::xml_node r : rels.child("Relationships").children("Relationship")) {
+        const std::string target = resolveTarget(d->workbookPath, r.attribute("Target").value());
+        targets[r.attribute("Id").value()] = target;
+        const char *type = r.attribute("Type").value();
+        if (hasSuffix(type, "/styles"))
+            d->stylesPath = target;
+        else if (hasSuffix(type, "/sharedStrings")) {
+            pugi::xml_document sst;
+            const QByteArray *s = d->part(target);
+            if (!s || !sst.load_buffer(s->constData(), size_t(s->size()), XmlParse))
+                return false;
+            for (pugi::xml_node si : sst.child("sst").children("si"))
+                d->sharedStrings.push_back(stringItemText(si));
+        }
+    }
+    if (const QByteArray *st = d->part(d->stylesPath))
+        if (!d->styles.load(*st))
+            return false;
+
+    for (pugi::xml_node s : d->workbookXml.child("workbook").child("sheets").children("sheet")) {
+        auto sheet = std::make_unique<SheetPart>();
+        sheet->name = QString::fromUtf8(s.attribute("name").value());
+        sheet->path = targets[s.attribute("r:id").value()];
+        const QByteArray *x = d->part(sheet->path);
+        if (!x || !sheet->doc.load_buffer(x->constData(), size_t(x->size()), XmlParse))
+            return false;
+        pugi::xml_node ws = sheet->doc.child("worksheet");
+        sheet->sheetData = ws.child("sheetData");
+        if (!ws || !sheet->sheetData)
+            return false;
+        int next = 1;
+        for (pugi::xml_node row : sheet->sheetData.children("row")) {
+            // Rows without a number follow the one before.
+            const int r = row.attribute("r") ? row.attribute("r").as_int() : next;
+            if (!row.attribute("r"))
+                row.append_attribute("r") = r;
+            sheet->rows[r] = row;
+            next = r + 1;
+        }
+        d->sheets.push_back(std::move(sheet));
+    }
+    if (d->sheets.empty())
+        return false;
+    d_ = std::move(d);
+    return true;
+}
+
+bool Workbook::isOpen() const
+{
+    return bool(d_);
+}
+
+int Workbook::sheetCount() const
+{
+    return d_ ? int(d_->sheets.size()) : 0;
+}
+
+Worksheet Workbook::sheet(int position) const
+{
+    if (!d_ || position < 1 || position > int(d_->sheets.size()))
+        return {};
+    return Worksheet(d_, d_->sheets[size_t(position - 1)].get());
+}
+
+bool Workbook::saveAs(const QString &path) const
+{
+    if (!d_ || path.isEmpty() || QFileInfo(path).absoluteFilePath() == QFileInfo(d_->templatePath).absoluteFilePath())
+        return false;
+    std::map<std::string, QByteArray> changed;
+    bool anySheetChanged = false;
+    for (const auto &s : d_->sheets)
+        if (s->dirty) {
+            updateDimension(*s);
+            changed[s->path] = serialize(s->doc);
+            anySheetChanged = true;
+        }
+    if (d_->workbookDirty)
+        changed[d_->workbookPath] = serialize(d_->workbookXml);
+    if (d_->styles.dirty())
+        changed[d_->stylesPath] = d_->styles.save();
+
+    // A calculation chain lists formula cells by place; after cells changed it may name
+    // cells that moved or lost their formula, which the spreadsheet reports as damage.
+    // Without it, the spreadsheet builds a new one.
+    std::string calcChain;
+    if (anySheetChanged) {
+        pugi::xml_document rels;
+        const std::string relsPath = relsPathOf(d_->workbookPath);
+        const QByteArray *wr = d_->part(relsPath);
+        if (wr && rels.load_buffer(wr->constData(), size_t(wr->size()), XmlParse)) {
+            pugi::xml_node list = rels.child("Relationships");
+            for (pugi::xml_node r = list.child("Relationship"); r;) {
+                pugi::xml_node next = r.next_sibling("Relationship");
+                if (hasSuffix(r.attribute("Type").value(), "/calcChain")) {
+                    calcChain = resolveTarget(d_->workbookPath, r.attribute("Target").value());
+                    list.remove_child(r);
+                }
+                r = next;
+            }
+            if (!calcChain.empty()) {
+                changed[relsPath] = serialize(rels);
+                pugi::xml_document types;
+                const QByteArray *ct = d_->part("[Content_Types].xml");
+                if (ct && types.load_buffer(ct->constData(), size_t(ct->size()), XmlParse)) {
+                    pugi::xml_node t = types.child("Types");
+                    const std::string name = "/" + calcChain;
+                    if (pugi::xml_node o = t.find_child_by_attribute("Override", "PartName", name.c_str()))
+                        t.remove_child(o);
+                    changed["[Content_Types].xml"] = serialize(types);
+                }
+            }
+        }
+    }
+
+    std::vector<std::pair<std::string, QByteArray>> out;
+    out.reserve(d_->entries.size());
+    for (const auto &[name, data] : d_->entries) {
+        if (name == calcChain)
+            continue;
+        auto it = changed.find(name);
+        out.emplace_back(name, it == changed.end() ? data : it->second);
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return writePackage(path, out);
+}
+
+QString Workbook::cacheFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+        + QStringLiteral("/vosk3/workbooks");
+}
+
+QString Workbook::saveToCache() const
+{
+    if (!d_)
+        return {};
+    const QString folder = cacheFolder();
+    if (!QDir().mkpath(folder))
+        return {};
+    const QString base = QFileInfo(d_->templatePath).completeBaseName() + '_'
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString path = folder + '/' + base + QStringLiteral(".xlsx");
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = folder + '/' + base + '-' + QString::number(n) + QStringLiteral(".xlsx");
+    return saveAs(path) ? path : QString();
+}
+
+bool Workbook::openInSpreadsheet(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    const QString named = qEnvironmentVariable("VOSK_SPREADSHEET");
+    if (!named.isEmpty()) {
+        const QString program = QStandardPaths::findExecutable(named);
+        return !program.isEmpty() && QProcess::startDetached(program, {path});
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+bool Workbook::show(QString *savedPath) const
+{
+    const QString path = saveToCache();
+    if (savedPath)
+        *savedPath = path;
+    return !path.isEmpty() && openInSpreadsheet(path);
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include "platform/workbook/Worksheet.h"
+
+#include <QString>
+#include <memory>
+
+namespace workbook_detail {
+struct WorkbookData;
+}
+
+// An .xlsx template opened for filling. The template file is only read: the filled
+// workbook is written to a new file (saveAs / saveToCache) and shown in the desktop's
+// spreadsheet program. Parts the layer does not change are written back byte for byte.
+class Workbook {
+public:
+    Workbook();
+    ~Workbook();
+    Workbook(const Workbook &) = delete;
+    Workbook &operator=(const Workbook &) = delete;
+
+    // False ("no workbook") for a missing or damaged file; later calls then fail.
+    bool open(const QString &templatePath);
+    bool isOpen() const;
+    int sheetCount() const;
+    // Worksheet by its 1-based position in tab order; invalid when there is none.
+    Worksheet sheet(int position) const;
+
+    bool saveAs(const QString &path) const;
+    // Saves under the user's cache folder with a name made of the template's base name and
+    // a time stamp; returns the path, "" on failure.
+    QString saveToCache() const;
+    // Opens a file in the spreadsheet program: the one named by VOSK_SPREADSHEET, else
+    // the desktop's handler for the file type. No shell is involved.
+    static bool openInSpreadsheet(const QString &path);
+    // saveToCache and openInSpreadsheet: the filled workbook shown to the user, unsaved
+    // by any name of theirs.
+    bool show(QString *savedPath = nullptr) const;
+
+    static QString cacheFolder();
+
+private:
+    std::shared_ptr<workbook_detail::WorkbookData> d_;
+};

@@ -1,0 +1,242 @@
+#include "platform/workbook/WorkbookParts.h"
+
+#include <cstring>
+
+namespace workbook_detail {
+
+namespace {
+
+struct StringWriter : pugi::xml_writer {
+    std::string out;
+    void write(const void *data, size_t size) override
+    {
+        out.append(static_cast<const char *>(data), size);
+    }
+};
+
+bool isHex(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// "_x" four hex digits "_" at p.
+bool isEscapeAt(const char *p)
+{
+    return p[0] == '_' && p[1] == 'x' && isHex(p[2]) && isHex(p[3]) && isHex(p[4])
+        && isHex(p[5]) && p[6] == '_';
+}
+
+void appendEscape(std::string &out, unsigned code)
+{
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "_x%04X_", code);
+    out += buf;
+}
+
+} // namespace
+
+std::string encodeText(const QString &text)
+{
+    const std::string utf8 = text.toStdString();
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c == '_' && isEscapeAt(utf8.c_str() + i)) {
+            appendEscape(out, '_');   // a literal "_xHHHH_" must not read back as a character
+        } else if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7f) {
+            appendEscape(out, c);     // CR and the other controls have no XML form of their own
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
+QString decodeText(const char *utf8)
+{
+    if (!std::strstr(utf8, "_x"))
+        return QString::fromUtf8(utf8);
+    std::string out;
+    for (const char *p = utf8; *p;) {
+        if (isEscapeAt(p)) {
+            const unsigned code = unsigned(std::strtoul(std::string(p + 2, 4).c_str(), nullptr, 16));
+            out += QString(QChar(char16_t(code))).toStdString();
+            p += 7;
+        } else {
+            out += *p++;
+        }
+    }
+    return QString::fromStdString(out);
+}
+
+QString stringItemText(pugi::xml_node item)
+{
+    QString s;
+    for (pugi::xml_node c : item.children()) {
+        if (std::strcmp(c.name(), "t") == 0)
+            s += decodeText(c.text().get());
+        else if (std::strcmp(c.name(), "r") == 0)
+            s += decodeText(c.child("t").text().get());
+        // rPh (phonetic runs) and phoneticPr are not part of the value
+    }
+    return s;
+}
+
+const QByteArray *WorkbookData::part(const std::string &name) const
+{
+    for (const auto &e : entries)
+        if (e.first == name)
+            return &e.second;
+    return nullptr;
+}
+
+// ---- styles ------------------------------------------------------------------------------
+
+bool StylePart::load(const QByteArray &xml)
+{
+    if (!doc_.load_buffer(xml.constData(), size_t(xml.size()),
+                          pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single))
+        return false;
+    root_ = doc_.child("styleSheet");
+    cellXfs_ = root_.child("cellXfs");
+    fonts_ = root_.child("fonts");
+    borders_ = root_.child("borders");
+    return bool(root_) && bool(cellXfs_);
+}
+
+QByteArray StylePart::save() const
+{
+    StringWriter w;
+    doc_.save(w, "", pugi::format_raw, pugi::encoding_utf8);
+    return QByteArray::fromStdString(w.out);
+}
+
+std::string StylePart::key(pugi::xml_node n)
+{
+    StringWriter w;
+    n.print(w, "", pugi::format_raw);
+    return w.out;
+}
+
+int StylePart::xfCount() const
+{
+    int n = 0;
+    for (pugi::xml_node x = cellXfs_.child("xf"); x; x = x.next_sibling("xf"))
+        ++n;
+    return n;
+}
+
+pugi::xml_node StylePart::xf(int index) const
+{
+    int i = 0;
+    for (pugi::xml_node x = cellXfs_.child("xf"); x; x = x.next_sibling("xf"), ++i)
+        if (i == index)
+            return x;
+    return {};
+}
+
+int StylePart::addUnique(pugi::xml_node list, pugi::xml_node item, std::map<std::string, int> &cache)
+{
+    const char *name = item.name();
+    if (cache.empty()) {
+        int i = 0;
+        for (pugi::xml_node x = list.child(name); x; x = x.next_sibling(name), ++i)
+            cache.emplace(key(x), i);
+    }
+    const std::string k = key(item);
+    if (auto it = cache.find(k); it != cache.end())
+        return it->second;
+    list.append_copy(item);
+    int index = -1;
+    for (pugi::xml_node x = list.child(name); x; x = x.next_sibling(name))
+        ++index;
+    cache.emplace(k, index);
+    list.attribute("count") ? list.attribute("count").set_value(index + 1)
+                            : list.append_attribute("count").set_value(index + 1);
+    dirty_ = true;
+    return index;
+}
+
+int StylePart::addXf(pugi::xml_node xf)
+{
+    return addUnique(cellXfs_, xf, xfCache_);
+}
+
+int StylePart::fontWithBold(int fontId, bool bold)
+{
+    if (!fonts_)
+        return -1;
+    pugi::xml_document scratch;
+    pugi::xml_node base;
+    int i = 0;
+    for (pugi::xml_node f = fonts_.child("font"); f; f = f.next_sibling("font"), ++i)
+        if (i == fontId)
+            base = f;
+    pugi::xml_node font = base ? scratch.append_copy(base) : scratch.append_child("font");
+    font.remove_child("b");
+    if (bold)
+        font.prepend_child("b");   // b comes first among a font's properties
+    return addUnique(fonts_, font, fontCache_);
+}
+
+int StylePart::borderThinAround(int borderId)
+{
+    if (!borders_)
+        return -1;
+    pugi::xml_node base;
+    int i = 0;
+    for (pugi::xml_node b = borders_.child("border"); b; b = b.next_sibling("border"), ++i)
+        if (i == borderId)
+            base = b;
+    pugi::xml_document scratch;
+    pugi::xml_node border = scratch.append_child("border");
+    for (pugi::xml_attribute a : base.attributes())
+        border.append_copy(a);
+    // Edges in the order the format requires; diagonal and inner edges stay as they were.
+    for (const char *edge : {"left", "right", "top", "bottom"}) {
+        pugi::xml_node e = border.append_child(edge);
+        e.append_attribute("style") = "thin";
+        e.append_child("color").append_attribute("auto") = "1";
+    }
+    for (const char *edge : {"diagonal", "vertical", "horizontal"})
+        if (pugi::xml_node e = base.child(edge))
+            border.append_copy(e);
+        else if (std::strcmp(edge, "diagonal") == 0)
+            border.append_child(edge);
+    return addUnique(borders_, border, borderCache_);
+}
+
+int StylePart::numberFormatId(const QString &code)
+{
+    static const std::map<QString, int> builtIn = {
+        {QStringLiteral("General"), 0}, {QStringLiteral("0"), 1}, {QStringLiteral("0.00"), 2},
+        {QStringLiteral("#,##0"), 3}, {QStringLiteral("#,##0.00"), 4}, {QStringLiteral("0%"), 9},
+        {QStringLiteral("0.00%"), 10}, {QStringLiteral("@"), 49}};
+    if (auto it = builtIn.find(code); it != builtIn.end())
+        return it->second;
+    pugi::xml_node numFmts = root_.child("numFmts");
+    int next = 164;
+    const std::string wanted = code.toStdString();
+    for (pugi::xml_node f = numFmts.child("numFmt"); f; f = f.next_sibling("numFmt")) {
+        if (wanted == f.attribute("formatCode").value())
+            return f.attribute("numFmtId").as_int();
+        next = std::max(next, f.attribute("numFmtId").as_int() + 1);
+    }
+    if (!numFmts) {
+        numFmts = root_.prepend_child("numFmts");   // numFmts is the first child of styleSheet
+        numFmts.append_attribute("count") = 0;
+    }
+    pugi::xml_node f = numFmts.append_child("numFmt");
+    f.append_attribute("numFmtId") = next;
+    f.append_attribute("formatCode") = wanted.c_str();
+    int count = 0;
+    for (pugi::xml_node x = numFmts.child("numFmt"); x; x = x.next_sibling("numFmt"))
+        ++count;
+    numFmts.attribute("count") ? numFmts.attribute("count").set_value(count)
+                               : numFmts.append_attribute("count").set_value(count);
+    dirty_ = true;
+    return next;
+}
+
+} // namespace workbook_detail

@@ -1,0 +1,87 @@
+#pragma once
+// The parsed parts of an open workbook, shared by Workbook and its Worksheet handles.
+// Internal to the workbook layer.
+#include <QByteArray>
+#include <QString>
+#include <map>
+#include <memory>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+namespace workbook_detail {
+
+// A worksheet part: its XML and an index of its rows by number.
+struct SheetPart {
+    QString name;
+    std::string path;   // part name inside the package, e.g. "xl/worksheets/sheet1.xml"
+    pugi::xml_document doc;
+    pugi::xml_node sheetData;
+    std::map<int, pugi::xml_node> rows;
+    bool dirty = false;
+};
+
+// The cell formats (styles.xml). A changed format is a copy of a cellXfs entry with one
+// field changed; an identical entry is reused, so each variant is added once.
+class StylePart {
+public:
+    bool load(const QByteArray &xml);
+    bool isLoaded() const { return bool(root_); }
+    bool dirty() const { return dirty_; }
+    QByteArray save() const;
+
+    int xfCount() const;
+    pugi::xml_node xf(int index) const;
+    // Index of a format equal to xf(index) after `change` was applied to a copy of it.
+    template <typename F> int derive(int index, F change)
+    {
+        if (!root_)
+            return -1;
+        pugi::xml_document scratch;
+        pugi::xml_node base = xf(index);
+        pugi::xml_node copy = base ? scratch.append_copy(base) : scratch.append_child("xf");
+        if (!base)
+            for (const char *a : {"numFmtId", "fontId", "fillId", "borderId"})
+                copy.append_attribute(a) = "0";
+        change(copy);
+        return addXf(copy);
+    }
+    int fontWithBold(int fontId, bool bold);
+    int borderThinAround(int borderId);
+    int numberFormatId(const QString &code);
+
+private:
+    int addXf(pugi::xml_node xf);
+    int addUnique(pugi::xml_node list, pugi::xml_node item, std::map<std::string, int> &cache);
+    static std::string key(pugi::xml_node n);
+    pugi::xml_document doc_;
+    pugi::xml_node root_;
+    pugi::xml_node cellXfs_, fonts_, borders_;
+    std::map<std::string, int> xfCache_, fontCache_, borderCache_;
+    bool dirty_ = false;
+};
+
+struct WorkbookData {
+    QString templatePath;
+    std::vector<std::pair<std::string, QByteArray>> entries;   // package parts in stored order
+    std::string workbookPath;
+    pugi::xml_document workbookXml;
+    bool workbookDirty = false;
+    std::string stylesPath;
+    StylePart styles;
+    std::vector<QString> sharedStrings;
+    std::vector<std::unique_ptr<SheetPart>> sheets;
+
+    const QByteArray *part(const std::string &name) const;
+};
+
+// Sets the sheet's dimension element (when it has one) to the rows and columns in use.
+void updateDimension(SheetPart &sheet);
+
+// Texts of cells follow the file format's escaping of control characters (_xHHHH_).
+std::string encodeText(const QString &text);
+QString decodeText(const char *utf8);
+// Text of a shared or inline string item: its own text or its runs joined.
+QString stringItemText(pugi::xml_node item);
+
+} // namespace workbook_detail

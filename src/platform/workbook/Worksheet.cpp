@@ -1,0 +1,637 @@
+#include "platform/workbook/Worksheet.h"
+#include "platform/workbook/WorkbookParts.h"
+
+#include <QRegularExpression>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+using namespace workbook_detail;
+
+namespace {
+
+// Worksheet children in the order the file format requires.
+const char *const ChildOrder[] = {
+    "sheetPr", "dimension", "sheetViews", "sheetFormatPr", "cols", "sheetData", "sheetCalcPr",
+    "sheetProtection", "protectedRanges", "scenarios", "autoFilter", "sortState",
+    "dataConsolidate", "customSheetViews", "mergeCells", "phoneticPr", "conditionalFormatting",
+    "dataValidations", "hyperlinks", "printOptions", "pageMargins", "pageSetup", "headerFooter",
+    "rowBreaks", "colBreaks", "customProperties", "cellWatches", "ignoredErrors", "smartTags",
+    "drawing", "legacyDrawing", "legacyDrawingHF", "drawingHF", "picture", "oleObjects",
+    "controls", "webPublishItems", "tableParts", "extLst"};
+
+int childRank(const char *name)
+{
+    for (int i = 0; i < int(std::size(ChildOrder)); ++i)
+        if (std::strcmp(ChildOrder[i], name) == 0)
+            return i;
+    return -1;
+}
+
+// The worksheet child `name`, created at its place when missing.
+pugi::xml_node sheetChild(SheetPart *s, const char *name)
+{
+    pugi::xml_node ws = s->doc.child("worksheet");
+    if (pugi::xml_node c = ws.child(name))
+        return c;
+    const int rank = childRank(name);
+    for (pugi::xml_node c = ws.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element && childRank(c.name()) > rank)
+            return ws.insert_child_before(name, c);
+    return ws.append_child(name);
+}
+
+void setAttr(pugi::xml_node n, const char *name, const char *value)
+{
+    pugi::xml_attribute a = n.attribute(name);
+    (a ? a : n.append_attribute(name)).set_value(value);
+}
+
+void setAttr(pugi::xml_node n, const char *name, int value)
+{
+    pugi::xml_attribute a = n.attribute(name);
+    (a ? a : n.append_attribute(name)).set_value(value);
+}
+
+int columnOf(const char *ref)
+{
+    int c = 0;
+    for (; *ref >= 'A' && *ref <= 'Z'; ++ref)
+        c = c * 26 + (*ref - 'A' + 1);
+    return c;
+}
+
+std::string refOf(int row, int column)
+{
+    char buf[16];
+    char letters[4];
+    int n = 0;
+    for (int c = column; c > 0; c = (c - 1) / 26)
+        letters[n++] = char('A' + (c - 1) % 26);
+    int i = 0;
+    while (n > 0)
+        buf[i++] = letters[--n];
+    std::snprintf(buf + i, sizeof buf - size_t(i), "%d", row);
+    return buf;
+}
+
+bool inSheet(int row, int column)
+{
+    return row >= 1 && row <= CellRange::MaxRows && column >= 1 && column <= CellRange::MaxColumns;
+}
+
+pugi::xml_node findRow(const SheetPart *s, int row)
+{
+    auto it = s->rows.find(row);
+    return it == s->rows.end() ? pugi::xml_node() : it->second;
+}
+
+pugi::xml_node rowFor(SheetPart *s, int row)
+{
+    auto it = s->rows.lower_bound(row);
+    if (it != s->rows.end() && it->first == row)
+        return it->second;
+    pugi::xml_node r = it == s->rows.end() ? s->sheetData.append_child("row")
+                                           : s->sheetData.insert_child_before("row", it->second);
+    r.append_attribute("r") = row;
+    s->rows.emplace_hint(it, row, r);
+    return r;
+}
+
+pugi::xml_node findCell(pugi::xml_node row, int column)
+{
+    for (pugi::xml_node c = row.child("c"); c; c = c.next_sibling("c")) {
+        const int col = columnOf(c.attribute("r").value());
+        if (col == column)
+            return c;
+        if (col > column)
+            break;
+    }
+    return {};
+}
+
+// The style a new cell of the row and column starts with: the row's, else the column's.
+int defaultStyle(const SheetPart *s, pugi::xml_node row, int column)
+{
+    if (row.attribute("customFormat").as_bool())
+        return row.attribute("s").as_int();
+    for (pugi::xml_node c : s->doc.child("worksheet").child("cols").children("col"))
+        if (column >= c.attribute("min").as_int() && column <= c.attribute("max").as_int())
+            return c.attribute("style").as_int();
+    return 0;
+}
+
+pugi::xml_node cellFor(SheetPart *s, int row, int column)
+{
+    pugi::xml_node r = rowFor(s, row);
+    pugi::xml_node before;
+    for (pugi::xml_node c = r.child("c"); c; c = c.next_sibling("c")) {
+        const int col = columnOf(c.attribute("r").value());
+        if (col == column)
+            return c;
+        if (col > column) {
+            before = c;
+            break;
+        }
+    }
+    pugi::xml_node c = before ? r.insert_child_before("c", before) : r.append_child("c");
+    c.append_attribute("r") = refOf(row, column).c_str();
+    if (const int style = defaultStyle(s, r, column))
+        c.append_attribute("s") = style;
+    r.remove_attribute("spans");   // only a hint, and no longer true
+    return c;
+}
+
+void clearValue(pugi::xml_node cell)
+{
+    cell.remove_attribute("t");
+    while (pugi::xml_node c = cell.first_child())
+        cell.remove_child(c);
+}
+
+QString numberText(double v)
+{
+    return QString::number(v, 'g', 15);
+}
+
+// Moves the row of every cell reference at or below `from` down by n. References are the
+// file's own plain form: "A1", "A1:B2", "$A$1:$G$39", "$8:$10", space-separated lists.
+QString shiftRows(const QString &refs, int from, int n)
+{
+    static const QRegularExpression corner(QStringLiteral("(\\$?[A-Za-z]{0,3}\\$?)(\\d+)"));
+    QString out;
+    qsizetype last = 0;
+    for (auto it = corner.globalMatch(refs); it.hasNext();) {
+        const auto m = it.next();
+        out += refs.mid(last, m.capturedStart() - last);
+        const int row = m.captured(2).toInt();
+        out += m.captured(1) + QString::number(row >= from ? row + n : row);
+        last = m.capturedEnd();
+    }
+    return out + refs.mid(last);
+}
+
+std::string shiftRows(const char *refs, int from, int n)
+{
+    return shiftRows(QString::fromUtf8(refs), from, n).toStdString();
+}
+
+// Sheet-qualified references in a defined name's formula: 'name'!ref or name!ref.
+QString shiftDefinedName(const QString &formula, const QString &sheet, int from, int n)
+{
+    static const QRegularExpression qualified(QStringLiteral(
+        "('(?:[^']|'')+'|[^\\s'!:,()=+\\-*/&^<>;\"]+)!(\\$?[A-Za-z]{0,3}\\$?\\d*(?::\\$?[A-Za-z]{0,3}\\$?\\d*)?)"));
+    QString out;
+    qsizetype last = 0;
+    for (auto it = qualified.globalMatch(formula); it.hasNext();) {
+        const auto m = it.next();
+        QString name = m.captured(1);
+        if (name.startsWith('\''))
+            name = name.mid(1, name.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+        out += formula.mid(last, m.capturedStart(2) - last);
+        out += name == sheet ? shiftRows(m.captured(2), from, n) : m.captured(2);
+        last = m.capturedEnd();
+    }
+    return out + formula.mid(last);
+}
+
+void setCount(pugi::xml_node list, const char *child, std::initializer_list<const char *> attrs)
+{
+    int n = 0;
+    for (pugi::xml_node c = list.child(child); c; c = c.next_sibling(child))
+        ++n;
+    for (const char *a : attrs)
+        setAttr(list, a, n);
+}
+
+} // namespace
+
+namespace workbook_detail {
+
+void updateDimension(SheetPart &s)
+{
+    pugi::xml_node dim = s.doc.child("worksheet").child("dimension");
+    if (!dim)
+        return;
+    int top = 0, bottom = 0, left = 0, right = 0;
+    for (const auto &[r, row] : s.rows)
+        for (pugi::xml_node c = row.child("c"); c; c = c.next_sibling("c")) {
+            const int col = columnOf(c.attribute("r").value());
+            if (!top)
+                top = r;
+            bottom = r;
+            left = left ? std::min(left, col) : col;
+            right = std::max(right, col);
+        }
+    if (!top) {
+        setAttr(dim, "ref", "A1");
+        return;
+    }
+    const std::string ref = top == bottom && left == right
+        ? refOf(top, left) : refOf(top, left) + ":" + refOf(bottom, right);
+    setAttr(dim, "ref", ref.c_str());
+}
+
+} // namespace workbook_detail
+
+QString Worksheet::name() const
+{
+    return sheet_ ? sheet_->name : QString();
+}
+
+QString Worksheet::text(int row, int column, bool *ok) const
+{
+    if (ok)
+        *ok = sheet_ && inSheet(row, column);
+    if (!sheet_ || !inSheet(row, column))
+        return {};
+    const pugi::xml_node c = findCell(findRow(sheet_, row), column);
+    if (!c)
+        return {};
+    const char *type = c.attribute("t").value();
+    const char *v = c.child("v").text().get();
+    if (std::strcmp(type, "inlineStr") == 0)
+        return stringItemText(c.child("is"));
+    if (!c.child("v"))
+        return {};
+    if (std::strcmp(type, "s") == 0) {
+        const size_t i = size_t(c.child("v").text().as_ullong());
+        if (i < data_->sharedStrings.size())
+            return data_->sharedStrings[i];
+        if (ok)
+            *ok = false;
+        return {};
+    }
+    if (std::strcmp(type, "str") == 0 || std::strcmp(type, "e") == 0 || std::strcmp(type, "d") == 0)
+        return decodeText(v);
+    if (std::strcmp(type, "b") == 0)
+        return std::strcmp(v, "1") == 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    bool numeric = false;
+    const double d = QByteArray(v).toDouble(&numeric);
+    return numeric ? numberText(d) : QString::fromUtf8(v);
+}
+
+bool Worksheet::setText(int row, int column, const QString &text)
+{
+    if (!sheet_ || !inSheet(row, column))
+        return false;
+    pugi::xml_node c = cellFor(sheet_, row, column);
+    clearValue(c);
+    sheet_->dirty = true;
+    if (text.isEmpty())
+        return true;
+    // An inline string: no shared-string table to keep in step, and never a formula.
+    setAttr(c, "t", "inlineStr");
+    pugi::xml_node t = c.append_child("is").append_child("t");
+    const std::string encoded = encodeText(text);
+    if (!encoded.empty() && (std::isspace(static_cast<unsigned char>(encoded.front()))
+                             || std::isspace(static_cast<unsigned char>(encoded.back()))
+                             || encoded.find("  ") != std::string::npos
+                             || encoded.find_first_of("\t\n") != std::string::npos))
+        t.append_attribute("xml:space") = "preserve";
+    t.text().set(encoded.c_str());
+    return true;
+}
+
+bool Worksheet::setNumber(int row, int column, double value)
+{
+    if (!sheet_ || !inSheet(row, column) || !std::isfinite(value))
+        return false;
+    pugi::xml_node c = cellFor(sheet_, row, column);
+    clearValue(c);
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf - 1, value == 0 ? 0.0 : value);
+    *r.ptr = '\0';
+    c.append_child("v").text().set(buf);
+    sheet_->dirty = true;
+    return true;
+}
+
+bool Worksheet::setValue(int row, int column, const QVariant &value)
+{
+    if (value.isNull())
+        return clear(row, column);
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return setNumber(row, column, value.toDouble());
+    default:
+        return setText(row, column, value.toString());
+    }
+}
+
+bool Worksheet::clear(int row, int column)
+{
+    if (!sheet_ || !inSheet(row, column))
+        return false;
+    if (pugi::xml_node c = findCell(findRow(sheet_, row), column)) {
+        clearValue(c);
+        sheet_->dirty = true;
+    }
+    return true;
+}
+
+bool Worksheet::copyRange(const CellRange &source, const CellRange &destination)
+{
+    if (!sheet_ || !source.isValid() || !destination.isValid())
+        return false;
+    const int dRow = destination.top - source.top;
+    const int dCol = destination.left - source.left;
+    const CellRange target(destination.top, destination.left, source.bottom + dRow, source.right + dCol);
+    if (!target.isValid())
+        return false;
+
+    // Take the source first: it may overlap the target.
+    struct Taken {
+        int row;
+        pugi::xml_node cell;   // in `scratch`
+    };
+    pugi::xml_document scratch;
+    std::vector<Taken> taken;
+    for (auto it = sheet_->rows.lower_bound(source.top); it != sheet_->rows.end() && it->first <= source.bottom; ++it)
+        for (pugi::xml_node c = it->second.child("c"); c; c = c.next_sibling("c")) {
+            const int col = columnOf(c.attribute("r").value());
+            if (col < source.left)
+                continue;
+            if (col > source.right)
+                break;
+            pugi::xml_node copy = scratch.append_copy(c);
+            // A formula would need its references moved; the copy keeps the value shown.
+            if (copy.remove_child("f") && !copy.child("v") && std::strcmp(copy.attribute("t").value(), "inlineStr") != 0)
+                copy.remove_attribute("t");
+            setAttr(copy, "r", refOf(it->first + dRow, col + dCol).c_str());
+            taken.push_back({it->first + dRow, copy});
+        }
+
+    // Empty the target, then place the copies row by row, in column order.
+    for (auto it = sheet_->rows.lower_bound(target.top); it != sheet_->rows.end() && it->first <= target.bottom; ++it)
+        for (pugi::xml_node c = it->second.child("c"); c;) {
+            pugi::xml_node next = c.next_sibling("c");
+            const int col = columnOf(c.attribute("r").value());
+            if (col > target.right)
+                break;
+            if (col >= target.left)
+                it->second.remove_child(c);
+            c = next;
+        }
+    for (size_t i = 0; i < taken.size();) {
+        const int row = taken[i].row;
+        pugi::xml_node r = rowFor(sheet_, row);
+        r.remove_attribute("spans");
+        pugi::xml_node after;   // last cell left of the target in this row
+        for (pugi::xml_node c = r.child("c"); c && columnOf(c.attribute("r").value()) < target.left; c = c.next_sibling("c"))
+            after = c;
+        for (; i < taken.size() && taken[i].row == row; ++i)
+            after = after ? r.insert_copy_after(taken[i].cell, after) : r.prepend_copy(taken[i].cell);
+    }
+
+    // Merged areas: those inside the source are repeated in the target; any merge the
+    // target cuts into is undone first.
+    pugi::xml_node merges = sheet_->doc.child("worksheet").child("mergeCells");
+    std::vector<CellRange> add;
+    for (pugi::xml_node m = merges.child("mergeCell"); m;) {
+        pugi::xml_node next = m.next_sibling("mergeCell");
+        const CellRange r = CellRange::fromName(QString::fromUtf8(m.attribute("ref").value()));
+        if (r.isValid() && source.contains(r.top, r.left) && source.contains(r.bottom, r.right))
+            add.push_back(CellRange(r.top + dRow, r.left + dCol, r.bottom + dRow, r.right + dCol));
+        if (r.isValid() && r.intersects(target))
+            merges.remove_child(m);
+        m = next;
+    }
+    if (!add.empty()) {
+        merges = sheetChild(sheet_, "mergeCells");
+        for (const CellRange &r : add)
+            merges.append_child("mergeCell").append_attribute("ref") = r.name().toUtf8().constData();
+    }
+    if (merges) {
+        if (merges.child("mergeCell"))
+            setCount(merges, "mergeCell", {"count"});
+        else
+            merges.parent().remove_child(merges);
+    }
+    sheet_->dirty = true;
+    return true;
+}
+
+bool Worksheet::insertRows(int row, int count)
+{
+    if (!sheet_ || row < 1 || row > CellRange::MaxRows || count < 1)
+        return false;
+    const int lastUsed = sheet_->rows.empty() ? 0 : sheet_->rows.rbegin()->first;
+    if (lastUsed >= row && lastUsed + count > CellRange::MaxRows)
+        return false;   // rows would fall off the sheet
+
+    // Renumber the rows from `row` down.
+    std::map<int, pugi::xml_node> rows;
+    for (auto it = sheet_->rows.begin(); it != sheet_->rows.end(); ++it) {
+        if (it->first < row) {
+            rows.emplace_hint(rows.end(), it->first, it->second);
+            continue;
+        }
+        const int moved = it->first + count;
+        setAttr(it->second, "r", moved);
+        for (pugi::xml_node c = it->second.child("c"); c; c = c.next_sibling("c"))
+            setAttr(c, "r", refOf(moved, columnOf(c.attribute("r").value())).c_str());
+        rows.emplace_hint(rows.end(), moved, it->second);
+    }
+    sheet_->rows = std::move(rows);
+
+    // The new rows take the row above's height and formats, without its values.
+    if (pugi::xml_node above = findRow(sheet_, row - 1)) {
+        for (int r = row; r < row + count; ++r) {
+            pugi::xml_node n = rowFor(sheet_, r);
+            for (pugi::xml_attribute a : above.attributes())
+                if (std::strcmp(a.name(), "r") != 0 && std::strcmp(a.name(), "spans") != 0)
+                    n.append_copy(a);
+            for (pugi::xml_node c = above.child("c"); c; c = c.next_sibling("c"))
+                if (c.attribute("s").as_int() != 0) {
+                    pugi::xml_node nc = n.append_child("c");
+                    nc.append_attribute("r") = refOf(r, columnOf(c.attribute("r").value())).c_str();
+                    nc.append_attribute("s") = c.attribute("s").value();
+                }
+        }
+    }
+
+    pugi::xml_node ws = sheet_->doc.child("worksheet");
+    for (pugi::xml_node m : ws.child("mergeCells").children("mergeCell"))
+        setAttr(m, "ref", shiftRows(m.attribute("ref").value(), row, count).c_str());
+    for (pugi::xml_node h : ws.child("hyperlinks").children("hyperlink"))
+        setAttr(h, "ref", shiftRows(h.attribute("ref").value(), row, count).c_str());
+    for (pugi::xml_node f : ws.children("conditionalFormatting"))
+        setAttr(f, "sqref", shiftRows(f.attribute("sqref").value(), row, count).c_str());
+    for (pugi::xml_node v : ws.child("dataValidations").children("dataValidation"))
+        setAttr(v, "sqref", shiftRows(v.attribute("sqref").value(), row, count).c_str());
+    // A break belongs to the row below it (break id = that row - 1).
+    for (pugi::xml_node b : ws.child("rowBreaks").children("brk"))
+        if (b.attribute("id").as_int() + 1 >= row)
+            setAttr(b, "id", b.attribute("id").as_int() + count);
+    for (pugi::xml_node b : ws.child("colBreaks").children("brk"))
+        if (b.attribute("max") && b.attribute("max").as_int() >= row && b.attribute("max").as_int() + count <= CellRange::MaxRows)
+            setAttr(b, "max", b.attribute("max").as_int() + count);
+
+    pugi::xml_node names = data_->workbookXml.child("workbook").child("definedNames");
+    for (pugi::xml_node n : names.children("definedName")) {
+        const QString before = QString::fromUtf8(n.text().get());
+        const QString after = shiftDefinedName(before, sheet_->name, row, count);
+        if (after != before) {
+            n.text().set(after.toUtf8().constData());
+            data_->workbookDirty = true;
+        }
+    }
+    sheet_->dirty = true;
+    return true;
+}
+
+double Worksheet::rowHeight(int row, bool *ok) const
+{
+    if (ok)
+        *ok = sheet_ && row >= 1 && row <= CellRange::MaxRows;
+    if (!sheet_ || row < 1 || row > CellRange::MaxRows)
+        return 0;
+    const pugi::xml_node r = findRow(sheet_, row);
+    if (r.attribute("ht"))
+        return r.attribute("ht").as_double();
+    const pugi::xml_node f = sheet_->doc.child("worksheet").child("sheetFormatPr");
+    return f.attribute("defaultRowHeight") ? f.attribute("defaultRowHeight").as_double() : 15.0;
+}
+
+bool Worksheet::setRowHeight(int row, double points)
+{
+    // The format's limit for a row's height is 409 points.
+    if (!sheet_ || row < 1 || row > CellRange::MaxRows || !(points >= 0 && points <= 409))
+        return false;
+    pugi::xml_node r = rowFor(sheet_, row);
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf - 1, points);
+    *res.ptr = '\0';
+    setAttr(r, "ht", buf);
+    setAttr(r, "customHeight", "1");
+    sheet_->dirty = true;
+    return true;
+}
+
+namespace {
+
+bool addBreak(SheetPart *s, const char *listName, int id, int max)
+{
+    pugi::xml_node list = sheetChild(s, listName);
+    pugi::xml_node before;
+    for (pugi::xml_node b = list.child("brk"); b; b = b.next_sibling("brk")) {
+        if (b.attribute("id").as_int() == id) {
+            b.attribute("man") ? b.attribute("man").set_value("1") : b.append_attribute("man").set_value("1");
+            setCount(list, "brk", {"count"});
+            int manual = 0;
+            for (pugi::xml_node x : list.children("brk"))
+                manual += x.attribute("man").as_bool();
+            setAttr(list, "manualBreakCount", manual);
+            s->dirty = true;
+            return true;
+        }
+        if (!before && b.attribute("id").as_int() > id)
+            before = b;
+    }
+    pugi::xml_node b = before ? list.insert_child_before("brk", before) : list.append_child("brk");
+    b.append_attribute("id") = id;
+    b.append_attribute("max") = max;
+    b.append_attribute("man") = "1";
+    int manual = 0;
+    for (pugi::xml_node x : list.children("brk"))
+        manual += x.attribute("man").as_bool();
+    setCount(list, "brk", {"count"});
+    setAttr(list, "manualBreakCount", manual);
+    s->dirty = true;
+    return true;
+}
+
+} // namespace
+
+bool Worksheet::addHorizontalPageBreak(int row)
+{
+    // A break above row 1 is no break.
+    if (!sheet_ || row < 2 || row > CellRange::MaxRows)
+        return false;
+    return addBreak(sheet_, "rowBreaks", row - 1, CellRange::MaxColumns - 1);
+}
+
+bool Worksheet::addVerticalPageBreak(int column)
+{
+    if (!sheet_ || column < 2 || column > CellRange::MaxColumns)
+        return false;
+    return addBreak(sheet_, "colBreaks", column - 1, CellRange::MaxRows - 1);
+}
+
+template <typename F> bool Worksheet::changeStyle(int row, int column, F change)
+{
+    if (!sheet_ || !inSheet(row, column) || !data_->styles.isLoaded())
+        return false;
+    pugi::xml_node c = cellFor(sheet_, row, column);
+    const int index = data_->styles.derive(c.attribute("s").as_int(), change);
+    if (index < 0)
+        return false;
+    if (index == 0)
+        c.remove_attribute("s");
+    else
+        setAttr(c, "s", index);
+    sheet_->dirty = true;
+    return true;
+}
+
+bool Worksheet::setHorizontalAlignment(int row, int column, Alignment alignment)
+{
+    static const char *const names[] = {"general", "left", "center", "right"};
+    return changeStyle(row, column, [&](pugi::xml_node xf) {
+        pugi::xml_node a = xf.child("alignment");
+        if (!a)
+            a = xf.prepend_child("alignment");   // alignment comes first among an xf's children
+        if (alignment == Alignment::General)
+            a.remove_attribute("horizontal");
+        else
+            setAttr(a, "horizontal", names[int(alignment)]);
+        setAttr(xf, "applyAlignment", "1");
+    });
+}
+
+bool Worksheet::setNumberFormat(int row, int column, const QString &format)
+{
+    if (format.isEmpty())
+        return false;
+    return changeStyle(row, column, [&](pugi::xml_node xf) {
+        setAttr(xf, "numFmtId", data_->styles.numberFormatId(format));
+        setAttr(xf, "applyNumberFormat", "1");
+    });
+}
+
+bool Worksheet::setBold(int row, int column, bool bold)
+{
+    bool ok = true;
+    const bool done = changeStyle(row, column, [&](pugi::xml_node xf) {
+        const int font = data_->styles.fontWithBold(xf.attribute("fontId").as_int(), bold);
+        ok = font >= 0;
+        setAttr(xf, "fontId", std::max(font, 0));
+        setAttr(xf, "applyFont", "1");
+    });
+    return done && ok;
+}
+
+bool Worksheet::setThinBorders(const CellRange &range)
+{
+    if (!sheet_ || !range.isValid() || qint64(range.rowCount()) * range.columnCount() > 1000000)
+        return false;
+    bool ok = true;
+    for (int r = range.top; r <= range.bottom; ++r)
+        for (int c = range.left; c <= range.right; ++c)
+            ok = changeStyle(r, c, [&](pugi::xml_node xf) {
+                const int border = data_->styles.borderThinAround(xf.attribute("borderId").as_int());
+                ok = ok && border >= 0;
+                setAttr(xf, "borderId", std::max(border, 0));
+                setAttr(xf, "applyBorder", "1");
+            }) && ok;
+    return ok;
+}

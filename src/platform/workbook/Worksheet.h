@@ -1,0 +1,64 @@
+#pragma once
+#include "platform/workbook/CellRange.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+namespace workbook_detail {
+struct WorkbookData;
+struct SheetPart;
+}
+
+// One worksheet of an open Workbook. A handle: cheap to copy; a handle of a missing
+// workbook or sheet is invalid and every call on it fails. No call throws: each
+// returns whether it was done, so a print routine can go on after a refused statement.
+// Rows and columns are 1-based. A cell's style is kept when its value changes.
+class Worksheet {
+public:
+    enum class Alignment { General, Left, Center, Right };
+
+    Worksheet() = default;
+    bool isValid() const { return sheet_ != nullptr; }
+    QString name() const;
+
+    // The value as text: a number as its text, rich text as its runs joined, empty as "".
+    QString text(int row, int column, bool *ok = nullptr) const;
+    // The text exactly as given (blanks and tabs kept, "=..." stays text); "" empties the cell.
+    bool setText(int row, int column, const QString &text);
+    // A numeric cell; the cell's number format stays.
+    bool setNumber(int row, int column, double value);
+    // A database value: null empties the cell, numbers become numbers, the rest text.
+    bool setValue(int row, int column, const QVariant &value);
+    bool clear(int row, int column);
+
+    // Copies values, every cell's style (blank cells included) and the merged areas that
+    // lie inside the source to the rectangle whose top-left cell is destination.
+    bool copyRange(const CellRange &source, const CellRange &destination);
+    // Inserts whole rows before `row`; everything from there down moves down (cells,
+    // heights, merges, page breaks, defined names). New rows take the format of the row above.
+    bool insertRows(int row, int count = 1);
+
+    // Height in points; the sheet's default for a row without its own height.
+    double rowHeight(int row, bool *ok = nullptr) const;
+    bool setRowHeight(int row, double points);
+
+    // Manual page breaks before the cell: above its row, left of its column.
+    bool addHorizontalPageBreak(int row);
+    bool addVerticalPageBreak(int column);
+
+    // Style changes of one property; every other property of the cell's style stays.
+    bool setHorizontalAlignment(int row, int column, Alignment alignment);
+    bool setNumberFormat(int row, int column, const QString &format);
+    bool setBold(int row, int column, bool bold = true);
+    // Thin borders in the automatic colour around every cell of the range.
+    bool setThinBorders(const CellRange &range);
+
+private:
+    friend class Workbook;
+    Worksheet(std::shared_ptr<workbook_detail::WorkbookData> data, workbook_detail::SheetPart *sheet)
+        : data_(std::move(data)), sheet_(sheet) {}
+    template <typename F> bool changeStyle(int row, int column, F change);
+    std::shared_ptr<workbook_detail::WorkbookData> data_;
+    workbook_detail::SheetPart *sheet_ = nullptr;
+};

@@ -1,0 +1,50 @@
+#pragma once
+// The page end of a quotation: remarks, the design and supervision fee lines, tax,
+// discount and the four computed totals, as the texts and states of the page-end panel.
+// The computations are plain functions; the panel only shows their results.
+#include <QString>
+#include <QStringList>
+#include <Qt>
+#include <optional>
+
+// One fee line: included, title, basis (by total in 元, or by floor area in 坪), base,
+// factor and fee.
+struct FeeLine {
+    Qt::CheckState included = Qt::Unchecked;
+    QString title {};
+    bool byTotal = true;
+    QString base {};
+    QString factor {};
+    QString fee {};
+    bool operator==(const FeeLine &) const = default;
+};
+
+struct PageEnd {
+    QStringList remarks = QStringList(5);
+    FeeLine design{.title = QStringLiteral("設計費")};
+    FeeLine supervision{.title = QStringLiteral("監工費")};
+    Qt::CheckState taxIncluded = Qt::Checked;
+    QString taxRate = QStringLiteral("5%");
+    QString discount;
+    // The computed texts: 總價, 稅金, 含稅總價, 報價總價.
+    QString total, tax, totalWithTax, quoteTotal;
+    bool operator==(const PageEnd &) const = default;
+};
+
+// The four totals from the inputs and `sum` (the 合計 label's text), in one pass:
+// 總價 is 合計 plus the included fees (合計 copied as it is when no fee is included);
+// 稅金 and 含稅總價 follow only while tax is included and otherwise keep their texts;
+// 報價總價 adds the discount. A check box in its third state changes nothing.
+PageEnd CalcPageEnd(const PageEnd &pageEnd, const QString &sum);
+
+// The fee of a line: base times factor, not rounded; empty when the factor is empty.
+QString FeeText(const QString &base, const QString &factor);
+// A base by total: the number of 合計 in the number text form.
+QString BaseFromSum(const QString &sum);
+// The unit shown after the base: "元" by total, "坪" by floor area.
+QString BasisUnit(bool byTotal);
+// The tax rate in percent: the rate text's number, a trailing "%" dropped.
+double TaxRatePercent(const QString &rate);
+// Enter in the tax-rate box: a text that is a number, taken as a fraction, becomes a
+// whole percentage ("0.05" → "5%"); any other text is left alone (nullopt).
+std::optional<QString> RateOnEnter(const QString &text);

@@ -1,0 +1,102 @@
+#pragma once
+// The arithmetic of quotation lines and of the lines in view: the recomputation of a
+// line after an edit under the calculation modes, the four view totals, and the two
+// rescaling commands. Plain functions on view rows; the quotation window holds the rows
+// and shows the results.
+#include "platform/dialogs/Dialogs.h"
+#include "quotation/editor/LineGrid.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+// The six entries of the menu 計算設定(&C), three pairs of which one entry each is checked.
+enum class CalcEntry { mEpCr, mEpCc, mEcCp, mEcCr, mErCp, mErCc };
+
+inline const QString CalcMenuCaption = QStringLiteral("計算設定(&C)");
+QString CalcEntryName(CalcEntry entry);     // "mEpCr" ...
+QString CalcEntryCaption(CalcEntry entry);  // "改單價  固定成本  變比例" ...
+inline const QList<CalcEntry> CalcEntries = {CalcEntry::mEpCr, CalcEntry::mEpCc,
+                                             CalcEntry::mEcCp, CalcEntry::mEcCr,
+                                             CalcEntry::mErCp, CalcEntry::mErCc};
+
+// Which entry of each pair is checked; the first of each pair when the window loads.
+struct CalcModes {
+    bool priceKeepsCost = true;   // mEpCr, else mEpCc
+    bool costKeepsRatio = true;   // mEcCp, else mEcCr
+    bool ratioKeepsCost = true;   // mErCp, else mErCc
+
+    bool isChecked(CalcEntry entry) const;
+    // Checks the entry and unchecks its partner; checking the checked entry keeps it.
+    void check(CalcEntry entry);
+};
+
+// Recomputes one computed cell (6 單價 .. 10 比例) of the line from its other cells;
+// any other column leaves the line alone.
+void RecalcCell(GridRow &row, int column);
+
+// The cells recomputed, in order, after the user edits `column` of a line (5, 6, 8 or
+// 10); empty for every other column.
+QList<int> RecalcOrder(int editedColumn, const CalcModes &modes);
+// Runs RecalcCell over RecalcOrder.
+void RecalcAfterEdit(GridRow &row, int editedColumn, const CalcModes &modes);
+// After an item or detail pick: 單價, 金額, 成本複計.
+void RecalcAfterPick(GridRow &row);
+
+// The rights flags that decide what prices and costs a user may see.
+struct PriceRights {
+    bool noPrice = false;   // NoPriceRight: bit 0 of the user's rights is clear
+    bool noCost = false;    // NoCostRight: bit 1 is clear
+};
+PriceRights PriceRightsOf(qint16 userRights);
+
+// The texts and visibility of the four total labels lbSumT, lbCsumT, lbProT, lbScT.
+struct ViewTotals {
+    QString sum, cost, profit, ratio;
+    bool sumShown = true, costShown = true, profitShown = true, ratioShown = true;
+};
+// `rows` are the data rows of the view (not the header row).
+ViewTotals UpdateViewTotals(const QList<GridRow> &rows, PriceRights rights);
+
+// A message box a command shows: text, caption, icon.
+struct Notice {
+    QString text;
+    QString caption = Dialogs::AppTitle;
+    Dialogs::Icon icon = Dialogs::Icon::Warning;
+    bool operator==(const Notice &) const = default;
+};
+
+inline const QString RatioPrompt = QStringLiteral("請輸入比例係數");
+inline const QString TotalPrompt = QStringLiteral("請輸入金額");
+inline const QString RescalePlaceMessage = QStringLiteral("修改比例只能在最上層或最底層修改 OK ");
+inline const QString NotANumberMessage = QStringLiteral("請輸入數字");
+inline const QString ZeroTotalMessage = QStringLiteral("合計為 0, 無法依金額調整比例");
+
+// A line with no content in columns 2..12; the rescaling commands leave it alone.
+bool IsEmptyLine(const GridRow &row);
+
+// What a rescaling command works on. `buffer` is the line buffer; it changes only when
+// the root is shown.
+struct RescaleTarget {
+    QList<GridRow> view;
+    QList<GridRow> buffer;
+    bool rootShown = false;   // SelectedIndex is 1
+    bool leafShown = false;   // SelectedIsLeaf
+    QString sum;              // the caption of lbSumT
+};
+
+// The steps of the commands on rows, for a typed answer that is a number.
+void SetRatioOnView(QList<GridRow> &view, const QString &typed);
+void SetRatioOnBuffer(QList<GridRow> &buffer, const QString &typed);
+float ScaleFactor(const QString &typed, const QString &sum);
+void ScaleView(QList<GridRow> &view, float factor);
+void ScaleBuffer(QList<GridRow> &buffer, float factor);
+
+// The dialogue of a command, with the boxes given as functions: `ask` shows an input
+// box with the prompt and returns the answer ("" when empty or cancelled), `tell`
+// shows a message box. Returns true when the target's rows changed; the caller then
+// takes them back and runs UpdateViewTotals. The caller hides the cell editors first.
+using AskFn = std::function<QString(const QString &prompt)>;
+using TellFn = std::function<void(const Notice &notice)>;
+bool RunRatioCommand(RescaleTarget &target, const AskFn &ask, const TellFn &tell);
+bool RunScaleCommand(RescaleTarget &target, const AskFn &ask, const TellFn &tell);

@@ -1,0 +1,88 @@
+#include "quotation/editor/QuoteLinesModel.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QPalette>
+
+QuoteLinesModel::QuoteLinesModel(QuoteModel *doc, QObject *parent)
+    : QAbstractTableModel(parent), doc_(doc)
+{
+}
+
+int QuoteLinesModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(doc_->hfgQ.size());
+}
+
+int QuoteLinesModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : LineCol::Count;
+}
+
+static bool looksNumeric(const QString &text)
+{
+    bool ok = false;
+    text.toDouble(&ok);
+    return ok;
+}
+
+QVariant QuoteLinesModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int col = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        return doc_->hfgQ[index.row()].value(col);
+    case Qt::BackgroundRole:
+        if (col == LineCol::Selector)
+            return QApplication::palette().button();
+        if (col == LineCol::Path)
+            return QColor(0xFF, 0xFF, 0xC0);
+        if (col == LineCol::Amount || col == LineCol::CostTotal)
+            return QApplication::palette().light();
+        return {};
+    case Qt::ForegroundRole:
+        if (col == LineCol::Path)
+            return QApplication::palette().highlight();
+        if (col == LineCol::Amount || col == LineCol::CostTotal)
+            return QColor(0xC0, 0, 0);
+        return {};
+    case Qt::TextAlignmentRole:
+        if (col == LineCol::Unit)
+            return int(Qt::AlignCenter);
+        if (col == LineCol::Item || col == LineCol::Spec || col == LineCol::Remark
+            || !looksNumeric(doc_->hfgQ[index.row()].value(col)))
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant QuoteLinesModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o == Qt::Horizontal && role == Qt::DisplayRole)
+        return headers_.value(section);
+    if (o == Qt::Vertical && role == Qt::DisplayRole)
+        return section + 1;
+    return {};
+}
+
+void QuoteLinesModel::refresh()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+void QuoteLinesModel::cellChanged(int row, int col)
+{
+    const QModelIndex i = index(row - 1, col);
+    emit dataChanged(i, i);
+}
+
+void QuoteLinesModel::setHeaders(const QStringList &headers)
+{
+    headers_ = headers;
+    emit headerDataChanged(Qt::Horizontal, 0, LineCol::Count - 1);
+}

@@ -1,0 +1,124 @@
+#include "quotation/editor/QuoteTree.h"
+
+int QuoteNode::depth() const
+{
+    int d = 0;
+    for (const QuoteNode *n = parent; n; n = n->parent)
+        ++d;
+    return d;
+}
+
+int QuoteNode::childIndex() const
+{
+    if (!parent)
+        return 0;
+    for (size_t i = 0; i < parent->children.size(); ++i)
+        if (parent->children[i].get() == this)
+            return int(i);
+    return -1;
+}
+
+QuoteNode *QuoteNode::nextSibling() const
+{
+    if (!parent)
+        return nullptr;
+    const size_t next = size_t(childIndex()) + 1;
+    return next < parent->children.size() ? parent->children[next].get() : nullptr;
+}
+
+QString lndname(const QString &path)
+{
+    return path.mid(path.lastIndexOf(PathSeparator) + 1);
+}
+
+bool pathWithin(const QString &path, const QString &ancestor)
+{
+    return path == ancestor
+        || (path.size() > ancestor.size() && path.startsWith(ancestor)
+            && path.at(ancestor.size()) == PathSeparator);
+}
+
+QuoteTree::QuoteTree()
+{
+    clear();
+}
+
+void QuoteTree::clear()
+{
+    root_ = std::make_unique<QuoteNode>();
+    root_->name = RootName;
+    root_->key = RootName;
+    byKey_.clear();
+    byKey_.insert(root_->key, root_.get());
+}
+
+QuoteNode *QuoteTree::attach(QuoteNode *parent, int position, const QString &name)
+{
+    const QString key = parent->key + PathSeparator + name;
+    if (byKey_.contains(key))
+        return nullptr;
+    auto node = std::make_unique<QuoteNode>();
+    node->name = name;
+    node->key = key;
+    node->parent = parent;
+    QuoteNode *raw = node.get();
+    parent->children.insert(parent->children.begin() + position, std::move(node));
+    byKey_.insert(key, raw);
+    return raw;
+}
+
+QuoteNode *QuoteTree::addChild(QuoteNode *parent, const QString &name)
+{
+    return attach(parent, int(parent->children.size()), name);
+}
+
+QuoteNode *QuoteTree::insertBefore(QuoteNode *sibling, const QString &name)
+{
+    if (!sibling->parent)
+        return nullptr;
+    return attach(sibling->parent, sibling->childIndex(), name);
+}
+
+void QuoteTree::forget(QuoteNode *node)
+{
+    byKey_.remove(node->key);
+    for (const auto &c : node->children)
+        forget(c.get());
+}
+
+void QuoteTree::remove(QuoteNode *node)
+{
+    if (!node || !node->parent)
+        return;
+    forget(node);
+    auto &siblings = node->parent->children;
+    siblings.erase(siblings.begin() + node->childIndex());
+}
+
+static void collectLeaves(const QuoteNode *node, QStringList &out)
+{
+    if (node->isLeaf()) {
+        out << node->key;
+        return;
+    }
+    for (const auto &c : node->children)
+        collectLeaves(c.get(), out);
+}
+
+QStringList QuoteTree::leafPaths() const
+{
+    QStringList out;
+    collectLeaves(root_.get(), out);
+    return out;
+}
+
+QuoteNode *QuoteTree::ensurePath(const QString &path)
+{
+    const QStringList names = path.split(PathSeparator);
+    QuoteNode *node = root_.get();
+    for (int i = 1; i < names.size(); ++i) {
+        QuoteNode *next = find(node->key + PathSeparator + names[i]);
+        node = next ? next : addChild(node, names[i]);
+    }
+    return node;
+}

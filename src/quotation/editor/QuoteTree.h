@@ -1,0 +1,66 @@
+#pragma once
+// The quotation tree: areas and work kinds as named nodes under the root "Ｑ". A node's
+// key is its full path, the names from the root down joined by "‧", so keys are
+// unique and two children of one node never share a name.
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+inline const QString RootName = QStringLiteral("Ｑ");
+inline constexpr QChar PathSeparator = QChar(0x2027); // ‧
+
+struct QuoteNode {
+    QString name;
+    QString key;                 // full path
+    QuoteNode *parent = nullptr;
+    std::vector<std::unique_ptr<QuoteNode>> children;
+
+    bool isLeaf() const { return children.empty(); }
+    bool isRoot() const { return parent == nullptr; }
+    // Number of "‧" in the path: 0 for the root, 1 for the first level.
+    int depth() const;
+    QuoteNode *firstChild() const { return children.empty() ? nullptr : children.front().get(); }
+    QuoteNode *nextSibling() const;
+    int childIndex() const;      // position among the parent's children
+};
+
+// The node's own name: the last part of a path.
+QString lndname(const QString &path);
+// True when `path` is `ancestor` or lies below it.
+bool pathWithin(const QString &path, const QString &ancestor);
+
+class QuoteTree {
+public:
+    QuoteTree();
+    QuoteTree(const QuoteTree &) = delete;
+    QuoteTree &operator=(const QuoteTree &) = delete;
+
+    QuoteNode *root() const { return root_.get(); }
+    QuoteNode *find(const QString &key) const { return byKey_.value(key); }
+    int count() const { return int(byKey_.size()); }
+    bool rootAlone() const { return root_->children.empty(); }
+
+    // Adds a node after the parent's last child; nullptr when the key is taken.
+    QuoteNode *addChild(QuoteNode *parent, const QString &name);
+    // Adds a node in front of `sibling` (never the root); nullptr when the key is taken.
+    QuoteNode *insertBefore(QuoteNode *sibling, const QString &name);
+    // Removes a node with its subtree; the root stays.
+    void remove(QuoteNode *node);
+    // Back to the root alone.
+    void clear();
+
+    // Leaf paths depth first, children in order (the root alone gives "Ｑ").
+    QStringList leafPaths() const;
+    // Adds the nodes of a path that are not there yet ("Ｑ‧A‧B" adds A and B); the
+    // path's first name is the root's. Returns the node of the whole path.
+    QuoteNode *ensurePath(const QString &path);
+
+private:
+    QuoteNode *attach(QuoteNode *parent, int position, const QString &name);
+    void forget(QuoteNode *node);
+
+    std::unique_ptr<QuoteNode> root_;
+    QHash<QString, QuoteNode *> byKey_;
+};

@@ -1,0 +1,345 @@
+#include "quotation/editor/frmPe.h"
+
+#include "common/Twips.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+
+// Colours are given as &H00BBGGRR values.
+QColor bgr(quint32 v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
+
+const QColor PanelBack = bgr(0xC0C0FF);    // light red
+const QColor PanelText = bgr(0x800000);    // dark blue
+const QColor TitleText = bgr(0x000080);    // dark red
+const QColor OptionText = bgr(0xC00000);   // blue
+const QColor FeeBack = bgr(0xC0FFFF);      // light yellow
+const QColor TotalBack = bgr(0x80FFFF);    // yellow
+const QColor QuoteBack = bgr(0xFFFFC0);    // light cyan
+const QColor LineRed = bgr(0x0000FF);
+
+QFont mingFont(double points, bool bold = false)
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("新細明體"), QStringLiteral("AR PL UMing TW"),
+                   QStringLiteral("AR PL UMing TW MBE"), QStringLiteral("Noto Serif CJK TC")});
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+QFont kaiFont(double points)
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("標楷體"), QStringLiteral("AR PL UKai TW"),
+                   QStringLiteral("Noto Serif CJK TC")});
+    f.setPointSizeF(points);
+    return f;
+}
+
+void paint(QWidget *w, const QColor &back, const QColor &text)
+{
+    QPalette pal = w->palette();
+    // Background and caption only: entry boxes inside keep their own white.
+    pal.setColor(QPalette::Window, back);
+    pal.setColor(QPalette::WindowText, text);
+    pal.setColor(QPalette::ButtonText, text);
+    w->setPalette(pal);
+    w->setBackgroundRole(QPalette::Window);   // buttons would fill with the button colour
+    w->setAutoFillBackground(true);
+}
+
+template <typename W>
+W *place(W *w, const QString &name, int left, int top, int width, int height)
+{
+    if (!name.isEmpty())
+        w->setObjectName(name);
+    w->setGeometry(twipsRect(left, top, width, height));
+    return w;
+}
+
+// A label that sizes itself to its caption, at a place in twips.
+QLabel *caption(QWidget *parent, const QString &text, int left, int top, const QFont &font)
+{
+    auto *l = new QLabel(text, parent);
+    l->setFont(font);
+    l->adjustSize();
+    l->move(twips(left), twips(top));
+    return l;
+}
+
+QLabel *totalLabel(QWidget *parent, const QString &name, int left, int top, int width,
+                   int height, const QColor &back)
+{
+    auto *l = place(new QLabel(parent), name, left, top, width, height);
+    l->setFrameShape(QFrame::Box);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setFont(mingFont(11.25, true));
+    paint(l, back, PanelText);
+    return l;
+}
+
+QFrame *line(QWidget *parent, int left, int top, int right, const QColor &colour)
+{
+    auto *f = new QFrame(parent);
+    f->setGeometry(twips(left), twips(top), twips(right) - twips(left), 1);
+    f->setFrameShape(QFrame::NoFrame);
+    paint(f, colour, colour);
+    return f;
+}
+
+} // namespace
+
+frmPe::frmPe(QWidget *parent) : QGroupBox(QStringLiteral("頁尾備註 設計 監工費"), parent)
+{
+    setObjectName(QStringLiteral("frmPe"));
+    setFixedSize(twipsSize(7665, 4020));
+    setFont(mingFont(11.25));
+    paint(this, PanelBack, PanelText);
+
+    for (int i = 0; i < 5; ++i) {
+        cbPe[i] = place(new QComboBox(this), QStringLiteral("cbPe%1").arg(i), 90,
+                        225 + 360 * i, 7485, 315);
+        cbPe[i]->setEditable(true);
+        cbPe[i]->setInsertPolicy(QComboBox::NoInsert);
+        cbPe[i]->setFont(mingFont(9.75));
+    }
+
+    // The two fee lines share their layout; the supervision fee sits 945 twips lower.
+    auto feeLine = [this](int dy, const QString &suffix, const QString &title, int frameWidth,
+                          int secondLeft, QCheckBox *&ck, QLineEdit *&t, QRadioButton *&op1,
+                          QRadioButton *&op2, QLineEdit *&base, QLabel *&unit,
+                          QLineEdit *&factor, QLabel *&fee, const QString &baseName,
+                          const QString &unitName, const QString &factorName,
+                          const QString &feeName) {
+        ck = new QCheckBox(this);
+        ck->setObjectName(QStringLiteral("ck") + suffix);
+        ck->move(twips(90), twips(2160 + dy));
+        ck->resize(ck->sizeHint());
+        t = place(new QLineEdit(title, this), QStringLiteral("t") + suffix, 405, 2160 + dy,
+                  1545, 285);
+        t->setFrame(false);
+        t->setFont(mingFont(11.25, true));
+        // A title, not a box: it takes the panel's colour.
+        QPalette pal = t->palette();
+        pal.setColor(QPalette::Base, PanelBack);
+        pal.setColor(QPalette::Text, TitleText);
+        t->setPalette(pal);
+
+        auto *frame = place(new QFrame(this), QString(), 2025, 2025 + dy, frameWidth, 465);
+        frame->setFrameShape(QFrame::Box);
+        paint(frame, PanelBack, PanelText);
+        op1 = place(new QRadioButton(QStringLiteral("依總價"), frame),
+                    suffix + QStringLiteral("op1"), 90, 180, 915, 195);
+        op2 = place(new QRadioButton(QStringLiteral("依坪數"), frame),
+                    suffix + QStringLiteral("op2"), secondLeft, 180, 915, 195);
+        for (QRadioButton *op : {op1, op2}) {
+            op->setFont(mingFont(9.75));
+            paint(op, PanelBack, OptionText);
+        }
+        op1->setChecked(true);
+
+        base = place(new QLineEdit(this), baseName, 225, 2520 + dy, 1185, 375);
+        unit = caption(this, BasisUnit(true), 1395, 2610 + dy, font());
+        unit->setObjectName(unitName);
+        caption(this, QStringLiteral("X"), 1800, 2610 + dy, font());
+        factor = place(new QLineEdit(this), factorName, 1980, 2520 + dy, 825, 375);
+        caption(this, QStringLiteral("="), 2835, 2610 + dy, font());
+        fee = place(new QLabel(this), feeName, 3060, 2520 + dy, 1065, 375);
+        fee->setFrameShape(QFrame::Box);
+        fee->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        fee->setFont(mingFont(11.25, true));
+        paint(fee, FeeBack, PanelText);
+    };
+    feeLine(0, QStringLiteral("D"), QStringLiteral("設計費"), 2085, 1080, ckD, tD, Dop1, Dop2,
+            txtDp, lbd, txtdx, txtDt, QStringLiteral("txtDp"), QStringLiteral("lbd"),
+            QStringLiteral("txtdx"), QStringLiteral("txtDt"));
+    feeLine(945, QStringLiteral("L"), QStringLiteral("監工費"), 2130, 1125, ckL, tL, Lop1,
+            Lop2, txtLp, lbl, txtlx, txtLt, QStringLiteral("txtLp"), QStringLiteral("lbl"),
+            QStringLiteral("txtlx"), QStringLiteral("txtLt"));
+    line(this, 180, 2925, 4140, PanelText);
+    line(this, 180, 3915, 4140, PanelText);
+
+    const QFont kai = kaiFont(14.25);
+    caption(this, QStringLiteral("總    價:"), 4590, 2070, kai);
+    lbNtax = totalLabel(this, QStringLiteral("lbNtax"), 5940, 2070, 1605, 285, TotalBack);
+    ckTax = new QCheckBox(this);
+    ckTax->setObjectName(QStringLiteral("ckTax"));
+    ckTax->move(twips(4320), twips(2475));
+    ckTax->resize(ckTax->sizeHint());
+    ckTax->setChecked(true);
+    caption(this, QStringLiteral("稅金"), 4590, 2430, kai);
+    cbTax = place(new QComboBox(this), QStringLiteral("cbTax"), 5220, 2430, 690, 315);
+    cbTax->setEditable(true);
+    cbTax->setInsertPolicy(QComboBox::NoInsert);
+    cbTax->setCompleter(nullptr);
+    cbTax->setEditText(QStringLiteral("5%"));
+    cbTax->lineEdit()->installEventFilter(this);
+    lbTax = totalLabel(this, QStringLiteral("lbTax"), 5940, 2430, 1605, 285, TotalBack);
+    line(this, 4590, 2790, 7515, LineRed);
+    caption(this, QStringLiteral("含稅總價:"), 4590, 2835, kai);
+    lbHtax = totalLabel(this, QStringLiteral("lbHtax"), 5940, 2835, 1605, 285, TotalBack);
+    caption(this, QStringLiteral("折扣:"), 5175, 3150, kai);
+    txtOff = place(new QLineEdit(this), QStringLiteral("txtOff"), 5940, 3150, 1590, 330);
+    txtOff->setAlignment(Qt::AlignRight);
+    txtOff->setFont(mingFont(11.25, true));
+    line(this, 4590, 3555, 7515, LineRed);
+    caption(this, QStringLiteral("報價總價:"), 4590, 3645, kai);
+    lbApr = totalLabel(this, QStringLiteral("lbApr"), 5940, 3600, 1605, 330, QuoteBack);
+
+    // Code that sets a box or an option runs the same handler as a click: toggled and
+    // stateChanged fire for both.
+    for (QCheckBox *ck : {ckD, ckL, ckTax})
+        connect(ck, &QCheckBox::stateChanged, this, [this] { recalcUnlessLoading(); });
+    connect(cbTax, &QComboBox::activated, this, [this] { recalcUnlessLoading(); });
+    connect(txtDp, &QLineEdit::textChanged, this, [this] { feeChanged(txtDp, txtdx, txtDt); });
+    connect(txtdx, &QLineEdit::textChanged, this, [this] { feeChanged(txtDp, txtdx, txtDt); });
+    connect(txtLp, &QLineEdit::textChanged, this, [this] { feeChanged(txtLp, txtlx, txtLt); });
+    connect(txtlx, &QLineEdit::textChanged, this, [this] { feeChanged(txtLp, txtlx, txtLt); });
+    connect(txtOff, &QLineEdit::textChanged, this, [this] { recalcUnlessLoading(); });
+    for (QRadioButton *op : {Dop1, Dop2})
+        connect(op, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                basisChanged(Dop1, lbd, txtDp);
+        });
+    for (QRadioButton *op : {Lop1, Lop2})
+        connect(op, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                basisChanged(Lop1, lbl, txtLp);
+        });
+}
+
+void frmPe::CalcPageEnd()
+{
+    const PageEnd pe = ::CalcPageEnd(values(), sum_);
+    lbNtax->setText(pe.total);
+    lbTax->setText(pe.tax);
+    lbHtax->setText(pe.totalWithTax);
+    lbApr->setText(pe.quoteTotal);
+}
+
+void frmPe::recalcUnlessLoading()
+{
+    if (!loading_)
+        CalcPageEnd();
+}
+
+void frmPe::feeChanged(QLineEdit *base, QLineEdit *factor, QLabel *fee)
+{
+    if (loading_)
+        return;
+    fee->setText(FeeText(base->text(), factor->text()));
+    CalcPageEnd();
+}
+
+void frmPe::basisChanged(QRadioButton *first, QLabel *unit, QLineEdit *base)
+{
+    const bool byTotal = first->isChecked();
+    unit->setText(BasisUnit(byTotal));
+    unit->adjustSize();
+    // The base's own change recomputes the fee and the totals.
+    if (byTotal)
+        base->setText(BaseFromSum(sum_));
+    updateAmountVisibility();
+}
+
+void frmPe::copySumToBases()
+{
+    if (Dop1->isChecked())
+        txtDp->setText(BaseFromSum(sum_));
+    if (Lop1->isChecked())
+        txtLp->setText(BaseFromSum(sum_));
+}
+
+void frmPe::taxRateEntered()
+{
+    if (loading_)
+        return;
+    if (const auto rate = RateOnEnter(cbTax->currentText())) {
+        cbTax->setEditText(*rate);
+        CalcPageEnd();
+    }
+}
+
+bool frmPe::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == cbTax->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Enter only rewrites the rate; it neither picks a list entry nor adds one.
+            taxRateEntered();
+            return true;
+        }
+    }
+    return QGroupBox::eventFilter(watched, event);
+}
+
+void frmPe::setNoPriceRight(bool noPrice)
+{
+    noPrice_ = noPrice;
+    updateAmountVisibility();
+}
+
+void frmPe::updateAmountVisibility()
+{
+    txtDp->setVisible(!(noPrice_ && Dop1->isChecked()));
+    txtLp->setVisible(!(noPrice_ && Lop1->isChecked()));
+    for (QWidget *w : std::initializer_list<QWidget *>{txtDt, txtLt, lbNtax, lbTax, lbHtax, lbApr})
+        w->setVisible(!noPrice_);
+}
+
+PageEnd frmPe::values() const
+{
+    PageEnd pe;
+    for (int i = 0; i < 5; ++i)
+        pe.remarks[i] = cbPe[i]->currentText();
+    auto fee = [](QCheckBox *ck, QLineEdit *t, QRadioButton *op1, QLineEdit *base,
+                  QLineEdit *factor, QLabel *fee) {
+        return FeeLine{ck->checkState(), t->text(), op1->isChecked(), base->text(),
+                       factor->text(), fee->text()};
+    };
+    pe.design = fee(ckD, tD, Dop1, txtDp, txtdx, txtDt);
+    pe.supervision = fee(ckL, tL, Lop1, txtLp, txtlx, txtLt);
+    pe.taxIncluded = ckTax->checkState();
+    pe.taxRate = cbTax->currentText();
+    pe.discount = txtOff->text();
+    pe.total = lbNtax->text();
+    pe.tax = lbTax->text();
+    pe.totalWithTax = lbHtax->text();
+    pe.quoteTotal = lbApr->text();
+    return pe;
+}
+
+void frmPe::setValues(const PageEnd &pe)
+{
+    for (int i = 0; i < 5; ++i)
+        cbPe[i]->setEditText(pe.remarks.value(i));
+    auto fee = [](const FeeLine &f, QCheckBox *ck, QLineEdit *t, QRadioButton *op1,
+                  QRadioButton *op2, QLineEdit *base, QLineEdit *factor, QLabel *fee) {
+        ck->setCheckState(f.included);
+        t->setText(f.title);
+        (f.byTotal ? op1 : op2)->setChecked(true);
+        // The stored base comes after the basis, which may have copied 合計.
+        base->setText(f.base);
+        factor->setText(f.factor);
+        fee->setText(f.fee);
+    };
+    fee(pe.design, ckD, tD, Dop1, Dop2, txtDp, txtdx, txtDt);
+    fee(pe.supervision, ckL, tL, Lop1, Lop2, txtLp, txtlx, txtLt);
+    ckTax->setCheckState(pe.taxIncluded);
+    cbTax->setEditText(pe.taxRate);
+    txtOff->setText(pe.discount);
+    lbNtax->setText(pe.total);
+    lbTax->setText(pe.tax);
+    lbHtax->setText(pe.totalWithTax);
+    lbApr->setText(pe.quoteTotal);
+    // Outside loading the written totals would raise their change events and be
+    // computed again; so they are.
+    recalcUnlessLoading();
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The page-end panel of the quotation window: remarks, the design and supervision fee
+// lines, tax, discount and the totals. The panel holds the page end's values in its
+// controls; the totals are computed by CalcPageEnd and only shown here.
+#include "quotation/editor/PageEnd.h"
+
+#include <QGroupBox>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+class frmPe : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit frmPe(QWidget *parent = nullptr);
+
+    QComboBox *cbPe[5] = {};
+    QCheckBox *ckD = nullptr;
+    QLineEdit *tD = nullptr;
+    QRadioButton *Dop1 = nullptr;
+    QRadioButton *Dop2 = nullptr;
+    QLineEdit *txtDp = nullptr;
+    QLabel *lbd = nullptr;
+    QLineEdit *txtdx = nullptr;
+    QLabel *txtDt = nullptr;
+    QCheckBox *ckL = nullptr;
+    QLineEdit *tL = nullptr;
+    QRadioButton *Lop1 = nullptr;
+    QRadioButton *Lop2 = nullptr;
+    QLineEdit *txtLp = nullptr;
+    QLabel *lbl = nullptr;
+    QLineEdit *txtlx = nullptr;
+    QLabel *txtLt = nullptr;
+    QCheckBox *ckTax = nullptr;
+    QComboBox *cbTax = nullptr;
+    QLineEdit *txtOff = nullptr;
+    QLabel *lbNtax = nullptr;
+    QLabel *lbTax = nullptr;
+    QLabel *lbHtax = nullptr;
+    QLabel *lbApr = nullptr;
+
+    // 合計 as the quotation window's lbSumT shows it. Setting it recomputes nothing;
+    // the next trigger or CalcPageEnd uses it.
+    void setSum(const QString &sum) { sum_ = sum; }
+    QString sum() const { return sum_; }
+
+    // DocLoading: while set, the handlers that recompute do nothing (the basis options
+    // still set their unit and base).
+    void setDocLoading(bool loading) { loading_ = loading; }
+    bool docLoading() const { return loading_; }
+
+    // Users without the right to see selling prices see no amounts here.
+    void setNoPriceRight(bool noPrice);
+
+    // Recomputes 總價, 稅金, 含稅總價 and 報價總價 from the controls and 合計.
+    void CalcPageEnd();
+    // The 依總價 bases take 合計 again (when the panel is shown or hidden).
+    void copySumToBases();
+
+    // The page end as the controls hold it, and writing it back into them (the
+    // document reader does so under DocLoading; otherwise the change handlers run).
+    PageEnd values() const;
+    void setValues(const PageEnd &pageEnd);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void feeChanged(QLineEdit *base, QLineEdit *factor, QLabel *fee);
+    void basisChanged(QRadioButton *first, QLabel *unit, QLineEdit *base);
+    void recalcUnlessLoading();
+    void taxRateEntered();
+    void updateAmountVisibility();
+
+    QString sum_;
+    bool loading_ = false;
+    bool noPrice_ = false;
+};

@@ -1,0 +1,130 @@
+#pragma once
+// The quotation window: header, the tree tv of areas and work kinds, the line grid hfgQ
+// over the document model, menus and the page-end button. The node the tree menu acts
+// on is always the node shown: only the user's press or keyboard move shows a node.
+#include "platform/database/Database.h"
+#include "quotation/editor/QuoteModel.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QTableView;
+class QTimer;
+class QTreeWidgetItem;
+class QuoteLinesModel;
+class TreeView;
+
+class frmQ : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmQ(QWidget *parent = nullptr);
+    ~frmQ() override;
+
+    QuoteModel doc;              // tree, line buffer hfgB and view hfgQ
+
+    // Stores the leaf shown until now and shows the node's lines.
+    void ShowNode(QuoteNode *node);
+    // Shows the root (every line) and selects it.
+    void CommitView();
+    void SetupGridColumns(bool leafView);
+    void HideColumnsByRights();
+    void HideCellEditors();
+    void LayoutPanes();
+    // The view's rows changed in the document model: the grid shows them again.
+    void RefreshGrid();
+    // Enables the eight area print entries exactly while KindsOnly is clear.
+    void SetAreaPrintEntries();
+    // View totals; the pricing fills the total labels here.
+    void UpdateViewTotals();
+    // Save question answered Yes when closing; the document files fill it.
+    void SaveDocumentAs();
+
+    bool NoPriceRight = false;
+    bool NoCostRight = false;
+    QString DocFileName;
+    qint16 AutoSaveTicks = 0;
+    bool PickInsert = false;
+    bool PickForKinds = false;
+    Database StatsDb;
+
+    // header
+    QPushButton *cmdC, *cmdK;
+    QLineEdit *txtCn, *txtNo, *txtAddr, *txtQD;
+    QComboBox *cbEcn, *cbSal, *cbK;
+    QLabel *lbCN, *l10, *lbConn, *lbSal, *lbNo, *lbAddr, *l11, *lbCtel, *lbQd;
+    QDateEdit *DTP;
+    QFrame *Line1;
+    // totals row
+    QLabel *lbPath, *lbSum, *lbSumT, *lbCsum, *lbCsumT, *lbPro, *lbProT, *lbSc, *lbScT;
+    // panes
+    TreeView *tv;
+    QFrame *fme;
+    QTableView *hfgQ;
+    QuoteLinesModel *lines;
+    QPushButton *cmdPe;
+    QGroupBox *frmPe;
+    QListWidget *lstAK;
+    // hidden cell editors and pick lists
+    QLineEdit *T, *txt;
+    QComboBox *cbU, *cbD, *cbS, *cbPs;
+    QListWidget *Ls, *LsA;
+    QPushButton *c, *ca;
+    QTimer *TimeSv;
+
+    // menus
+    QMenu *mFile, *mPxls, *mP, *mCalset, *mTV, *mAddN, *mInsN, *mCal, *mQ, *mADAK;
+    QAction *mNew, *mOpen, *mSaveF, *mSaveAs, *mExit, *mRF[5];
+    QAction *mPxlset, *mClose;
+    QAction *mPs, *mPss, *mPa, *mPnw, *mAs, *mPw, *mPwa, *mWs, *mPas, *mPws, *mPwaS, *mPwsb,
+        *mPac, *mPwc, *mPwac;
+    QAction *mPfp, *mPdt;
+    QAction *mEpCr, *mEpCc, *mEcCp, *mEcCr, *mErCp, *mErCc;
+    QAction *mAddA, *mAddT, *mInsA, *mInsT, *mDelN, *mCalT, *mCalA;
+    QAction *mInsQ, *mInsQcp, *mDelQ, *mCpq, *mPstQ, *mUndo, *mAdd2W;
+    QAction *mADakO, *mADakC;
+    QList<QAction *> AreaPrintEntries() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void load();
+    void placeHeader();
+    void setShownPath(const QString &path);
+    void syncView(bool rebuilt);
+    QuoteNode *selectedNode() const;
+
+    void treeActivated(QTreeWidgetItem *item, Qt::MouseButton button);
+    void popUpTreeMenu();
+    void fillPicker(bool addMode, bool kinds);
+    void AddPickedNodes();
+    void InsertPickedNodes();
+    void deleteSelectedNode();
+    void gridDoubleClicked(const QModelIndex &index);
+
+    void LoadProjectCategoryList();
+    void LoadAreaList();
+    void LoadSalespersonList();
+    void LoadProjectNameList();
+    void LoadUnitList();
+    void LoadRatioLists();
+    void LoadLineRemarkList();
+    void readRecentFiles();
+    void writeRecentFiles();
+
+    bool draggingSplitter_ = false;
+};

@@ -1,0 +1,136 @@
+#include "TestSupport.h"
+
+#include "common/Numbers.h"
+
+class TestNumbers : public QObject {
+    Q_OBJECT
+private slots:
+    void reads_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("percent") << "5%" << 5.0;
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("no number") << "abc" << 0.0;
+        QTest::newRow("grouped stops at comma") << "-1,000" << -1.0;
+        QTest::newRow("blanks inside") << "1 000" << 1000.0;
+        QTest::newRow("tabs and line feeds") << "\t1\n2" << 12.0;
+        QTest::newRow("leading blanks and plus") << "  +7.5元" << 7.5;
+        QTest::newRow("sign then blank") << "- 5" << -5.0;
+        QTest::newRow("point first") << ".5" << 0.5;
+        QTest::newRow("trailing point") << "5." << 5.0;
+        QTest::newRow("second point stops") << "1.2.3" << 1.2;
+        QTest::newRow("point alone") << "." << 0.0;
+        QTest::newRow("sign alone") << "-" << 0.0;
+        QTest::newRow("exponent") << "1E3" << 1000.0;
+        QTest::newRow("negative exponent") << "2.5e-2" << 0.025;
+        QTest::newRow("exponent with sign") << "1E+15" << 1e15;
+        QTest::newRow("exponent letter without digits") << "3E" << 3.0;
+        QTest::newRow("exponent sign without digits") << "3e-x" << 3.0;
+        QTest::newRow("unit after") << "30坪" << 30.0;
+        QTest::newRow("out of range") << "1E999" << 0.0;
+    }
+    void reads()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QCOMPARE(ReadNumber(text), value);
+    }
+
+    void tellsNumbers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("number");
+        QTest::newRow("whole") << "5" << true;
+        QTest::newRow("fraction") << "0.05" << true;
+        QTest::newRow("negative, blanks around") << " -1.5 " << true;
+        QTest::newRow("exponent") << "1e3" << true;
+        QTest::newRow("percent") << "5%" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("grouped") << "1,000" << false;
+        QTest::newRow("blank inside") << "1 000" << false;
+        QTest::newRow("point alone") << "." << false;
+        QTest::newRow("text") << "abc" << false;
+    }
+    void tellsNumbers()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, number);
+        QCOMPARE(IsNumber(text), number);
+    }
+
+    void writes_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 1050.0 << "1050";
+        QTest::newRow("fraction") << 617.25 << "617.25";
+        QTest::newRow("negative") << -500.0 << "-500";
+        QTest::newRow("zero") << 0.0 << "0";
+        QTest::newRow("minus zero") << -0.0 << "0";
+        QTest::newRow("fifteen digits") << 123456789012345.0 << "123456789012345";
+        QTest::newRow("from 1E15 exponent") << 1e15 << "1E+15";
+        QTest::newRow("large exponent") << 1.5e20 << "1.5E+20";
+        QTest::newRow("binary noise cut") << 0.1 + 0.2 << "0.3";
+        QTest::newRow("product") << 3 * 33.33 << "99.99";
+        QTest::newRow("third") << 1.0 / 3 << "0.333333333333333";
+        QTest::newRow("small decimal") << 0.0001 << "0.0001";
+        QTest::newRow("small exponent") << 0.00001 << "1E-05";
+        QTest::newRow("tiny") << 1.5e-7 << "1.5E-07";
+        QTest::newRow("no separators") << 1234567.0 << "1234567";
+    }
+    void writes()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(NumberText(value), text);
+    }
+
+    void writesSingles_data()
+    {
+        QTest::addColumn<float>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ratio") << 1.1f << "1.1";
+        QTest::newRow("factor") << float(103.0 / 100.0) << "1.03";
+        QTest::newRow("seven digits") << 1234567.0f << "1234567";
+        QTest::newRow("eight digits exponent") << 12345678.0f << "1.234568E+07";
+        QTest::newRow("third") << 1.0f / 3 << "0.3333333";
+        QTest::newRow("minus zero") << -0.0f << "0";
+    }
+    void writesSingles()
+    {
+        QFETCH(float, value);
+        QFETCH(QString, text);
+        QCOMPARE(SingleText(value), text);
+    }
+
+    void roundsHalfEven_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("places");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("2.5") << 2.5 << 0 << "2";
+        QTest::newRow("3.5") << 3.5 << 0 << "4";
+        QTest::newRow("-2.5") << -2.5 << 0 << "-2";
+        QTest::newRow("0.5") << 0.5 << 0 << "0";
+        QTest::newRow("1.5") << 1.5 << 0 << "2";
+        QTest::newRow("-0.4 not minus zero") << -0.4 << 0 << "0";
+        QTest::newRow("0.125") << 0.125 << 2 << "0.12";
+        QTest::newRow("0.375") << 0.375 << 2 << "0.38";
+        // 1.015 is stored a little below itself, and 1.015 * 100 stays below 101.5.
+        QTest::newRow("203/200") << 203.0 / 200 << 2 << "1.01";
+        QTest::newRow("100/3") << 100.0 / 3 << 2 << "33.33";
+        QTest::newRow("not a half") << 2.5000001 << 0 << "3";
+        QTest::newRow("three places") << 1.43000003099442 << 3 << "1.43";
+    }
+    void roundsHalfEven()
+    {
+        QFETCH(double, value);
+        QFETCH(int, places);
+        QFETCH(QString, text);
+        QCOMPARE(NumberText(RoundTo(value, places)), text);
+    }
+};
+
+VOSK_TEST_MAIN(TestNumbers)
+#include "test_numbers.moc"

@@ -1,0 +1,361 @@
+#include "TestSupport.h"
+
+#include "quotation/editor/PageEnd.h"
+#include "quotation/editor/frmPe.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+
+Qt::CheckState state(char c)
+{
+    return c == '1' ? Qt::Checked : c == '2' ? Qt::PartiallyChecked : Qt::Unchecked;
+}
+
+} // namespace
+
+class TestPageEnd : public QObject {
+    Q_OBJECT
+
+    // The panel a user works with, shown, with 合計 given by its owner.
+    std::unique_ptr<frmPe> panel(const QString &sum)
+    {
+        auto pe = std::make_unique<frmPe>();
+        pe->setSum(sum);
+        pe->show();
+        return pe;
+    }
+    static QStringList totals(const frmPe &pe)
+    {
+        return {pe.lbNtax->text(), pe.lbTax->text(), pe.lbHtax->text(), pe.lbApr->text()};
+    }
+    static void retype(QLineEdit *box, const QString &text)
+    {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+    }
+
+private slots:
+    void calcPageEnd_data()
+    {
+        QTest::addColumn<QString>("sum");
+        QTest::addColumn<QString>("boxes");      // ckD ckL ckTax: 0, 1, or 2 (third state)
+        QTest::addColumn<QString>("designFee");
+        QTest::addColumn<QString>("supervisionFee");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("discount");
+        QTest::addColumn<QStringList>("expected");  // 總價 稅金 含稅總價 報價總價
+        // The totals before the computation are "t", "x", "h", "a".
+        QTest::newRow("nothing ticked") << "12345" << "000" << "" << "" << "5%" << "" << QStringList{"12345", "x", "h", "12345"};
+        QTest::newRow("empty sum copied") << "" << "000" << "" << "" << "5%" << "" << QStringList{"", "x", "h", "0"};
+        QTest::newRow("empty sum, discount") << "" << "000" << "" << "" << "5%" << "-50" << QStringList{"", "x", "h", "-50"};
+        QTest::newRow("tax 5%") << "1000" << "001" << "" << "" << "5%" << "" << QStringList{"1000", "50", "1050", "1050"};
+        QTest::newRow("tax, discount -50") << "1000" << "001" << "" << "" << "5%" << "-50" << QStringList{"1000", "50", "1050", "1000"};
+        QTest::newRow("tax, discount 50") << "1000" << "001" << "" << "" << "5%" << "50" << QStringList{"1000", "50", "1050", "1100"};
+        QTest::newRow("discount -1,000 reads -1") << "1000" << "001" << "" << "" << "5%" << "-1,000" << QStringList{"1000", "50", "1050", "1049"};
+        QTest::newRow("half 10") << "10" << "001" << "" << "" << "5%" << "" << QStringList{"10", "0", "10", "10"};
+        QTest::newRow("half 30") << "30" << "001" << "" << "" << "5%" << "" << QStringList{"30", "2", "32", "32"};
+        QTest::newRow("half 50") << "50" << "001" << "" << "" << "5%" << "" << QStringList{"50", "2", "52", "52"};
+        QTest::newRow("half 12345") << "12345" << "001" << "" << "" << "5%" << "" << QStringList{"12345", "617", "12962", "12962"};
+        QTest::newRow("design fee by total") << "200000" << "101" << "20000" << "" << "5%" << "" << QStringList{"220000", "11000", "231000", "231000"};
+        QTest::newRow("both fees") << "1000" << "110" << "100" << "50.5" << "5%" << "" << QStringList{"1150.5", "x", "h", "1150.5"};
+        QTest::newRow("fee not included") << "1000" << "010" << "100" << "50" << "5%" << "" << QStringList{"1050", "x", "h", "1050"};
+        QTest::newRow("fee included but empty") << "" << "100" << "" << "" << "5%" << "" << QStringList{"0", "x", "h", "0"};
+        QTest::newRow("empty rate") << "100" << "101" << "0.5" << "" << "" << "" << QStringList{"100.5", "0", "100", "100"};
+        QTest::newRow("rate without % reads whole") << "1000" << "001" << "" << "" << "10" << "" << QStringList{"1000", "100", "1100", "1100"};
+        QTest::newRow("rate % alone") << "1000" << "001" << "" << "" << "%" << "" << QStringList{"1000", "0", "1000", "1000"};
+        QTest::newRow("rate with blank") << "1000" << "001" << "" << "" << "10 %" << "" << QStringList{"1000", "100", "1100", "1100"};
+        QTest::newRow("third state changes nothing") << "1000" << "201" << "" << "" << "5%" << "" << QStringList{"t", "x", "h", "a"};
+        QTest::newRow("third state of tax") << "1000" << "002" << "" << "" << "5%" << "" << QStringList{"t", "x", "h", "a"};
+    }
+    void calcPageEnd()
+    {
+        QFETCH(QString, sum);
+        QFETCH(QString, boxes);
+        QFETCH(QString, designFee);
+        QFETCH(QString, supervisionFee);
+        QFETCH(QString, rate);
+        QFETCH(QString, discount);
+        QFETCH(QStringList, expected);
+        PageEnd in;
+        in.design.included = state(boxes[0].toLatin1());
+        in.supervision.included = state(boxes[1].toLatin1());
+        in.taxIncluded = state(boxes[2].toLatin1());
+        in.design.fee = designFee;
+        in.supervision.fee = supervisionFee;
+        in.taxRate = rate;
+        in.discount = discount;
+        in.total = "t";
+        in.tax = "x";
+        in.totalWithTax = "h";
+        in.quoteTotal = "a";
+        const PageEnd out = CalcPageEnd(in, sum);
+        QCOMPARE((QStringList{out.total, out.tax, out.totalWithTax, out.quoteTotal}), expected);
+        // A second run from its own result changes nothing: the chain of change events
+        // that each written total raises ends where this one pass does.
+        QCOMPARE(CalcPageEnd(out, sum), out);
+    }
+
+    void feeText_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("factor");
+        QTest::addColumn<QString>("fee");
+        QTest::newRow("by total") << "200000" << "0.1" << "20000";
+        QTest::newRow("by area") << "30" << "2000" << "60000";
+        QTest::newRow("not rounded") << "1234.5" << "0.15" << "185.175";
+        QTest::newRow("empty factor") << "30" << "" << "";
+        QTest::newRow("empty base") << "" << "0.1" << "0";
+        QTest::newRow("units typed") << "30坪" << "2000元" << "60000";
+    }
+    void feeText()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, factor);
+        QFETCH(QString, fee);
+        QCOMPARE(FeeText(base, factor), fee);
+    }
+
+    void rateOnEnter_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("rewritten");   // "-" when left alone
+        QTest::newRow("0.05") << "0.05" << "5%";
+        QTest::newRow("0.1") << "0.1" << "10%";
+        QTest::newRow("5 means 500 per cent") << "5" << "500%";
+        QTest::newRow("half goes even") << "0.125" << "12%";
+        QTest::newRow("already a percentage") << "5%" << "-";
+        QTest::newRow("empty") << "" << "-";
+        QTest::newRow("text") << "abc" << "-";
+    }
+    void rateOnEnter()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, rewritten);
+        const auto r = RateOnEnter(text);
+        QCOMPARE(r.value_or("-"), rewritten);
+    }
+
+    void panelAtLoad()
+    {
+        frmPe pe;
+        QCOMPARE(pe.title(), QStringLiteral("頁尾備註 設計 監工費"));
+        QCOMPARE(pe.size(), QSize(511, 268));
+        const QStringList names{"cbPe0", "cbPe1", "cbPe2", "cbPe3", "cbPe4", "ckD", "tD", "Dop1",
+                                "Dop2", "txtDp", "lbd", "txtdx", "txtDt", "ckL", "tL", "Lop1",
+                                "Lop2", "txtLp", "lbl", "txtlx", "txtLt", "ckTax", "cbTax",
+                                "txtOff", "lbNtax", "lbTax", "lbHtax", "lbApr"};
+        for (const QString &n : names)
+            QVERIFY2(pe.findChild<QWidget *>(n), qPrintable(n));
+        QVERIFY(!pe.ckD->isChecked());
+        QVERIFY(!pe.ckL->isChecked());
+        QVERIFY(pe.ckTax->isChecked());
+        QCOMPARE(pe.cbTax->currentText(), QStringLiteral("5%"));
+        QCOMPARE(pe.tD->text(), QStringLiteral("設計費"));
+        QCOMPARE(pe.tL->text(), QStringLiteral("監工費"));
+        QVERIFY(pe.Dop1->isChecked());
+        QVERIFY(pe.Lop1->isChecked());
+        QCOMPARE(pe.lbd->text(), QStringLiteral("元"));
+        QCOMPARE(pe.lbl->text(), QStringLiteral("元"));
+        QCOMPARE(pe.Dop2->text(), QStringLiteral("依坪數"));
+        QCOMPARE(totals(pe), (QStringList{"", "", "", ""}));
+        QCOMPARE(pe.values(), PageEnd());
+    }
+
+    void userTicksTheBoxes()
+    {
+        auto pe = panel("1000");
+        QTest::mouseClick(pe->ckTax, Qt::LeftButton);   // untick: total without tax
+        QCOMPARE(totals(*pe), (QStringList{"1000", "", "", "1000"}));
+        QTest::mouseClick(pe->ckTax, Qt::LeftButton);
+        QCOMPARE(totals(*pe), (QStringList{"1000", "50", "1050", "1050"}));
+        pe->setSum("2000");   // lines edited: nothing recomputes until a trigger
+        QCOMPARE(totals(*pe), (QStringList{"1000", "50", "1050", "1050"}));
+        QTest::mouseClick(pe->ckTax, Qt::LeftButton);   // tax and total with tax keep their texts
+        QCOMPARE(totals(*pe), (QStringList{"2000", "50", "1050", "2000"}));
+        // Code that ticks a box runs the same handler.
+        pe->ckTax->setChecked(true);
+        QCOMPARE(totals(*pe), (QStringList{"2000", "100", "2100", "2100"}));
+    }
+
+    void designFeeByTotal()
+    {
+        auto pe = panel("200000");
+        // Choosing the basis again copies 合計 into the base.
+        QTest::mouseClick(pe->Dop2, Qt::LeftButton);
+        QCOMPARE(pe->lbd->text(), QStringLiteral("坪"));
+        QTest::mouseClick(pe->Dop1, Qt::LeftButton);
+        QCOMPARE(pe->lbd->text(), QStringLiteral("元"));
+        QCOMPARE(pe->txtDp->text(), QStringLiteral("200000"));
+        retype(pe->txtdx, "0.1");
+        QCOMPARE(pe->txtDt->text(), QStringLiteral("20000"));
+        QTest::mouseClick(pe->ckD, Qt::LeftButton);
+        QCOMPARE(totals(*pe), (QStringList{"220000", "11000", "231000", "231000"}));
+        // Emptying the factor empties the fee, which then counts 0.
+        retype(pe->txtdx, "");
+        QCOMPARE(pe->txtDt->text(), QString());
+        QCOMPARE(totals(*pe), (QStringList{"200000", "10000", "210000", "210000"}));
+    }
+
+    void supervisionFeeByArea()
+    {
+        auto pe = panel("1000");
+        QTest::mouseClick(pe->Lop2, Qt::LeftButton);
+        QCOMPARE(pe->lbl->text(), QStringLiteral("坪"));
+        retype(pe->txtLp, "30");
+        retype(pe->txtlx, "2000");
+        QCOMPARE(pe->txtLt->text(), QStringLiteral("60000"));
+        QTest::mouseClick(pe->ckL, Qt::LeftButton);
+        QCOMPARE(totals(*pe), (QStringList{"61000", "3050", "64050", "64050"}));
+        // The area stays when the panel is shown or hidden; a base by total follows 合計.
+        pe->setSum("5000");
+        pe->copySumToBases();
+        QCOMPARE(pe->txtLp->text(), QStringLiteral("30"));
+        QCOMPARE(pe->txtDp->text(), QStringLiteral("5000"));
+        // An empty base with a factor gives the fee "0".
+        retype(pe->txtLp, "");
+        QCOMPARE(pe->txtLt->text(), QStringLiteral("0"));
+    }
+
+    void userTypesTheDiscount()
+    {
+        auto pe = panel("1000");
+        retype(pe->txtOff, "-50");
+        QCOMPARE(totals(*pe), (QStringList{"1000", "50", "1050", "1000"}));
+        retype(pe->txtOff, "-1,000");
+        QCOMPARE(pe->lbApr->text(), QStringLiteral("1049"));
+    }
+
+    void enterInTaxRate_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("fraction") << "0.1" << "10%" << QStringList{"1000", "100", "1100", "1100"};
+        QTest::newRow("whole number is a fraction") << "5" << "500%" << QStringList{"1000", "5000", "6000", "6000"};
+        QTest::newRow("percentage left alone") << "10%" << "10%" << QStringList{"", "", "", ""};
+        QTest::newRow("empty left alone") << "" << "" << QStringList{"", "", "", ""};
+    }
+    void enterInTaxRate()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, expected);
+        auto pe = panel("1000");
+        pe->cbTax->addItems({"5%", "10%"});
+        QLineEdit *edit = pe->cbTax->lineEdit();
+        retype(edit, typed);
+        QCOMPARE(totals(*pe), (QStringList{"", "", "", ""}));   // typing recomputes nothing
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(pe->cbTax->currentText(), shown);
+        QCOMPARE(totals(*pe), expected);
+        QCOMPARE(pe->cbTax->count(), 2);   // Enter adds nothing to the list
+    }
+
+    void taxRateFromTheList()
+    {
+        auto pe = panel("1000");
+        pe->cbTax->addItems({"5%", "10%"});
+        pe->cbTax->setCurrentIndex(0);
+        pe->cbTax->setFocus();
+        QTest::keyClick(pe->cbTax, Qt::Key_Down);   // the next entry, as a choice from the list
+        QCOMPARE(pe->cbTax->currentText(), QStringLiteral("10%"));
+        QCOMPARE(totals(*pe), (QStringList{"1000", "100", "1100", "1100"}));
+    }
+
+    void docLoadingMutesTheHandlers()
+    {
+        auto pe = panel("1000");
+        pe->setDocLoading(true);
+        QTest::mouseClick(pe->ckD, Qt::LeftButton);
+        retype(pe->txtdx, "0.1");
+        retype(pe->txtOff, "5");
+        QCOMPARE(pe->txtDt->text(), QString());
+        QCOMPARE(totals(*pe), (QStringList{"", "", "", ""}));
+        QTest::keyClick(pe->cbTax->lineEdit(), Qt::Key_Return);
+        // The basis still applies while loading: unit and base, but no fee.
+        QTest::mouseClick(pe->Dop2, Qt::LeftButton);
+        QCOMPARE(pe->lbd->text(), QStringLiteral("坪"));
+        QTest::mouseClick(pe->Dop1, Qt::LeftButton);
+        QCOMPARE(pe->txtDp->text(), QStringLiteral("1000"));
+        QCOMPARE(pe->txtDt->text(), QString());
+        QCOMPARE(totals(*pe), (QStringList{"", "", "", ""}));
+        pe->setDocLoading(false);
+        pe->CalcPageEnd();   // as a print would, with the stored fee
+        QCOMPARE(totals(*pe), (QStringList{"1000", "50", "1050", "1055"}));
+    }
+
+    void storedValuesUnderLoading()
+    {
+        PageEnd stored;
+        stored.remarks = QStringList{"一", "二", "", "", "五"};
+        stored.design = FeeLine{Qt::Checked, "設計", false, "30", "2000", "60000"};
+        stored.supervision = FeeLine{Qt::Unchecked, "監工", true, "999", "0.1", "7"};
+        stored.taxIncluded = Qt::Checked;
+        stored.taxRate = "10%";
+        stored.discount = "-5";
+        stored.total = "1";
+        stored.tax = "2";
+        stored.totalWithTax = "3";
+        stored.quoteTotal = "4";
+        frmPe pe;
+        pe.setSum("1000");
+        pe.setDocLoading(true);
+        pe.setValues(stored);
+        pe.setDocLoading(false);
+        QCOMPARE(pe.values(), stored);   // the panel shows the stored texts
+        pe.CalcPageEnd();
+        QCOMPARE(totals(pe), (QStringList{"61000", "6100", "67100", "67095"}));
+        QCOMPARE(pe.lbd->text(), QStringLiteral("坪"));
+    }
+
+    void amountsHiddenWithoutPriceRight()
+    {
+        auto pe = panel("1000");
+        pe->setNoPriceRight(true);
+        for (QWidget *w : std::initializer_list<QWidget *>{pe->txtDp, pe->txtLp, pe->txtDt, pe->txtLt,
+                                                           pe->lbNtax, pe->lbTax, pe->lbHtax, pe->lbApr})
+            QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+        for (QWidget *w : std::initializer_list<QWidget *>{pe->cbPe[0], pe->tD, pe->ckD, pe->Dop1,
+                                                           pe->txtdx, pe->ckTax, pe->cbTax, pe->txtOff})
+            QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
+        QTest::mouseClick(pe->Dop2, Qt::LeftButton);   // a floor area is no amount
+        QVERIFY(pe->txtDp->isVisible());
+        QVERIFY(!pe->txtLp->isVisible());
+        QTest::mouseClick(pe->ckTax, Qt::LeftButton);
+        QCOMPARE(pe->lbApr->text(), QStringLiteral("1000"));   // computed all the same
+    }
+
+    void sameBaseRecomputesNothing()
+    {
+        // Copying 合計 into a base that already holds it is no change: a fee written by
+        // the document reader stays until base or factor really change.
+        auto pe = panel("1000");
+        pe->copySumToBases();
+        pe->setDocLoading(true);
+        pe->txtdx->setText("0.1");
+        pe->txtDt->setText("77");
+        pe->setDocLoading(false);
+        pe->copySumToBases();
+        QCOMPARE(pe->txtDt->text(), QStringLiteral("77"));
+    }
+
+    void thirdStateLeavesTotals()
+    {
+        auto pe = panel("1000");
+        pe->CalcPageEnd();
+        pe->ckD->setCheckState(Qt::PartiallyChecked);
+        pe->setSum("3000");
+        retype(pe->txtOff, "100");
+        QCOMPARE(totals(*pe), (QStringList{"1000", "50", "1050", "1050"}));
+    }
+};
+
+VOSK_TEST_MAIN(TestPageEnd)
+#include "test_pageend.moc"

@@ -1,0 +1,386 @@
+#include "TestSupport.h"
+
+#include "quotation/editor/Pricing.h"
+
+using namespace LineCol;
+
+namespace {
+
+// A line from its item and number cells: 數量, 單價, 金額, 成本, 成本複計, 比例.
+GridRow line(const QString &item, const QString &q, const QString &p, const QString &amount,
+             const QString &k, const QString &costTotal, const QString &r)
+{
+    GridRow row = emptyGridRow();
+    row[Item] = item;
+    row[Qty] = q;
+    row[Price] = p;
+    row[Amount] = amount;
+    row[Cost] = k;
+    row[CostTotal] = costTotal;
+    row[Ratio] = r;
+    return row;
+}
+
+// The number cells 5..10 as one text, for compact comparisons.
+QString numbers(const GridRow &row) { return row.mid(Qty, 6).join('|'); }
+
+// Scripted boxes for the rescaling commands.
+struct Boxes {
+    QStringList answers;
+    QStringList prompts;
+    QList<Notice> notices;
+    AskFn ask()
+    {
+        return [this](const QString &prompt) {
+            prompts << prompt;
+            return answers.isEmpty() ? QString() : answers.takeFirst();
+        };
+    }
+    TellFn tell()
+    {
+        return [this](const Notice &n) { notices << n; };
+    }
+};
+
+const Notice warning(const QString &text) { return Notice{text, "Vosk III", Dialogs::Icon::Warning}; }
+
+} // namespace
+
+class TestPricing : public QObject {
+    Q_OBJECT
+private slots:
+    void menuEntries_data()
+    {
+        QTest::addColumn<CalcEntry>("entry");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("checkedAtLoad");
+        QTest::addColumn<CalcEntry>("partner");
+        QTest::newRow("mEpCr") << CalcEntry::mEpCr << "mEpCr" << "改單價  固定成本  變比例" << true << CalcEntry::mEpCc;
+        QTest::newRow("mEpCc") << CalcEntry::mEpCc << "mEpCc" << "改單價  固定比例  變成本" << false << CalcEntry::mEpCr;
+        QTest::newRow("mEcCp") << CalcEntry::mEcCp << "mEcCp" << "改成本  固定比例  變單價" << true << CalcEntry::mEcCr;
+        QTest::newRow("mEcCr") << CalcEntry::mEcCr << "mEcCr" << "改成本  固定單價  變比例" << false << CalcEntry::mEcCp;
+        QTest::newRow("mErCp") << CalcEntry::mErCp << "mErCp" << "改比例  固定成本  變單價" << true << CalcEntry::mErCc;
+        QTest::newRow("mErCc") << CalcEntry::mErCc << "mErCc" << "改比例  固定單價  變成本" << false << CalcEntry::mErCp;
+    }
+    void menuEntries()
+    {
+        QFETCH(CalcEntry, entry);
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(bool, checkedAtLoad);
+        QFETCH(CalcEntry, partner);
+        QCOMPARE(CalcEntryName(entry), name);
+        QCOMPARE(CalcEntryCaption(entry), caption);
+        CalcModes modes;
+        QCOMPARE(modes.isChecked(entry), checkedAtLoad);
+        modes.check(entry);
+        QVERIFY(modes.isChecked(entry));
+        QVERIFY(!modes.isChecked(partner));
+        modes.check(entry);   // clicking the checked entry keeps it checked
+        QVERIFY(modes.isChecked(entry));
+        QVERIFY(!modes.isChecked(partner));
+    }
+
+    void recalcCell_data()
+    {
+        QTest::addColumn<GridRow>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("expected");   // the numbers 5..10 afterwards
+        //                                    q     p       amt   k        kt    r
+        QTest::newRow("price from cost") << line("a", "1", "", "", "100", "", "1.3") << int(Price) << "1|130||100||1.3";
+        QTest::newRow("price half even") << line("a", "1", "", "", "5", "", "0.5") << int(Price) << "1|2||5||0.5";
+        QTest::newRow("price without cost keeps its value") << line("a", "1", "12.50", "", "", "", "2") << int(Price) << "1|12.5||||2";
+        QTest::newRow("empty price without cost") << line("a", "1", "", "", "0", "", "2") << int(Price) << "1|0||0||2";
+        QTest::newRow("text price without cost") << line("a", "1", "abc", "", "", "", "") << int(Price) << "1|0||||";
+        QTest::newRow("amount 12.5") << line("a", "1", "12.5", "", "", "", "") << int(Amount) << "1|12.5|12|||";
+        QTest::newRow("amount 13.5") << line("a", "1", "13.5", "", "", "", "") << int(Amount) << "1|13.5|14|||";
+        QTest::newRow("amount without quantity") << line("a", "", "150", "9", "", "", "") << int(Amount) << "|150|0|||";
+        QTest::newRow("cost two places") << line("a", "1", "100", "", "", "", "3") << int(Cost) << "1|100||33.33||3";
+        QTest::newRow("cost with ratio 0 unchanged") << line("a", "1", "150", "", "77", "", "0") << int(Cost) << "1|150||77||0";
+        QTest::newRow("cost total not rounded") << line("a", "3", "", "", "33.33", "", "") << int(CostTotal) << "3|||33.33|99.99|";
+        QTest::newRow("cost total fine") << line("a", "1.5", "", "", "33.333", "", "") << int(CostTotal) << "1.5|||33.333|49.9995|";
+        QTest::newRow("ratio") << line("a", "1", "150", "", "100", "", "") << int(Ratio) << "1|150||100||1.5";
+        QTest::newRow("ratio half even") << line("a", "1", "1", "", "8", "", "") << int(Ratio) << "1|1||8||0.12";
+        QTest::newRow("ratio without cost") << line("a", "1", "150", "", "", "", "3") << int(Ratio) << "1|150||||1";
+        QTest::newRow("quantity not computed") << line("a", "1", "150", "", "", "", "") << int(Qty) << "1|150||||";
+        QTest::newRow("remark not computed") << line("a", "1", "150", "", "", "", "") << int(Remark) << "1|150||||";
+    }
+    void recalcCell()
+    {
+        QFETCH(GridRow, row);
+        QFETCH(int, column);
+        QFETCH(QString, expected);
+        const GridRow before = row;
+        RecalcCell(row, column);
+        QCOMPARE(numbers(row), expected);
+        QCOMPARE(row[Item], before[Item]);
+    }
+
+    void recalcAfterEdit_data()
+    {
+        QTest::addColumn<QList<CalcEntry>>("checked");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<GridRow>("row");       // with the edited cell already typed
+        QTest::addColumn<QString>("expected");
+        const QList<CalcEntry> atLoad;
+        QTest::newRow("ratio keeps cost") << atLoad << int(Ratio) << line("a", "2", "", "", "100", "200", "1.3") << "2|130|260|100|200|1.3";
+        QTest::newRow("price keeps cost") << atLoad << int(Price) << line("a", "2", "150", "260", "100", "200", "1.3") << "2|150|300|100|200|1.5";
+        QTest::newRow("cost keeps ratio") << atLoad << int(Cost) << line("a", "2", "150", "300", "120", "200", "1.5") << "2|180|360|120|240|1.5";
+        QTest::newRow("cost 0 keeps price and ratio") << atLoad << int(Cost) << line("a", "2", "150", "300", "0", "200", "1.5") << "2|150|300|0|0|1.5";
+        QTest::newRow("cost 0 keeping price") << QList<CalcEntry>{CalcEntry::mEcCr} << int(Cost) << line("a", "2", "150", "300", "0", "200", "1.5") << "2|150|300|0|0|1";
+        QTest::newRow("cost keeping price") << QList<CalcEntry>{CalcEntry::mEcCr} << int(Cost) << line("a", "2", "150", "300", "120", "200", "1.5") << "2|150|300|120|240|1.25";
+        QTest::newRow("price keeps ratio") << QList<CalcEntry>{CalcEntry::mEpCc} << int(Price) << line("a", "2", "150", "260", "90", "180", "1.5") << "2|150|300|100|200|1.5";
+        QTest::newRow("price keeps ratio 0") << QList<CalcEntry>{CalcEntry::mEpCc} << int(Price) << line("a", "2", "150", "260", "90", "180", "0") << "2|150|300|90|180|0";
+        QTest::newRow("price keeps ratio, cost 33.33") << QList<CalcEntry>{CalcEntry::mEpCc} << int(Price) << line("a", "3", "100", "", "", "", "3") << "3|100|300|33.33|99.99|3";
+        QTest::newRow("ratio keeps price") << QList<CalcEntry>{CalcEntry::mErCc} << int(Ratio) << line("a", "2", "150", "300", "100", "200", "2") << "2|150|300|75|150|2";
+        QTest::newRow("quantity") << atLoad << int(Qty) << line("a", "3", "40", "40", "33.33", "33.33", "1.2") << "3|40|120|33.33|99.99|1.2";
+        QTest::newRow("quantity halves") << atLoad << int(Qty) << line("a", "1", "12.5", "", "", "", "") << "1|12.5|12||0|";
+        QTest::newRow("other column") << atLoad << int(Unit) << line("a", "3", "40", "40", "33.33", "33.33", "1.2") << "3|40|40|33.33|33.33|1.2";
+    }
+    void recalcAfterEdit()
+    {
+        QFETCH(QList<CalcEntry>, checked);
+        QFETCH(int, column);
+        QFETCH(GridRow, row);
+        QFETCH(QString, expected);
+        CalcModes modes;
+        for (CalcEntry e : checked)
+            modes.check(e);
+        RecalcAfterEdit(row, column, modes);
+        QCOMPARE(numbers(row), expected);
+    }
+
+    void recalcAfterPick()
+    {
+        GridRow row = line("a", "1", "", "", "100", "", "1.3");
+        RecalcAfterPick(row);
+        QCOMPARE(numbers(row), QString("1|130|130|100|100|1.3"));
+    }
+
+    void viewTotals_data()
+    {
+        QTest::addColumn<QList<GridRow>>("rows");
+        QTest::addColumn<QStringList>("texts");   // 合計, 成本, 毛利, 比例
+        QTest::newRow("empty view") << QList<GridRow>{emptyGridRow()} << QStringList{"0", "0", "0", "0"};
+        QTest::newRow("lines")
+            << QList<GridRow>{line("a", "2", "65", "130", "50", "100", "1.3"),
+                              line("b", "2", "150", "300", "100", "200", "1.5")}
+            << QStringList{"430", "300", "130", "1.43"};
+        QTest::newRow("no costs: ratio is the amount")
+            << QList<GridRow>{line("a", "1", "100", "100", "", "", ""),
+                              line("b", "1", "250", "250", "", "", "")}
+            << QStringList{"350", "0", "350", "350"};
+        QTest::newRow("text cells count 0, empty rows too")
+            << QList<GridRow>{line("a", "1", "", "x", "", "abc", ""), emptyGridRow(),
+                              line("b", "1", "", "40", "", "20", "")}
+            << QStringList{"40", "20", "20", "2"};
+        QTest::newRow("profit from the shown texts")
+            << QList<GridRow>{line("a", "", "", "0.1", "", "0.3", ""),
+                              line("b", "", "", "0.2", "", "", "")}
+            << QStringList{"0.3", "0.3", "0", "1"};
+    }
+    void viewTotals()
+    {
+        QFETCH(QList<GridRow>, rows);
+        QFETCH(QStringList, texts);
+        const ViewTotals t = UpdateViewTotals(rows, {});
+        QCOMPARE((QStringList{t.sum, t.cost, t.profit, t.ratio}), texts);
+    }
+
+    void totalsByRights_data()
+    {
+        QTest::addColumn<int>("userRights");
+        QTest::addColumn<QString>("shown");   // 合計 成本 毛利 比例, "1" shown
+        QTest::newRow("every right") << 0x0FFF << "1111";
+        QTest::newRow("prices only") << 0x0001 << "1000";
+        QTest::newRow("costs only") << 0x0002 << "0100";
+        QTest::newRow("neither") << 0x0FFC << "0000";
+    }
+    void totalsByRights()
+    {
+        QFETCH(int, userRights);
+        QFETCH(QString, shown);
+        const ViewTotals t = UpdateViewTotals({line("a", "1", "150", "150", "100", "100", "1.5")},
+                                              PriceRightsOf(qint16(userRights)));
+        QString got;
+        for (bool v : {t.sumShown, t.costShown, t.profitShown, t.ratioShown})
+            got += v ? '1' : '0';
+        QCOMPARE(got, shown);
+        // Hidden or not, the texts are computed.
+        QCOMPARE(t.sum, QString("150"));
+        QCOMPARE(t.ratio, QString("1.5"));
+    }
+
+    void ratioInLeafView()
+    {
+        RescaleTarget target;
+        target.leafShown = true;
+        target.view = {line("a", "2", "130", "260", "100", "200", "1.3"),
+                       emptyGridRow(),
+                       line("b", "1", "12.50", "12", "", "", "1"),
+                       emptyGridRow(), emptyGridRow()};
+        target.buffer = {line("z", "1", "1", "1", "1", "1", "1")};
+        const auto buffer = target.buffer;
+        Boxes boxes;
+        boxes.answers = {"1.20"};
+        QVERIFY(RunRatioCommand(target, boxes.ask(), boxes.tell()));
+        QCOMPARE(boxes.prompts, QStringList{RatioPrompt});
+        QVERIFY(boxes.notices.isEmpty());
+        QCOMPARE(target.view.size(), 3);   // trailing empty rows dropped
+        QCOMPARE(numbers(target.view[0]), QString("2|120|240|100|200|1.20"));
+        QVERIFY(IsEmptyLine(target.view[1]));                                  // left alone
+        QCOMPARE(numbers(target.view[2]), QString("1|12.5|12|||1.20"));       // no cost: price kept
+        QCOMPARE(target.buffer, buffer);                                       // not at the root
+    }
+
+    void ratioAtRootChangesTheBuffer()
+    {
+        RescaleTarget target;
+        target.rootShown = true;
+        GridRow a = line("a", "2", "130", "260", "100", "200", "1.3");
+        a[Path] = QStringLiteral("Ｑ‧客廳");
+        target.view = {a, line("b", "1", "12.50", "12", "", "", "1")};
+        target.buffer = {a, line("b", "1", "12.50", "12", "", "", "1"), GridRow(emptyGridRow())};
+        target.buffer[2][Path] = QStringLiteral("Ｑ‧客廳");   // an empty line of a leaf
+        Boxes boxes;
+        boxes.answers = {"1.5"};
+        QVERIFY(RunRatioCommand(target, boxes.ask(), boxes.tell()));
+        QCOMPARE(numbers(target.view[0]), QString("2|150|300|100|200|1.5"));
+        QCOMPARE(numbers(target.buffer[0]), QString("2|150|300|100|200|1.5"));
+        QCOMPARE(target.buffer[0][Path], QStringLiteral("Ｑ‧客廳"));
+        // The buffer keeps a price without cost as it is written.
+        QCOMPARE(numbers(target.buffer[1]), QString("1|12.50|12|||1.5"));
+        QCOMPARE(numbers(target.buffer[2]), QString("|||||"));
+    }
+
+    void ratioLeavesEmptyRootAlone()
+    {
+        // A document without lines: the single empty row must not become a priced line.
+        RescaleTarget target;
+        target.rootShown = target.leafShown = true;
+        target.view = {emptyGridRow()};
+        target.buffer = {emptyGridRow()};
+        Boxes boxes;
+        boxes.answers = {"1.2"};
+        RunRatioCommand(target, boxes.ask(), boxes.tell());
+        QVERIFY(IsEmptyLine(target.view[0]));
+        QVERIFY(IsEmptyLine(target.buffer[0]));
+    }
+
+    void commandDialogues_data()
+    {
+        QTest::addColumn<bool>("scale");
+        QTest::addColumn<bool>("root");
+        QTest::addColumn<bool>("leaf");
+        QTest::addColumn<QString>("sum");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QStringList>("prompts");
+        QTest::addColumn<QStringList>("notices");
+        QTest::addColumn<bool>("changed");
+        const QStringList none;
+        QTest::newRow("ratio refused at inner node") << false << false << false << "100" << QStringList{"2"} << none << QStringList{RescalePlaceMessage} << false;
+        QTest::newRow("scale refused at inner node") << true << false << false << "100" << QStringList{"2"} << none << QStringList{RescalePlaceMessage} << false;
+        QTest::newRow("ratio empty answer") << false << false << true << "100" << QStringList{""} << QStringList{RatioPrompt} << none << false;
+        QTest::newRow("scale empty answer") << true << true << false << "100" << QStringList{""} << QStringList{TotalPrompt} << none << false;
+        QTest::newRow("ratio asks again")
+            << false << false << true << "100" << QStringList{"abc", "5%", "1.1"}
+            << QStringList{RatioPrompt, RatioPrompt, RatioPrompt}
+            << QStringList{NotANumberMessage, NotANumberMessage} << true;
+        QTest::newRow("scale asks again then ends")
+            << true << false << true << "100" << QStringList{"1,000", ""}
+            << QStringList{TotalPrompt, TotalPrompt} << QStringList{NotANumberMessage} << false;
+        QTest::newRow("scale refused with total 0") << true << false << true << "0" << QStringList{"100"} << none << QStringList{ZeroTotalMessage} << false;
+        QTest::newRow("scale refused with empty total") << true << true << false << "" << QStringList{"100"} << none << QStringList{ZeroTotalMessage} << false;
+    }
+    void commandDialogues()
+    {
+        QFETCH(bool, scale);
+        QFETCH(bool, root);
+        QFETCH(bool, leaf);
+        QFETCH(QString, sum);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, prompts);
+        QFETCH(QStringList, notices);
+        QFETCH(bool, changed);
+        RescaleTarget target;
+        target.rootShown = root;
+        target.leafShown = leaf;
+        target.sum = sum;
+        target.view = {line("a", "1", "100", "100", "100", "100", "1")};
+        target.buffer = target.view;
+        const RescaleTarget before = target;
+        Boxes boxes;
+        boxes.answers = answers;
+        const bool result = scale ? RunScaleCommand(target, boxes.ask(), boxes.tell())
+                                  : RunRatioCommand(target, boxes.ask(), boxes.tell());
+        QCOMPARE(result, changed);
+        QCOMPARE(boxes.prompts, prompts);
+        QList<Notice> expected;
+        for (const QString &n : notices)
+            expected << warning(n);
+        QCOMPARE(boxes.notices, expected);
+        if (!changed) {
+            QCOMPARE(target.view, before.view);
+            QCOMPARE(target.buffer, before.buffer);
+        }
+    }
+
+    void scaleUsesSinglePrecision()
+    {
+        // 103 / 100 in single precision is a little under 1.03: the price 10 x 5.1499999 is
+        // 51, not 52, and the amount 102.
+        RescaleTarget target;
+        target.rootShown = true;
+        target.sum = "100";
+        target.view = {line("a", "2", "50", "100", "10", "20", "5")};
+        target.buffer = target.view;
+        Boxes boxes;
+        boxes.answers = {"103"};
+        QVERIFY(RunScaleCommand(target, boxes.ask(), boxes.tell()));
+        QCOMPARE(numbers(target.view[0]), QString("2|51|102|10|20|5.15"));
+        QCOMPARE(numbers(target.buffer[0]), QString("2|51|102|10|20|5.15"));
+        QCOMPARE(ScaleFactor("103", "100"), float(1.03));
+    }
+
+    void scaleToTotal_data()
+    {
+        QTest::addColumn<QList<GridRow>>("view");
+        QTest::addColumn<QString>("sum");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("1000 to 1100")
+            << QList<GridRow>{line("a", "1", "130", "130", "100", "100", "1.3"),
+                              line("b", "3", "290", "870", "200", "600", "1.45")}
+            << "1000" << "1100"
+            << QStringList{"1|143|143|100|100|1.43", "3|319|957|200|600|1.595"};
+        QTest::newRow("line without cost keeps its price")
+            << QList<GridRow>{line("a", "1", "500", "500", "", "", "1")}
+            << "500" << "1000" << QStringList{"1|500|500|||2"};
+        QTest::newRow("empty rows left alone")
+            << QList<GridRow>{line("a", "1", "100", "100", "100", "100", "1"), emptyGridRow(),
+                              line("b", "1", "100", "100", "100", "100", "1")}
+            << "200" << "300" << QStringList{"1|150|150|100|100|1.5", "|||||", "1|150|150|100|100|1.5"};
+    }
+    void scaleToTotal()
+    {
+        QFETCH(QList<GridRow>, view);
+        QFETCH(QString, sum);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, expected);
+        RescaleTarget target;
+        target.leafShown = true;
+        target.view = view;
+        target.sum = sum;
+        Boxes boxes;
+        boxes.answers = {typed};
+        QVERIFY(RunScaleCommand(target, boxes.ask(), boxes.tell()));
+        QStringList got;
+        for (const GridRow &row : target.view)
+            got << numbers(row);
+        QCOMPARE(got, expected);
+    }
+};
+
+VOSK_TEST_MAIN(TestPricing)
+#include "test_pricing.moc"

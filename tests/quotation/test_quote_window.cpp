@@ -1,0 +1,365 @@
+// The quotation window driven as a user: the tree's menus act on the node shown, the
+// picker offers the right names, the area print entries follow the kinds-only state.
+#include "platform/tree/TreeView.h"
+#include "quotation/editor/frmQ.h"
+#include "quotation/editor/QuoteFormats.h"
+#include "shell/SharedState.h"
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTableView>
+
+using Dialogs::Answer;
+
+static QString P(const QString &dotted)
+{
+    return QString(dotted).replace(QLatin1Char('.'), QChar(0x2027));
+}
+
+static void addVocabulary()
+{
+    const Database &db = Shared.MainDb;
+    db.execute(R"(CREATE TABLE IF NOT EXISTS "別" ("k_id" INTEGER, "k" TEXT))");
+    db.execute(R"(CREATE TABLE IF NOT EXISTS "k2a" ("k" TEXT, "a" TEXT, "sort" INTEGER))");
+    db.execute(R"(CREATE TABLE IF NOT EXISTS "種" ("t_id" INTEGER, "t" TEXT))");
+    db.execute(R"(DELETE FROM "別")");
+    db.execute(R"(DELETE FROM "k2a")");
+    db.execute(R"(DELETE FROM "種")");
+    db.execute(R"(INSERT INTO "別" ("k_id", "k") VALUES (1, '住宅'))");
+    int i = 0;
+    for (const char *a : {"客廳", "臥室", "廚房", "客廳"})   // a repeated area is listed once
+        db.execute(R"(INSERT INTO "k2a" ("k", "a", "sort") VALUES ('住宅', ?, ?))",
+                   {QString::fromUtf8(a), ++i});
+    i = 0;
+    for (const char *t : {"木作", "油漆", "水電"})
+        db.execute(R"(INSERT INTO "種" ("t_id", "t") VALUES (?, ?))", {++i, QString::fromUtf8(t)});
+}
+
+static QStringList listed(QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+class TestQuoteWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFolderFixture> fx;
+    std::unique_ptr<frmQ> w;
+
+    void open(qint16 rights = 0x0FFF)
+    {
+        fx = std::make_unique<ProgramFolderFixture>();
+        QVERIFY2(fx->ok(), qPrintable(fx->error()));
+        addVocabulary();
+        Shared.UserRights = rights;
+        Shared.CurrentUserName = QStringLiteral("王小明");
+        w = std::make_unique<frmQ>();
+        w->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    }
+
+    // A right press on the node, as the user makes it.
+    void rightPress(const QString &key)
+    {
+        QTreeWidgetItem *item = w->tv->node(key);
+        QVERIFY2(item, qPrintable(key));
+        w->tv->scrollToItem(item);
+        QTest::mouseClick(w->tv->viewport(), Qt::RightButton, {},
+                          w->tv->visualItemRect(item).center());
+        QVERIFY(w->mTV->isVisible());
+    }
+
+    void leftPress(const QString &key)
+    {
+        QTreeWidgetItem *item = w->tv->node(key);
+        w->tv->scrollToItem(item);
+        QTest::mouseClick(w->tv->viewport(), Qt::LeftButton, {},
+                          w->tv->visualItemRect(item).center());
+    }
+
+    // Chooses a tree menu entry on `key` and confirms the names in the picker.
+    void pick(const QString &key, QAction *command, const QStringList &names)
+    {
+        rightPress(key);
+        QVERIFY(command->isEnabled());
+        w->mTV->hide();
+        command->trigger();
+        QVERIFY(w->lstAK->isVisible());
+        for (const QString &n : names) {
+            const auto found = w->lstAK->findItems(n, Qt::MatchExactly);
+            QVERIFY2(!found.isEmpty(), qPrintable(n));
+            found.first()->setSelected(true);
+        }
+        w->mADakO->trigger();
+    }
+
+    void typeLines(const QStringList &items)
+    {
+        w->doc.hfgQ.clear();
+        for (const QString &item : items) {
+            GridRow r = emptyGridRow();
+            r[LineCol::Item] = item;
+            w->doc.hfgQ << r;
+        }
+        w->RefreshGrid();
+    }
+
+private slots:
+    void cleanup()
+    {
+        if (w) {
+            DialogScript script;
+            script.expectMessage("是否儲存報價單 ?", Answer::No);
+            w->close();
+            script.verify();
+        }
+        w.reset();
+        fx.reset();
+    }
+
+    void loadsAsNewAreaDocument()
+    {
+        open();
+        QCOMPARE(w->windowTitle(), QStringLiteral("報價系統\t- 新報價單"));
+        QVERIFY(w->isMaximized());
+        QCOMPARE(w->lbPath->text(), QStringLiteral("Ｑ"));
+        QCOMPARE(w->txtCn->text(), QStringLiteral("新客戶"));
+        QCOMPARE(w->txtQD->text(), QuoteDate(QDate::currentDate()));
+        QCOMPARE(w->txtNo->text(), QuoteNumber(w->txtQD->text()));
+        QCOMPARE(w->tv->nodeCount(), 1);
+        QVERIFY(!w->frmPe->isVisible());
+        QVERIFY(w->cmdPe->isVisible());
+        QCOMPARE(w->hfgQ->model()->headerData(2, Qt::Horizontal).toString(),
+                 QStringLiteral("   品      名 "));
+        QVERIFY(w->hfgQ->isColumnHidden(1));              // a leaf view
+        QVERIFY(!w->hfgQ->isColumnHidden(6));
+        for (QAction *a : w->AreaPrintEntries())
+            QVERIFY(a->isEnabled());
+        QCOMPARE(QDate(2002, 9, 12).isValid() ? QuoteDate(QDate(2002, 9, 12)) : QString(),
+                 QStringLiteral("91/09/12"));
+        QCOMPARE(QuoteNumber("91/09/12"), QStringLiteral("910912_"));
+    }
+
+    void rootMenuOffersAreasAndKinds()
+    {
+        open();
+        rightPress("Ｑ");
+        QVERIFY(w->mAddA->isEnabled());
+        QVERIFY(w->mAddT->isEnabled());
+        QVERIFY(!w->mDelN->isEnabled());
+        QVERIFY(!w->mInsN->menuAction()->isEnabled());
+        w->mTV->hide();
+        w->mAddA->trigger();
+        QCOMPARE(listed(w->lstAK), QStringList({"???...", "客廳", "臥室", "廚房"}));
+        QCOMPARE(w->lstAK->x(), w->tv->x() + w->tv->width());
+    }
+
+    void rightPressShowsAndActsOnTheNode()
+    {
+        open();
+        pick("Ｑ", w->mAddA, {"客廳", "臥室"});
+        QCOMPARE(w->tv->nodeCount(), 3);
+        QCOMPARE(w->lbPath->text(), P("Ｑ.客廳"));        // the first new node
+        QVERIFY(!w->doc.KindsOnly);
+        QVERIFY(!w->lstAK->isVisible());
+
+        typeLines({"天花板"});
+        rightPress(P("Ｑ.臥室"));                          // stores 客廳, shows 臥室
+        QCOMPARE(w->lbPath->text(), P("Ｑ.臥室"));
+        QCOMPARE(w->hfgQ->model()->rowCount(), 1);
+        QVERIFY(w->doc.getD(P("Ｑ.客廳")));
+        w->mTV->hide();
+
+        DialogScript script;
+        script.expectMessage("確定刪除 (Ｑ‧臥室)", Answer::Yes)
+            .withIcon(Dialogs::Icon::Question).withButtons(Dialogs::Buttons::YesNo);
+        w->mDelN->trigger();
+        QVERIFY(script.verify());
+        QVERIFY(!w->tv->node(P("Ｑ.臥室")));
+        QVERIFY(w->tv->node(P("Ｑ.客廳")));
+        QCOMPARE(w->lbPath->text(), QStringLiteral("Ｑ"));  // the parent is shown
+        QCOMPARE(w->tv->selectedNode(), w->tv->node("Ｑ"));
+        QCOMPARE(w->doc.GTxM(1, LineCol::Item), QStringLiteral("天花板"));
+    }
+
+    void codeSelectionShowsNothingButArrowKeysDo()
+    {
+        open();
+        pick("Ｑ", w->mAddA, {"客廳", "臥室"});
+        leftPress(P("Ｑ.客廳"));
+        w->tv->select(P("Ｑ.臥室"));
+        QCOMPARE(w->lbPath->text(), P("Ｑ.客廳"));
+        leftPress(P("Ｑ.客廳"));
+        w->tv->setFocus();
+        QTest::keyClick(w->tv, Qt::Key_Down);
+        QCOMPARE(w->lbPath->text(), P("Ｑ.臥室"));
+        QCOMPARE(w->doc.SelectedKey, P("Ｑ.臥室"));
+    }
+
+    void pickerListsTheRightCandidates()
+    {
+        open();
+        pick("Ｑ", w->mAddA, {"客廳"});
+        pick(P("Ｑ.客廳"), w->mAddT, {"木作", "油漆"});
+        QCOMPARE(w->lbPath->text(), P("Ｑ.客廳.木作"));
+        QVERIFY(w->tv->node(P("Ｑ.客廳"))->isExpanded());
+
+        rightPress(P("Ｑ.客廳"));
+        QVERIFY(!w->mAddA->isEnabled());
+        QVERIFY(w->mInsA->isEnabled());
+        QVERIFY(!w->mInsT->isEnabled());
+        w->mTV->hide();
+        w->mAddT->trigger();
+        QCOMPARE(listed(w->lstAK), QStringList({"???...", "水電"}));
+
+        rightPress(P("Ｑ.客廳.油漆"));
+        QVERIFY(!w->mInsA->isEnabled());
+        QVERIFY(w->mInsT->isEnabled());
+        w->mTV->hide();
+        w->mInsT->trigger();
+        QCOMPARE(listed(w->lstAK), QStringList({"水電"}));
+        w->lstAK->item(0)->setSelected(true);
+        w->mADakO->trigger();
+        QTreeWidgetItem *area = w->tv->node(P("Ｑ.客廳"));
+        QCOMPARE(TreeView::text(area->child(1)), QStringLiteral("水電"));   // before 油漆
+        QCOMPARE(w->lbPath->text(), P("Ｑ.客廳.油漆"));
+    }
+
+    void areaPrintEntriesFollowKindsOnly()
+    {
+        open();
+        const QList<QAction *> others = {w->mPs, w->mPss, w->mPw, w->mWs, w->mPws, w->mPwsb, w->mPwc};
+        QList<bool> before;
+        for (QAction *a : others)
+            before << a->isEnabled();
+        pick("Ｑ", w->mAddT, {"木作", "油漆"});
+        QVERIFY(w->doc.KindsOnly);
+        for (QAction *a : w->AreaPrintEntries())
+            QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+        for (int i = 0; i < others.size(); ++i)
+            QCOMPARE(others[i]->isEnabled(), before[i]);
+
+        rightPress("Ｑ");
+        QVERIFY(!w->mAddA->isEnabled());
+        QVERIFY(w->mAddT->isEnabled());
+        QVERIFY(!w->mCalA->isEnabled());
+        w->mTV->hide();
+
+        for (const char *kind : {"木作", "油漆"}) {
+            rightPress(P(QStringLiteral("Ｑ.") + QString::fromUtf8(kind)));
+            w->mTV->hide();
+            DialogScript script;
+            script.expectMessage(QStringLiteral("確定刪除 (") + P(QStringLiteral("Ｑ.") + QString::fromUtf8(kind)) + ")", Answer::Yes);
+            w->mDelN->trigger();
+            QVERIFY(script.verify());
+        }
+        QVERIFY(!w->doc.KindsOnly);
+        for (QAction *a : w->AreaPrintEntries())
+            QVERIFY(a->isEnabled());
+    }
+
+    void moveQuestionDecidesWhereLinesGo()
+    {
+        open();
+        pick("Ｑ", w->mAddA, {"客廳"});
+        typeLines({"天花板", "地板"});
+        {
+            DialogScript script;
+            script.expectMessage("此階層含有資料！\r\n是否要新增子階層？\r\n如果點選是,會將資料移至子階層",
+                                 Answer::No).withDefault(Answer::No);
+            pick(P("Ｑ.客廳"), w->mAddT, {"木作"});
+            QVERIFY(script.verify());
+        }
+        QCOMPARE(w->tv->nodeCount(), 2);
+        QVERIFY(!w->lstAK->isVisible());
+        {
+            DialogScript script;
+            script.expectMessage("此階層含有資料！\r\n是否要新增子階層？\r\n如果點選是,會將資料移至子階層",
+                                 Answer::Yes);
+            pick(P("Ｑ.客廳"), w->mAddT, {"木作"});
+            QVERIFY(script.verify());
+        }
+        QCOMPARE(w->lbPath->text(), P("Ｑ.客廳.木作"));
+        QCOMPARE(w->hfgQ->model()->rowCount(), 2);
+        rightPress("Ｑ");
+        w->mTV->hide();
+        QCOMPARE(w->doc.GTxM(1, LineCol::Path), P("Ｑ.客廳.木作"));
+        QVERIFY(!w->hfgQ->isColumnHidden(1));              // an inner view shows paths
+        // Drill-down: a double-click on the path cell opens the leaf.
+        const QModelIndex cell = w->hfgQ->model()->index(0, LineCol::Path);
+        const QPoint at = w->hfgQ->visualRect(cell).center();
+        QTest::mouseClick(w->hfgQ->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(w->hfgQ->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(w->lbPath->text(), P("Ｑ.客廳.木作"));
+        QCOMPARE(w->tv->selectedNode(), w->tv->node(P("Ｑ.客廳.木作")));
+    }
+
+    // Fault: a name equal to a sibling's, or holding "‧" or "|", broke keys and paths.
+    void typedNamesAreChecked()
+    {
+        open();
+        pick("Ｑ", w->mAddA, {"客廳"});
+        DialogScript script;
+        script.expectInput("請輸入名稱區域名稱", "客廳");
+        script.expectMessage("「客廳」已經存在，請輸入其他名稱").withIcon(Dialogs::Icon::Warning);
+        script.expectInput("請輸入名稱區域名稱", "陽台|後");
+        script.expectMessage("名稱不可含有「‧」或「|」，請重新輸入");
+        script.expectInput("請輸入名稱區域名稱", "陽台");
+        pick("Ｑ", w->mAddA, {"???..."});
+        QVERIFY(script.verify());
+        QVERIFY(w->tv->node(P("Ｑ.陽台")));
+        QCOMPARE(w->tv->nodeCount(), 3);
+
+        DialogScript cancelled;
+        cancelled.expectInput("請輸入名稱區域名稱", "", true);
+        pick("Ｑ", w->mAddA, {"???..."});
+        QVERIFY(cancelled.verify());
+        QVERIFY(w->tv->node(P("Ｑ.未知區域")));
+    }
+
+    void columnsFollowRights_data()
+    {
+        QTest::addColumn<int>("rights");
+        QTest::addColumn<QList<int>>("hidden");
+        QTest::newRow("every right") << 0x0FFF << QList<int>{};
+        QTest::newRow("no price") << 0x0FFE << QList<int>{6, 7, 10};
+        QTest::newRow("no cost") << 0x0FFD << QList<int>{8, 9, 10};
+        QTest::newRow("neither") << 0x0FFC << QList<int>{6, 7, 8, 9, 10};
+    }
+    void columnsFollowRights()
+    {
+        QFETCH(int, rights);
+        QFETCH(QList<int>, hidden);
+        open(qint16(rights));
+        for (int col = 2; col <= 11; ++col)
+            QCOMPARE(w->hfgQ->isColumnHidden(col), hidden.contains(col));
+        QVERIFY(w->hfgQ->isColumnHidden(0) == false && w->hfgQ->isColumnHidden(12));
+    }
+
+    // Fault: the toolbar ended the program although the save question was cancelled.
+    // close() reports the answer, so the caller can stop.
+    void cancelKeepsTheWindowOpen()
+    {
+        open();
+        pick("Ｑ", w->mAddT, {"木作"});
+        DialogScript script;
+        script.expectMessage("是否儲存報價單 ?", Answer::Cancel)
+            .withButtons(Dialogs::Buttons::YesNoCancel).withDefault(Answer::Yes);
+        QVERIFY(!w->close());
+        QVERIFY(script.verify());
+        QVERIFY(w->isVisible());
+        QVERIFY(w->doc.KindsOnly);
+    }
+};
+
+VOSK_TEST_MAIN(TestQuoteWindow)
+#include "test_quote_window.moc"

@@ -1,0 +1,736 @@
+#include "TestSupport.h"
+#include "XlsxFixture.h"
+
+#include "platform/workbook/Workbook.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+Q_DECLARE_METATYPE(CellRange)
+
+namespace QTest {
+template <> char *toString(const CellRange &r)
+{
+    return qstrdup(QStringLiteral("%1,%2:%3,%4").arg(r.top).arg(r.left).arg(r.bottom).arg(r.right).toUtf8().constData());
+}
+}
+
+namespace {
+
+QString attr(pugi::xml_node n, const char *name)
+{
+    return QString::fromUtf8(n.attribute(name).value());
+}
+
+pugi::xml_node cellNode(const pugi::xml_document &sheet, const char *ref)
+{
+    return sheet.child("worksheet").child("sheetData").find_node([&](pugi::xml_node n) {
+        return std::strcmp(n.name(), "c") == 0 && std::strcmp(n.attribute("r").value(), ref) == 0;
+    });
+}
+
+QStringList mergeRefs(const pugi::xml_document &sheet)
+{
+    QStringList out;
+    for (pugi::xml_node m : sheet.child("worksheet").child("mergeCells").children("mergeCell"))
+        out << attr(m, "ref");
+    return out;
+}
+
+QStringList childNames(const pugi::xml_document &sheet)
+{
+    QStringList out;
+    for (pugi::xml_node c : sheet.child("worksheet").children())
+        out << QString::fromUtf8(c.name());
+    return out;
+}
+
+const QString DataRows = QStringLiteral(
+    "<sheetData>"
+    "<row r=\"1\" spans=\"1:3\"><c r=\"A1\" s=\"1\" t=\"s\"><v>0</v></c><c r=\"B1\"><v>12.5</v></c><c r=\"C1\" s=\"1\"/></row>"
+    "<row r=\"2\" ht=\"30\" customHeight=\"1\"><c r=\"A2\" t=\"s\"><v>1</v></c><c r=\"B2\" t=\"inlineStr\"><is><t>inline</t></is></c>"
+    "<c r=\"C2\" t=\"b\"><v>1</v></c></row>"
+    "<row r=\"3\"><c r=\"A3\"><f>1+2</f><v>3</v></c><c r=\"B3\" s=\"2\"><v>0.1</v></c><c r=\"C3\" t=\"str\"><f>\"x\"</f><v>x</v></c></row>"
+    "<row r=\"4\" s=\"1\" customFormat=\"1\"><c r=\"A4\" s=\"1\"><v>4</v></c></row>"
+    "<row r=\"5\"><c r=\"A5\" s=\"2\"><v>5</v></c><c r=\"B5\" s=\"1\"/></row>"
+    "</sheetData>");
+
+const QString SharedStrings = QStringLiteral(
+    "<si><t>plain</t></si>"
+    "<si><r><t>ri</t></r><r><rPr><b/></rPr><t>ch</t></r><rPh sb=\"0\" eb=\"1\"><t>ignored</t></rPh></si>");
+
+} // namespace
+
+class TestWorkbook : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QString path(const QString &name) const { return dir_.filePath(name); }
+
+    // A two-sheet workbook: data rows, a merge, page setup and a drawing reference
+    // (so the place of new elements among the worksheet's children shows).
+    QString basic(const QString &extraSheet = QString())
+    {
+        XlsxFixture f;
+        f.sheets << QStringLiteral("<dimension ref=\"A1:C5\"/>") + DataRows
+                + "<mergeCells count=\"2\"><mergeCell ref=\"A2:B2\"/><mergeCell ref=\"A4:B5\"/></mergeCells>"
+                  "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>"
+                  "<pageSetup paperSize=\"9\"/><headerFooter/>" + extraSheet;
+        f.sheets << QStringLiteral("<sheetData/>");
+        f.sharedStrings = SharedStrings;
+        f.definedNames = QStringLiteral(
+            "<definedName name=\"_xlnm.Print_Area\" localSheetId=\"0\">Sheet1!$A$1:$G$39</definedName>"
+            "<definedName name=\"other\">'Sheet2'!$A$3</definedName>");
+        const QString p = path(QStringLiteral("basic.xlsx"));
+        f.write(p);
+        return p;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        qputenv("XDG_CACHE_HOME", dir_.filePath(QStringLiteral("cache")).toUtf8());
+    }
+
+    void cellNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<CellRange>("range");
+        QTest::newRow("cell") << "A1" << CellRange(1, 1);
+        QTest::newRow("lower case") << "g39" << CellRange(39, 7);
+        QTest::newRow("block") << "A1:G39" << CellRange(1, 1, 39, 7);
+        QTest::newRow("absolute") << "$A$1:$J$39" << CellRange(1, 1, 39, 10);
+        QTest::newRow("whole row") << "10:10" << CellRange(10, 1, 10, CellRange::MaxColumns);
+        QTest::newRow("two letters") << "AA2" << CellRange(2, 27);
+        QTest::newRow("reversed") << "C3:A1" << CellRange(1, 1, 3, 3);
+        QTest::newRow("empty") << "" << CellRange();
+        QTest::newRow("digits first") << "1A" << CellRange();
+        QTest::newRow("row zero") << "A0" << CellRange();
+        QTest::newRow("past last column") << "XFE1" << CellRange();
+        QTest::newRow("full-width letter") << "Ａ1" << CellRange();
+    }
+    void cellNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(CellRange, range);
+        QCOMPARE(CellRange::fromName(name), range);
+    }
+
+    void columnLetters_data()
+    {
+        QTest::addColumn<QString>("letters");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("advanced");
+        QTest::newRow("G + 4") << "G" << 4 << "K";
+        QTest::newRow("G + 3") << "G" << 3 << "J";
+        QTest::newRow("Z + 1") << "Z" << 1 << "AA";
+        QTest::newRow("lower case") << "g" << 1 << "H";
+        QTest::newRow("before A") << "A" << -1 << "";
+        QTest::newRow("not letters") << "#" << 1 << "";
+    }
+    void columnLetters()
+    {
+        QFETCH(QString, letters);
+        QFETCH(int, n);
+        QFETCH(QString, advanced);
+        QCOMPARE(CellRange::advanceColumn(letters, n), advanced);
+        QCOMPARE(CellRange::columnNumber(QStringLiteral("XFD")), CellRange::MaxColumns);
+        QCOMPARE(CellRange::columnName(28), QStringLiteral("AB"));
+    }
+
+    void readsCellsAsText_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("shared string") << 1 << 1 << "plain";
+        QTest::newRow("number") << 1 << 2 << "12.5";
+        QTest::newRow("styled blank") << 1 << 3 << "";
+        QTest::newRow("rich text runs, phonetic left out") << 2 << 1 << "rich";
+        QTest::newRow("inline string") << 2 << 2 << "inline";
+        QTest::newRow("boolean") << 2 << 3 << "TRUE";
+        QTest::newRow("formula result") << 3 << 1 << "3";
+        QTest::newRow("fraction") << 3 << 2 << "0.1";
+        QTest::newRow("formula text") << 3 << 3 << "x";
+        QTest::newRow("missing cell") << 9 << 9 << "";
+    }
+    void readsCellsAsText()
+    {
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        Workbook wb;
+        QVERIFY(wb.open(basic()));
+        bool ok = false;
+        QCOMPARE(wb.sheet(1).text(row, column, &ok), text);
+        QVERIFY(ok);
+    }
+
+    // Texts go in exactly as given and come back the same, through the file.
+    void writesTextsExactly_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("formula-like stays text") << "=1+1";
+        QTest::newRow("tab kept") << "設計費\t3000元/坪";
+        QTest::newRow("leading blanks") << "    合  計";
+        QTest::newRow("trailing blank") << "新台幣 ";
+        QTest::newRow("line breaks") << "a\r\nb\nc";
+        QTest::newRow("escape-like text") << "_x0041_";
+        QTest::newRow("control character") << QString("a") + QChar(0x0B) + "b";
+        QTest::newRow("markup characters") << "<a & \"b\">";
+        QTest::newRow("placeholder") << "#客戶名稱#";
+    }
+    void writesTextsExactly()
+    {
+        QFETCH(QString, text);
+        Workbook wb;
+        QVERIFY(wb.open(basic()));
+        Worksheet ws = wb.sheet(1);
+        QVERIFY(ws.setText(1, 2, text));   // over a number
+        QVERIFY(ws.setText(3, 1, text));   // over a formula
+        const QString out = path(QStringLiteral("text.xlsx"));
+        QVERIFY(wb.saveAs(out));
+
+        auto sheet = readXml(out, QStringLiteral("xl/worksheets/sheet1.xml"));
+        for (const char *ref : {"B1", "A3"}) {
+            pugi::xml_node c = cellNode(*sheet, ref);
+            QCOMPARE(attr(c, "t"), QStringLiteral("inlineStr"));
+            QVERIFY(!c.child("f"));
+            QVERIFY(!c.child("v"));
+        }
+        Workbook back;
+        QVERIFY(back.open(out));
+        QCOMPARE(back.sheet(1).text(1, 2), text);
+        QCOMPARE(back.sheet(1).text(3, 1), text);
+    }
+
+    void valuesKeepStyles_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("type");    // t attribute after the write
+        QTest::addColumn<QString>("text");
+        QTest::newRow("null empties") << QVariant() << "" << "";
+        QTest::newRow("empty text empties") << QVariant(QString()) << "" << "";
+        QTest::newRow("number") << QVariant(1234.5) << "" << "1234.5";
+        QTest::newRow("whole number") << QVariant(qlonglong(42)) << "" << "42";
+        QTest::newRow("text") << QVariant(QStringLiteral("式")) << "inlineStr" << "式";
+        QTest::newRow("numeric text stays text") << QVariant(QStringLiteral("007")) << "inlineStr" << "007";
+    }
+    void valuesKeepStyles()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, type);
+        QFETCH(QString, text);
+        Workbook wb;
+        QVERIFY(wb.open(basic()));
+        QVERIFY(wb.sheet(1).setValue(1, 1, value));      // styled shared string
+        QVERIFY(wb.sheet(1).setValue(7, 2, value));      // new cell in a new row
+        const QString out = path(QStringLiteral("values.xlsx"));
+        QVERIFY(wb.saveAs(out));
+        auto sheet = readXml(out, QStringLiteral("xl/worksheets/sheet1.xml"));
+        pugi::xml_node a1 = cellNode(*sheet, "A1");
+        QCOMPARE(attr(a1, "s"), QStringLiteral("1"));
+        QCOMPARE(attr(a1, "t"), type);
+        Workbook back;
+        QVERIFY(back.open(out));
+        QCOMPARE(back.sheet(1).text(1, 1), text);
+        QCOMPARE(back.sheet(1).text(7, 2), text);
+    }
+
+    void newCellsTakeTheRowFormat()
+    {
+        Workbook wb;
+        QVERIFY(wb.open(basic()));
+        QVERIFY(wb.sheet(1).setNumber(4, 3, 7));   // row 4 has its own format
+        QVERIFY(!wb.sheet(1).setNumber(4, 4, qQNaN()));
+        const QString out = path(QStringLiteral("rowformat.xlsx"));
+        QVERIFY(wb.saveAs(out));
+        auto sheet = readXml(out, QStringLiteral("xl/worksheets/sheet1.xml"));
+        QCOMPARE(attr(cellNode(*sheet, "C4"), "s"), QStringLiteral("1"));
+        QVERIFY(!cellNode(*sheet, "D4"));
+        QCOMPARE(attr(sheet->child("worksheet").child("dimension"), "ref"), QStringLiteral("A1:C5"));
+    }
+
+    // Copy: values, every style (blank cells too) and inner merges, shifted; merges the
+    // target cuts into are undone; cells outside the target stay.
+    void copiesRanges_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("destination");
+        QTest::addColumn<QStringList>("merges");
+        QTest::addColumn<QStringList>("cells");   // "REF=text@style"
+        QTest::newRow("page block below")
+            << "A1:C5" << "A40" << QStringList{"A2:B2", "A4:B5", "A41:B41", "A43:B44"}
+            << QStringList{"A40=plain@1", "B40=12.5@", "C40=@1", "A41=rich@", "C42=x@", "A42=3@", "B44=@1"};
+        QTest::newRow("right of the source")
+            << "A1:B2" << "E1" << QStringList{"A2:B2", "A4:B5", "E2:F2"}
+            << QStringList{"E1=plain@1", "F1=12.5@", "E2=rich@", "C1=@1"};
+        QTest::newRow("onto itself, shifted down")
+            << "A1:C2" << "A2" << QStringList{"A4:B5", "A3:B3"}
+            << QStringList{"A2=plain@1", "B2=12.5@", "A3=rich@", "C3=TRUE@", "A1=plain@1"};
+        QTest::newRow("partial merge in source not copied")
+            << "A1:A2" << "D1" << QStringList{"A2:B2", "A4:B5"}
+            << QStringList{"D1=plain@1", "D2=rich@"};
+    }
+    void copiesRanges()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, destination);
+        QFETCH(QStringList, merges);
+        QFETCH(QStringList, cells);
+        Workbook wb;
+        QVERIFY(wb.open(basic()));
+        QVERIFY(wb.sheet(1).copyRange(CellRange::fromName(source), CellRange::fromName(destination)));
+        const QString out = path(QStringLiteral("copy.xlsx"));
+        QVERIFY(wb.saveAs(out));
+        auto sheet = readXml(out, QStringLiteral("xl/worksheets/sheet1.xml"));
+        QStringList got = mergeRefs(*sheet);
+        got.sort();
+        merges.sort();
+        QCOMPARE(got, merges);
+        QCOMPARE(attr(sheet->child("worksheet").child("mergeCells"), "count"), QString::number(merges.size()));
+        Workbook back;
+        QVERIFY(back.open(out));
+        for (const QString &c : cells) {
+            const QRegularExpressionMatch m = QRegularExpression("^(\\w+)=(.*)@(\\d*)$").match(c);
+            QVERIFY2(m.hasMatch(), qPrintable(c));
+            const CellRange at = CellRange::fromName(m.captured(1));
+            QCOMPARE(back.sheet(1).text(at.top, at.left), m.captured(2));
+            const QByteArray ref = m.captured(1).toUtf8();
+            QVERIFY2(cellNode(*sheet, ref.constData()), ref.constData());
+            QCOMPARE(attr(cellNode(*sheet, ref.constData()), "s"), m.captured(3));
+            QVERIFY(!cellNode(*sheet, ref.constData()).child("f"));
+        }
+        // Rows and cells stay in order.
+        int lastRow = 0;
+        for (pugi::xml_node r : sheet->child("worksheet").child("sheetData").children("row")) {
+            QVERIFY(r.attribute("r").as_int() > lastRow);
+            lastRow = r.attribute("r").as_int();
+            int lastCol = 0;
+            for (pugi::xml_node c : r.children("c")) {
+                const int col = CellRange::fromName(attr(c, "r")).left;
+                QVERIFY(col > lastCol);
+                lastCol = col;
+            }
+        }
+    }
+
+    void copyDropsEmptyMergeList()
+    {
+        XlsxFixture f;
+        f.sheets << QStringLiteral("<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData>"
+                                   "<mergeCells count=\"1\"><mergeCell ref=\"C1:D1\"/></mergeCells>");
+        const QString p = path(QStringLiteral("merge.xlsx"));
+        QVERIFY(f.write(p));
+        Workbook wb;
+        QVERIFY(wb.open(p));
+        QVERIFY(wb.sheet(1).copyRange(CellRange::fromName("A1"), CellRange::fromName("C1")));
+        const QString out = path(QStringLiteral("merge-out.xlsx"));
+        QVERIFY(wb.saveAs(out));
+        auto sheet = readXml(out, QStringLiteral("xl/worksheets/sheet1.xml"));
+        QVERIFY(!sheet->child("worksheet").child("mergeCells"));
+    }
+
+    // Insert: rows, heights, merges, breaks and names below move down; a merge across the
+    // insertion grows; the new rows copy the format of the row above.
+    void insertsRows_data()
+    {
+        QTest::addColumn<int>("at");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QStringList>("merges");
+        QTest::addColumn<QString>("breaks");
+        QTest::addColumn<QString>("printArea");
+        QTest::addColumn<int>("movedRow");     // where row 5 went
+        QTest::newRow("one row at 3") << 3 << 1 << QStringList{"A2:B2", "A5:B6"} << "4,11" << "Sheet1!$A$1:$G$40" << 6;
+        QTest::newRow("many rows at 5, inside a merge") << 5 << 100 << QStringList{"A2:B2", "A4:B105"} << "3,110" << "Sheet1!$A$1:$G$139" << 105;
+        QTest::newRow("below everything") << 50 << 2 << QStringList{"A2:B2", "A4:B5"} << "3,10" << "Sheet1!$A$1:$G$39" << 5;
+        QTest::newRow("at the first row") << 1 << 1 << QStringList{"A3:B3", "A5:B6"} << "4,11" << "Sheet1!$A$2:$G$40" << 6;
+    }
+    void insertsRows()
+    {
+        QFETCH(int, at);
+        QFETCH(int, count);
+        QFETCH(QStringList, merges);
+        QFETCH(QString, breaks);
+        QFETCH(QString, printArea);
+        QFETCH(int, movedRow);
+        const QString p = basic(QStringLiteral("<rowBreaks count=\"2\" manualBreakCount=\"2\"><brk id=\"3\" max=\"16383\" man=\"1\"/>"
+                                               "<brk id=\"10\" max=\"16383\" man=\"1\"/></rowBreaks>"));
+        Workbook wb;
+        QVERIFY(wb.open(p));
+        Worksheet ws = wb.sheet(1);
+        QVERIFY(ws.insertRows(at, count));
+        QCOMPARE(ws.text(movedRow, 1), QStringLiteral("5"));
+        const QString out = path(QStringLiteral("insert.xlsx"));
+        QVERIFY(wb.saveAs(out));
+        auto sheet = readXml(out, QStringLiteral("xl/worksheets/sheet1.xml"));
+        QCOMPARE(mergeRefs(*sheet), merges);
+        QStringList ids;
+        for (pugi::xml_node b : sheet->child("worksheet").child("rowBreaks").children("brk"))
+            ids << attr(b, "id");
+        QCOMPARE(ids.join(','), breaks);
+        auto book = readXml(out, QStringLiteral("xl/workbook.xml"));
+        pugi::xml_node names = book->child("workbook").child("definedNames");
+        QCOMPARE(QString::fromUtf8(names.first_child().text().get()), printArea);
+        QCOMPARE(QString::fromUtf8(names.last_child().text().get()), QStringLiteral("'Sheet2'!$A$3"));
+
+        Workbook back;
+        QVERIFY(back.open(out));
+        Worksheet bs = back.sheet(1);
+        // Row 2's height moved with it when the insertion was above it.
+        QCOMPARE(bs.rowHeight(at <= 2 ? 2 + count : 2), 30.0);
+        if (at == 3) {
+            // The new row copies row 2: its height and the styles, not the values.
+            QCOMPARE(bs.rowHeight(3), 30.0);
+            QCOMPARE(bs.text(3, 1), QString());
+        }
+        if (at == 5) {
+            pugi::xml_node c = cellNode(*sheet, "A5");
+            QCOMPARE(attr(c, "s"), QStringLiteral("1"));   // from A4
+            QVERIFY(!c.child("v"));
+            QCOMPARE(attr(cellNode(*sheet, "A104"), "s"), QStringLiteral("1"));
+        }
+    }
+
+    void insertRefusesRowsOffTheSheet()
+    {
+        Workbook wb;
+        QVERIFY(wb.open(basic()));
+        QVERIFY(!wb.sheet(1).insertRows(1, CellRange::MaxRows));
+        QVERIFY(!wb.sheet(1).insertRows(0, 1));
+        QCOMPARE(wb.sheet(1).text(1, 1), QStringLiteral("plain"));
+    }
+
+    void rowHeights()
+    {
+        Workbook wb;
+        QVERIFY(wb.open(basic()));
+        Worksheet ws = wb.sheet(1);
+        QCOMPARE(ws.rowHeight(2), 30.0);
+        QCOMPARE(ws.rowHeight(1), 15.0);   // the format's default
+        QVERIFY(ws.setRowHeight(60, 22.5));
+        QCOMPARE(ws.rowHeight(60), 22.5);
+        QVERIFY(!ws.setRowHeight(61, -1));
+        QVERIFY(!ws.setRowHeight(61, 500));
+    }
+
+    // Breaks: no duplicates, exact counts, and the elements at their place in the sheet.
+    void addsPageBreaks()
+    {
+        Workbook wb;
+        QVERIFY(wb.open(basic(QStringLiteral("<drawing r:id=\"rId9\"/>"))));
+        Worksheet ws = wb.sheet(1);
+        QVERIFY(ws.addHorizontalPageBreak(79));
+        QVERIFY(ws.addHorizontalPageBreak(40));
+        QVERIFY(ws.addHorizontalPageBreak(40));
+        QVERIFY(ws.addVerticalPageBreak(CellRange::columnNumber("K")));
+        QVERIFY(ws.addVerticalPageBreak(CellRange::columnNumber("K")));
+        QVERIFY(!ws.addHorizontalPageBreak(1));
+        QVERIFY(!ws.addVerticalPageBreak(0));
+        const QString out = path(QStringLiteral("breaks.xlsx"));
+        QVERIFY(wb.saveAs(out));
+        auto sheet = readXml(out, QStringLiteral("xl/worksheets/sheet1.xml"));
+        QCOMPARE(childNames(*sheet), (QStringList{"dimension", "sheetData", "mergeCells", "pageMargins", "pageSetup",
+                                                  "headerFooter", "rowBreaks", "colBreaks", "drawing"}));
+        pugi::xml_node rows = sheet->child("worksheet").child("rowBreaks");
+        QCOMPARE(attr(rows, "count"), QStringLiteral("2"));
+        QCOMPARE(attr(rows, "manualBreakCount"), QStringLiteral("2"));
+        QCOMPARE(attr(rows.first_child(), "id"), QStringLiteral("39"));
+        QCOMPARE(attr(rows.last_child(), "id"), QStringLiteral("78"));
+        pugi::xml_node cols = sheet->child("worksheet").child("colBreaks");
+        QCOMPARE(attr(cols, "count"), QStringLiteral("1"));
+        QCOMPARE(attr(cols.first_child(), "id"), QStringLiteral("10"));
+    }
+
+    // One property changes; a new format is added once and then reused.
+    void changesOneStyleProperty_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("numFmtId");
+        QTest::addColumn<QString>("horizontal");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("bold") << "bold" << "3" << "" << true;
+        QTest::newRow("right") << "right" << "3" << "right" << false;
+        QTest::newRow("left") << "left" << "3" << "left" << false;
+        QTest::newRow("percent") << "0%" << "9" << "" << false;
+        QTest::newRow("custom format") << "0.000" << "165" << "" << false;
+        QTest::newRow("existing custom format") << "0.0" << "164" << "" << false;
+    }
+    void changesOneStyleProperty()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, numFmtId);
+        QFETCH(QString, horizontal);
+        QFETCH(bool, bold);
+        Workbook wb;
+        QVERIFY(wb.open(basic()));
+        Worksheet ws = wb.sheet(1);
+        auto apply = [&](int row, int col) {
+            if (change == "bold")
+                return ws.setBold(row, col);
+            if (change == "right")
+                return ws.setHorizontalAlignment(row, col, Worksheet::Alignment::Right);
+            if (change == "left")
+                return ws.setHorizontalAlignment(row, col, Worksheet::Alignment::Left);
+            return ws.setNumberFormat(row, col, change);
+        };
+        QVERIFY(apply(1, 1));   // style 1
+        QVERIFY(apply(1, 3));   // style 1 again: the same new format
+        QVERIFY(apply(1, 1));   // applied twice: no further format
+        const QString out = path(QStringLiteral("style.xlsx"));
+        QVERIFY(wb.saveAs(out));
+
+        auto styles = readXml(out, QStringLiteral("xl/styles.xml"));
+        auto sheet = readXml(out, QStringLiteral("xl/worksheets/sheet1.xml"));
+        pugi::xml_node xfs = styles->child("styleSheet").child("cellXfs");
+        QCOMPARE(attr(xfs, "count"), QStringLiteral("4"));
+        QCOMPARE(attr(cellNode(*sheet, "A1"), "s"), QStringLiteral("3"));
+        QCOMPARE(attr(cellNode(*sheet, "C1"), "s"), QStringLiteral("3"));
+        pugi::xml_node xf = xfs.child("xf").next_sibling().next_sibling().next_sibling();
+        QCOMPARE(attr(xf, "numFmtId"), numFmtId);
+        QCOMPARE(attr(xf, "borderId"), QStringLiteral("1"));
+        QCOMPARE(attr(xf.child("alignment"), "vertical"), QStringLiteral("center"));
+        QCOMPARE(attr(xf.child("alignment"), "horizontal"), horizontal);
+        pugi::xml_node fonts = styles->child("styleSheet").child("fonts");
+        pugi::xml_node font = fonts.first_child();
+        for (int i = 0; i < xf.attribute("fontId").as_int(); ++i)
+            font = font.next_sibling();
+        QCOMPARE(bool(font.child("b")), bold);
+        QCOMPARE(attr(font.child("sz"), "val"), QStringLiteral("14"));
+        QCOMPARE(attr(font.child("color"), "rgb"), QStringLiteral("FF112233"));
+        QCOMPARE(QString::fromUtf8(font.first_child().name()), bold ? QStringLiteral("b") : QStringLiteral("sz"));
+        QCOMPARE(attr(fonts, "count"), bold ? QStringLiteral("3") : QStringLiteral("2"));
+        pugi::xml_node numFmts = styles->child("styleSheet").child("numFmts");
+        QCOMPARE(attr(numFmts, "count"), numFmtId == "165" ? QStringLiteral("2") : QStringLiteral("1"));
+        // The value and the other cells are untouched.
+        QCOMPARE(attr(cellNode(*sheet, "A1"), "t"), QStringLiteral("s"));
+        QCOMPARE(attr(cellNode(*sheet, "A4"), "s"), QStringLiteral("1"));
+    }
+
+    void bordersRanges()
+    {
+        Workbook wb;
+        QVERIFY(wb.open(basic()));
+        QVERIFY(wb.sheet(1).setThinBorders(CellRange::fromName("A2:AA2")));
+        const QString out = path(QStringLiteral("borders.xlsx"));
+        QVERIFY(wb.saveAs(out));
+        auto styles = readXml(out, QStringLiteral("xl/styles.xml"));
+        auto sheet = readXml(out, QStringLiteral("xl/worksheets/sheet1.xml"));
+        pugi::xml_node xfs = styles->child("styleSheet").child("cellXfs");
+        QCOMPARE(attr(xfs, "count"), QStringLiteral("4"));   // all 27 cells share one new format
+        for (const char *ref : {"A2", "B2", "Z2", "AA2"})
+            QCOMPARE(attr(cellNode(*sheet, ref), "s"), QStringLiteral("3"));
+        QCOMPARE(QString::fromUtf8(cellNode(*sheet, "B2").child("is").child("t").text().get()), QStringLiteral("inline"));
+        pugi::xml_node border = styles->child("styleSheet").child("borders").last_child();
+        QCOMPARE(attr(styles->child("styleSheet").child("borders"), "count"), QStringLiteral("3"));
+        QStringList edges;
+        for (pugi::xml_node e : border.children())
+            edges << QString::fromUtf8(e.name()) + '=' + attr(e, "style") + (e.child("color").attribute("auto").as_bool() ? "/auto" : "");
+        QCOMPARE(edges, (QStringList{"left=thin/auto", "right=thin/auto", "top=thin/auto", "bottom=thin/auto", "diagonal="}));
+    }
+
+    // A missing or damaged workbook: every later call fails quietly.
+    void missingWorkbookFailsQuietly_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("missing file") << QByteArray();
+        QTest::newRow("text file") << QByteArray("not a workbook\n");
+        QTest::newRow("zip without workbook") << QByteArray("zip");
+        QTest::newRow("damaged sheet") << QByteArray("badsheet");
+    }
+    void missingWorkbookFailsQuietly()
+    {
+        QFETCH(QByteArray, content);
+        const QString p = path(QStringLiteral("broken.xlsx"));
+        QFile::remove(p);
+        if (content == "zip") {
+            XlsxFixture f;
+            f.sheets << QStringLiteral("<sheetData/>");
+            QVERIFY(f.write(p));
+            Workbook probe;
+            QVERIFY(probe.open(p));
+            // Drop the main part's relationship.
+            QMap<QString, QByteArray> parts = f.parts();
+            parts.remove(QStringLiteral("xl/workbook.xml"));
+            QFile::remove(p);
+            int err = 0;
+            zip_t *za = zip_open(QFile::encodeName(p).constData(), ZIP_CREATE, &err);
+            for (auto it = parts.begin(); it != parts.end(); ++it)
+                zip_file_add(za, it.key().toUtf8().constData(),
+                             zip_source_buffer(za, it.value().constData(), zip_uint64_t(it.value().size()), 0), 0);
+            zip_close(za);
+        } else if (content == "badsheet") {
+            XlsxFixture f;
+            f.sheets << QStringLiteral("<sheetData><row r=\"1\"></sheetData>");
+            QVERIFY(f.write(p));
+        } else if (!content.isEmpty()) {
+            QFile f(p);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        Workbook wb;
+        QVERIFY(!wb.open(p));
+        QVERIFY(!wb.isOpen());
+        QCOMPARE(wb.sheetCount(), 0);
+        Worksheet ws = wb.sheet(1);
+        QVERIFY(!ws.isValid());
+        bool ok = true;
+        QCOMPARE(ws.text(1, 1, &ok), QString());
+        QVERIFY(!ok);
+        QVERIFY(!ws.setText(1, 1, QStringLiteral("x")));
+        QVERIFY(!ws.setNumber(1, 1, 1));
+        QVERIFY(!ws.setValue(1, 1, QVariant()));
+        QVERIFY(!ws.copyRange(CellRange::fromName("A1:G39"), CellRange::fromName("A40")));
+        QVERIFY(!ws.insertRows(10));
+        QVERIFY(!ws.setRowHeight(1, 20));
+        QVERIFY(!ws.addHorizontalPageBreak(40));
+        QVERIFY(!ws.addVerticalPageBreak(11));
+        QVERIFY(!ws.setBold(1, 1));
+        QVERIFY(!ws.setHorizontalAlignment(1, 1, Worksheet::Alignment::Left));
+        QVERIFY(!ws.setNumberFormat(1, 1, QStringLiteral("0%")));
+        QVERIFY(!ws.setThinBorders(CellRange::fromName("A2:B2")));
+        QVERIFY(!wb.saveAs(path(QStringLiteral("never.xlsx"))));
+        QVERIFY(wb.saveToCache().isEmpty());
+        QVERIFY(!wb.show());
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("never.xlsx"))));
+    }
+
+    void callsOutsideTheSheetFail()
+    {
+        Workbook wb;
+        QVERIFY(wb.open(basic()));
+        Worksheet ws = wb.sheet(1);
+        QVERIFY(!wb.sheet(0).isValid());
+        QVERIFY(!wb.sheet(3).isValid());
+        QVERIFY(wb.sheet(2).isValid());
+        QCOMPARE(wb.sheet(2).name(), QStringLiteral("Sheet2"));
+        QVERIFY(!ws.setText(0, 1, QStringLiteral("x")));
+        QVERIFY(!ws.setText(1, CellRange::MaxColumns + 1, QStringLiteral("x")));
+        QVERIFY(!ws.copyRange(CellRange::fromName("A1:G39"), CellRange(CellRange::MaxRows, 1)));
+        QVERIFY(!ws.copyRange(CellRange::fromName("K1:M1"), CellRange::fromName("XFD1")));
+        QVERIFY(!ws.copyRange(CellRange::fromName("bad"), CellRange::fromName("A1")));
+    }
+
+    // Reading and saving leave the template as it was; an untouched workbook is saved
+    // part by part identical, and a calculation chain goes once cells changed.
+    void templateStaysUntouched()
+    {
+        XlsxFixture f;
+        f.sheets << DataRows << QStringLiteral("<sheetData/>");
+        f.sharedStrings = SharedStrings;
+        f.calcChain = true;
+        const QString p = path(QStringLiteral("template.xlsx"));
+        QVERIFY(f.write(p));
+        QFile::setPermissions(p, QFile::ReadOwner);   // as the program folder keeps templates
+        const QByteArray before = fileHash(p);
+
+        Workbook wb;
+        QVERIFY(wb.open(p));
+        QCOMPARE(wb.sheet(1).text(2, 1), QStringLiteral("rich"));
+        const QString same = path(QStringLiteral("same.xlsx"));
+        QVERIFY(wb.saveAs(same));
+        QCOMPARE(readParts(same), readParts(p));
+        QVERIFY(!wb.saveAs(p));   // never over the template
+
+        QVERIFY(wb.sheet(1).setText(1, 1, QStringLiteral("changed")));
+        const QString changed = path(QStringLiteral("changed.xlsx"));
+        QVERIFY(wb.saveAs(changed));
+        const auto out = readParts(changed);
+        const auto in = readParts(p);
+        QVERIFY(!out.contains(QStringLiteral("xl/calcChain.xml")));
+        QVERIFY(!out.value(QStringLiteral("[Content_Types].xml")).contains("calcChain"));
+        QVERIFY(!out.value(QStringLiteral("xl/_rels/workbook.xml.rels")).contains("calcChain"));
+        for (const QString &part : {QStringLiteral("xl/styles.xml"), QStringLiteral("xl/sharedStrings.xml"),
+                                    QStringLiteral("xl/worksheets/sheet2.xml"), QStringLiteral("xl/workbook.xml")})
+            QCOMPARE(out.value(part), in.value(part));
+        QCOMPARE(fileHash(p), before);
+    }
+
+    void shippedTemplatesCarryThePlaceholders_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("sheets");
+        QTest::newRow("PrintQ") << "templates/PrintQ/報價單.xlsx" << 2;
+        QTest::newRow("PrintS") << "templates/PrintS/空白報價單.xlsx" << 2;
+        QTest::newRow("PrintC") << "templates/PrintC/成本分析.xlsx" << 2;
+        QTest::newRow("PrintNF") << "templates/PrintNF/單張報價單.xlsx" << 1;
+        QTest::newRow("statistics") << "Pother/統計.xlsx" << 1;
+        QTest::newRow("labels") << "Pother/Label.xlsx" << 1;
+        QTest::newRow("customers") << "Pother/客戶資料.xlsx" << 1;
+        QTest::newRow("vendors") << "Pother/廠商資料.xlsx" << 1;
+        QTest::newRow("staff") << "Pother/員工資料.xlsx" << 1;
+        QTest::newRow("categories") << "Pother/工程類別.xlsx" << 1;
+        QTest::newRow("kinds") << "Pother/工程種類.xlsx" << 1;
+        QTest::newRow("add-ons") << "Pother/細項加成.xlsx" << 1;
+        QTest::newRow("lookup lists") << "Pother/其他詞庫.xlsx" << 1;
+    }
+    void shippedTemplatesCarryThePlaceholders()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, sheets);
+        const QString p = path(QFileInfo(file).fileName());
+        QFile::remove(p);
+        QVERIFY(QFile::copy(":/install/" + file, p));
+        Workbook wb;
+        QVERIFY(wb.open(p));
+        QCOMPARE(wb.sheetCount(), sheets);
+        if (!file.startsWith(QLatin1String("templates/")))
+            return;
+        const QStringList placeholders = {"#客戶名稱#", "#工程名稱#", "#工程地址#", "#客戶電話#", "#客戶傳真#", "#客戶聯絡人#",
+                                          "#年#", "#月#", "#日#", "#單號#", "#業務#", "#公司名稱#", "#公司地址#",
+                                          "#公司電話#", "#公司傳真#", "#公司統編#", "#公司email#"};
+        for (int s = 1; s <= sheets; ++s) {
+            QString header;   // rows 1 to 6, columns A to G: what the print scans
+            for (int r = 1; r <= 6; ++r)
+                for (int c = 1; c <= 7; ++c)
+                    header += wb.sheet(s).text(r, c) + '|';
+            for (const QString &ph : placeholders)
+                QVERIFY2(header.contains(ph), qPrintable(ph));
+            QVERIFY(!wb.sheet(s).text(7, 1).isEmpty());   // column headings above the lines
+        }
+    }
+
+    void newProgramFolderGetsTheTemplates()
+    {
+        ProgramFolderFixture fx;
+        QVERIFY2(fx.ok(), qPrintable(fx.error()));
+        for (const char *file : {"templates/PrintQ/報價單.xlsx", "templates/PrintS/空白報價單.xlsx",
+                                 "templates/PrintC/成本分析.xlsx", "templates/PrintNF/單張報價單.xlsx",
+                                 "Pother/統計.xlsx", "Pother/Label.xlsx", "Pother/其他詞庫.xlsx"}) {
+            Workbook wb;
+            QVERIFY2(wb.open(fx.file(QString::fromUtf8(file))), file);
+        }
+    }
+
+    void savesToTheCacheFolder()
+    {
+        XlsxFixture f;
+        f.sheets << QStringLiteral("<sheetData/>");
+        const QString p = path(QStringLiteral("報價單.xlsx"));
+        QVERIFY(f.write(p));
+        Workbook wb;
+        QVERIFY(wb.open(p));
+        const QString first = wb.saveToCache();
+        const QString second = wb.saveToCache();
+        QVERIFY(!first.isEmpty());
+        QVERIFY(first != second);
+        QCOMPARE(QFileInfo(first).absolutePath(), QDir(Workbook::cacheFolder()).absolutePath());
+        QVERIFY(Workbook::cacheFolder().startsWith(dir_.filePath(QStringLiteral("cache"))));
+        QVERIFY(QRegularExpression(QStringLiteral("^報價單_\\d{8}-\\d{6}(-\\d+)?\\.xlsx$")).match(QFileInfo(first).fileName()).hasMatch());
+
+        qputenv("VOSK_SPREADSHEET", "true");
+        QString shown;
+        QVERIFY(wb.show(&shown));
+        QVERIFY(QFileInfo::exists(shown));
+        qputenv("VOSK_SPREADSHEET", "no-such-spreadsheet-program");
+        QVERIFY(!Workbook::openInSpreadsheet(shown));
+        qputenv("VOSK_SPREADSHEET", "true");
+        QVERIFY(!Workbook::openInSpreadsheet(path(QStringLiteral("missing.xlsx"))));
+        qunsetenv("VOSK_SPREADSHEET");
+    }
+};
+
+VOSK_TEST_MAIN(TestWorkbook)
+#include "test_workbook.moc"
