@@ -8,6 +8,7 @@
 #include "quotation/editor/QuoteFormats.h"
 #include "quotation/editor/QuoteLayout.h"
 #include "quotation/editor/QuoteLinesModel.h"
+#include "quotation/editor/Pricing.h"
 #include "quotation/editor/TreeRules.h"
 #include "shell/Config.h"
 #include "shell/OpenMainDb.h"
@@ -83,6 +84,7 @@ frmQ::frmQ(QWidget *parent) : QMainWindow(parent)
     resize(twipsSize(11865, 8925));
     buildControls();
     buildMenus();
+    buildEditing();
     load();
 }
 
@@ -477,10 +479,20 @@ void frmQ::HideCellEditors()
 {
     for (QWidget *w : std::initializer_list<QWidget *>{T, txt, cbU, cbD, cbS, cbPs, Ls, LsA, c, ca})
         w->hide();
+    editorRow_ = editorCol_ = 0;   // a hidden editor writes nowhere
 }
 
 void frmQ::UpdateViewTotals()
 {
+    const ViewTotals t = ::UpdateViewTotals(doc.hfgQ, {NoPriceRight, NoCostRight});
+    lbSumT->setText(t.sum);
+    lbCsumT->setText(t.cost);
+    lbProT->setText(t.profit);
+    lbScT->setText(t.ratio);
+    lbSumT->setVisible(t.sumShown);
+    lbCsumT->setVisible(t.costShown);
+    lbProT->setVisible(t.profitShown);
+    lbScT->setVisible(t.ratioShown);
 }
 
 void frmQ::SaveDocumentAs()
@@ -489,7 +501,10 @@ void frmQ::SaveDocumentAs()
 
 void frmQ::setShownPath(const QString &path)
 {
+    if (lbPath->text() == path)
+        return;
     lbPath->setText(path);
+    LoadItemList();
 }
 
 void frmQ::RefreshGrid()
@@ -499,8 +514,10 @@ void frmQ::RefreshGrid()
 
 void frmQ::syncView(bool rebuilt)
 {
-    if (rebuilt)
+    if (rebuilt) {
+        Rows.viewRebuilt();
         RefreshGrid();
+    }
     UpdateViewTotals();
     SetupGridColumns(doc.SelectedIsLeaf);
     setShownPath(doc.ShownPath);
@@ -830,15 +847,8 @@ bool frmQ::eventFilter(QObject *watched, QEvent *event)
         lstAK->hide();
         return true;
     }
-    if (watched == hfgQ->viewport() && event->type() == QEvent::MouseButtonPress) {
-        const auto *me = static_cast<QMouseEvent *>(event);
-        const QModelIndex index = hfgQ->indexAt(me->position().toPoint());
-        if (me->button() == Qt::RightButton && index.column() == LineCol::Selector
-            && doc.SelectedIsLeaf) {
-            mQ->popup(me->globalPosition().toPoint());
-            return true;
-        }
-    }
+    if (editingEvent(watched, event))
+        return true;
     if (watched == centralWidget() && event->type() == QEvent::MouseButtonPress)
         lstAK->hide();
     return QMainWindow::eventFilter(watched, event);
