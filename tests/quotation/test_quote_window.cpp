@@ -1,12 +1,14 @@
 // The quotation window driven as a user: the tree's menus act on the node shown, the
 // picker offers the right names, the area print entries follow the kinds-only state.
 #include "platform/tree/TreeView.h"
+#include "quotation/editor/frmPe.h"
 #include "quotation/editor/frmQ.h"
 #include "quotation/editor/QuoteFormats.h"
 #include "shell/SharedState.h"
 #include "TestSupport.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QLabel>
@@ -265,6 +267,53 @@ private slots:
         QVERIFY(!w->doc.KindsOnly);
         for (QAction *a : w->AreaPrintEntries())
             QVERIFY(a->isEnabled());
+    }
+
+    // The page-end button shows the whole quotation's total in the panel; the double
+    // click on 比例: sets a ratio for every line, in the view and the buffer.
+    void pageEndAndRatioCommand()
+    {
+        open();
+        pick("Ｑ", w->mAddA, {"客廳"});
+        pick(P("Ｑ.客廳"), w->mAddT, {"木作"});
+        w->doc.hfgQ.clear();
+        for (const auto &[item, qty, cost] : {std::tuple{"天花板", "2", "50"}, {"地板", "1", "100"}}) {
+            GridRow r = emptyGridRow();
+            r[LineCol::Item] = item;
+            r[LineCol::Qty] = qty;
+            r[LineCol::Cost] = cost;
+            r[LineCol::Ratio] = "2";
+            RecalcAfterPick(r);
+            w->doc.hfgQ << r;
+        }
+        w->RefreshGrid();
+        w->UpdateViewTotals();
+        QCOMPARE(w->lbSumT->text(), QStringLiteral("400"));
+
+        QTest::mouseClick(w->cmdPe, Qt::LeftButton);
+        QVERIFY(w->frmPe->isVisible());
+        QCOMPARE(w->cmdPe->text(), QStringLiteral("頁尾備註 <<"));
+        QCOMPARE(w->lbPath->text(), QStringLiteral("Ｑ"));
+        QCOMPARE(w->frmPe->cbTax->currentText(), QStringLiteral("5%"));
+        QCOMPARE(w->frmPe->lbNtax->text(), QStringLiteral("400"));
+        QCOMPARE(w->frmPe->lbTax->text(), QStringLiteral("20"));
+
+        {
+            DialogScript script;
+            script.expectInput("請輸入比例係數", "3");
+            QTest::mouseDClick(w->lbSc, Qt::LeftButton);
+            QVERIFY(script.verify());
+        }
+        QCOMPARE(w->lbSumT->text(), QStringLiteral("600"));
+        QTest::mouseClick(w->cmdPe, Qt::LeftButton);
+        QVERIFY(!w->frmPe->isVisible());
+        QCOMPARE(w->cmdPe->text(), QStringLiteral("頁尾備註 >>"));
+        // The buffer took the change: the leaf shows the new prices.
+        pick(P("Ｑ.客廳"), w->mAddT, {"油漆"});
+        QTest::mouseClick(w->tv->viewport(), Qt::LeftButton, {},
+                          w->tv->visualItemRect(w->tv->node(P("Ｑ.客廳.木作"))).center());
+        QCOMPARE(w->doc.GTxM(1, LineCol::Price), QStringLiteral("150"));
+        QCOMPARE(w->lbSumT->text(), QStringLiteral("600"));
     }
 
     void moveQuestionDecidesWhereLinesGo()

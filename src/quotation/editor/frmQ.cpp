@@ -5,7 +5,9 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/textfile/TextFile.h"
 #include "platform/tree/TreeView.h"
+#include "common/Numbers.h"
 #include "quotation/editor/QuoteFormats.h"
+#include "quotation/editor/frmPe.h"
 #include "quotation/editor/QuoteLayout.h"
 #include "quotation/editor/QuoteLinesModel.h"
 #include "quotation/editor/Pricing.h"
@@ -178,9 +180,11 @@ void frmQ::buildControls()
     cmdPe = button(w, "cmdPe", QStringLiteral("頁尾備註 >>"));
     place(cmdPe, 0, 6200, 1995, 330);
     // The page-end panel is its own widget; this place holds it until it is put in.
-    frmPe = control<QGroupBox>(w, "frmPe");
-    frmPe->setTitle(QStringLiteral("頁尾備註 設計 監工費"));
+    frmPe = new ::frmPe(w);
     frmPe->hide();
+    connect(cmdPe, &QPushButton::clicked, this, &frmQ::cmdPe_Click);
+    for (QLabel *l : {lbSc, lbSum})
+        l->installEventFilter(this);
 
     lstAK = control<QListWidget>(w, "lstAK");
     lstAK->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -396,6 +400,8 @@ void frmQ::load()
     LoadUnitList();
     LoadRatioLists();
     LoadLineRemarkList();
+    LoadPageEndRemarkLists();
+    frmPe->setNoPriceRight(NoPriceRight);
     if (QScreen *s = screen())
         setGeometry(s->availableGeometry());
     LayoutPanes();
@@ -465,8 +471,23 @@ void frmQ::LoadUnitList()
 
 void frmQ::LoadRatioLists()
 {
+    const QStringList ratios = firstColumn(QStringLiteral("select sc from sc order by sort"));
     cbS->clear();
-    cbS->addItems(firstColumn(QStringLiteral("select sc from sc order by sort")));
+    cbS->addItems(ratios);
+    frmPe->cbTax->clear();
+    for (const QString &r : ratios)
+        frmPe->cbTax->addItem(NumberText(RoundTo(ReadNumber(r) * 100, 0)) + '%');
+    frmPe->cbTax->setEditText(QStringLiteral("5%"));
+}
+
+void frmQ::LoadPageEndRemarkLists()
+{
+    const QStringList remarks = firstColumn(QStringLiteral("select ps from ps order by sort"));
+    for (QComboBox *cb : frmPe->cbPe) {
+        cb->clear();
+        cb->addItems(remarks);
+        cb->setCurrentIndex(-1);
+    }
 }
 
 void frmQ::LoadLineRemarkList()
@@ -484,7 +505,7 @@ void frmQ::HideCellEditors()
 
 void frmQ::UpdateViewTotals()
 {
-    const ViewTotals t = ::UpdateViewTotals(doc.hfgQ, {NoPriceRight, NoCostRight});
+    const ViewTotals t = ::UpdateViewTotals(doc.hfgQ, PriceRights{NoPriceRight, NoCostRight});
     lbSumT->setText(t.sum);
     lbCsumT->setText(t.cost);
     lbProT->setText(t.profit);
@@ -493,6 +514,61 @@ void frmQ::UpdateViewTotals()
     lbCsumT->setVisible(t.costShown);
     lbProT->setVisible(t.profitShown);
     lbScT->setVisible(t.ratioShown);
+    frmPe->setSum(t.sum);
+}
+
+CalcModes frmQ::CurrentCalcModes() const
+{
+    CalcModes m;
+    m.priceKeepsCost = mEpCr->isChecked();
+    m.costKeepsRatio = mEcCp->isChecked();
+    m.ratioKeepsCost = mErCp->isChecked();
+    return m;
+}
+
+void frmQ::cmdPe_Click()
+{
+    // The panel covers the lower part of the grid area, right of the tree and splitter.
+    frmPe->move(tv->x() + tv->width() + fme->width(),
+                centralWidget()->height() - frmPe->height() - twips(600));
+    frmPe->setVisible(!frmPe->isVisible());
+    if (frmPe->isVisible()) {
+        frmPe->raise();
+        cmdPe->setText(QStringLiteral("頁尾備註 <<"));
+        CommitView();
+        frmPe->CalcPageEnd();
+    } else {
+        cmdPe->setText(QStringLiteral("頁尾備註 >>"));
+    }
+    frmPe->copySumToBases();
+}
+
+void frmQ::lbSc_DblClick() { rescale(false); }
+void frmQ::lbSum_DblClick() { rescale(true); }
+
+void frmQ::rescale(bool toTotal)
+{
+    HideCellEditors();
+    RescaleTarget target;
+    target.view = doc.hfgQ;
+    target.rootShown = doc.SelectedIndexKey == RootName;
+    target.leafShown = doc.SelectedIsLeaf;
+    target.sum = lbSumT->text();
+    if (target.rootShown)
+        target.buffer = doc.hfgB.rows();
+    const AskFn ask = [](const QString &prompt) { return Dialogs::inputBox(prompt); };
+    const TellFn tell = [](const Notice &n) {
+        Dialogs::msgBox(n.text, Dialogs::Buttons::Ok, n.icon, n.caption);
+    };
+    const bool changed = toTotal ? RunScaleCommand(target, ask, tell)
+                                 : RunRatioCommand(target, ask, tell);
+    if (!changed)
+        return;
+    doc.hfgQ = target.view;
+    if (target.rootShown)
+        doc.hfgB.setRows(target.buffer);
+    RefreshGrid();
+    UpdateViewTotals();
 }
 
 void frmQ::SaveDocumentAs()
@@ -815,6 +891,13 @@ void frmQ::gridDoubleClicked(const QModelIndex &index)
 
 bool frmQ::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonDblClick && (watched == lbSc || watched == lbSum)) {
+        if (watched == lbSc)
+            lbSc_DblClick();
+        else
+            lbSum_DblClick();
+        return true;
+    }
     if (watched == fme) {
         if (event->type() == QEvent::MouseButtonPress) {
             draggingSplitter_ = true;

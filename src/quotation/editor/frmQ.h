@@ -3,6 +3,7 @@
 // over the document model, menus and the page-end button. The node the tree menu acts
 // on is always the node shown: only the user's press or keyboard move shows a node.
 #include "platform/database/Database.h"
+#include "quotation/editor/Pricing.h"
 #include "quotation/editor/QuoteModel.h"
 #include "quotation/editor/RowCommands.h"
 
@@ -23,6 +24,7 @@ class QTableView;
 class QTimer;
 class QTreeWidgetItem;
 class QuoteLinesModel;
+class frmPe;
 class TreeView;
 
 class frmQ : public QMainWindow {
@@ -45,8 +47,16 @@ public:
     void RefreshGrid();
     // Enables the eight area print entries exactly while KindsOnly is clear.
     void SetAreaPrintEntries();
-    // View totals; the pricing fills the total labels here.
+    // The four total labels from the lines in view, shown by the user's rights.
     void UpdateViewTotals();
+    // The calculation modes as the menu 計算設定 has them checked.
+    CalcModes CurrentCalcModes() const;
+    // The page-end button: shows or hides the panel (the root first, so that 合計 is
+    // the whole quotation's).
+    void cmdPe_Click();
+    // Double clicks of 比例: and 合計:: a ratio for every line, scaling to a total.
+    void lbSc_DblClick();
+    void lbSum_DblClick();
     // Save question answered Yes when closing; the document files fill it.
     void SaveDocumentAs();
 
@@ -73,7 +83,7 @@ public:
     QTableView *hfgQ;
     QuoteLinesModel *lines;
     QPushButton *cmdPe;
-    QGroupBox *frmPe;
+    class frmPe *frmPe;
     QListWidget *lstAK;
     // hidden cell editors and pick lists
     QLineEdit *T, *txt;
@@ -133,6 +143,8 @@ private:
     void LoadUnitList();
     void LoadRatioLists();
     void LoadLineRemarkList();
+    void LoadPageEndRemarkLists();
+    void rescale(bool toTotal);
     void readRecentFiles();
     void writeRecentFiles();
 

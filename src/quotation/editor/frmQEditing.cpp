@@ -203,21 +203,12 @@ void frmQ::setEditedCell(int col, const QString &text)
     lines->cellChanged(editorRow_, col);
 }
 
-static CalcModes calcModes(const QAction *mEpCr, const QAction *mEcCp, const QAction *mErCp)
-{
-    CalcModes m;
-    m.priceKeepsCost = mEpCr->isChecked();
-    m.costKeepsRatio = mEcCp->isChecked();
-    m.ratioKeepsCost = mErCp->isChecked();
-    return m;
-}
-
 void frmQ::afterNumberEdit()
 {
     if (EditorLoading || editorRow_ < 1 || editorRow_ > int(doc.hfgQ.size()))
         return;
     GridRow &line = doc.hfgQ[editorRow_ - 1];
-    RecalcAfterEdit(line, editorCol_, calcModes(mEpCr, mEcCp, mErCp));
+    RecalcAfterEdit(line, editorCol_, CurrentCalcModes());
     for (int col = LineCol::Price; col <= LineCol::Ratio; ++col)
         lines->cellChanged(editorRow_, col);
     UpdateViewTotals();

@@ -1,0 +1,246 @@
+#include "platform/grid/FlexGrid.h"
+
+#include <QCollator>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <algorithm>
+
+FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent)
+{
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);
+    setMouseTracking(true);
+    setStyleSheet(QStringLiteral("QTableWidget { gridline-color: #808080; } QTableWidget::item { padding: 0px; }"));
+}
+
+void FlexGrid::setRows(int rows)
+{
+    setRowCount(qMax(rows, 0));
+    fillItems();
+}
+
+void FlexGrid::setCols(int cols)
+{
+    setColumnCount(qMax(cols, 0));
+    fillItems();
+}
+
+void FlexGrid::setFixedRows(int rows)
+{
+    fixedRows_ = qMax(rows, 0);
+    fillItems();
+}
+
+void FlexGrid::setFixedCols(int cols)
+{
+    fixedCols_ = qMax(cols, 0);
+    fillItems();
+}
+
+QTableWidgetItem *FlexGrid::cell(int row, int col)
+{
+    if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount())
+        return nullptr;
+    QTableWidgetItem *it = item(row, col);
+    if (!it) {
+        it = new QTableWidgetItem;
+        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        it->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        setItem(row, col, it);
+        if (row < fixedRows_ || col < fixedCols_)
+            styleFixedCell(row, col);
+    }
+    return it;
+}
+
+// Header cells look like the grid's fixed area until a colour is set for them.
+void FlexGrid::styleFixedCell(int row, int col)
+{
+    if (QTableWidgetItem *it = item(row, col); it && !it->data(Qt::BackgroundRole).isValid())
+        it->setBackground(palette().color(QPalette::Button));
+}
+
+void FlexGrid::fillItems()
+{
+    for (int r = 0; r < rowCount(); ++r)
+        for (int c = 0; c < columnCount(); ++c) {
+            cell(r, c);
+            if (r < fixedRows_ || c < fixedCols_)
+                styleFixedCell(r, c);
+        }
+}
+
+QString FlexGrid::TextMatrix(int row, int col) const
+{
+    const QTableWidgetItem *it = item(row, col);
+    return it ? it->text() : QString();
+}
+
+void FlexGrid::setTextMatrix(int row, int col, const QString &text)
+{
+    if (QTableWidgetItem *it = cell(row, col))
+        it->setText(text);
+}
+
+void FlexGrid::setCurrentCell(int row, int col)
+{
+    QTableWidget::setCurrentCell(row, col);
+}
+
+void FlexGrid::setColWidth(int col, int width)
+{
+    if (col < 0 || col >= columnCount())
+        return;
+    setColumnHidden(col, width <= 0);
+    if (width > 0)
+        setColumnWidth(col, width);
+}
+
+int FlexGrid::colWidth(int col) const
+{
+    return isColumnHidden(col) ? 0 : columnWidth(col);
+}
+
+void FlexGrid::setCellBackColor(int row, int col, const QColor &color)
+{
+    if (QTableWidgetItem *it = cell(row, col))
+        it->setBackground(color);
+}
+
+QColor FlexGrid::cellBackColor(int row, int col) const
+{
+    const QTableWidgetItem *it = item(row, col);
+    return it ? it->background().color() : QColor();
+}
+
+void FlexGrid::setCellForeColor(int row, int col, const QColor &color)
+{
+    if (QTableWidgetItem *it = cell(row, col))
+        it->setForeground(color);
+}
+
+QColor FlexGrid::cellForeColor(int row, int col) const
+{
+    const QTableWidgetItem *it = item(row, col);
+    return it ? it->foreground().color() : QColor();
+}
+
+void FlexGrid::setCellFontBold(int row, int col, bool bold)
+{
+    if (QTableWidgetItem *it = cell(row, col)) {
+        QFont f = it->font();
+        f.setBold(bold);
+        it->setFont(f);
+    }
+}
+
+bool FlexGrid::cellFontBold(int row, int col) const
+{
+    const QTableWidgetItem *it = item(row, col);
+    return it && it->font().bold();
+}
+
+void FlexGrid::setCellAlignment(int row, int col, Qt::Alignment alignment)
+{
+    if (QTableWidgetItem *it = cell(row, col))
+        it->setTextAlignment(alignment);
+}
+
+Qt::Alignment FlexGrid::cellAlignment(int row, int col) const
+{
+    const QTableWidgetItem *it = item(row, col);
+    return it ? Qt::Alignment(it->textAlignment()) : Qt::Alignment();
+}
+
+void FlexGrid::mergeEqualNeighbours(int row)
+{
+    if (row < 0 || row >= rowCount())
+        return;
+    int c = 0;
+    while (c < columnCount()) {
+        const QString text = TextMatrix(row, c);
+        int end = c + 1;
+        while (end < columnCount() && !text.isEmpty() && TextMatrix(row, end) == text)
+            ++end;
+        if (end - c > 1)
+            setSpan(row, c, 1, end - c);
+        c = end;
+    }
+}
+
+void FlexGrid::clearAll()
+{
+    clearSpans();
+    clearContents();
+    fillItems();
+}
+
+void FlexGrid::sortRows(int col, Qt::SortOrder order)
+{
+    if (col < 0 || col >= columnCount() || rowCount() - fixedRows_ < 2)
+        return;
+    QList<QList<QTableWidgetItem *>> rows;
+    for (int r = fixedRows_; r < rowCount(); ++r) {
+        QList<QTableWidgetItem *> items;
+        for (int c = 0; c < columnCount(); ++c)
+            items << takeItem(r, c);
+        rows << items;
+    }
+    QCollator collator(locale());
+    collator.setNumericMode(true);
+    std::stable_sort(rows.begin(), rows.end(), [&](const auto &a, const auto &b) {
+        const QString ta = a[col] ? a[col]->text() : QString();
+        const QString tb = b[col] ? b[col]->text() : QString();
+        return order == Qt::AscendingOrder ? collator.compare(ta, tb) < 0
+                                           : collator.compare(tb, ta) < 0;
+    });
+    for (int i = 0; i < rows.size(); ++i)
+        for (int c = 0; c < columnCount(); ++c)
+            setItem(fixedRows_ + i, c, rows[i][c]);
+    fillItems();
+}
+
+void FlexGrid::setRowPosition(int row, int position)
+{
+    if (row < 0 || row >= rowCount() || position < 0 || position >= rowCount() || row == position)
+        return;
+    QList<QTableWidgetItem *> items;
+    for (int c = 0; c < columnCount(); ++c)
+        items << takeItem(row, c);
+    const int height = rowHeight(row);
+    removeRow(row);
+    insertRow(position);
+    setRowHeight(position, height);
+    for (int c = 0; c < columnCount(); ++c)
+        setItem(position, c, items[c]);
+    fillItems();
+}
+
+void FlexGrid::trackMouse(const QPoint &pos)
+{
+    const QModelIndex index = indexAt(pos);
+    mouseRow_ = index.isValid() ? index.row() : -1;
+    mouseCol_ = index.isValid() ? index.column() : -1;
+}
+
+void FlexGrid::mousePressEvent(QMouseEvent *event)
+{
+    trackMouse(event->position().toPoint());
+    QTableWidget::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && mouseRow_ >= 0)
+        emit cellClick(mouseRow_, mouseCol_);
+}
+
+void FlexGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    trackMouse(event->position().toPoint());
+    QTableWidget::mouseMoveEvent(event);
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The small grids of the program (rights, record lists, vocabulary): a matrix of cell
+// texts where row 0 (and any further fixed rows) is the header, with per-cell colours,
+// alignment, merged header cells, sorting and row moves. Header rows are ordinary rows
+// of the table, so TextMatrix reaches them like any other cell.
+#include <QColor>
+#include <QTableWidget>
+
+class FlexGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit FlexGrid(QWidget *parent = nullptr);
+
+    int Rows() const { return rowCount(); }
+    void setRows(int rows);
+    int Cols() const { return columnCount(); }
+    void setCols(int cols);
+    int FixedRows() const { return fixedRows_; }
+    void setFixedRows(int rows);
+    int FixedCols() const { return fixedCols_; }
+    void setFixedCols(int cols);
+
+    QString TextMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString &text);
+
+    // The current cell.
+    int Row() const { return currentRow(); }
+    int Col() const { return currentColumn(); }
+    void setCurrentCell(int row, int col);
+
+    // Width in pixels; 0 hides the column.
+    void setColWidth(int col, int width);
+    int colWidth(int col) const;
+
+    void setCellBackColor(int row, int col, const QColor &color);
+    QColor cellBackColor(int row, int col) const;
+    void setCellForeColor(int row, int col, const QColor &color);
+    QColor cellForeColor(int row, int col) const;
+    void setCellFontBold(int row, int col, bool bold);
+    bool cellFontBold(int row, int col) const;
+    void setCellAlignment(int row, int col, Qt::Alignment alignment);
+    Qt::Alignment cellAlignment(int row, int col) const;
+
+    // Merges runs of equal, non-empty neighbouring texts of a row into one cell.
+    void mergeEqualNeighbours(int row);
+    // Empties every cell, header rows included, drops colours, merges and the like.
+    void clearAll();
+
+    // Sorts the rows below the fixed rows by the texts of a column, in the locale's order.
+    void sortRows(int col, Qt::SortOrder order = Qt::AscendingOrder);
+    // Moves a row to another position (the rows between shift by one).
+    void setRowPosition(int row, int position);
+
+    // The cell under the mouse pointer at the last mouse event, -1 outside the cells.
+    int MouseRow() const { return mouseRow_; }
+    int MouseCol() const { return mouseCol_; }
+
+signals:
+    // A left click on a cell, with the cell under the pointer.
+    void cellClick(int row, int col);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    QTableWidgetItem *cell(int row, int col);
+    void fillItems();
+    void styleFixedCell(int row, int col);
+    void trackMouse(const QPoint &pos);
+
+    int fixedRows_ = 1;
+    int fixedCols_ = 0;
+    int mouseRow_ = -1;
+    int mouseCol_ = -1;
+};

@@ -1,0 +1,21 @@
+#pragma once
+// The login check: the built-in super user first, then the staff row of the login name.
+#include "platform/database/Database.h"
+
+#include <QString>
+
+struct LoginResult {
+    enum Outcome { Failed, SuperUser, Staff };
+    Outcome outcome = Failed;
+    bool superRowFound = false;   // the super user's row exists
+    QString superPassword;        // its stored password value, as read
+    QString staffName;            // 中文姓名 of the staff member who logged in
+    QString staffPassword;        // the stored pass value
+    qint16 rights = 0;            // 權限 of the staff member; every right for the super user
+};
+
+inline constexpr qint16 AllRights = 4095;
+
+// Names are compared exactly, case included; a login name stored twice in different
+// cases logs in with the row whose name matches exactly.
+LoginResult CheckLogin(const Database &db, const QString &userName, const QString &password);

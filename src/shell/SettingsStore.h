@@ -1,0 +1,22 @@
+#pragma once
+// What the settings window writes: the firm's record, the super user's password and
+// the three folders of Mdbpath.ini.
+#include "platform/database/Database.h"
+
+#include <QString>
+#include <QStringList>
+
+// The six columns of the company row by position (name, address, telephone, fax, tax
+// number, e-mail); six empty texts when the table has no row.
+QStringList ReadCompany(const Database &db);
+// Writes the six columns into the company row, inserting the row when the table is empty.
+bool WriteCompany(const Database &db, const QStringList &values, DbError *error);
+
+// Stores the hash of a new password in the super user's row.
+bool ChangeSuperPassword(const Database &db, const QString &newPassword, DbError *error);
+
+// Opens the main database in the new database folder first; only when it opens is
+// Mdbpath.ini rewritten and are the folders and MainDb of the shared state replaced.
+// On failure nothing changes and `error` says why.
+bool ApplyFolders(const QString &dbFolder, const QString &templateFolder,
+                  const QString &docFolder, QString *error);

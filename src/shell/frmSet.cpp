@@ -1,0 +1,377 @@
+#include "shell/frmSet.h"
+
+#include "common/Password.h"
+#include "common/Twips.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/textfile/TextFile.h"
+#include "shell/AutoSave.h"
+#include "shell/Config.h"
+#include "shell/OpenMainDb.h"
+#include "shell/ProgramFolder.h"
+#include "shell/Rights.h"
+#include "shell/SettingsStore.h"
+#include "shell/SharedState.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+const QStringList HeaderRow0 = {QString(), QStringLiteral("員工姓名"), QStringLiteral("價格可見"),
+    QStringLiteral("成本可見"), QStringLiteral("報 價 單"), QStringLiteral("客戶資料"),
+    QStringLiteral("客戶資料"), QStringLiteral("廠商資料"), QStringLiteral("廠商資料"),
+    QStringLiteral("員工資料"), QStringLiteral("員工資料"), QStringLiteral("  詞 庫"),
+    QStringLiteral("  詞 庫"), QStringLiteral("系統設定")};
+
+QColor subjectColour(int col)
+{
+    switch (col) {
+    case 2: case 3: case 13: return QColor(255, 255, 192);
+    case 4: return QColor(192, 255, 192);
+    case 5: case 6: return QColor(192, 192, 255);
+    case 7: case 8: return QColor(255, 192, 192);
+    case 9: case 10: return QColor(192, 255, 255);
+    default: return QColor(255, 192, 255);   // 11, 12
+    }
+}
+
+QPushButton *button(const QString &text, const char *name, QWidget *parent, const QRect &r)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(r);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit *box(const char *name, QWidget *parent, const QRect &r)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setGeometry(r);
+    return e;
+}
+
+void label(const QString &text, QWidget *parent, const QRect &r)
+{
+    auto *l = new QLabel(text, parent);
+    l->setGeometry(r);
+}
+
+QGroupBox *frame(const QString &title, const char *name, QWidget *parent, const QRect &r)
+{
+    auto *g = new QGroupBox(title, parent);
+    g->setObjectName(QLatin1String(name));
+    g->setGeometry(r);
+    return g;
+}
+
+} // namespace
+
+frmSet::frmSet(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmSet"));
+    setWindowTitle(QStringLiteral("系統設定"));
+    setFixedSize(twipsSize(11280, 6015));
+
+    SSTab = new QTabWidget(this);
+    SSTab->setObjectName(QStringLiteral("SSTab"));
+    SSTab->setGeometry(rect());
+    auto *rightsPage = new QWidget;
+    auto *settingsPage = new QWidget;
+    SSTab->addTab(rightsPage, QStringLiteral("使用者權限"));
+    SSTab->addTab(settingsPage, QStringLiteral("SuperUserPWD，公司資料， 路徑"));
+    // Places are given on the tab control as a whole; its pages start under the tab row.
+    const int frameWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    pageOffset_ = QPoint(frameWidth, SSTab->tabBar()->sizeHint().height() + frameWidth);
+
+    buildRightsTab(rightsPage);
+    buildSettingsTab(settingsPage);
+
+    // Seen on both tabs.
+    Command1 = button(QStringLiteral("離開"), "Command1", this, twipsRect(10170, 5490, 975, 375));
+    Command1->raise();
+    connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+
+    Form_Load();
+
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    move(screen.center() - rect().center());
+}
+
+QRect frmSet::onPage(int left, int top, int width, int height) const
+{
+    return twipsRect(left, top, width, height).translated(-pageOffset_);
+}
+
+void frmSet::buildRightsTab(QWidget *page)
+{
+    hfgSec = new FlexGrid(page);
+    hfgSec->setObjectName(QStringLiteral("hfgSec"));
+    hfgSec->setGeometry(onPage(150, 465, 10995, 4950));
+    hfgSec->setCols(14);
+    hfgSec->setFixedRows(2);
+    hfgSec->setFixedCols(2);
+    connect(hfgSec, &FlexGrid::cellClick, this, &frmSet::hfgSec_Click);
+
+    Command2 = button(QStringLiteral("套用"), "Command2", page, onPage(225, 5475, 1035, 375));
+    connect(Command2, &QPushButton::clicked, this, &frmSet::Command2_Click);
+}
+
+void frmSet::buildSettingsTab(QWidget *page)
+{
+    Frame1 = frame(QStringLiteral("SuperUser 密碼："), "Frame1", page, onPage(405, 540, 3915, 2295));
+    label(QStringLiteral("原始密碼:"), Frame1, twipsRect(240, 435, 1000, 300));
+    opstxt = box("opstxt", Frame1, twipsRect(1290, 390, 2340, 345));
+    label(QStringLiteral("新  密 碼:"), Frame1, twipsRect(240, 915, 1000, 300));
+    npstxt = box("npstxt", Frame1, twipsRect(1290, 870, 2340, 345));
+    label(QStringLiteral("確定密碼:"), Frame1, twipsRect(240, 1395, 1000, 300));
+    cpstxt = box("cpstxt", Frame1, twipsRect(1290, 1350, 2340, 345));
+    cmdCp = button(QStringLiteral("變更"), "cmdCp", Frame1, twipsRect(2595, 1800, 1035, 375));
+    for (QLineEdit *e : {opstxt, npstxt, cpstxt})
+        e->setEchoMode(QLineEdit::Password);
+    for (QWidget *w : std::initializer_list<QWidget *>{npstxt, cpstxt, cmdCp})
+        w->setEnabled(false);
+
+    Frame2 = frame(QStringLiteral("公司基本資料："), "Frame2", page, onPage(4995, 540, 5790, 2295));
+    label(QStringLiteral("名稱:"), Frame2, twipsRect(180, 375, 700, 300));
+    txtCo_name = box("txtCo_name", Frame2, twipsRect(900, 330, 4680, 345));
+    label(QStringLiteral("地址:"), Frame2, twipsRect(180, 765, 700, 300));
+    txtCo_add = box("txtCo_add", Frame2, twipsRect(900, 720, 4680, 345));
+    label(QStringLiteral("電話:"), Frame2, twipsRect(180, 1155, 700, 300));
+    txtCo_tel = box("txtCo_tel", Frame2, twipsRect(900, 1110, 1920, 345));
+    label(QStringLiteral("傳真:"), Frame2, twipsRect(2940, 1155, 700, 300));
+    txtCo_fax = box("txtCo_fax", Frame2, twipsRect(3660, 1110, 1920, 345));
+    label(QStringLiteral("統編:"), Frame2, twipsRect(180, 1545, 700, 300));
+    txtCo_no = box("txtCo_no", Frame2, twipsRect(900, 1500, 1920, 345));
+    label(QStringLiteral("E-MAIL:"), Frame2, twipsRect(2940, 1545, 720, 300));
+    txtCo_email = box("txtCo_email", Frame2, twipsRect(3660, 1500, 1920, 345));
+    Command3 = button(QStringLiteral("套用"), "Command3", Frame2, twipsRect(4545, 1860, 1035, 375));
+
+    Frame3 = frame(QStringLiteral("路徑："), "Frame3", page, onPage(405, 2970, 6855, 2850));
+    label(QStringLiteral("資料庫 路徑:"), Frame3, twipsRect(180, 465, 1440, 300));
+    txtMdbPath = box("txtMdbPath", Frame3, twipsRect(1650, 420, 4320, 345));
+    cmdExp = button(QStringLiteral("....."), "cmdExp", Frame3, twipsRect(6030, 420, 630, 345));
+    label(QStringLiteral("列印套表路徑:"), Frame3, twipsRect(180, 1005, 1440, 300));
+    txtPrpath = box("txtPrpath", Frame3, twipsRect(1650, 960, 5010, 345));
+    label(QStringLiteral("開存檔 路徑:"), Frame3, twipsRect(180, 1545, 1440, 300));
+    txtFlpath = box("txtFlpath", Frame3, twipsRect(1650, 1500, 5010, 345));
+    Command4 = button(QStringLiteral("套用"), "Command4", Frame3, twipsRect(5625, 2190, 1035, 375));
+
+    Frame4 = frame(QStringLiteral("自動存檔："), "Frame4", page, onPage(7335, 2970, 3795, 1185));
+    ckAutosv = new QCheckBox(QStringLiteral("自動存檔"), Frame4);
+    ckAutosv->setObjectName(QStringLiteral("ckAutosv"));
+    ckAutosv->setGeometry(twipsRect(240, 330, 1500, 300));
+    txtAutosv = box("txtAutosv", Frame4, twipsRect(240, 720, 720, 345));
+    label(QStringLiteral("分鐘存檔一次"), Frame4, twipsRect(1020, 765, 1440, 300));
+    Command5 = button(QStringLiteral("套用"), "Command5", Frame4, twipsRect(2580, 705, 1035, 375));
+    txtAutosv->installEventFilter(this);
+
+    // Verifying a hashed password takes a moment: check once typing rests.
+    passwordCheck_ = new QTimer(this);
+    passwordCheck_->setSingleShot(true);
+    passwordCheck_->setInterval(PasswordCheckDelayMs);
+    connect(passwordCheck_, &QTimer::timeout, this, &frmSet::checkOldPassword);
+    connect(opstxt, &QLineEdit::textChanged, this, &frmSet::opstxt_Change);
+
+    connect(cmdCp, &QPushButton::clicked, this, &frmSet::cmdCp_Click);
+    connect(Command3, &QPushButton::clicked, this, &frmSet::Command3_Click);
+    connect(cmdExp, &QPushButton::clicked, this, &frmSet::cmdExp_Click);
+    connect(Command4, &QPushButton::clicked, this, &frmSet::Command4_Click);
+    connect(Command5, &QPushButton::clicked, this, &frmSet::Command5_Click);
+}
+
+void frmSet::Form_Load()
+{
+    FillRightsGrid();
+    LayoutRightsGrid();
+
+    const QStringList company = ReadCompany(Shared.MainDb);
+    const QList<QLineEdit *> boxes = {txtCo_name, txtCo_add, txtCo_tel, txtCo_fax, txtCo_no, txtCo_email};
+    for (int i = 0; i < boxes.size(); ++i)
+        boxes[i]->setText(company.value(i));
+
+    txtMdbPath->setText(Shared.DbFolder);
+    txtPrpath->setText(Shared.TemplateFolder);
+    txtFlpath->setText(Shared.DocFolder);
+
+    ckAutosv->setChecked(Shared.AutoSaveOn);
+    txtAutosv->setText(QString::number(Shared.AutoSaveInterval));
+}
+
+void frmSet::FillRightsGrid()
+{
+    OpenMainDb();
+    Recordset rs = Shared.MainDb.query(
+        QStringLiteral("SELECT \"中文姓名\", \"權限\" FROM \"員工\" ORDER BY \"員工編號\""));
+    hfgSec->clearAll();
+    hfgSec->setRows(rs.recordCount() + 2);
+    for (int r = 2; !rs.eof(); rs.moveNext(), ++r) {
+        hfgSec->setTextMatrix(r, 1, rs.text(0));
+        // An empty rights value grants nothing.
+        const QStringList stars = RightsStars(qint16(rs.field(1).toInt()));
+        for (int c = 2; c <= 13; ++c)
+            hfgSec->setTextMatrix(r, c, stars[c - 2]);
+    }
+}
+
+void frmSet::LayoutRightsGrid()
+{
+    hfgSec->setUpdatesEnabled(false);
+    hfgSec->setColWidth(0, 0);
+    hfgSec->setColWidth(1, twips(1100));
+    for (int c = 0; c < 14; ++c)
+        hfgSec->setTextMatrix(0, c, HeaderRow0[c]);
+    for (int c = 5; c <= 12; ++c)
+        hfgSec->setTextMatrix(1, c, c % 2 ? QStringLiteral("編輯") : QStringLiteral("查詢"));
+    hfgSec->mergeEqualNeighbours(0);
+
+    for (int r = 0; r < hfgSec->Rows(); ++r) {
+        hfgSec->setCellForeColor(r, 1, QColor(0, 0, 192));
+        hfgSec->setCellFontBold(r, 1, true);
+        for (int c = 2; c <= 13; ++c) {
+            hfgSec->setCellBackColor(r, c, subjectColour(c));
+            hfgSec->setCellAlignment(r, c, Qt::AlignCenter);
+        }
+    }
+    for (int c = 2; c <= 13; ++c)
+        hfgSec->setColWidth(c, twips(800));
+    hfgSec->setCurrentCell(0, 0);
+    hfgSec->setUpdatesEnabled(true);
+}
+
+void frmSet::hfgSec_Click(int row, int col)
+{
+    if (row < 2 || col < 2)
+        return;
+    QStringList cells;
+    for (int c = 2; c <= 13; ++c)
+        cells << hfgSec->TextMatrix(row, c);
+    cells = RightsClick(cells, col);
+    for (int c = 2; c <= 13; ++c)
+        hfgSec->setTextMatrix(row, c, cells[c - 2]);
+}
+
+void frmSet::Command2_Click()
+{
+    QList<QPair<QString, qint16>> rows;
+    for (int r = 2; r < hfgSec->Rows(); ++r) {
+        QStringList cells;
+        for (int c = 2; c <= 13; ++c)
+            cells << hfgSec->TextMatrix(r, c);
+        rows.append({hfgSec->TextMatrix(r, 1), RightsFromStars(cells)});
+    }
+    DbError e;
+    if (!SaveRights(Shared.MainDb, rows, &e)) {
+        Dialogs::msgBox(e.description, Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+        return;
+    }
+    Dialogs::msgBox(QStringLiteral("所做的變更下次啟動才會生效"), Dialogs::Buttons::Ok,
+                    Dialogs::Icon::Information);
+}
+
+void frmSet::opstxt_Change()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{cmdCp, npstxt, cpstxt})
+        w->setEnabled(false);
+    passwordCheck_->start();
+}
+
+void frmSet::checkOldPassword()
+{
+    const bool ok = verifyPassword(opstxt->text(), Shared.SuperPassword);
+    for (QWidget *w : std::initializer_list<QWidget *>{cmdCp, npstxt, cpstxt})
+        w->setEnabled(ok);
+}
+
+void frmSet::cmdCp_Click()
+{
+    if (npstxt->text() != cpstxt->text()) {
+        Dialogs::msgBox(QStringLiteral("新密碼 和 確定密碼 不同\n請重新輸入新密碼 和 確定密碼"),
+                        Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+        npstxt->clear();
+        cpstxt->clear();
+        npstxt->setFocus();
+        return;
+    }
+    DbError e;
+    if (!ChangeSuperPassword(Shared.MainDb, npstxt->text(), &e)) {
+        Dialogs::msgBox(e.description, Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+        return;
+    }
+    Dialogs::msgBox(QStringLiteral("密碼變更完成"), Dialogs::Buttons::Ok, Dialogs::Icon::Information);
+}
+
+void frmSet::Command3_Click()
+{
+    const QStringList values = {txtCo_name->text(), txtCo_add->text(), txtCo_tel->text(),
+                                txtCo_fax->text(),  txtCo_no->text(),  txtCo_email->text()};
+    DbError e;
+    if (!WriteCompany(Shared.MainDb, values, &e)) {
+        Dialogs::msgBox(e.description, Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+        return;
+    }
+    Dialogs::msgBox(QStringLiteral("變更完成"), Dialogs::Buttons::Ok, Dialogs::Icon::Information);
+}
+
+void frmSet::cmdExp_Click()
+{
+    const QString path = Dialogs::openFile(QStringLiteral("資料庫 路徑"), Shared.DbFolder,
+                                           Config::MainDbFile,
+                                           Config::MainDbFile + '|' + Config::MainDbFile);
+    if (path.isEmpty())
+        return;
+    const QString folder = QFileInfo(path).absolutePath();
+    for (QLineEdit *e : {txtMdbPath, txtPrpath, txtFlpath})
+        e->setText(folder);
+}
+
+void frmSet::Command4_Click()
+{
+    QString error;
+    if (!ApplyFolders(txtMdbPath->text(), txtPrpath->text(), txtFlpath->text(), &error))
+        Dialogs::msgBox(error, Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+}
+
+void frmSet::Command5_Click()
+{
+    QString error;
+    if (!TextFile::writeLines(ProgramFolder::file(AutoSaveIniFile),
+                              AutoSaveLines(ckAutosv->isChecked(), txtAutosv->text()), &error)) {
+        Dialogs::msgBox(QStringLiteral("無法寫入 auto.ini：") + error, Dialogs::Buttons::Ok,
+                        Dialogs::Icon::Critical);
+        return;
+    }
+    Shared.AutoSaveOn = ckAutosv->isChecked();
+    Shared.AutoSaveInterval = AutoSaveIntervalOf(txtAutosv->text());
+}
+
+// The interval box takes digits; any other typed character beeps. Editing and
+// moving keys (Backspace, Delete, Tab, arrows) work as usual.
+bool frmSet::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtAutosv && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        const bool printable = !text.isEmpty() && text[0].isPrint();
+        if (printable && !(text.size() == 1 && text[0] >= '0' && text[0] <= '9')) {
+            QApplication::beep();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

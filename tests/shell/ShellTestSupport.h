@@ -1,0 +1,61 @@
+#pragma once
+// What the shell's tests share: staff rows, the program's end seen instead of done,
+// and the windows a test left open.
+#include "common/Password.h"
+#include "shell/EndProgram.h"
+#include "shell/SharedState.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QtTest>
+#include <QWidget>
+
+// Adds a staff row; the password is stored as given (hash it for a hashed password).
+inline void addStaff(const QString &number, const QString &name, const QString &login,
+                     const QVariant &pass, const QVariant &rights)
+{
+    DbError e;
+    const bool ok = Shared.MainDb.execute(
+        QStringLiteral("INSERT INTO \"員工\" (\"員工編號\", \"中文姓名\", \"英文姓名\", \"pass\", \"權限\") "
+                       "VALUES (?, ?, ?, ?, ?)"),
+        {number, name, login, pass, rights}, &e);
+    QVERIFY2(ok, qPrintable(e.description));
+}
+
+// Counts EndProgram calls instead of leaving the event loop.
+struct EndProgramSpy {
+    int count = 0;
+    EndProgramSpy() { setEndProgramHandler([this] { ++count; }); }
+    ~EndProgramSpy() { setEndProgramHandler({}); }
+};
+
+template <class W> W *findWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *t = qobject_cast<W *>(w); t && !t->testAttribute(Qt::WA_WState_Hidden))
+            return t;
+    return nullptr;
+}
+
+// Deletes every top-level window a test left behind.
+inline void closeAllWindows()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (!w->parentWidget())
+            delete w;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Types a text as a user does: Latin keys one by one, Chinese through the input method.
+inline void typeText(QWidget *w, const QString &text)
+{
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128) {
+            QTest::keyClicks(w, QString(ch));
+        } else {
+            QInputMethodEvent e;
+            e.setCommitString(QString(ch));
+            QApplication::sendEvent(w, &e);
+        }
+    }
+}

@@ -1,0 +1,464 @@
+// The settings window: the rights grid and its apply, the super user's password, the
+// firm's data, the folders and the autosave settings.
+#include "ShellTestSupport.h"
+#include "TestSupport.h"
+
+#include "common/Twips.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/textfile/TextFile.h"
+#include "shell/Config.h"
+#include "shell/Login.h"
+#include "shell/OpenMainDb.h"
+#include "shell/frmSet.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+using Dialogs::Answer;
+using Dialogs::Icon;
+
+static const QString Star = QStringLiteral("★");
+
+class TestSettings : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFolderFixture> fx;
+
+    frmSet *openSettings()
+    {
+        auto *w = new frmSet;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+        return QTest::qWaitForWindowExposed(w) ? w : nullptr;
+    }
+
+    static void clickCell(FlexGrid *g, int row, int col)
+    {
+        const QRect r = g->visualRect(g->model()->index(row, col));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    }
+
+    static int storedRights(const QString &name)
+    {
+        return Shared.MainDb.query("SELECT \"權限\" FROM \"員工\" WHERE \"中文姓名\" = ?", {name}).field(0).toInt();
+    }
+
+    static QStringList stars(FlexGrid *g, int row)
+    {
+        QStringList s;
+        for (int c = 2; c <= 13; ++c)
+            s << g->TextMatrix(row, c);
+        return s;
+    }
+
+private slots:
+    void init()
+    {
+        fx = std::make_unique<ProgramFolderFixture>();
+        QVERIFY2(fx->ok(), qPrintable(fx->error()));
+        const Recordset su = Shared.MainDb.query("SELECT \"super_pass\" FROM \"super\"");
+        Shared.SuperPassword = su.text(0);
+    }
+    void cleanup()
+    {
+        closeAllWindows();
+        fx.reset();
+    }
+
+    void frameAndTabs()
+    {
+        frmSet *w = openSettings();
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("系統設定"));
+        QCOMPARE(w->size(), twipsSize(11280, 6015));
+        QCOMPARE(w->SSTab->tabText(0), QStringLiteral("使用者權限"));
+        QCOMPARE(w->SSTab->tabText(1), QStringLiteral("SuperUserPWD，公司資料， 路徑"));
+        QCOMPARE(w->Command1->text(), QStringLiteral("離開"));
+        QCOMPARE(w->Command1->geometry(), twipsRect(10170, 5490, 975, 375));
+        w->SSTab->setCurrentIndex(1);
+        QVERIFY(w->Command1->isVisible());
+        QVERIFY(!w->npstxt->isEnabled() && !w->cpstxt->isEnabled() && !w->cmdCp->isEnabled());
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QTRY_VERIFY(!findWindow<frmSet>());
+    }
+
+    void rightsGridFill()
+    {
+        addStaff("02", "乙", "b", "", 4095);
+        addStaff("01", "甲", "a", "", 0);
+        addStaff("03", "丙", "c", "", 24);
+        addStaff("04", "丁", "d", "", QVariant());
+        frmSet *w = openSettings();
+        QVERIFY(w);
+        FlexGrid *g = w->hfgSec;
+        QCOMPARE(g->Rows(), 6);
+        QCOMPARE(g->Cols(), 14);
+        // Ordered by staff number.
+        QCOMPARE(g->TextMatrix(2, 1), QStringLiteral("甲"));
+        QCOMPARE(g->TextMatrix(3, 1), QStringLiteral("乙"));
+        QCOMPARE(stars(g, 2), QStringList(12, QString()));
+        QCOMPARE(stars(g, 3), QStringList(12, Star));
+        QStringList s24(12);
+        s24[3] = s24[4] = Star;
+        QCOMPARE(stars(g, 4), s24);
+        QCOMPARE(stars(g, 5), QStringList(12, QString()));
+
+        QCOMPARE(g->TextMatrix(0, 1), QStringLiteral("員工姓名"));
+        QCOMPARE(g->TextMatrix(0, 4), QStringLiteral("報 價 單"));
+        QCOMPARE(g->TextMatrix(0, 11), QStringLiteral("  詞 庫"));
+        QCOMPARE(g->TextMatrix(1, 9), QStringLiteral("編輯"));
+        QCOMPARE(g->TextMatrix(1, 10), QStringLiteral("查詢"));
+        for (int c : {5, 7, 9, 11})
+            QCOMPARE(g->columnSpan(0, c), 2);
+        QCOMPARE(g->columnSpan(0, 4), 1);
+        QCOMPARE(g->colWidth(0), 0);
+        QCOMPARE(g->colWidth(1), twips(1100));
+        QCOMPARE(g->colWidth(13), twips(800));
+        QCOMPARE(g->cellForeColor(3, 1), QColor(0, 0, 192));
+        QVERIFY(g->cellFontBold(3, 1));
+        QCOMPARE(g->cellBackColor(3, 2), QColor(255, 255, 192));
+        QCOMPARE(g->cellBackColor(0, 4), QColor(192, 255, 192));
+        QCOMPARE(g->cellBackColor(5, 6), QColor(192, 192, 255));
+        QCOMPARE(g->cellBackColor(2, 8), QColor(255, 192, 192));
+        QCOMPARE(g->cellBackColor(2, 9), QColor(192, 255, 255));
+        QCOMPARE(g->cellBackColor(2, 12), QColor(255, 192, 255));
+        QCOMPARE(g->cellBackColor(2, 13), QColor(255, 255, 192));
+        QCOMPARE(g->cellAlignment(2, 7), Qt::Alignment(Qt::AlignCenter));
+    }
+
+    void rightsClicks_data()
+    {
+        QTest::addColumn<int>("rights");
+        QTest::addColumn<QList<int>>("clicks");   // grid columns; -1: the header row
+        QTest::addColumn<int>("written");
+
+        QTest::newRow("price visible") << 0 << QList<int>{2} << 1;
+        QTest::newRow("price cleared") << 1 << QList<int>{2} << 0;
+        QTest::newRow("quotations") << 0 << QList<int>{4} << 4;
+        QTest::newRow("settings") << 0 << QList<int>{13} << 2048;
+        QTest::newRow("edit ticks view") << 0 << QList<int>{5} << 24;
+        QTest::newRow("vocabulary edit ticks view") << 0 << QList<int>{11} << 1536;
+        QTest::newRow("clearing edit keeps view") << 0 << QList<int>{5, 5} << 16;
+        QTest::newRow("view stays under edit") << 24 << QList<int>{6} << 24;
+        QTest::newRow("view alone toggles") << 16 << QList<int>{6} << 0;
+        QTest::newRow("view alone ticks") << 0 << QList<int>{8} << 64;
+        QTest::newRow("stars 2, 5, 6") << 0 << QList<int>{2, 5} << 25;
+        QTest::newRow("name column") << 5 << QList<int>{1} << 5;
+        QTest::newRow("header rows") << 5 << QList<int>{-1} << 5;
+    }
+    void rightsClicks()
+    {
+        QFETCH(int, rights);
+        QFETCH(QList<int>, clicks);
+        QFETCH(int, written);
+        addStaff("01", "O'Brien", "ob", "", rights);   // an apostrophe is saved like any name
+        frmSet *w = openSettings();
+        QVERIFY(w);
+        for (int c : clicks) {
+            if (c < 0) {
+                clickCell(w->hfgSec, 0, 6);
+                clickCell(w->hfgSec, 1, 6);
+            } else {
+                clickCell(w->hfgSec, 2, c);
+            }
+        }
+        DialogScript script;
+        script.expectMessage("所做的變更下次啟動才會生效").withCaption("Vosk III").withIcon(Icon::Information);
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QVERIFY(script.verify());
+        QCOMPARE(storedRights("O'Brien"), written);
+    }
+
+    void rightsApplyWritesEveryRowButNotTheUser()
+    {
+        addStaff("01", "甲", "a", "", 3);
+        addStaff("02", "乙", "b", "", 2048);
+        Shared.UserRights = 7;
+        frmSet *w = openSettings();
+        QVERIFY(w);
+        clickCell(w->hfgSec, 3, 4);
+        DialogScript script;
+        script.expectMessage("所做的變更下次啟動才會生效");
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QVERIFY(script.verify());
+        QCOMPARE(storedRights("甲"), 3);
+        QCOMPARE(storedRights("乙"), 2052);
+        QCOMPARE(int(Shared.UserRights), 7);
+    }
+
+    // A failed write reports the error, writes nothing at all and keeps the grid.
+    void rightsApplyFailure()
+    {
+        addStaff("01", "甲", "a", "", 0);
+        addStaff("02", "乙", "b", "", 0);
+        QVERIFY(Shared.MainDb.execute(
+            "CREATE TRIGGER \"stop\" BEFORE UPDATE ON \"員工\" WHEN NEW.\"中文姓名\" = '乙' "
+            "BEGIN SELECT RAISE(ABORT, 'rights locked'); END"));
+        frmSet *w = openSettings();
+        QVERIFY(w);
+        clickCell(w->hfgSec, 2, 2);
+        clickCell(w->hfgSec, 3, 2);
+        DialogScript script;
+        script.expectMessage("rights locked").containing().withIcon(Icon::Critical);
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QVERIFY(script.verify());
+        QCOMPARE(storedRights("甲"), 0);
+        QCOMPARE(w->hfgSec->TextMatrix(2, 2), Star);
+        QCOMPARE(w->hfgSec->TextMatrix(3, 2), Star);
+    }
+
+    void noStaffShowsHeadersOnly()
+    {
+        frmSet *w = openSettings();
+        QVERIFY(w);
+        QCOMPARE(w->hfgSec->Rows(), 2);
+        DialogScript script;
+        script.expectMessage("所做的變更下次啟動才會生效");
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QVERIFY(script.verify());
+    }
+
+    void oldPasswordUnlocksChange()
+    {
+        frmSet *w = openSettings();
+        QVERIFY(w);
+        w->SSTab->setCurrentIndex(1);
+        const QString pw = ProgramFolderFixture::SuperPassword;
+        QTest::keyClicks(w->opstxt, pw.chopped(1));
+        QTest::qWait(frmSet::PasswordCheckDelayMs * 2);
+        QVERIFY(!w->cmdCp->isEnabled());
+        QTest::keyClicks(w->opstxt, pw.right(1));
+        QTRY_VERIFY(w->cmdCp->isEnabled());
+        QVERIFY(w->npstxt->isEnabled() && w->cpstxt->isEnabled());
+        QTest::keyClick(w->opstxt, Qt::Key_Backspace);
+        QVERIFY(!w->cmdCp->isEnabled());   // locked at once, not after the pause
+        QTest::qWait(frmSet::PasswordCheckDelayMs * 2);
+        QVERIFY(!w->cmdCp->isEnabled());
+    }
+
+    // The hashed password is checked once typing rests, not at every keystroke.
+    void checkWaitsForTypingToRest()
+    {
+        frmSet *w = openSettings();
+        QVERIFY(w);
+        QTest::keyClicks(w->opstxt, ProgramFolderFixture::SuperPassword);
+        QVERIFY(!w->cmdCp->isEnabled());
+        QTRY_VERIFY(w->cmdCp->isEnabled());
+    }
+
+    void passwordChange()
+    {
+        frmSet *w = openSettings();
+        QVERIFY(w);
+        w->SSTab->setCurrentIndex(1);
+        QTest::keyClicks(w->opstxt, ProgramFolderFixture::SuperPassword);
+        QTRY_VERIFY(w->cmdCp->isEnabled());
+
+        DialogScript script;
+        script.expectMessage("新密碼 和 確定密碼 不同\n請重新輸入新密碼 和 確定密碼")
+            .withCaption("Vosk III").withIcon(Icon::Warning);
+        QTest::keyClicks(w->npstxt, "new-one");
+        QTest::keyClicks(w->cpstxt, "New-one");
+        QTest::mouseClick(w->cmdCp, Qt::LeftButton);
+        QVERIFY(script.verify());
+        QVERIFY(w->npstxt->text().isEmpty() && w->cpstxt->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), w->npstxt);
+        QVERIFY(CheckLogin(Shared.MainDb, Config::superUserId(), ProgramFolderFixture::SuperPassword).outcome
+                == LoginResult::SuperUser);
+
+        script.expectMessage("密碼變更完成").withCaption("Vosk III").withIcon(Icon::Information);
+        QTest::keyClicks(w->npstxt, "new-one");
+        QTest::keyClicks(w->cpstxt, "new-one");
+        QTest::mouseClick(w->cmdCp, Qt::LeftButton);
+        QVERIFY(script.verify());
+
+        const QString stored = Shared.MainDb.query("SELECT \"super_pass\" FROM \"super\"").text(0);
+        QVERIFY(isPasswordHash(stored));
+        QCOMPARE(CheckLogin(Shared.MainDb, Config::superUserId(), "new-one").outcome, LoginResult::SuperUser);
+        QCOMPARE(CheckLogin(Shared.MainDb, Config::superUserId(), ProgramFolderFixture::SuperPassword).outcome,
+                 LoginResult::Failed);
+        // Until the next login the old password still unlocks the change.
+        QVERIFY(verifyPassword(ProgramFolderFixture::SuperPassword, Shared.SuperPassword));
+    }
+
+    void emptyNewPasswordIsStoredHashed()
+    {
+        frmSet *w = openSettings();
+        QVERIFY(w);
+        QTest::keyClicks(w->opstxt, ProgramFolderFixture::SuperPassword);
+        QTRY_VERIFY(w->cmdCp->isEnabled());
+        DialogScript script;
+        script.expectMessage("密碼變更完成");
+        QTest::mouseClick(w->cmdCp, Qt::LeftButton);
+        QVERIFY(script.verify());
+        const QString stored = Shared.MainDb.query("SELECT \"super_pass\" FROM \"super\"").text(0);
+        QVERIFY(isPasswordHash(stored));
+        QVERIFY(verifyPassword(QString(), stored));
+    }
+
+    void firmApply_data()
+    {
+        QTest::addColumn<bool>("emptyTable");
+        QTest::newRow("the firm's row") << false;
+        QTest::newRow("empty table gets its row") << true;
+    }
+    void firmApply()
+    {
+        QFETCH(bool, emptyTable);
+        if (emptyTable)
+            QVERIFY(Shared.MainDb.execute("DELETE FROM \"company\""));
+        frmSet *w = openSettings();
+        QVERIFY(w);
+        const QStringList values = {"維斯克設計", "台北市信義路1號", "02-1234", "02-5678", "12345678", "a@b.tw"};
+        const QList<QLineEdit *> boxes = {w->txtCo_name, w->txtCo_add, w->txtCo_tel,
+                                          w->txtCo_fax, w->txtCo_no, w->txtCo_email};
+        for (int i = 0; i < 6; ++i)
+            typeText(boxes[i], values[i]);
+        DialogScript script;
+        script.expectMessage("變更完成").withCaption("Vosk III").withIcon(Icon::Information);
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        QVERIFY(script.verify());
+
+        const Recordset rs = Shared.MainDb.query("SELECT * FROM \"company\"");
+        QCOMPARE(rs.recordCount(), 1);
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(rs.text(i), values[i]);
+        w->close();
+        frmSet *again = openSettings();
+        QVERIFY(again);
+        QCOMPARE(again->txtCo_no->text(), values[4]);
+    }
+
+    void firmApplyFailureIsNotReportedDone()
+    {
+        QVERIFY(Shared.MainDb.execute("CREATE TRIGGER \"stop\" BEFORE UPDATE ON \"company\" "
+                                      "BEGIN SELECT RAISE(ABORT, 'firm locked'); END"));
+        frmSet *w = openSettings();
+        QVERIFY(w);
+        QTest::keyClicks(w->txtCo_name, "x");
+        DialogScript script;
+        script.expectMessage("firm locked").containing().withIcon(Icon::Critical);
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        QVERIFY(script.verify());
+    }
+
+    void pickDatabaseFolder()
+    {
+        frmSet *w = openSettings();
+        QVERIFY(w);
+        const QString folder = fx->path() + "/other";
+        DialogScript script;
+        script.expectOpenFile(folder + '/' + Config::MainDbFile);
+        QTest::mouseClick(w->cmdExp, Qt::LeftButton);
+        QVERIFY(script.verify());
+        QCOMPARE(script.seen().first().folder, Shared.DbFolder);
+        QCOMPARE(script.seen().first().defaultText, Config::MainDbFile);
+        for (QLineEdit *e : {w->txtMdbPath, w->txtPrpath, w->txtFlpath})
+            QCOMPARE(e->text(), folder);
+
+        script.expectOpenFile(QString());
+        QTest::mouseClick(w->cmdExp, Qt::LeftButton);
+        QVERIFY(script.verify());
+        QCOMPARE(w->txtMdbPath->text(), folder);
+    }
+
+    void foldersApply()
+    {
+        const QString moved = fx->path() + "/moved";
+        QVERIFY(QDir().mkpath(moved));
+        QVERIFY(QFile::copy(Shared.DbFolder + '/' + Config::MainDbFile, moved + '/' + Config::MainDbFile));
+        frmSet *w = openSettings();
+        QVERIFY(w);
+        for (QLineEdit *e : {w->txtMdbPath, w->txtPrpath, w->txtFlpath})
+            e->clear();
+        QTest::keyClicks(w->txtMdbPath, moved);
+        QTest::keyClicks(w->txtPrpath, fx->path() + "/tpl");
+        QTest::keyClicks(w->txtFlpath, fx->path() + "/docs");
+        QTest::mouseClick(w->Command4, Qt::LeftButton);   // no message
+        QStringList lines;
+        QVERIFY(TextFile::readLines(fx->file("Mdbpath.ini"), &lines));
+        QCOMPARE(lines, (QStringList{moved, fx->path() + "/tpl", fx->path() + "/docs"}));
+        QCOMPARE(Shared.DbFolder, moved);
+        QCOMPARE(Shared.TemplateFolder, fx->path() + "/tpl");
+        QCOMPARE(Shared.MainDb.fileName(), moved + '/' + Config::MainDbFile);
+        // A later start reads the new folders.
+        QVERIFY(OpenMainDb());
+        QCOMPARE(Shared.DocFolder, fx->path() + "/docs");
+    }
+
+    // A folder without the main database changes nothing and says why.
+    void foldersApplyFailureKeepsEverything()
+    {
+        frmSet *w = openSettings();
+        QVERIFY(w);
+        QStringList before;
+        QVERIFY(TextFile::readLines(fx->file("Mdbpath.ini"), &before));
+        const QString oldDb = Shared.MainDb.fileName();
+        const QString oldFolder = Shared.DbFolder;
+        w->txtMdbPath->setText(fx->path() + "/nowhere");
+        w->txtPrpath->setText("x");
+        DialogScript script;
+        script.expectMessage(QString()).withCaption("Vosk III").withIcon(Icon::Critical);
+        QTest::mouseClick(w->Command4, Qt::LeftButton);
+        QVERIFY(script.verify());
+        QVERIFY(script.seen().first().text.startsWith("3044") || script.seen().first().text.startsWith("3024"));
+        QStringList after;
+        QVERIFY(TextFile::readLines(fx->file("Mdbpath.ini"), &after));
+        QCOMPARE(after, before);
+        QCOMPARE(Shared.DbFolder, oldFolder);
+        QCOMPARE(Shared.MainDb.fileName(), oldDb);
+        QVERIFY(Shared.MainDb.isOpen());
+    }
+
+    void autoSaveApply_data()
+    {
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("line2");
+        QTest::addColumn<int>("interval");
+        QTest::newRow("on, 10") << true << "10" << "10" << 10;
+        QTest::newRow("off keeps the interval") << false << "5" << "5" << 5;
+        QTest::newRow("empty") << true << "" << "" << 0;
+        QTest::newRow("letters, minus and point refused") << true << "1a-2.3" << "123" << 123;
+        QTest::newRow("above 32767") << true << "99999" << "99999" << 32767;
+    }
+    void autoSaveApply()
+    {
+        QFETCH(bool, checked);
+        QFETCH(QString, typed);
+        QFETCH(QString, line2);
+        QFETCH(int, interval);
+        frmSet *w = openSettings();
+        QVERIFY(w);
+        w->SSTab->setCurrentIndex(1);
+        if (w->ckAutosv->isChecked() != checked)
+            QTest::mouseClick(w->ckAutosv, Qt::LeftButton);
+        w->txtAutosv->clear();
+        QTest::keyClicks(w->txtAutosv, typed);
+        QCOMPARE(w->txtAutosv->text(), line2);
+        QTest::mouseClick(w->Command5, Qt::LeftButton);   // no message
+        QStringList lines;
+        QVERIFY(TextFile::readLines(fx->file("auto.ini"), &lines));
+        QCOMPARE(lines, (QStringList{checked ? "1" : "0", line2}));
+        QCOMPARE(Shared.AutoSaveOn, checked);
+        QCOMPARE(int(Shared.AutoSaveInterval), interval);
+    }
+
+    void loadShowsSettings()
+    {
+        Shared.AutoSaveOn = true;
+        Shared.AutoSaveInterval = 12;
+        frmSet *w = openSettings();
+        QVERIFY(w);
+        QVERIFY(w->ckAutosv->isChecked());
+        QCOMPARE(w->txtAutosv->text(), QStringLiteral("12"));
+        QCOMPARE(w->txtMdbPath->text(), Shared.DbFolder);
+        QCOMPARE(w->txtFlpath->text(), Shared.DocFolder);
+    }
+};
+
+VOSK_TEST_MAIN(TestSettings)
+#include "test_settings.moc"
