@@ -7,6 +7,7 @@
 #include "shell/Pictures.h"
 #include "shell/Rights.h"
 #include "shell/SharedState.h"
+#include "quotation/editor/frmQ.h"
 #include "shell/frmSet.h"
 
 #include <QCloseEvent>
@@ -60,6 +61,7 @@ frmMenu::frmMenu(QWidget *parent)
     // (cmdC: frmCus), vendor (cmdP: frmPrv), staff (cmdSt: frmSta) and vocabulary
     // (cmdSa: frmEng) windows are added here as they arrive; until then their buttons
     // stay disabled.
+    windowFactory_[cmdQ] = [] { return new frmQ; };
     windowFactory_[cmdPws] = [] { return new frmSet; };
 
     setMouseTracking(true);
@@ -160,24 +162,24 @@ void frmMenu::Command1_Click()
 // Closing the toolbar by the system's keys is an exit too: a No keeps the program running.
 void frmMenu::closeEvent(QCloseEvent *event)
 {
-    if (!ending_ && !askExit()) {
+    if (!ending_ && !(askExit() && endRun())) {
         event->ignore();
         return;
     }
     event->accept();
-    if (!ending_)
-        endRun();
 }
 
-void frmMenu::endRun()
+bool frmMenu::endRun()
 {
-    ending_ = true;
-    // The quotation window asks whether to save as it closes; the program ends whatever
-    // the answer.
+    // The quotation window asks whether to save as it closes; its Cancel keeps the
+    // program running, so that no quotation is lost.
     if (QWidget *q = opened_.value(cmdQ); q && q->isVisible()) {
         q->showMaximized();
         q->activateWindow();
-        q->close();
+        if (!q->close())
+            return false;
     }
+    ending_ = true;
     EndProgram();
+    return true;
 }

@@ -37,7 +37,8 @@ private:
     void setCollapsed(bool collapsed);
     void showWindow(QToolButton *button);
     bool askExit();
-    void endRun();
+    // Ends the program unless the quotation window's save question is cancelled.
+    bool endRun();
     void Command1_Click();
     void Command2_Click();
 

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QtTest>
+#include <QPointer>
 #include <QWidget>
 
 // Adds a staff row; the password is stored as given (hash it for a hashed password).
@@ -40,9 +41,13 @@ template <class W> W *findWindow()
 // Deletes every top-level window a test left behind.
 inline void closeAllWindows()
 {
+    // Deleting one window can delete others (a window's own pop-ups and editors).
+    QList<QPointer<QWidget>> windows;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (!w->parentWidget())
-            delete w;
+            windows << w;
+    for (const QPointer<QWidget> &w : windows)
+        delete w.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -2,6 +2,7 @@
 // it reads.
 #include "ShellTestSupport.h"
 #include "TestSupport.h"
+#include "quotation/editor/frmQ.h"
 
 #include "common/Twips.h"
 #include "platform/textfile/TextFile.h"
@@ -96,11 +97,12 @@ private slots:
 
         frmMenu *w = openMenu(qint16(rights));
         QVERIFY(w);
+        QCOMPARE(w->cmdQ->isEnabled(), allowed[0] == '1');
         QCOMPARE(w->cmdPws->isEnabled(), allowed[5] == '1');
         QVERIFY(w->Command1->isEnabled());
         QVERIFY(w->Command2->isEnabled());
         // Windows not in the program yet keep their buttons disabled whatever the rights.
-        for (QToolButton *b : {w->cmdQ, w->cmdC, w->cmdP, w->cmdSt, w->cmdSa})
+        for (QToolButton *b : {w->cmdC, w->cmdP, w->cmdSt, w->cmdSa})
             QVERIFY(!b->isEnabled());
     }
 
@@ -192,6 +194,42 @@ private slots:
         QCOMPARE(ended->count, yes ? 1 : 0);
         if (!yes)
             QVERIFY(w && w->isVisible());
+    }
+
+    // The quotation window's save question answered Cancel keeps the program and the
+    // quotation; Yes to the exit and No to the save ends it.
+    void exitWithQuotationOpen_data()
+    {
+        QTest::addColumn<bool>("byClose");
+        QTest::addColumn<int>("save");
+        QTest::newRow("exit, cancel") << false << int(Answer::Cancel);
+        QTest::newRow("close, cancel") << true << int(Answer::Cancel);
+        QTest::newRow("exit, no") << false << int(Answer::No);
+        QTest::newRow("close, no") << true << int(Answer::No);
+    }
+    void exitWithQuotationOpen()
+    {
+        QFETCH(bool, byClose);
+        QFETCH(int, save);
+        QPointer<frmMenu> w = openMenu(4095);
+        QVERIFY(w);
+        QVERIFY(w->cmdQ->isEnabled());
+        QTest::mouseClick(w->cmdQ, Qt::LeftButton);
+        QPointer<frmQ> q = findWindow<frmQ>();
+        QVERIFY(q);
+        expectExit(Answer::Yes);
+        script->expectMessage("是否儲存報價單 ?", Answer(save))
+            .withButtons(Dialogs::Buttons::YesNoCancel)
+            .withDefault(Answer::Yes);
+        if (byClose)
+            w->close();
+        else
+            QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY(script->verify());
+        const bool cancelled = Answer(save) == Answer::Cancel;
+        QCOMPARE(ended->count, cancelled ? 0 : 1);
+        QCOMPARE(bool(q && q->isVisible()), cancelled);
+        QCOMPARE(bool(w && w->isVisible()), cancelled || !byClose);
     }
 
     void settingsButtonOpensOneWindow()
