@@ -5,6 +5,7 @@
 #include "platform/database/Database.h"
 #include "quotation/editor/Pricing.h"
 #include "quotation/editor/QuoteModel.h"
+#include "quotation/editor/RowCommands.h"
 
 #include <QMainWindow>
 
@@ -17,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QMouseEvent;
 class QPushButton;
 class QTableView;
 class QTimer;
@@ -120,6 +122,14 @@ public:
     QAction *mADakO, *mADakC;
     QList<QAction *> AreaPrintEntries() const;
 
+    // --- line editing (frmQEditing.cpp) ---
+    RowEditState Rows;            // EditRow, EditCol, the row selection, copy and undo
+    bool EditorLoading = false;   // OpenCellEditor is filling the editor
+    // Opens the editor of the cell (Rows.EditRow, Rows.EditCol).
+    void OpenCellEditor();
+    void LoadItemList();
+    void LoadDetailList();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -163,4 +173,21 @@ private:
     bool autoSaving_ = false;
 
     bool draggingSplitter_ = false;
+
+    // line editing (frmQEditing.cpp)
+    void buildEditing();
+    bool editingEvent(QObject *watched, QEvent *event);
+    bool gridPress(QMouseEvent *event, int row, int col);   // true: the press is taken
+    void setEditedCell(int col, const QString &text);
+    void afterNumberEdit();
+    void editorEnter();
+    void showItemList(QListWidget *list);
+    void itemPicked(const QString &item);
+    void detailPicked();
+    void runRowCommand(bool (*command)(RowEditState &, QList<GridRow> &));
+    void addItemsToVocabulary();
+    void pickCustomer();
+    // The cell the open editor writes into, whatever cell is current later.
+    int editorRow_ = 0;
+    int editorCol_ = 0;
 };
