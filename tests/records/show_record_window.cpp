@@ -6,6 +6,7 @@
 #include "records/frmPrt.h"
 #include "records/frmPsel.h"
 #include "records/frmSta.h"
+#include "records/frmPrv.h"
 #include "records/RecordLogic.h"
 
 #include <QApplication>
@@ -39,6 +40,10 @@ int main(int argc, char *argv[])
         s->state().SelectedName = "王小明";
         if (full) s->Command2_Click();
         w = s;
+    } else if (which == "prv") {
+        auto *p = new frmPrv;
+        if (full) p->cmdAdd_Click();
+        w = p;
     } else if (which == "psel") {
         auto *p = new frmPsel;
         p->setWindowTitle("客戶資料列印");
