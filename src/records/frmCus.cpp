@@ -1,5 +1,7 @@
 #include "records/frmCus.h"
 
+#include "quotation/editor/CustomerPick.h"
+
 #include "common/Twips.h"
 #include "platform/grid/FlexGrid.h"
 #include "records/DatePicker.h"
@@ -261,13 +263,11 @@ void frmCus::closeEvent(QCloseEvent *event)
 
 bool frmCus::pickCustomer(QWidget *parent)
 {
-    Shared.PickMode = true;
-    Shared.PickDone = false;
-    if (frmCus *open = openWindow()) {
-        if (!open->close())
-            return false;
-        delete open;
-    }
+    return CustomerPick::run(parent) && Shared.PickDone;
+}
+
+void frmCus::showForPick(QWidget *parent)
+{
     frmCus *w = new frmCus(parent);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setWindowModality(Qt::ApplicationModal);
@@ -275,5 +275,4 @@ bool frmCus::pickCustomer(QWidget *parent)
     connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);
     w->show();
     loop.exec();
-    return Shared.PickDone;
 }

@@ -20,6 +20,8 @@ public:
     // when a record is being added or edited: then false and nothing is picked), shows the
     // window modally in pick mode and returns PickDone.
     static bool pickCustomer(QWidget *parent = nullptr);
+    // Shows a new customer window modally and returns when it has closed.
+    static void showForPick(QWidget *parent);
     // The window-level state kept between openings (tests start from a clean one).
     static RecordState &state();
 
