@@ -244,6 +244,9 @@ private slots:
         QTest::addColumn<QStringList>("paths");
         QTest::newRow("leaf view") << rootView({{"Ｑ.A", {line("a"), line(""), line("b")}}})
                                    << QStringList{"a", "b", ""} << QStringList{P("Ｑ.A"), "", ""};
+        // the entirely empty row ends last, after the unnamed row that holds an amount
+        QTest::newRow("empty row last") << rootView({{"Ｑ.A", {line("a"), line("", "", "", "7"), line("b"), line("")}}})
+                                        << QStringList{"a", "b", "", ""} << QStringList{P("Ｑ.A"), "", "", ""};
         QTest::newRow("first row of a block")
             << rootView({{"Ｑ.A", {line(""), line("a")}}, {"Ｑ.B", {line("b"), line(""), line("c")}}})
             << QStringList{"a", "", "b", "c", ""} << QStringList{P("Ｑ.A"), "", P("Ｑ.B"), "", ""};
@@ -266,6 +269,8 @@ private slots:
         }
         QCOMPARE(gotItems, items);
         QCOMPARE(gotPaths, paths);
+        if (QTest::currentDataTag() == QLatin1String("empty row last"))
+            QCOMPARE(moved[2][LineCol::Amount], QStringLiteral("7"));
         if (QTest::currentDataTag() == QLatin1String("all unnamed"))
             QCOMPARE(moved[0][LineCol::Qty], QStringLiteral("2"));
     }

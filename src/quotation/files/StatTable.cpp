@@ -127,13 +127,23 @@ bool NumberStatGroups(const Database &statsDb, qint16 flag, bool kindsOnly, qint
 
 static bool unnamed(const GridRow &row) { return row.value(LineCol::Item).isEmpty(); }
 
+static bool blank(const GridRow &row)
+{
+    for (int c = LineCol::Item; c < LineCol::Count; ++c)
+        if (!row.value(c).isEmpty())
+            return false;
+    return true;
+}
+
 // Moves the rows [first, end) with an empty item name behind the others, visiting them
-// from the last one up and moving each to the last place, as the user's grid would.
+// from the last one up and moving each to the last place. Entirely empty rows then go
+// last of all, so that storing the leaf drops them as trailing empty rows.
 static void moveDown(QList<GridRow> &view, qsizetype first, qsizetype end)
 {
-    for (qsizetype r = end - 1; r >= first; --r)
-        if (unnamed(view[r]))
-            view.move(r, end - 1);
+    for (auto moves : {unnamed, blank})
+        for (qsizetype r = end - 1; r >= first; --r)
+            if (moves(view[r]))
+                view.move(r, end - 1);
 }
 
 void MoveUnnamedRowsDown(QList<GridRow> &view)

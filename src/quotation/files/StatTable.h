@@ -28,7 +28,7 @@ QString PathWithAreaInnermost(const QString &path, const QString &area, bool has
 
 // Moves the view's rows whose item name is empty behind the other rows of their leaf's
 // block (a leaf's view is one block), the block's path staying on its first row, so that
-// every line keeps the leaf it belongs to.
+// every line keeps the leaf it belongs to. Entirely empty rows go last of all.
 void MoveUnnamedRowsDown(QList<GridRow> &view);
 
 // The statistics window's grid: header texts, widths in twips, and the cell texts of
