@@ -9,6 +9,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScreen>
 #include <memory>
 
 namespace {
@@ -437,7 +438,8 @@ QPrintPreviewDialog *preview(const QString &layoutFile, const QString &databaseF
     QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
                      [layout, data](QPrinter *pr) { render(*layout, *data, pr); });
     QObject::connect(dialog, &QObject::destroyed, [printer] { delete printer; });
-    dialog->resize(900, 1000);
+    const QRect screen = dialog->screen()->availableGeometry();
+    dialog->resize(qMin(900, screen.width()), screen.height() * 9 / 10);
     dialog->open();
     return dialog;
 }

@@ -24,7 +24,7 @@ static QPushButton *button(QWidget *parent, const char *name, const QString &cap
     f.setPointSizeF(11.25);
     f.setBold(bold);
     b->setFont(f);
-    b->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid #808080; }"
+    b->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid #808080; padding: 0px; }"
                                     "QPushButton:disabled { color: #808080; }")
                          .arg(colour));
     return b;
