@@ -9,6 +9,7 @@
 #include "shell/SharedState.h"
 #include "quotation/editor/frmQ.h"
 #include "shell/frmSet.h"
+#include "vocabulary/frmEng.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -63,6 +64,7 @@ frmMenu::frmMenu(QWidget *parent)
     // stay disabled.
     windowFactory_[cmdQ] = [] { return new frmQ; };
     windowFactory_[cmdPws] = [] { return new frmSet; };
+    windowFactory_[cmdSa] = [] { return new frmEng; };
 
     setMouseTracking(true);
     installEventFilter(this);

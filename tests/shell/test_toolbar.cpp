@@ -99,10 +99,11 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->cmdQ->isEnabled(), allowed[0] == '1');
         QCOMPARE(w->cmdPws->isEnabled(), allowed[5] == '1');
+        QCOMPARE(w->cmdSa->isEnabled(), allowed[4] == '1');
         QVERIFY(w->Command1->isEnabled());
         QVERIFY(w->Command2->isEnabled());
         // Windows not in the program yet keep their buttons disabled whatever the rights.
-        for (QToolButton *b : {w->cmdC, w->cmdP, w->cmdSt, w->cmdSa})
+        for (QToolButton *b : {w->cmdC, w->cmdP, w->cmdSt})
             QVERIFY(!b->isEnabled());
     }
 
