@@ -301,9 +301,9 @@ void frmEng::buildWorkItemsTab(QWidget *page)
     hfgD->setRows(2);
     cmUpD = arrow(Qt::UpArrow, "cmUpD", page, onPage(10300, 2025, 450, 615));
     cmDnD = arrow(Qt::DownArrow, "cmDnD", page, onPage(10300, 4875, 465, 615));
-    cmdP = button(QStringLiteral("套用"), "cmdP", page, onPage(10350, 5775, 375, 765), 12);
+    cmdP = button(QStringLiteral("套\n用"), "cmdP", page, onPage(10350, 5775, 375, 765), 12);
     cmdP->setEnabled(false);
-    Command5 = button(QStringLiteral("取消"), "Command5", page, onPage(10350, 6975, 375, 765), 12);
+    Command5 = button(QStringLiteral("取\n消"), "Command5", page, onPage(10350, 6975, 375, 765), 12);
 
     txtW = named(new QLineEdit(page), "txtW", QRect());
     txtW->setFont(hfgW->font());
@@ -530,10 +530,13 @@ void frmEng::LayoutAreaGrids(int n)
     const int count = qMax(n, 0) + 1;
     double width = double(AreaFrameWidth - 120) / count;
     width = qMax(width, double(MinAreaGridWidth));
+    // Below the frame's caption, 20 rows to a grid without scrolling.
+    const int top = qMax(twips(200), fraA->fontMetrics().height() + 2);
+    const int height = fraA->height() - top - twips(90);
     for (int g = 0; g <= n && g < hfgA.size(); ++g) {
         FlexGrid *grid = hfgA[g];
-        grid->setGeometry(twips(qRound(width * g + 50)), twips(200), twips(qRound(width)),
-                          twips(AreaFrameHeight - 200 - 90));
+        grid->setGeometry(twips(qRound(width * g + 50)), top, twips(qRound(width)), height);
+        grid->verticalHeader()->setDefaultSectionSize((height - 2 * grid->frameWidth()) / AreasPerGrid);
         grid->setColWidth(0, twips(qRound(width - 80)));
     }
     for (int g = qMax(n + 1, 1); g < hfgA.size(); ++g)

@@ -10,6 +10,7 @@
 #include "quotation/editor/frmPe.h"
 #include "quotation/editor/QuoteLayout.h"
 #include "quotation/editor/QuoteLinesModel.h"
+#include "quotation/editor/Pricing.h"
 #include "quotation/editor/TreeRules.h"
 #include "shell/Config.h"
 #include "shell/OpenMainDb.h"
@@ -85,6 +86,8 @@ frmQ::frmQ(QWidget *parent) : QMainWindow(parent)
     resize(twipsSize(11865, 8925));
     buildControls();
     buildMenus();
+    buildEditing();
+    connectFileMenu();
     load();
 }
 
@@ -213,7 +216,7 @@ void frmQ::buildControls()
     TimeSv = new QTimer(this);
     TimeSv->setObjectName(QStringLiteral("TimeSv"));
     TimeSv->setInterval(40000);
-    connect(TimeSv, &QTimer::timeout, this, [this] { ++AutoSaveTicks; });
+    connect(TimeSv, &QTimer::timeout, this, &frmQ::TimeSv_Timer);
 
     connect(tv, &TreeView::pressed, this, [this](Qt::MouseButton) { HideCellEditors(); });
     connect(tv, &TreeView::nodeActivated, this, &frmQ::treeActivated);
@@ -380,6 +383,7 @@ void frmQ::SetAreaPrintEntries()
 
 void frmQ::load()
 {
+    ProtectTemplates();
     readRecentFiles();
     setWindowTitle(QStringLiteral("報價系統\t- 新報價單"));
     StatsDb = Database::open(ProgramFolder::file(Config::StatsDbFile), Config::statsDbPassword(),
@@ -498,6 +502,7 @@ void frmQ::HideCellEditors()
 {
     for (QWidget *w : std::initializer_list<QWidget *>{T, txt, cbU, cbD, cbS, cbPs, Ls, LsA, c, ca})
         w->hide();
+    editorRow_ = editorCol_ = 0;   // a hidden editor writes nowhere
 }
 
 void frmQ::UpdateViewTotals()
@@ -568,13 +573,12 @@ void frmQ::rescale(bool toTotal)
     UpdateViewTotals();
 }
 
-void frmQ::SaveDocumentAs()
-{
-}
-
 void frmQ::setShownPath(const QString &path)
 {
+    if (lbPath->text() == path)
+        return;
     lbPath->setText(path);
+    LoadItemList();
 }
 
 void frmQ::RefreshGrid()
@@ -584,8 +588,10 @@ void frmQ::RefreshGrid()
 
 void frmQ::syncView(bool rebuilt)
 {
-    if (rebuilt)
+    if (rebuilt) {
+        Rows.viewRebuilt();
         RefreshGrid();
+    }
     UpdateViewTotals();
     SetupGridColumns(doc.SelectedIsLeaf);
     setShownPath(doc.ShownPath);
@@ -922,15 +928,8 @@ bool frmQ::eventFilter(QObject *watched, QEvent *event)
         lstAK->hide();
         return true;
     }
-    if (watched == hfgQ->viewport() && event->type() == QEvent::MouseButtonPress) {
-        const auto *me = static_cast<QMouseEvent *>(event);
-        const QModelIndex index = hfgQ->indexAt(me->position().toPoint());
-        if (me->button() == Qt::RightButton && index.column() == LineCol::Selector
-            && doc.SelectedIsLeaf) {
-            mQ->popup(me->globalPosition().toPoint());
-            return true;
-        }
-    }
+    if (editingEvent(watched, event))
+        return true;
     if (watched == centralWidget() && event->type() == QEvent::MouseButtonPress)
         lstAK->hide();
     return QMainWindow::eventFilter(watched, event);

@@ -5,6 +5,7 @@
 #include "platform/database/Database.h"
 #include "quotation/editor/Pricing.h"
 #include "quotation/editor/QuoteModel.h"
+#include "quotation/editor/RowCommands.h"
 
 #include <QMainWindow>
 
@@ -17,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QMouseEvent;
 class QPushButton;
 class QTableView;
 class QTimer;
@@ -24,6 +26,7 @@ class QTreeWidgetItem;
 class QuoteLinesModel;
 class frmPe;
 class TreeView;
+struct QuoteDocument;
 
 class frmQ : public QMainWindow {
     Q_OBJECT
@@ -55,13 +58,29 @@ public:
     // Double clicks of 比例: and 合計:: a ratio for every line, scaling to a total.
     void lbSc_DblClick();
     void lbSum_DblClick();
-    // Save question answered Yes when closing; the document files fill it.
+    // --- document files (frmQ_files.cpp) ---
+    // 建立新檔, 開啟舊檔, a recent entry, 儲存檔案 and 另存新檔 (also the answer Yes to a
+    // save question). Outcomes are shown to the user, never returned.
+    void mNew_Click();
+    void mOpen_Click();
+    void mRF_Click(int index);
+    void mSaveF_Click();
     void SaveDocumentAs();
+    // Saves into the fixed autosave file; the timer runs it every so many ticks.
+    void AutoSaveDocument();
+    void TimeSv_Timer();
+    // The page end of a new quotation (remarks, fees, totals; not ckTax or the titles).
+    void ResetPageEnd();
+    // The path becomes the first recent entry.
+    void AddRecentFile(const QString &path);
+    // The program folder's template files become read-only.
+    void ProtectTemplates();
 
     bool NoPriceRight = false;
     bool NoCostRight = false;
     QString DocFileName;
     qint16 AutoSaveTicks = 0;
+    bool OpenFromRecent = false;
     bool PickInsert = false;
     bool PickForKinds = false;
     Database StatsDb;
@@ -103,6 +122,14 @@ public:
     QAction *mADakO, *mADakC;
     QList<QAction *> AreaPrintEntries() const;
 
+    // --- line editing (frmQEditing.cpp) ---
+    RowEditState Rows;            // EditRow, EditCol, the row selection, copy and undo
+    bool EditorLoading = false;   // OpenCellEditor is filling the editor
+    // Opens the editor of the cell (Rows.EditRow, Rows.EditCol).
+    void OpenCellEditor();
+    void LoadItemList();
+    void LoadDetailList();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -138,5 +165,29 @@ private:
     void readRecentFiles();
     void writeRecentFiles();
 
+    void connectFileMenu();
+    void openDocument(const QString &recentPath);
+    void showDocument(const QString &path, const QuoteDocument &document);
+    void lookUpCustomer();
+    bool writeDocumentTo(const QString &path);
+    bool autoSaving_ = false;
+
     bool draggingSplitter_ = false;
+
+    // line editing (frmQEditing.cpp)
+    void buildEditing();
+    bool editingEvent(QObject *watched, QEvent *event);
+    bool gridPress(QMouseEvent *event, int row, int col);   // true: the press is taken
+    void setEditedCell(int col, const QString &text);
+    void afterNumberEdit();
+    void editorEnter();
+    void showItemList(QListWidget *list);
+    void itemPicked(const QString &item);
+    void detailPicked();
+    void runRowCommand(bool (*command)(RowEditState &, QList<GridRow> &));
+    void addItemsToVocabulary();
+    void pickCustomer();
+    // The cell the open editor writes into, whatever cell is current later.
+    int editorRow_ = 0;
+    int editorCol_ = 0;
 };

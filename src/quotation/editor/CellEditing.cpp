@@ -1,0 +1,170 @@
+#include "quotation/editor/CellEditing.h"
+
+#include "common/Numbers.h"
+#include "platform/database/Database.h"
+#include "quotation/editor/Pricing.h"
+
+CellEditor editorForColumn(int col)
+{
+    switch (col) {
+    case LineCol::Selector:
+    case LineCol::Path:
+    case LineCol::Amount:
+    case LineCol::CostTotal:
+        return CellEditor::None;
+    case LineCol::Item:
+        return CellEditor::Item;
+    case LineCol::Spec:
+        return CellEditor::Detail;
+    case LineCol::Unit:
+        return CellEditor::Unit;
+    case LineCol::Ratio:
+        return CellEditor::Ratio;
+    case LineCol::Remark:
+        return CellEditor::Remark;
+    default:
+        return CellEditor::Number;
+    }
+}
+
+int nextColumnOnEnter(int col, bool noPriceRight, bool noCostRight)
+{
+    switch (editorForColumn(col)) {
+    case CellEditor::Item:
+    case CellEditor::Detail:
+    case CellEditor::Unit:
+    case CellEditor::Ratio:
+        return col + 1;
+    case CellEditor::Number:
+        break;
+    default:
+        return -1;
+    }
+    // The number box skips the computed columns and the ones the rights hide.
+    if (noPriceRight && noCostRight)
+        return col == LineCol::Qty ? col + 6 : col + 1;
+    if (noPriceRight || noCostRight) {
+        if (noPriceRight && (col == LineCol::Qty || col == LineCol::Cost))
+            return col + 3;
+        if (noCostRight && col == LineCol::Price)
+            return col + 5;
+        return col + 1;
+    }
+    return (col == LineCol::Price || col == LineCol::Cost) ? col + 2 : col + 1;
+}
+
+bool numberKeyRefused(const QString &keyText)
+{
+    if (keyText.isEmpty())
+        return false;
+    if (keyText.size() != 1)
+        return true;
+    const QChar c = keyText.at(0);
+    return !((c >= u'0' && c <= u'9') || c == u'.' || c == u'\b' || c == u'\r'
+             || c == u'\n');
+}
+
+QString startCostEditor(GridRow &line)
+{
+    if (!line[LineCol::Cost].isEmpty())
+        return line[LineCol::Cost];
+    line[LineCol::Cost] = line[LineCol::Price];
+    line[LineCol::CostTotal] =
+        NumberText(ReadNumber(line[LineCol::Qty]) * ReadNumber(line[LineCol::Price]));
+    return line[LineCol::Cost];
+}
+
+std::optional<WorkItemFacts> lookupWorkItem(const Database &db, const QString &item)
+{
+    const Recordset rs = db.query(QStringLiteral("SELECT u, c, s FROM t2w WHERE w = ?"), {item});
+    if (rs.eof())
+        return std::nullopt;
+    // A row without a unit, cost or ratio gives an empty unit and 0.
+    return WorkItemFacts{rs.text(0), rs.field(1).toFloat(), rs.field(2).toFloat()};
+}
+
+QStringList loadItemList(const Database &db, const QString &shownPath)
+{
+    const QStringList names = shownPath.split(QChar(0x2027));
+    for (int i = int(names.size()) - 1; i >= 0; --i) {
+        const Recordset rs = db.query(QStringLiteral("SELECT w FROM t2w WHERE t = ?"), {names[i]});
+        if (rs.recordCount() == 0)
+            continue;
+        QStringList items;
+        for (const QVariantList &row : rs.rows())
+            items.append(row.value(0).toString());
+        return items;
+    }
+    return {};
+}
+
+QStringList loadDetailList(const Database &db, const QString &item)
+{
+    const Recordset rs = db.query(QStringLiteral("SELECT d FROM w2d WHERE w = ?"), {item});
+    QStringList details;
+    for (const QVariantList &row : rs.rows())
+        details.append(row.value(0).toString());
+    return details;
+}
+
+int moveNamelessRowsDown(QList<GridRow> &view, int row)
+{
+    int at = row;
+    for (int r = row - 1; r >= 1; --r) {
+        if (view[r - 1][LineCol::Item].isEmpty()) {
+            view.move(r - 1, view.size() - 1);
+            --at;
+        }
+    }
+    return at;
+}
+
+ItemPickResult pickItem(QList<GridRow> &view, int row, RowEditState &st,
+                        const QString &editorText, const QString &item, bool kindsOnly,
+                        const Database &db)
+{
+    ItemPickResult result;
+    result.row = row;
+    if (row < 1 || row > int(view.size()))
+        return result;
+    saveUndoRow(st, view, row);
+    GridRow &line = view[row - 1];
+    result.itemText = kindsOnly ? editorText + item : item;
+    line[LineCol::Item] = result.itemText;
+    line[LineCol::VocabItem] = item;
+
+    const std::optional<WorkItemFacts> facts = lookupWorkItem(db, item);
+    if (!facts)
+        return result;
+    line[LineCol::Spec].clear();
+    line[LineCol::Unit] = facts->unit;
+    line[LineCol::Cost] = SingleText(facts->cost);
+    line[LineCol::Ratio] = SingleText(facts->ratio);
+    line[LineCol::Qty] = QStringLiteral("1");
+    RecalcAfterPick(line);
+
+    result.filled = true;
+    result.row = moveNamelessRowsDown(view, row);
+    // The undo names the picked line where it now stands.
+    if (hasUndoRow(st))
+        st.UndoRow[0] = QString::number(result.row);
+    st.EditRow = result.row;
+    return result;
+}
+
+bool pickDetail(GridRow &line, const QString &detail, const Database &db)
+{
+    line[LineCol::Spec] = detail;
+    const QString item = line[LineCol::VocabItem];
+    const Recordset addOn =
+        db.query(QStringLiteral("SELECT c FROM w2d WHERE d = ? AND w = ?"), {detail, item});
+    if (addOn.eof())
+        return false;
+    const Recordset base = db.query(QStringLiteral("SELECT c FROM t2w WHERE w = ?"), {item});
+    if (base.eof())
+        return false;
+    const float cost = base.field(0).toFloat() + addOn.field(0).toFloat();
+    line[LineCol::Cost] = SingleText(cost);
+    RecalcAfterPick(line);
+    return true;
+}

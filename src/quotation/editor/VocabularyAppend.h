@@ -1,0 +1,35 @@
+#pragma once
+// Adding the item names of the lines in view to the vocabulary's work items (t2w) under
+// the work kind shown, with each line's unit, cost and ratio.
+#include "quotation/editor/LineGrid.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Database;
+struct DbError;
+
+// The work kind of a shown path: its last "‧" component.
+QString KindOfPath(const QString &shownPath);
+
+// The command is offered only where the shown node is a work kind: a leaf below the
+// root, and in an area document below the first level (which holds areas).
+bool VocabularyAppendOffered(const QString &shownPath, bool leafShown, bool kindsOnly);
+
+// The kind already has an item of exactly this name, case included.
+bool hasw(const Database &db, const QString &item, const QString &kind);
+
+struct VocabularyAppendResult {
+    QStringList present;   // names the kind already had, in line order, once per line
+    int appended = 0;
+    bool ok = true;        // false: a row could not be written (the rows before stay)
+    QString error;
+};
+// Appends every line with an item name that the kind does not have yet; order numbers
+// follow the kind's highest (1 for a kind without items), at most 32767.
+VocabularyAppendResult AppendItemsToVocabulary(const Database &db, const QString &kind,
+                                               const QList<GridRow> &view);
+
+// The count label of frmAddw after a run: "總共加入3筆".
+QString AppendCountText(int appended);

@@ -1,0 +1,420 @@
+// The quotation window's line editing: the grid's mouse rules, the cell editors, the
+// item and detail picks, the row pop-up, the header's customer pick and project name,
+// and adding the view's items to the vocabulary. The rules are plain functions
+// (RowCommands, CellEditing, QuoteHeader, VocabularyAppend); this file wires them to the
+// window's controls.
+#include "quotation/editor/frmQ.h"
+
+#include "common/Twips.h"
+#include "platform/dialogs/Dialogs.h"
+#include "quotation/editor/CellEditing.h"
+#include "quotation/editor/CustomerPick.h"
+#include "quotation/editor/Pricing.h"
+#include "quotation/editor/QuoteHeader.h"
+#include "quotation/editor/QuoteLinesModel.h"
+#include "quotation/editor/VocabularyAppend.h"
+#include "shell/SharedState.h"
+#include "vocabulary/frmAddw.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableView>
+
+void frmQ::buildEditing()
+{
+    txt->setContextMenuPolicy(Qt::NoContextMenu);   // the number box takes typed keys only
+    for (QWidget *w : std::initializer_list<QWidget *>{T, txt, cbD->lineEdit(), cbU->lineEdit(),
+                                                        cbS->lineEdit(), hfgQ->horizontalHeader()->viewport()})
+        w->installEventFilter(this);
+    hfgQ->viewport()->installEventFilter(this);
+    hfgQ->setMouseTracking(true);
+
+    connect(T, &QLineEdit::textChanged, this, [this](const QString &t) { setEditedCell(LineCol::Item, t); });
+    connect(txt, &QLineEdit::textChanged, this, [this](const QString &t) {
+        setEditedCell(editorCol_, t);
+        afterNumberEdit();
+    });
+    connect(cbD, &QComboBox::currentTextChanged, this, [this](const QString &t) { setEditedCell(LineCol::Spec, t); });
+    connect(cbD, &QComboBox::activated, this, [this] { detailPicked(); });
+    connect(cbU, &QComboBox::currentTextChanged, this, [this](const QString &t) { setEditedCell(LineCol::Unit, t); });
+    connect(cbU, &QComboBox::activated, this, [this] { setEditedCell(LineCol::Unit, cbU->currentText()); });
+    connect(cbS, &QComboBox::currentTextChanged, this, [this](const QString &t) {
+        setEditedCell(LineCol::Ratio, t);
+        afterNumberEdit();
+    });
+    connect(cbPs, &QComboBox::currentTextChanged, this, [this](const QString &t) { setEditedCell(LineCol::Remark, t); });
+    connect(cbPs, &QComboBox::activated, this, [this] {
+        setEditedCell(LineCol::Remark, cbPs->currentText());
+        UpdateViewTotals();
+    });
+
+    c->setFixedWidth(twips(285));
+    ca->setFixedWidth(twips(285));
+    connect(c, &QPushButton::clicked, this, [this] { showItemList(Ls); });
+    connect(ca, &QPushButton::clicked, this, [this] { showItemList(LsA); });
+    connect(Ls, &QListWidget::itemClicked, this, [this](QListWidgetItem *it) { itemPicked(it->text()); });
+    connect(LsA, &QListWidget::itemClicked, this, [this](QListWidgetItem *it) {
+        T->setText(it->text());
+        LsA->hide();
+    });
+
+    connect(hfgQ->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (Rows.EditCol != LineCol::Remark)
+            HideCellEditors();
+    });
+
+    connect(mInsQ, &QAction::triggered, this, [this] { runRowCommand(insertEmptyRow); });
+    connect(mInsQcp, &QAction::triggered, this, [this] { runRowCommand(insertCopiedRows); });
+    connect(mDelQ, &QAction::triggered, this, [this] { runRowCommand(deleteRows); });
+    connect(mPstQ, &QAction::triggered, this, [this] { runRowCommand(pasteRows); });
+    connect(mUndo, &QAction::triggered, this, [this] {
+        runRowCommand([](RowEditState &st, QList<GridRow> &v) { return undoItemPick(st, v); });
+    });
+    connect(mCpq, &QAction::triggered, this, [this] {
+        HideCellEditors();
+        copyRows(Rows, doc.hfgQ);
+    });
+    connect(mAdd2W, &QAction::triggered, this, &frmQ::addItemsToVocabulary);
+
+    connect(cmdC, &QPushButton::clicked, this, &frmQ::pickCustomer);
+    // An entry chosen from the project list, by the user or by setting the list position.
+    auto project = [this](int index) {
+        if (index >= 0)
+            cbEcn->setEditText(ProjectName(txtCn->text(), cbEcn->itemText(index)));
+    };
+    connect(cbEcn, &QComboBox::currentIndexChanged, this, project);
+    connect(cbEcn, &QComboBox::activated, this, project);
+}
+
+// --- the grid's mouse --------------------------------------------------------------------
+
+bool frmQ::editingEvent(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    QWidget *header = hfgQ->horizontalHeader()->viewport();
+    if ((watched == hfgQ->viewport() || watched == header) && type == QEvent::MouseButtonPress) {
+        auto *me = static_cast<QMouseEvent *>(event);
+        const QPoint p = me->position().toPoint();
+        if (watched == header)
+            return gridPress(me, 0, hfgQ->horizontalHeader()->logicalIndexAt(p));
+        const QModelIndex index = hfgQ->indexAt(p);
+        return !index.isValid() || gridPress(me, index.row() + 1, index.column());
+    }
+    if ((watched == hfgQ->viewport() || watched == header) && type == QEvent::MouseButtonRelease) {
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (watched == header) {
+            Rows.RowSelEnd = int(doc.hfgQ.size());
+        } else {
+            const int r = hfgQ->rowAt(me->position().toPoint().y());
+            Rows.RowSelEnd = r >= 0 ? r + 1 : (me->position().y() < 0 ? 1 : int(doc.hfgQ.size()));
+        }
+        return false;
+    }
+    if (watched == hfgQ->viewport() && type == QEvent::MouseMove) {
+        auto *me = static_cast<QMouseEvent *>(event);
+        const QModelIndex index = hfgQ->indexAt(me->position().toPoint());
+        hfgQ->setToolTip(index.isValid() && index.column() == LineCol::Path
+                             ? doc.GTxM(index.row() + 1, LineCol::Path) : QString());
+        return false;
+    }
+    if (type != QEvent::KeyPress)
+        return false;
+    auto *ke = static_cast<QKeyEvent *>(event);
+    const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+    if (watched == txt && numberKeyRefused(ke->text())) {
+        QApplication::beep();
+        return true;
+    }
+    if (enter && (watched == T || watched == txt || watched == cbD->lineEdit()
+                  || watched == cbU->lineEdit() || watched == cbS->lineEdit())) {
+        editorEnter();
+        return true;
+    }
+    return false;
+}
+
+bool frmQ::gridPress(QMouseEvent *event, int row, int col)
+{
+    const PressOutcome out = ::gridPress(Rows, doc.hfgQ, event->button(), row, col,
+                                         doc.tree.rootAlone(), doc.SelectedIsLeaf);
+    switch (out.action) {
+    case PressAction::RefuseRootAlone:
+        Dialogs::msgBox(RootAloneMessage, Dialogs::Buttons::Ok, Dialogs::Icon::Warning, RootAloneCaption);
+        return true;
+    case PressAction::RefuseInnerNode:
+        Dialogs::msgBox(InnerNodeMessage, Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+        return true;
+    case PressAction::OpenEditor:
+        if (out.grew) {
+            RefreshGrid();
+            SetupGridColumns(true);
+        }
+        hfgQ->setCurrentIndex(lines->index(row - 1, col));
+        OpenCellEditor();
+        return true;
+    case PressAction::HideEditors:
+        HideCellEditors();
+        if (row == 0 && col == LineCol::Selector)
+            hfgQ->selectAll();   // the corner cell selects every line row
+        // The grid's own press starts a row selection in the selector column.
+        return row == 0;
+    case PressAction::ShowRowMenu: {
+        HideCellEditors();
+        const RowMenuState m = rowMenuState(
+            Rows, VocabularyAppendOffered(doc.ShownPath, doc.SelectedIsLeaf, doc.KindsOnly));
+        mInsQ->setEnabled(m.insertEmpty);
+        mInsQcp->setEnabled(m.insertCopied);
+        mDelQ->setEnabled(m.del);
+        mCpq->setEnabled(m.copy);
+        mPstQ->setEnabled(m.paste);
+        mUndo->setEnabled(m.undo);
+        mAdd2W->setEnabled(m.addToVocabulary);
+        mQ->popup(event->globalPosition().toPoint());
+        return true;
+    }
+    case PressAction::KeepEditors:
+        return true;
+    case PressAction::Nothing:
+        break;
+    }
+    return false;
+}
+
+// --- the editors ---------------------------------------------------------------------------
+
+void frmQ::setEditedCell(int col, const QString &text)
+{
+    // An editor writes only into the cell it was opened on, and only while it is open.
+    if (col != editorCol_ || editorRow_ < 1 || editorRow_ > int(doc.hfgQ.size()))
+        return;
+    if (doc.GTxM(editorRow_, col) == text)
+        return;
+    doc.SetCellText(editorRow_, col, text);
+    lines->cellChanged(editorRow_, col);
+}
+
+void frmQ::afterNumberEdit()
+{
+    if (EditorLoading || editorRow_ < 1 || editorRow_ > int(doc.hfgQ.size()))
+        return;
+    GridRow &line = doc.hfgQ[editorRow_ - 1];
+    RecalcAfterEdit(line, editorCol_, CurrentCalcModes());
+    for (int col = LineCol::Price; col <= LineCol::Ratio; ++col)
+        lines->cellChanged(editorRow_, col);
+    UpdateViewTotals();
+}
+
+void frmQ::OpenCellEditor()
+{
+    HideCellEditors();
+    EditorLoading = true;
+    const int row = Rows.EditRow, col = Rows.EditCol;
+    editorRow_ = row;
+    editorCol_ = col;
+    const QModelIndex index = lines->index(row - 1, col);
+    hfgQ->scrollTo(index);
+    QRect cell = hfgQ->visualRect(index);
+    cell.moveTopLeft(hfgQ->viewport()->mapTo(centralWidget(), cell.topLeft()));
+    const QString text = doc.GTxM(row, col);
+    QWidget *focus = nullptr;
+    auto placeCombo = [&](QComboBox *cb) {
+        cb->setFont(hfgQ->font());
+        cb->setGeometry(cell.x(), cell.y(), cell.width(), std::max(cell.height(), cb->sizeHint().height()));
+        cb->show();
+        cb->raise();
+        {
+            const QSignalBlocker block(cb);
+            cb->setCurrentIndex(-1);
+        }
+        cb->setEditText(text);
+        focus = cb;
+    };
+    switch (editorForColumn(col)) {
+    case CellEditor::None:
+        EditorLoading = false;
+        return;
+    case CellEditor::Item: {
+        T->setFont(hfgQ->font());
+        Ls->setFont(hfgQ->font());
+        int left = cell.x();
+        int width = cell.width() - c->width();
+        if (doc.KindsOnly) {
+            ca->setGeometry(left, cell.y(), ca->width(), cell.height());
+            ca->show();
+            ca->raise();
+            left += ca->width();
+            width -= ca->width();
+        }
+        T->setGeometry(left, cell.y(), std::max(width, 1), cell.height());
+        c->setGeometry(left + T->width(), cell.y(), c->width(), cell.height());
+        T->setText(text);
+        T->show();
+        c->show();
+        T->raise();
+        c->raise();
+        focus = T;
+        break;
+    }
+    case CellEditor::Detail:
+        LoadDetailList();
+        placeCombo(cbD);
+        break;
+    case CellEditor::Unit:
+        placeCombo(cbU);
+        break;
+    case CellEditor::Ratio:
+        placeCombo(cbS);
+        break;
+    case CellEditor::Remark:
+        placeCombo(cbPs);
+        break;
+    case CellEditor::Number: {
+        txt->setFont(hfgQ->font());
+        txt->setGeometry(cell.x(), cell.y(), cell.width(), cell.height());
+        QString start = text;
+        if (col == LineCol::Cost) {
+            start = startCostEditor(doc.hfgQ[row - 1]);
+            lines->cellChanged(row, LineCol::Cost);
+            lines->cellChanged(row, LineCol::CostTotal);
+        }
+        txt->setText(start);
+        txt->show();
+        txt->raise();
+        focus = txt;
+        break;
+    }
+    }
+    if (focus) {
+        focus->setFocus();
+        if (auto *le = qobject_cast<QLineEdit *>(focus))
+            le->selectAll();
+        else if (auto *cb = qobject_cast<QComboBox *>(focus))
+            cb->lineEdit()->selectAll();
+    }
+    EditorLoading = false;
+}
+
+void frmQ::editorEnter()
+{
+    const int next = nextColumnOnEnter(editorCol_, NoPriceRight, NoCostRight);
+    if (next < 0)
+        return;
+    Rows.EditCol = next;
+    Rows.EditRow = editorRow_;
+    hfgQ->setCurrentIndex(lines->index(editorRow_ - 1, next));
+    OpenCellEditor();
+}
+
+void frmQ::LoadItemList()
+{
+    Ls->clear();
+    Ls->addItems(loadItemList(Shared.MainDb, lbPath->text()));
+}
+
+void frmQ::LoadDetailList()
+{
+    const bool loading = EditorLoading;
+    EditorLoading = true;
+    const QSignalBlocker block(cbD);
+    cbD->clear();
+    cbD->addItems(loadDetailList(Shared.MainDb, doc.GTxM(Rows.EditRow, LineCol::VocabItem)));
+    EditorLoading = loading;
+}
+
+void frmQ::showItemList(QListWidget *list)
+{
+    (list == Ls ? LsA : Ls)->hide();
+    if (list == Ls && Ls->count() == 0)
+        return;
+    const int height = twips(4000);
+    const QScreen *screen = this->screen();
+    const int bottom = T->mapToGlobal(QPoint(0, T->height())).y();
+    const bool above = screen && bottom + twips(4900) >= screen->geometry().bottom();
+    const int top = above ? T->y() - height : T->y() + T->height();
+    list->setGeometry(T->x(), top, c->width() + T->width(), height);
+    list->show();
+    list->raise();
+}
+
+void frmQ::itemPicked(const QString &item)
+{
+    const ItemPickResult r = pickItem(doc.hfgQ, editorRow_, Rows, T->text(), item,
+                                      doc.KindsOnly, Shared.MainDb);
+    {
+        const QSignalBlocker block(T);   // the pick has written 品名 already
+        T->setText(r.itemText);
+    }
+    if (!r.filled) {
+        lines->cellChanged(editorRow_, LineCol::Item);
+        return;   // the list stays open
+    }
+    Ls->hide();
+    T->hide();
+    c->hide();
+    HideCellEditors();
+    RefreshGrid();
+    SetupGridColumns(true);
+    UpdateViewTotals();
+}
+
+void frmQ::detailPicked()
+{
+    if (editorRow_ < 1 || editorRow_ > int(doc.hfgQ.size()))
+        return;
+    pickDetail(doc.hfgQ[editorRow_ - 1], cbD->currentText(), Shared.MainDb);
+    for (int col = LineCol::Spec; col <= LineCol::Ratio; ++col)
+        lines->cellChanged(editorRow_, col);
+    UpdateViewTotals();
+}
+
+// --- the row pop-up ------------------------------------------------------------------------
+
+void frmQ::runRowCommand(bool (*command)(RowEditState &, QList<GridRow> &))
+{
+    HideCellEditors();
+    if (!command(Rows, doc.hfgQ))
+        return;
+    RefreshGrid();
+    SetupGridColumns(true);
+}
+
+void frmQ::addItemsToVocabulary()
+{
+    HideCellEditors();
+    if (!VocabularyAppendOffered(doc.ShownPath, doc.SelectedIsLeaf, doc.KindsOnly))
+        return;
+    frmAddw *report = frmAddw::showForRun(this);
+    const VocabularyAppendResult r =
+        AppendItemsToVocabulary(Shared.MainDb, KindOfPath(doc.ShownPath), doc.hfgQ);
+    for (const QString &name : r.present)
+        report->addPresentName(name);
+    report->setCountText(AppendCountText(r.appended));
+    if (!r.ok)
+        Dialogs::msgBox(r.error, Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+}
+
+// --- the header ----------------------------------------------------------------------------
+
+void frmQ::pickCustomer()
+{
+    if (!CustomerPick::run(this))
+        return;
+    PickedHeader h{txtCn->text(), cbEcn->currentText(), txtAddr->text(), lbConn->text(), lbCtel->text()};
+    if (!TakePickedCustomer(Shared, h))
+        return;
+    txtCn->setText(h.customer);
+    cbEcn->setEditText(h.project);
+    txtAddr->setText(h.address);
+    lbConn->setText(h.contact);
+    lbCtel->setText(h.phone);
+}
