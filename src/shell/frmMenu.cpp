@@ -9,13 +9,10 @@
 #include "shell/SharedState.h"
 #include "quotation/editor/frmQ.h"
 #include "shell/frmSet.h"
-<<<<<<< HEAD
-#include "vocabulary/frmEng.h"
-=======
 #include "records/frmCus.h"
 #include "records/frmSta.h"
 #include "records/frmPrv.h"
->>>>>>> main
+#include "vocabulary/frmEng.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -70,13 +67,10 @@ frmMenu::frmMenu(QWidget *parent)
     // stay disabled.
     windowFactory_[cmdQ] = [] { return new frmQ; };
     windowFactory_[cmdPws] = [] { return new frmSet; };
-<<<<<<< HEAD
-    windowFactory_[cmdSa] = [] { return new frmEng; };
-=======
     windowFactory_[cmdC] = [] { return new frmCus; };
     windowFactory_[cmdSt] = [] { return new frmSta; };
     windowFactory_[cmdP] = [] { return new frmPrv; };
->>>>>>> main
+    windowFactory_[cmdSa] = [] { return new frmEng; };
 
     setMouseTracking(true);
     installEventFilter(this);
