@@ -129,6 +129,10 @@ ProgramFolderFixture::ProgramFolderFixture()
     if (!ProgramFolder::install(home_, SuperPassword, &error_))
         return;
     ok_ = OpenMainDb();
+    // Tests build the vocabulary they need; the starter vocabulary of a new firm would
+    // only get in their way.
+    for (const char *table : {"別", "種", "k2a", "t2w", "w2d"})
+        ok_ = ok_ && Shared.MainDb.execute(QStringLiteral("DELETE FROM %1").arg(sqlName(QString::fromUtf8(table))));
 }
 
 ProgramFolderFixture::~ProgramFolderFixture()
