@@ -19,6 +19,7 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QMouseEvent;
+class QProgressBar;
 class QPushButton;
 class QTableView;
 class QTimer;
@@ -26,6 +27,7 @@ class QTreeWidgetItem;
 class QuoteLinesModel;
 class frmPe;
 class TreeView;
+enum class XlLayoutKind;
 
 class frmQ : public QMainWindow {
     Q_OBJECT
@@ -113,6 +115,26 @@ public:
     void LoadItemList();
     void LoadDetailList();
 
+    // --- Excel prints (frmQ_print.cpp) ---
+    // The print flags carry over from one print command to the next.
+    bool PrintAreaFrontPage = false;
+    qint16 PrintGrouping = 0;
+    bool PrintCostColumns = false;
+    bool PrintBlank = false;
+    bool PrintSingleSheet = false;
+    bool PrintCostLayout = false;
+    bool PrintNoHierarchy = false;
+    // The template dialog's file name and start folder, as the command names them.
+    QString PrintTemplateFile;
+    QString PrintTemplateFolder;
+    // The filled workbook the last print showed.
+    QString LastWorkbookPath;
+    QProgressBar *ani = nullptr;
+    void PrintQuotation();
+    void PrintAreaPages();
+    void PrintAreaPagesNoKinds();
+    void PrintKindPages();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -149,6 +171,10 @@ private:
     void writeRecentFiles();
 
     bool draggingSplitter_ = false;
+
+    // Excel prints (frmQ_print.cpp)
+    void buildPrintCommands();
+    void runLayout(XlLayoutKind layout);
 
     // line editing (frmQEditing.cpp)
     void buildEditing();
