@@ -144,7 +144,8 @@ double HalfEvenRound(double value) { return RoundTo(value, 0); }
 
 QList<QPair<QString, QString>> PlaceholderValues(const HeaderTexts &h)
 {
-    const QStringList date = h.date.split(QLatin1Char('/'));
+    // An empty date has no parts at all: its three placeholders stay.
+    const QStringList date = h.date.isEmpty() ? QStringList() : h.date.split(QLatin1Char('/'));
     auto firm = [&h](int i) { return i < h.firm.size() ? h.firm[i] : QString(); };
     QList<QPair<QString, QString>> v{
         {QStringLiteral("#客戶名稱#"), h.customer},
