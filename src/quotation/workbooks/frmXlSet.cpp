@@ -41,7 +41,9 @@ QSpinBox *upDown(QWidget *parent, const QString &name, QLineEdit *buddy, int min
     auto *s = control<QSpinBox>(parent, name, QRect(b.right() + 1, b.top(), twips(255), b.height()));
     s->setRange(min, max);
     s->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    s->setStyleSheet(QStringLiteral("QSpinBox { color: transparent; background: transparent; border: none; }"));
+    // Only the arrows show: the number is the buddy box's.
+    if (auto *edit = s->findChild<QLineEdit *>())
+        edit->hide();
     QObject::connect(s, &QSpinBox::valueChanged, buddy, [buddy](int v) {
         if (int(ReadNumber(buddy->text())) != v || buddy->text().isEmpty())
             buddy->setText(QString::number(v));
@@ -72,7 +74,7 @@ frmXlSet::frmXlSet(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("列印設定"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(twipsSize(4395, 3630));
+    setFixedSize(twipsSize(4395, 3135));
 
     Frame1 = control<QGroupBox>(this, QStringLiteral("Frame1"), twipsRect(120, 120, 1920, 1335));
     Frame1->setTitle(QStringLiteral("頁面範圍"));
