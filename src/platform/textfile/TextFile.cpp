@@ -75,9 +75,14 @@ QByteArray encodeLines(const QStringList &lines)
     return Bom + joined.toUtf8();
 }
 
+QString decodeText(const QByteArray &bytes)
+{
+    return bytes.startsWith(Bom) ? QString::fromUtf8(bytes.mid(3)) : fromCp950(bytes);
+}
+
 QStringList decodeLines(const QByteArray &bytes)
 {
-    const QString text = bytes.startsWith(Bom) ? QString::fromUtf8(bytes.mid(3)) : fromCp950(bytes);
+    const QString text = decodeText(bytes);
     QStringList lines = text.split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
@@ -99,12 +104,14 @@ bool readLines(const QString &path, QStringList *lines, QString *error)
     return true;
 }
 
-bool writeLines(const QString &path, const QStringList &lines, QString *error)
+bool writeLines(const QString &path, const QStringList &lines, QString *error, int *errorNumber)
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(encodeLines(lines)) < 0 || !f.commit()) {
         if (error)
             *error = f.errorString();
+        if (errorNumber)
+            *errorNumber = int(f.error());
         return false;
     }
     return true;

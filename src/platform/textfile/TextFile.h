@@ -18,13 +18,16 @@ QString fromCp950(const QByteArray &bytes);
 // The bytes of a whole line file: lines joined and ended by CR LF, in code page 950
 // when every line fits, else UTF-8 with a byte-order mark.
 QByteArray encodeLines(const QStringList &lines);
+// A file's text: UTF-8 after a byte-order mark, else code page 950.
+QString decodeText(const QByteArray &bytes);
 // Lines of a file's bytes: CR LF or LF ends a line; a last line without an end counts.
 QStringList decodeLines(const QByteArray &bytes);
 
 // Reads every line; false (and the reason) when the file cannot be read.
 bool readLines(const QString &path, QStringList *lines, QString *error = nullptr);
-// Writes the file whole, replacing it; false (and the reason) when it cannot be written.
-// The old file stays intact until the new one is complete.
-bool writeLines(const QString &path, const QStringList &lines, QString *error = nullptr);
+// Writes the file whole, replacing it; false (and the reason, with its QFileDevice error
+// number) when it cannot be written. The old file stays intact until the new one is complete.
+bool writeLines(const QString &path, const QStringList &lines, QString *error = nullptr,
+                int *errorNumber = nullptr);
 
 } // namespace TextFile

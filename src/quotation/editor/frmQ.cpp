@@ -88,6 +88,7 @@ frmQ::frmQ(QWidget *parent) : QMainWindow(parent)
     buildMenus();
     buildEditing();
     buildPrintCommands();
+    connectFileMenu();
     load();
 }
 
@@ -216,7 +217,7 @@ void frmQ::buildControls()
     TimeSv = new QTimer(this);
     TimeSv->setObjectName(QStringLiteral("TimeSv"));
     TimeSv->setInterval(40000);
-    connect(TimeSv, &QTimer::timeout, this, [this] { ++AutoSaveTicks; });
+    connect(TimeSv, &QTimer::timeout, this, &frmQ::TimeSv_Timer);
 
     connect(tv, &TreeView::pressed, this, [this](Qt::MouseButton) { HideCellEditors(); });
     connect(tv, &TreeView::nodeActivated, this, &frmQ::treeActivated);
@@ -383,6 +384,7 @@ void frmQ::SetAreaPrintEntries()
 
 void frmQ::load()
 {
+    ProtectTemplates();
     readRecentFiles();
     setWindowTitle(QStringLiteral("報價系統\t- 新報價單"));
     StatsDb = Database::open(ProgramFolder::file(Config::StatsDbFile), Config::statsDbPassword(),
@@ -570,10 +572,6 @@ void frmQ::rescale(bool toTotal)
         doc.hfgB.setRows(target.buffer);
     RefreshGrid();
     UpdateViewTotals();
-}
-
-void frmQ::SaveDocumentAs()
-{
 }
 
 void frmQ::setShownPath(const QString &path)

@@ -28,6 +28,7 @@ class QuoteLinesModel;
 class frmPe;
 class TreeView;
 enum class XlLayoutKind;
+struct QuoteDocument;
 
 class frmQ : public QMainWindow {
     Q_OBJECT
@@ -59,13 +60,29 @@ public:
     // Double clicks of 比例: and 合計:: a ratio for every line, scaling to a total.
     void lbSc_DblClick();
     void lbSum_DblClick();
-    // Save question answered Yes when closing; the document files fill it.
+    // --- document files (frmQ_files.cpp) ---
+    // 建立新檔, 開啟舊檔, a recent entry, 儲存檔案 and 另存新檔 (also the answer Yes to a
+    // save question). Outcomes are shown to the user, never returned.
+    void mNew_Click();
+    void mOpen_Click();
+    void mRF_Click(int index);
+    void mSaveF_Click();
     void SaveDocumentAs();
+    // Saves into the fixed autosave file; the timer runs it every so many ticks.
+    void AutoSaveDocument();
+    void TimeSv_Timer();
+    // The page end of a new quotation (remarks, fees, totals; not ckTax or the titles).
+    void ResetPageEnd();
+    // The path becomes the first recent entry.
+    void AddRecentFile(const QString &path);
+    // The program folder's template files become read-only.
+    void ProtectTemplates();
 
     bool NoPriceRight = false;
     bool NoCostRight = false;
     QString DocFileName;
     qint16 AutoSaveTicks = 0;
+    bool OpenFromRecent = false;
     bool PickInsert = false;
     bool PickForKinds = false;
     Database StatsDb;
@@ -169,6 +186,13 @@ private:
     void rescale(bool toTotal);
     void readRecentFiles();
     void writeRecentFiles();
+
+    void connectFileMenu();
+    void openDocument(const QString &recentPath);
+    void showDocument(const QString &path, const QuoteDocument &document);
+    void lookUpCustomer();
+    bool writeDocumentTo(const QString &path);
+    bool autoSaving_ = false;
 
     bool draggingSplitter_ = false;
 

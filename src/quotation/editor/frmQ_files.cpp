@@ -1,0 +1,363 @@
+// The quotation window's document commands: new, open, save, save as, autosave, the
+// recent-file entries and the protection of the template files.
+#include "quotation/editor/frmQ.h"
+
+#include "common/Helpers.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/tree/TreeView.h"
+#include "quotation/editor/QuoteFormats.h"
+#include "quotation/editor/QuoteLinesModel.h"
+#include "quotation/editor/frmPe.h"
+#include "quotation/files/QuoteDocument.h"
+#include "quotation/files/RecentFiles.h"
+#include "quotation/files/TemplateProtection.h"
+#include "shell/Config.h"
+#include "shell/ProgramFolder.h"
+#include "shell/SharedState.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+
+using Dialogs::Answer;
+using Dialogs::Buttons;
+using Dialogs::Icon;
+
+namespace {
+
+const QString DocumentFilter =
+    QStringLiteral("All Files (*.*)|*.*|維斯克 檔案(*.vsk)|*.vsk|Text Files(*.txt)|*.txt");
+constexpr int DocumentFilterIndex = 2;
+
+QString documentCaption(const QString &path)
+{
+    return QStringLiteral("報價系統\t- ") + path;
+}
+
+// The page end as ResetPageEnd leaves it: the tax box and the fee titles stay.
+PageEnd resetValues(PageEnd pe)
+{
+    const PageEnd fresh;
+    pe.remarks = QStringList(5);
+    for (FeeLine *fee : {&pe.design, &pe.supervision}) {
+        fee->included = Qt::Unchecked;
+        fee->byTotal = true;
+        fee->base.clear();
+        fee->factor.clear();
+        fee->fee.clear();
+    }
+    pe.total.clear();
+    pe.taxRate = fresh.taxRate;
+    pe.tax.clear();
+    pe.totalWithTax.clear();
+    pe.discount.clear();
+    pe.quoteTotal.clear();
+    return pe;
+}
+
+void addTreeNodes(TreeView *tv, const QuoteNode *node)
+{
+    for (const auto &child : node->children) {
+        tv->add(node->key, child->key, child->name);
+        addTreeNodes(tv, child.get());
+    }
+}
+
+} // namespace
+
+void frmQ::connectFileMenu()
+{
+    for (QAction *a : {mNew, mOpen, mSaveF, mSaveAs, mExit})
+        a->setEnabled(true);
+    connect(mNew, &QAction::triggered, this, &frmQ::mNew_Click);
+    connect(mOpen, &QAction::triggered, this, &frmQ::mOpen_Click);
+    connect(mSaveF, &QAction::triggered, this, &frmQ::mSaveF_Click);
+    connect(mSaveAs, &QAction::triggered, this, &frmQ::SaveDocumentAs);
+    connect(mExit, &QAction::triggered, this, &QWidget::close);
+    for (int i = 0; i < 5; ++i) {
+        mRF[i]->setEnabled(true);
+        connect(mRF[i], &QAction::triggered, this, [this, i] { mRF_Click(i); });
+    }
+}
+
+void frmQ::ProtectTemplates()
+{
+    ::ProtectTemplates(ProgramFolder::path());
+}
+
+// --- saving ---------------------------------------------------------------------------
+
+bool frmQ::writeDocumentTo(const QString &path)
+{
+    // The buffer must hold every line: the root shown, no cell editor open.
+    CommitView();
+    QuoteDocument d;
+    d.kindsOnly = doc.KindsOnly;
+    d.customer = txtCn->text();
+    d.project = cbEcn->currentText();
+    d.salesperson = cbSal->currentText();
+    d.category = cbK->currentText();
+    d.number = txtNo->text();
+    d.address = txtAddr->text();
+    d.date = txtQD->text();
+    d.treePaths = doc.tree.leafPaths();
+    d.lines = doc.hfgB.rows();
+    d.pageEnd = frmPe->values();
+    int number = 0;
+    QString error;
+    if (saveQuoteDocument(path, d, &number, &error))
+        return true;
+    Dialogs::msgBox(QStringLiteral("存檔錯誤\r\n%1\r\n%2").arg(number).arg(error));
+    return false;
+}
+
+void frmQ::SaveDocumentAs()
+{
+    const QString path =
+        Dialogs::saveFile(QString(), Shared.DocFolder, QString(), DocumentFilter, DocumentFilterIndex);
+    if (path.isEmpty()) {
+        Dialogs::msgBox(QStringLiteral("取消另存檔案"));
+        return;
+    }
+    // A failed write leaves the window naming the file it holds, not the one it missed.
+    if (!writeDocumentTo(path))
+        return;
+    DocFileName = path;
+    setWindowTitle(documentCaption(path));
+    AddRecentFile(path);
+}
+
+void frmQ::mSaveF_Click()
+{
+    const int slash = DocFileName.lastIndexOf(QLatin1Char('/'));
+    const QString folder = DocFileName.isEmpty() ? Shared.DocFolder
+        : slash < 0                              ? DocFileName
+                                                 : DocFileName.left(slash);
+    const QString path = Dialogs::saveFile(QString(), folder, QFileInfo(DocFileName).fileName(),
+                                           DocumentFilter, DocumentFilterIndex);
+    if (path.isEmpty()) {
+        Dialogs::msgBox(QStringLiteral("取消存檔"));
+        return;
+    }
+    if (!writeDocumentTo(path))
+        return;
+    DocFileName = path;
+    setWindowTitle(documentCaption(path));
+    AddRecentFile(path);
+}
+
+void frmQ::AutoSaveDocument()
+{
+    // A tick during the error message of the autosave before waits for the next one.
+    if (autoSaving_)
+        return;
+    autoSaving_ = true;
+    writeDocumentTo(ProgramFolder::file(Config::AutoSaveFile));
+    autoSaving_ = false;
+}
+
+void frmQ::TimeSv_Timer()
+{
+    if (AutoSaveTicks < Shared.AutoSaveInterval) {
+        ++AutoSaveTicks;
+        return;
+    }
+    AutoSaveDocument();
+    AutoSaveTicks = 0;
+}
+
+// --- new document ---------------------------------------------------------------------
+
+void frmQ::ResetPageEnd()
+{
+    // Written one by one, in this order: outside an open each write runs its handler.
+    for (QComboBox *cb : frmPe->cbPe)
+        cb->setEditText(QString());
+    frmPe->ckD->setChecked(false);
+    frmPe->ckL->setChecked(false);
+    frmPe->Dop1->setChecked(true);
+    frmPe->txtDp->clear();
+    frmPe->txtdx->clear();
+    frmPe->txtDt->clear();
+    frmPe->Lop1->setChecked(true);
+    frmPe->txtLp->clear();
+    frmPe->txtlx->clear();
+    frmPe->txtLt->clear();
+    frmPe->lbNtax->clear();
+    frmPe->cbTax->setEditText(PageEnd().taxRate);
+    frmPe->lbTax->clear();
+    frmPe->lbHtax->clear();
+    frmPe->txtOff->clear();
+    frmPe->lbApr->clear();
+}
+
+void frmQ::mNew_Click()
+{
+    AutoSaveTicks = 0;
+    CommitView();
+    if (!doc.GTxM(1, LineCol::Item).isEmpty()) {
+        const Answer a = Dialogs::msgBox(QStringLiteral("是否存檔?"), Buttons::YesNoCancel,
+                                         Icon::Question);
+        if (a == Answer::Cancel)
+            return;
+        if (a == Answer::Yes)
+            SaveDocumentAs();
+    }
+    setWindowTitle(QStringLiteral("報價系統\t- 新報價單"));
+    HideCellEditors();
+    doc.reset();
+    tv->clearNodes();
+    tv->add(QString(), RootName, RootName);
+    tv->select(RootName);
+    txtCn->setText(QStringLiteral("新客戶"));
+    cbEcn->setCurrentIndex(cbEcn->count() ? 0 : -1);
+    cbEcn->setEditText(cbEcn->count() ? cbEcn->itemText(0) : QString());
+    cbSal->setEditText(QString());
+    txtQD->setText(QuoteDate(QDate::currentDate()));
+    txtNo->setText(QuoteNumber(txtQD->text()));
+    txtAddr->clear();
+    SetupGridColumns(true);
+    DocFileName.clear();
+    doc.ShownPath.clear();   // so that the root is shown anew
+    CommitView();
+    ResetPageEnd();
+    SetAreaPrintEntries();
+}
+
+// --- opening --------------------------------------------------------------------------
+
+void frmQ::mOpen_Click()
+{
+    OpenFromRecent = false;
+    openDocument(QString());
+}
+
+void frmQ::mRF_Click(int index)
+{
+    OpenFromRecent = true;
+    openDocument(mRF[index]->text());
+}
+
+void frmQ::openDocument(const QString &recentPath)
+{
+    AutoSaveTicks = 0;
+    frmPe->setDocLoading(true);
+    auto finish = [this] {
+        OpenFromRecent = false;
+        frmPe->setDocLoading(false);
+    };
+
+    CommitView();
+    if (!doc.GTxM(1, LineCol::Item).isEmpty()) {
+        const Answer a = Dialogs::msgBox(QStringLiteral("是否存檔?"), Buttons::YesNoCancel,
+                                         Icon::Question);
+        if (a == Answer::Cancel) {
+            finish();
+            return;
+        }
+        if (a == Answer::Yes)
+            SaveDocumentAs();
+    }
+
+    QString path = recentPath;
+    if (!OpenFromRecent) {
+        path = Dialogs::openFile(QString(), Shared.DocFolder, QString(), DocumentFilter,
+                                 DocumentFilterIndex);
+        if (path.isEmpty()) {
+            Dialogs::msgBox(QStringLiteral("取消開啟檔案"));
+            finish();
+            return;
+        }
+    }
+    if (!QFileInfo(path).isFile()) {
+        Dialogs::msgBox(QStringLiteral("檔案不存在"), Buttons::Ok, Icon::Critical);
+        finish();
+        return;
+    }
+
+    // The whole file is read before the window changes: a damaged file leaves the
+    // quotation shown (and its path) as it was.
+    QuoteDocument d;
+    d.pageEnd = resetValues(frmPe->values());
+    QString error;
+    const LoadResult result = loadQuoteDocument(path, &d, &error);
+    if (result != LoadResult::Loaded) {
+        QString text = QStringLiteral("開啟檔案錯誤");
+        if (result == LoadResult::Unreadable)
+            text += QStringLiteral("\r\n") + error;
+        Dialogs::msgBox(text, Buttons::Ok, Icon::Critical, QStringLiteral("VoskIII"));
+        finish();
+        return;
+    }
+    showDocument(path, d);
+    lookUpCustomer();
+    AddRecentFile(DocFileName);
+    finish();
+}
+
+void frmQ::showDocument(const QString &path, const QuoteDocument &d)
+{
+    DocFileName = path;
+    setWindowTitle(documentCaption(path));
+    HideCellEditors();
+    const bool kindsOnly = d.kindsOnly.value_or(doc.KindsOnly);
+    ResetPageEnd();
+    doc.reset();
+    doc.KindsOnly = kindsOnly;
+    SetAreaPrintEntries();
+
+    txtCn->setText(d.customer);
+    cbEcn->setEditText(d.project);
+    cbSal->setEditText(d.salesperson);
+    cbK->setEditText(d.category);   // refills the area list
+    txtNo->setText(d.number);
+    txtAddr->setText(d.address);
+    txtQD->setText(d.date);
+
+    // Paths under another root than the quotation's cannot be shown; their lines stay
+    // in the buffer and are saved again.
+    for (const QString &p : d.treePaths)
+        if (p.section(PathSeparator, 0, 0) == RootName)
+            doc.tree.ensurePath(p);
+    tv->clearNodes();
+    tv->add(QString(), RootName, RootName);
+    addTreeNodes(tv, doc.tree.root());
+    doc.hfgB.setRows(d.lines);
+    frmPe->setValues(d.pageEnd);
+
+    tv->node(RootName)->setExpanded(true);
+    doc.ShownPath = QStringLiteral("OpenFile");   // no node's path: the root is shown anew
+    CommitView();
+}
+
+void frmQ::lookUpCustomer()
+{
+    Recordset rs = Shared.MainDb.query(
+        QStringLiteral(R"(select "電話1", "公司傳真", "連絡人" from "客戶" where "客戶名稱" = ?)"),
+        {txtCn->text()});
+    const bool found = !rs.eof();
+    Shared.HeaderPhone = found ? PairAsText(rs.text(0)) : QString();
+    Shared.HeaderFax = found ? PairAsText(rs.text(1)) : QString();
+    Shared.HeaderContact = found ? rs.text(2) : QString();
+    lbCtel->setText(Shared.HeaderPhone);
+    lbConn->setText(Shared.HeaderContact);
+}
+
+// --- recent files ---------------------------------------------------------------------
+
+void frmQ::AddRecentFile(const QString &path)
+{
+    RecentList list;
+    for (int i = 0; i < 5; ++i)
+        list[i] = RecentEntry{mRF[i]->text(), mRF[i]->isVisible()};
+    ::AddRecentFile(list, path);
+    for (int i = 0; i < 5; ++i) {
+        mRF[i]->setText(list[i].path);
+        mRF[i]->setVisible(list[i].visible);
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The saved quotation (.vsk): a line file in code page 950 with CR LF. The sections
+// "[Title]", "[Tree]", "[Grid]", "[PageEndPs]" and "[D&L]" hold the header, the leaf
+// paths of the tree, the rows of the line buffer and the page end. Writing and reading
+// are plain functions over QuoteDocument; the window copies its state in and out.
+#include "quotation/editor/LineGrid.h"
+#include "quotation/editor/PageEnd.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+struct QuoteDocument {
+    // The kind line: false "0n" (areas), true "1n" (kinds only). A kind line the
+    // reader does not know leaves it empty: the window keeps its own state.
+    std::optional<bool> kindsOnly = false;
+    // The seven header lines.
+    QString customer, project, salesperson, category, number, address, date;
+    // One full path per leaf, depth first; the root alone is "Ｑ".
+    QStringList treePaths;
+    // Every row of the line buffer: LineCol::Count cells, the leaf path in column 1.
+    QList<GridRow> lines;
+    PageEnd pageEnd;
+};
+
+// The document's lines, in the order the file holds them.
+QStringList writeQuoteDocument(const QuoteDocument &doc);
+
+// A file's text as the document's lines: a CR ends a line and a LF right after it
+// belongs to that end; a LF alone stays inside its line. Text without any CR (a file
+// edited elsewhere) is split at LF.
+QStringList documentLines(const QString &text);
+
+// Reads the lines into `doc`. The page end in `doc` on entry is what the reader starts
+// from: values the file does not hold (a missing section, line or trailing field, a
+// flag that does not convert) stay as given. False when the file is not a quotation
+// document ("[Title]", "[Tree]" or "[Grid]" missing where they belong); `doc` is then
+// unspecified.
+bool readQuoteDocument(const QStringList &lines, QuoteDocument *doc);
+
+// Writes the file whole; the old file stays intact until the new one is complete.
+// False with the file layer's error number and description when it cannot be written.
+bool saveQuoteDocument(const QString &path, const QuoteDocument &doc, int *errorNumber = nullptr,
+                       QString *error = nullptr);
+
+enum class LoadResult { Loaded, Unreadable, NotADocument };
+// Reads a file; the page end in `doc` on entry is the reader's start (see above).
+LoadResult loadQuoteDocument(const QString &path, QuoteDocument *doc, QString *error = nullptr);

@@ -1,0 +1,513 @@
+// The quotation window's document commands driven as a user: saving, opening, save as,
+// a new quotation with its save question, the recent entries and Of.ini, the autosave
+// ticks, and saves that fail without losing the quotation.
+#include "platform/textfile/TextFile.h"
+#include "platform/tree/TreeView.h"
+#include "quotation/editor/frmPe.h"
+#include "quotation/editor/frmQ.h"
+#include "quotation/files/QuoteDocument.h"
+#include "shell/Config.h"
+#include "shell/SharedState.h"
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+
+using Dialogs::Answer;
+using Dialogs::Buttons;
+using Dialogs::Icon;
+
+static QString P(const QString &dotted)
+{
+    return QString(dotted).replace(QLatin1Char('.'), QChar(0x2027));
+}
+
+static GridRow line(const QString &path, const QStringList &cells)
+{
+    GridRow r = emptyGridRow();
+    r[LineCol::Path] = path;
+    for (int i = 0; i < cells.size(); ++i)
+        r[LineCol::Item + i] = cells[i];
+    return r;
+}
+
+static const QString Filter =
+    QStringLiteral("All Files (*.*)|*.*|維斯克 檔案(*.vsk)|*.vsk|Text Files(*.txt)|*.txt");
+
+class TestQuoteFilesWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFolderFixture> fx;
+    std::unique_ptr<frmQ> w;
+    QString docs;   // the document folder
+
+    void open()
+    {
+        w.reset();
+        fx = std::make_unique<ProgramFolderFixture>();
+        QVERIFY2(fx->ok(), qPrintable(fx->error()));
+        Shared.UserRights = 0x0FFF;
+        Shared.CurrentUserName = QStringLiteral("王小明");
+        docs = fx->file("docs");
+        QDir().mkpath(docs);
+        w = std::make_unique<frmQ>();
+        Shared.DocFolder = docs;   // after the load, which reads the folders again
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    }
+
+    // A quotation with two areas, three leaves, four lines, header and page end, as
+    // the user would have built it.
+    void fill(bool kindsOnly = false)
+    {
+        const QStringList leaves = kindsOnly
+            ? QStringList{P("Ｑ.木作"), P("Ｑ.油漆")}
+            : QStringList{P("Ｑ.客廳.木作"), P("Ｑ.客廳.油漆"), P("Ｑ.臥室.油漆")};
+        for (const QString &leaf : leaves) {
+            QuoteNode *node = w->doc.tree.ensurePath(leaf);
+            QList<QuoteNode *> missing;
+            for (QuoteNode *m = node; m && !w->tv->node(m->key); m = m->parent)
+                missing.prepend(m);
+            for (QuoteNode *m : missing)
+                w->tv->add(m->parent->key, m->key, m->name);
+        }
+        w->doc.KindsOnly = kindsOnly;
+        w->SetAreaPrintEntries();
+        w->doc.hfgB.setRows(
+            {line(leaves[0], {"天花板", "平頂", "坪", "1", "3000", "3000", "2000", "2000", "1.5", "", "天花板"}),
+             line(leaves[0], {"木作櫃", "系統", "尺", "8", "4500", "36000", "3000", "24000", "1.5", "含門片", "木作櫃"}),
+             line(leaves[1], {"牆面", "乳膠漆", "坪", "12", "1000", "12000", "700", "8400", "1.43", "", "牆面"}),
+             line(leaves.last(), {"牆面", "乳膠漆", "坪", "9", "1000", "9000", "700", "6300", "1.43", "含批土", "牆面"})});
+        w->doc.ShownPath = QStringLiteral("OpenFile");
+        w->CommitView();
+        w->txtCn->setText(QStringLiteral("林先生"));
+        w->cbEcn->setEditText(QStringLiteral("林宅裝修"));
+        w->cbSal->setEditText(QStringLiteral("王小明"));
+        w->txtAddr->setText(QStringLiteral("台北市信義路一段1號"));
+        PageEnd pe = w->frmPe->values();
+        pe.remarks = {"工期約二十天", "", "保固一年", "", ""};
+        pe.design = {Qt::Checked, "設計費", true, "60000", "0.1", "6000"};
+        pe.supervision = {Qt::Unchecked, "監工費", false, "30", "1000", "30000"};
+        pe.discount = "-500";
+        w->frmPe->setValues(pe);   // outside an open: the totals are computed
+    }
+
+    struct Snapshot {
+        QString title, file, customer, project, salesperson, address, number, date, path;
+        QStringList leaves;
+        QList<GridRow> lines;
+        PageEnd pageEnd;
+        bool kindsOnly;
+        bool operator==(const Snapshot &) const = default;
+    };
+    Snapshot snapshot() const
+    {
+        return {w->windowTitle(), w->DocFileName, w->txtCn->text(), w->cbEcn->currentText(),
+                w->cbSal->currentText(), w->txtAddr->text(), w->txtNo->text(), w->txtQD->text(),
+                w->lbPath->text(), w->doc.tree.leafPaths(), w->doc.hfgB.rows(),
+                w->frmPe->values(), w->doc.KindsOnly};
+    }
+    QStringList recent() const
+    {
+        QStringList out;
+        for (QAction *a : w->mRF)
+            if (a->isVisible())
+                out << a->text();
+        return out;
+    }
+    QStringList areaEntriesEnabled() const
+    {
+        QStringList out;
+        for (QAction *a : w->AreaPrintEntries())
+            out << (a->isEnabled() ? "1" : "0");
+        return out;
+    }
+    QString savedAs(const QString &name)
+    {
+        const QString path = docs + '/' + name;
+        DialogScript script;
+        script.expectSaveFile(path);
+        w->mSaveAs->trigger();
+        script.verify();
+        return path;
+    }
+
+private slots:
+    void cleanup()
+    {
+        w.reset();
+        fx.reset();
+    }
+
+    void saveThenOpenGivesTheSameWindow()
+    {
+        open();
+        fill();
+        const QString path = savedAs(QStringLiteral("林宅.vsk"));
+        QCOMPARE(w->DocFileName, path);
+        QCOMPARE(w->windowTitle(), QStringLiteral("報價系統\t- ") + path);
+        QCOMPARE(recent(), QStringList{path});
+        const Snapshot saved = snapshot();
+        QCOMPARE(saved.pageEnd.total, QStringLiteral("66000"));   // 合計 60000 and the design fee
+
+        {   // a new quotation after the question
+            DialogScript script;
+            script.expectMessage("是否存檔?", Answer::No)
+                .withIcon(Icon::Question).withButtons(Buttons::YesNoCancel).withCaption("Vosk III");
+            w->mNew->trigger();
+            script.verify();
+        }
+        QCOMPARE(w->windowTitle(), QStringLiteral("報價系統\t- 新報價單"));
+        QCOMPARE(w->doc.tree.leafPaths(), QStringList{RootName});
+        QCOMPARE(w->doc.hfgB.rows(), QList<GridRow>{emptyGridRow()});
+        QCOMPARE(w->txtCn->text(), QStringLiteral("新客戶"));
+        QCOMPARE(w->cbSal->currentText(), QString());
+        QCOMPARE(w->DocFileName, QString());
+        QCOMPARE(w->frmPe->values().remarks, QStringList(5));
+        QCOMPARE(w->frmPe->txtOff->text(), QString());
+        QCOMPARE(w->frmPe->cbTax->currentText(), QStringLiteral("5%"));
+
+        Shared.MainDb.execute(
+            R"(insert into "客戶" ("客戶名稱", "電話1", "公司傳真", "連絡人") values (?, ?, ?, ?))",
+            {QStringLiteral("林先生"), QStringLiteral("02;27001234"), QStringLiteral("02;27005678"),
+             QStringLiteral("林太太")});
+        DialogScript script;
+        script.expectOpenFile(path);
+        w->mOpen->trigger();
+        script.verify();
+        const Dialogs::Request &asked = script.seen().first();
+        QCOMPARE(asked.folder, docs);
+        QCOMPARE(asked.filter, Filter);
+        QCOMPARE(asked.filterIndex, 2);
+        QCOMPARE(asked.defaultText, QString());
+
+        QCOMPARE(snapshot(), saved);
+        QCOMPARE(w->doc.hfgQ.size(), 4);
+        QCOMPARE(w->tv->nodeCount(), 6);
+        QVERIFY(w->tv->node(RootName)->isExpanded());
+        QCOMPARE(TreeView::key(w->tv->selectedNode()), RootName);
+        QCOMPARE(w->lbCtel->text(), QStringLiteral("02 27001234"));
+        QCOMPARE(w->lbConn->text(), QStringLiteral("林太太"));
+        QCOMPARE(Shared.HeaderFax, QStringLiteral("02 27005678"));
+        QCOMPARE(recent(), QStringList{path});
+        QVERIFY(!w->frmPe->docLoading());
+
+        // saved again unchanged, the file keeps its bytes
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+        savedAs(QStringLiteral("林宅.vsk"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+    }
+
+    void openingReplacesKindsOnlyAndCustomer()
+    {
+        open();
+        fill(true);
+        QCOMPARE(areaEntriesEnabled(), QStringList(8, "0"));
+        const QString kinds = savedAs(QStringLiteral("工種.vsk"));
+        {
+            DialogScript script;
+            script.expectMessage("是否存檔?", Answer::No);
+            w->mNew->trigger();
+        }
+        QCOMPARE(areaEntriesEnabled(), QStringList(8, "1"));
+        fill();
+        w->lbCtel->setText("舊電話");
+        w->lbConn->setText("舊聯絡人");
+        const QString areas = savedAs(QStringLiteral("區域.vsk"));
+
+        DialogScript script;
+        script.expectMessage("是否存檔?", Answer::No);
+        w->mRF[1]->trigger();   // the kinds-only document, from the recent list
+        script.verify();
+        QCOMPARE(w->DocFileName, kinds);
+        QVERIFY(w->doc.KindsOnly);
+        QCOMPARE(areaEntriesEnabled(), QStringList(8, "0"));
+        QCOMPARE(w->lbCtel->text(), QString());   // no such customer
+        QCOMPARE(w->lbConn->text(), QString());
+        QCOMPARE(recent(), QStringList({kinds, areas}));
+
+        // a kind line the program does not know keeps the state the window had
+        QStringList lines;
+        QVERIFY(TextFile::readLines(areas, &lines));
+        lines[0] = "9";
+        QVERIFY(TextFile::writeLines(areas, lines));
+        script.expectMessage("是否存檔?", Answer::No);
+        w->mRF[1]->trigger();
+        script.verify();
+        QVERIFY(w->doc.KindsOnly);
+        QCOMPARE(w->doc.tree.leafPaths().size(), 3);
+    }
+
+    void saveCommandStartsWhereTheDocumentIs()
+    {
+        open();
+        fill();
+        const QString path = docs + "/sub/甲.vsk";
+        QDir().mkpath(docs + "/sub");
+        DialogScript script;
+        script.expectSaveFile(path);
+        w->mSaveF->trigger();
+        script.expectSaveFile(path);
+        w->mSaveF->trigger();
+        script.verify();
+        QCOMPARE(script.seen()[0].folder, docs);
+        QCOMPARE(script.seen()[0].defaultText, QString());
+        QCOMPARE(script.seen()[0].filter, Filter);
+        QCOMPARE(script.seen()[0].filterIndex, 2);
+        QCOMPARE(script.seen()[1].folder, docs + "/sub");
+        QCOMPARE(script.seen()[1].defaultText, QStringLiteral("甲.vsk"));
+        QCOMPARE(w->DocFileName, path);
+        QVERIFY(QFile::exists(path));
+    }
+
+    void cancelledDialogsChangeNothing()
+    {
+        open();
+        fill();
+        const QString path = savedAs("a.vsk");
+        const Snapshot before = snapshot();
+        DialogScript script;
+        script.expectSaveFile("");
+        script.expectMessage("取消另存檔案").withIcon(Icon::None).withButtons(Buttons::Ok);
+        w->mSaveAs->trigger();
+        script.expectSaveFile("");
+        script.expectMessage("取消存檔").withIcon(Icon::None);
+        w->mSaveF->trigger();
+        script.expectMessage("是否存檔?", Answer::No);
+        script.expectOpenFile("");
+        script.expectMessage("取消開啟檔案").withIcon(Icon::None);
+        w->mOpen->trigger();
+        script.expectMessage("是否存檔?", Answer::Cancel);
+        w->mNew->trigger();
+        script.expectMessage("是否存檔?", Answer::Cancel);
+        w->mRF[0]->trigger();
+        script.verify();
+        QCOMPARE(snapshot(), before);
+        QCOMPARE(recent(), QStringList{path});
+        QVERIFY(!w->frmPe->docLoading());
+        QVERIFY(!w->OpenFromRecent);
+    }
+
+    void failingSaveKeepsTheDocument_data()
+    {
+        QTest::addColumn<bool>("saveAs");
+        QTest::newRow("save as") << true;
+        QTest::newRow("save") << false;
+    }
+
+    void failingSaveKeepsTheDocument()
+    {
+        QFETCH(bool, saveAs);
+        open();
+        fill();
+        const QString good = savedAs("good.vsk");
+        QFile f(good);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray goodBytes = f.readAll();
+        f.close();
+        w->txtCn->setText("改過的客戶");
+        const Snapshot before = snapshot();
+        DialogScript script;
+        script.expectSaveFile(good + "/cannot.vsk");   // a folder that is a file
+        script.expectMessage("存檔錯誤\r\n").containing().withIcon(Icon::None)
+            .withCaption("Vosk III");
+        (saveAs ? w->mSaveAs : w->mSaveF)->trigger();
+        script.verify();
+        QCOMPARE(snapshot(), before);
+        QCOMPARE(w->DocFileName, good);
+        QCOMPARE(recent(), QStringList{good});
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), goodBytes);
+        QCOMPARE(script.seen().last().text.split("\r\n").size(), 3);
+    }
+
+    void damagedFileLeavesTheWindow_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("no [Title]") << QByteArray("0n\r\n[Titel]\r\n");
+        QTest::newRow("truncated in the tree")
+            << *TextFile::toCp950("0n\r\n[Title]\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n\r\n[Tree]\r\nＱ‧甲\r\n");
+        QByteArray junk;
+        for (int i = 0; i < 3000; ++i)
+            junk.append(char((i * 131 + 7) & 0xFF));
+        QTest::newRow("binary") << junk;
+    }
+
+    void damagedFileLeavesTheWindow()
+    {
+        QFETCH(QByteArray, bytes);
+        open();
+        fill();
+        savedAs("good.vsk");
+        const Snapshot before = snapshot();
+        const QString bad = docs + "/bad.vsk";
+        QFile f(bad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        DialogScript script;
+        script.expectMessage("是否存檔?", Answer::No);
+        script.expectOpenFile(bad);
+        script.expectMessage("開啟檔案錯誤").withIcon(Icon::Critical).withCaption("VoskIII");
+        w->mOpen->trigger();
+        script.verify();
+        QCOMPARE(snapshot(), before);
+        QVERIFY(!w->frmPe->docLoading());
+    }
+
+    void recentEntriesAndOfIni()
+    {
+        open();
+        fill();
+        const QString a = savedAs("a.vsk"), b = savedAs("b.vsk"), c = savedAs("c.vsk");
+        QCOMPARE(recent(), QStringList({c, b, a}));
+        savedAs("b.vsk");
+        QCOMPARE(recent(), QStringList({b, c, a}));
+
+        // a recent entry whose file is gone
+        QFile::remove(a);
+        DialogScript script;
+        script.expectMessage("是否存檔?", Answer::No);
+        script.expectMessage("檔案不存在").withIcon(Icon::Critical).withCaption("Vosk III");
+        w->mRF[2]->trigger();
+        QCOMPARE(recent(), QStringList({b, c, a}));
+        QCOMPARE(w->DocFileName, b);
+
+        // Yes at the question saves under another name, then the chosen entry opens
+        const QString other = docs + "/other.vsk";
+        script.expectMessage("是否存檔?", Answer::Yes);
+        script.expectSaveFile(other);
+        w->mRF[1]->trigger();
+        script.verify();
+        QCOMPARE(w->DocFileName, c);
+        QCOMPARE(recent(), QStringList({c, other, b, a}));
+
+        script.expectMessage("是否儲存報價單 ?", Answer::No);
+        w->mExit->trigger();
+        script.verify();
+        QVERIFY(!w->isVisible());
+        QStringList stored;
+        QVERIFY(TextFile::readLines(fx->file("Of.ini"), &stored));
+        QCOMPARE(stored, QStringList({c, other, b, a}));
+
+        // a list with the same path twice: the next entry hides the lower one
+        QVERIFY(TextFile::writeLines(fx->file("Of.ini"), {a, b, a}));
+        w = std::make_unique<frmQ>();
+        QCOMPARE(recent(), QStringList({a, b, a}));
+        fill();
+        savedAs("d.vsk");
+        QCOMPARE(recent(), QStringList({docs + "/d.vsk", a, b}));
+    }
+
+    void closeCancelledKeepsTheWindow()
+    {
+        open();
+        DialogScript script;
+        script.expectMessage("是否儲存報價單 ?", Answer::Cancel);
+        w->mExit->trigger();
+        script.verify();
+        QVERIFY(w->isVisible());
+    }
+
+    void autosaveTicks_data()
+    {
+        QTest::addColumn<int>("interval");
+        QTest::newRow("every tick") << 0;
+        QTest::newRow("every third tick") << 2;
+        QTest::newRow("negative") << -3;
+    }
+
+    void autosaveTicks()
+    {
+        QFETCH(int, interval);
+        open();
+        Shared.AutoSaveInterval = qint16(interval);
+        fill();
+        const QString path = savedAs("a.vsk");
+        const QString autosave = fx->file(Config::AutoSaveFile);
+        const int every = qMax(0, interval) + 1;
+        w->ShowNode(w->doc.tree.find(P("Ｑ.客廳.木作")));   // the user works on a leaf
+        for (int round = 0; round < 2; ++round) {
+            QFile::remove(autosave);
+            for (int tick = 1; tick < every; ++tick) {
+                w->TimeSv_Timer();
+                QVERIFY(!QFile::exists(autosave));
+            }
+            w->TimeSv_Timer();
+            QVERIFY(QFile::exists(autosave));
+            QCOMPARE(w->AutoSaveTicks, qint16(0));
+        }
+        QCOMPARE(w->lbPath->text(), RootName);   // the save showed the root
+        QCOMPARE(w->DocFileName, path);
+        QCOMPARE(w->windowTitle(), QStringLiteral("報價系統\t- ") + path);
+        QCOMPARE(recent(), QStringList{path});
+        QCOMPARE(w->windowTitle().contains(Config::AutoSaveFile), false);
+        // the autosave holds what a save of the same state writes
+        QFile a(autosave), s(savedAs("now.vsk"));
+        QVERIFY(a.open(QIODevice::ReadOnly) && s.open(QIODevice::ReadOnly));
+        QCOMPARE(a.readAll(), s.readAll());
+        QCOMPARE(recent().first(), s.fileName());
+
+        // an open restarts the count
+        if (every > 1) {
+            w->TimeSv_Timer();
+            DialogScript script;
+            script.expectMessage("是否存檔?", Answer::No);
+            w->mRF[0]->trigger();
+            script.verify();
+            QCOMPARE(w->AutoSaveTicks, qint16(0));
+        }
+    }
+
+    void autosaveTimerRunsWhenSwitchedOn()
+    {
+        fx = std::make_unique<ProgramFolderFixture>();
+        Shared.UserRights = 0x0FFF;
+        Shared.AutoSaveOn = true;
+        w = std::make_unique<frmQ>();
+        QVERIFY(w->TimeSv->isActive());
+        QCOMPARE(w->TimeSv->interval(), 40000);
+    }
+
+    void failingAutosaveReportsAtEachSave()
+    {
+        open();
+        Shared.AutoSaveInterval = 0;
+        fill();
+        QDir().mkpath(fx->file(Config::AutoSaveFile));   // nothing can replace a folder
+        DialogScript script;
+        script.expectMessage("存檔錯誤").containing();
+        w->TimeSv_Timer();
+        script.expectMessage("存檔錯誤").containing();
+        w->TimeSv_Timer();
+        script.verify();
+        QCOMPARE(w->doc.hfgB.rows().size(), 4);
+        QCOMPARE(w->DocFileName, QString());
+    }
+
+    void templatesAreReadOnlyAfterLoad()
+    {
+        open();
+        const QFileInfo t(fx->file("templates/PrintQ"));
+        QVERIFY(t.isDir());
+        const QFileInfoList files = QDir(fx->file("templates/PrintQ")).entryInfoList(QDir::Files);
+        QVERIFY(!files.isEmpty());
+        for (const QFileInfo &f : files)
+            QVERIFY(!(f.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)));
+        for (const QFileInfo &f : QDir(fx->file("Pother")).entryInfoList(QDir::Files))
+            QVERIFY(!(f.permissions() & QFile::WriteOwner));
+    }
+};
+
+VOSK_TEST_MAIN(TestQuoteFilesWindow)
+#include "test_quote_files_window.moc"
