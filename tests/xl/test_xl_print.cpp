@@ -337,6 +337,60 @@ private slots:
         QCOMPARE(cell(2, "B50"), QStringLiteral("小計"));
     }
 
+    void deeperPathAfterTheFirstGroupStartsAtOne()
+    {
+        // the first path has one level; the next one level deeper under the same name
+        fillStats(stats, path("Ｑ‧客廳", 1) + path("Ｑ‧客廳‧木作", 1) + path("Ｑ‧客廳‧木作‧櫃", 1));
+        QuotationPrintInput in = input(XlLayoutKind::Quotation);
+        in.flags.AreaFrontPage = true;
+        print(templ("PrintQ", "報價單.xlsx"), in);
+        const QStringList a = {"壹", "1", "", "一", "1", "", "A", "1", ""};
+        const QStringList b = {"客廳", "品1", "小計", " 木作", "品1", "小計", "  櫃", "品1", "小計"};
+        for (int i = 0; i < a.size(); ++i) {
+            QCOMPARE(result.sheet(2).text(8 + i, 1), a[i]);
+            QCOMPARE(result.sheet(2).text(8 + i, 2), b[i]);
+        }
+    }
+
+    void kindPagesJumpToTheirOwnPages()
+    {
+        // one heading and 39 lines: the 30th row moves to page 2, 小計 at row 57, and
+        // the next group begins on page 3 (row 86)
+        fillStats(stats, path("Ｑ‧木作", 39) + path("Ｑ‧油漆", 1));
+        QuotationPrintInput in = input(XlLayoutKind::KindPages);
+        in.KindsOnly = true;
+        print(templ("PrintQ", "報價單.xlsx"), in);
+        QCOMPARE(breaks(saved, 2, "rowBreaks"), (QStringList{"39", "78"}));
+        QCOMPARE(cell(2, "A37"), QStringLiteral("29"));
+        QCOMPARE(cell(2, "A47"), QStringLiteral("30"));
+        QCOMPARE(cell(2, "B57"), QStringLiteral("小計"));
+        QCOMPARE(cell(2, "A86"), QStringLiteral("貳"));
+        QCOMPARE(cell(2, "B86"), QStringLiteral("油漆"));
+        QCOMPARE(cell(2, "B88"), QStringLiteral("小計"));
+    }
+
+    void areaPagesFeesByFloorArea()
+    {
+        // 區域分頁 writes its fee rows even when printing blank, with the area times rate
+        fillStats(stats, path("Ｑ‧客廳", 1));
+        QuotationPrintInput in = input(XlLayoutKind::AreaPages);
+        in.flags.Blank = true;
+        in.pageEnd.supervision = {Qt::Checked, QStringLiteral("監工費"), false, "30", "1,500", "45000"};
+        print(templ("PrintQ", "報價單.xlsx"), in);
+        QCOMPARE(cell(1, "B9"), QStringLiteral("監工費\t1,500元/坪"));
+        QCOMPARE(cell(1, "C9"), QStringLiteral("坪"));
+        QCOMPARE(cell(1, "D9"), QStringLiteral("30 X 1"));
+        QCOMPARE(cell(1, "E9"), QStringLiteral("45000"));
+        QCOMPARE(cell(1, "B11"), QStringLiteral("    合  計"));
+        QCOMPARE(cell(1, "E11"), QString());
+        // a user without the price right gets no fee rows
+        in.NoPriceRight = true;
+        print(templ("PrintQ", "報價單.xlsx"), in);
+        QCOMPARE(cell(1, "B9"), QString());
+        QCOMPARE(cell(1, "B10"), QStringLiteral("    合  計"));
+        QCOMPARE(cell(2, "F9"), QString());   // no price in the area lines either
+    }
+
     void areaPagesWithoutKinds()
     {
         fillStats(stats, path("Ｑ‧客廳‧木作", 2) + path("Ｑ‧客廳‧油漆", 1) + path("Ｑ‧臥室‧油漆", 1));
