@@ -194,7 +194,8 @@ void frmQ::runLayout(XlLayoutKind layout)
     ani->setEnabled(true);
     ani->show();
     ani->raise();
-    QCoreApplication::processEvents();
+    // Lets the indicator show; no user input, so no second command starts meanwhile.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     Workbook wb;
     LastWorkbookPath.clear();
