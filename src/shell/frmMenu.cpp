@@ -9,6 +9,9 @@
 #include "shell/SharedState.h"
 #include "quotation/editor/frmQ.h"
 #include "shell/frmSet.h"
+#include "records/frmCus.h"
+#include "records/frmSta.h"
+#include "records/frmPrv.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -63,6 +66,9 @@ frmMenu::frmMenu(QWidget *parent)
     // stay disabled.
     windowFactory_[cmdQ] = [] { return new frmQ; };
     windowFactory_[cmdPws] = [] { return new frmSet; };
+    windowFactory_[cmdC] = [] { return new frmCus; };
+    windowFactory_[cmdSt] = [] { return new frmSta; };
+    windowFactory_[cmdP] = [] { return new frmPrv; };
 
     setMouseTracking(true);
     installEventFilter(this);

@@ -101,9 +101,11 @@ private slots:
         QCOMPARE(w->cmdPws->isEnabled(), allowed[5] == '1');
         QVERIFY(w->Command1->isEnabled());
         QVERIFY(w->Command2->isEnabled());
-        // Windows not in the program yet keep their buttons disabled whatever the rights.
-        for (QToolButton *b : {w->cmdC, w->cmdP, w->cmdSt, w->cmdSa})
-            QVERIFY(!b->isEnabled());
+        QCOMPARE(w->cmdC->isEnabled(), allowed[1] == '1');
+        QCOMPARE(w->cmdP->isEnabled(), allowed[2] == '1');
+        QCOMPARE(w->cmdSt->isEnabled(), allowed[3] == '1');
+        // The vocabulary window is not in the program yet: its button stays disabled.
+        QVERIFY(!w->cmdSa->isEnabled());
     }
 
     void layout()

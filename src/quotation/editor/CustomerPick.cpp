@@ -1,14 +1,17 @@
 #include "quotation/editor/CustomerPick.h"
 
+#include "records/frmCus.h"
 #include "shell/SharedState.h"
 
 #include <QWidget>
 
 namespace CustomerPick {
 
+// The customer window unless a test put a stand-in in its place.
 static Window &current()
 {
-    static Window w;
+    static Window w{[]() -> QWidget * { return frmCus::openWindow(); },
+                    [](QWidget *parent) { frmCus::showForPick(parent); }};
     return w;
 }
 

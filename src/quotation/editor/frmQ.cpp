@@ -292,8 +292,8 @@ void frmQ::buildMenus()
 
     mP = bar->addMenu(QStringLiteral("列印(&R)"));
     mP->setObjectName(QStringLiteral("mP"));
-    mPfp = entry(mP, "mPfp", QStringLiteral("列印首頁"), false);
-    mPdt = entry(mP, "mPdt", QStringLiteral("列印明細"), false);
+    mPfp = entry(mP, "mPfp", QStringLiteral("列印首頁"));
+    mPdt = entry(mP, "mPdt", QStringLiteral("列印明細"));
 
     mCalset = bar->addMenu(QStringLiteral("計算設定(&C)"));
     mCalset->setObjectName(QStringLiteral("mCalset"));
@@ -342,6 +342,7 @@ void frmQ::buildMenus()
     connect(mInsA, &QAction::triggered, this, [this] { fillPicker(false, false); });
     connect(mInsT, &QAction::triggered, this, [this] { fillPicker(false, true); });
     connect(mDelN, &QAction::triggered, this, &frmQ::deleteSelectedNode);
+    connectStatsCommands();
 
     mQ = new QMenu(this);
     mQ->setObjectName(QStringLiteral("mQ"));
@@ -749,6 +750,8 @@ void frmQ::popUpTreeMenu()
     mInsT->setEnabled(m.mInsT);
     mDelN->setEnabled(m.mDelN);
     mCal->setEnabled(m.mCal);
+    mCalT->setEnabled(m.mCal);
+    mCalA->setEnabled(m.mCalA);
     mTV->popup(QCursor::pos());
 }
 

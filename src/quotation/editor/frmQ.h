@@ -8,6 +8,7 @@
 #include "quotation/editor/RowCommands.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 class QAction;
 class QComboBox;
@@ -25,7 +26,9 @@ class QTableView;
 class QTimer;
 class QTreeWidgetItem;
 class QuoteLinesModel;
+class frmCal;
 class frmPe;
+struct ReportHeader;
 class TreeView;
 enum class XlLayoutKind;
 struct QuoteDocument;
@@ -77,6 +80,22 @@ public:
     void AddRecentFile(const QString &path);
     // The program folder's template files become read-only.
     void ProtectTemplates();
+
+    // Statistics and report prints (frmQ_stats.cpp).
+    void mCalA_Click();
+    void mCalT_Click();
+    void mP_Click();
+    void mPfp_Click();
+    void mPdt_Click();
+    // Rebuilds the statistics table from the grid (after CommitView) and prepares the
+    // statistics window's grid; false, after telling the user, when the database fails.
+    bool FillStatTable();
+    bool NumberStatGroups(qint16 flag);
+    bool FillReportFrontPage();
+    bool FillReportDetail();
+    QPointer<frmCal> CalWindow;   // the statistics window, while it exists
+    qint16 PrintGrouping = 0;
+    bool PrintAreaFrontPage = false;
 
     bool NoPriceRight = false;
     bool NoCostRight = false;
@@ -161,6 +180,10 @@ protected:
 private:
     void buildControls();
     void buildMenus();
+    void connectStatsCommands();
+    frmCal *statsWindow();
+    void runStatistics(bool byKind);
+    ReportHeader reportHeader() const;
     void load();
     void placeHeader();
     void setShownPath(const QString &path);

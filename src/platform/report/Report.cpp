@@ -1,0 +1,447 @@
+#include "platform/report/Report.h"
+
+#include "platform/database/Database.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QScreen>
+#include <memory>
+
+namespace {
+
+struct Token {
+    QString text;
+    bool quoted = false;
+};
+
+bool tokenize(const QString &line, QList<Token> *tokens, QString *error)
+{
+    qsizetype i = 0;
+    while (i < line.size()) {
+        if (line[i].isSpace()) {
+            ++i;
+            continue;
+        }
+        if (line[i] == QLatin1Char('#'))
+            break;
+        Token t;
+        if (line[i] == QLatin1Char('"')) {
+            t.quoted = true;
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                const QChar c = line[i++];
+                if (c == QLatin1Char('\\') && i < line.size()) {
+                    t.text += line[i++];
+                } else if (c == QLatin1Char('"')) {
+                    closed = true;
+                    break;
+                } else {
+                    t.text += c;
+                }
+            }
+            if (!closed) {
+                *error = QStringLiteral("未結束的引號");
+                return false;
+            }
+        } else {
+            while (i < line.size() && !line[i].isSpace())
+                t.text += line[i++];
+        }
+        *tokens << t;
+    }
+    return true;
+}
+
+bool alignment(const QString &word, Qt::Alignment *align)
+{
+    if (word == QLatin1String("left"))
+        *align = Qt::AlignLeft;
+    else if (word == QLatin1String("center"))
+        *align = Qt::AlignHCenter;
+    else if (word == QLatin1String("right"))
+        *align = Qt::AlignRight;
+    else
+        return false;
+    return true;
+}
+
+QPageSize pageSizeOf(const ReportLayout &layout)
+{
+    if (layout.pageSize == QLatin1String("A3"))
+        return QPageSize(QPageSize::A3);
+    if (layout.pageSize == QLatin1String("Letter"))
+        return QPageSize(QPageSize::Letter);
+    return QPageSize(QPageSize::A4);
+}
+
+// The printable area in millimetres.
+QSizeF contentSize(const ReportLayout &layout)
+{
+    QSizeF page = pageSizeOf(layout).size(QPageSize::Millimeter);
+    if (layout.landscape)
+        page.transpose();
+    return {page.width() - layout.margins[0] - layout.margins[2],
+            page.height() - layout.margins[1] - layout.margins[3]};
+}
+
+int rowPages(const ReportLayout &layout, const ReportData &data)
+{
+    const int rpp = qMax(1, layout.rowsPerPage);
+    return qMax(1, int((data.rows.size() + rpp - 1) / rpp));
+}
+
+int noteLines(const ReportData &data) { return data.notes.isEmpty() ? 0 : int(data.notes.size()) + 1; }
+
+// Whether the notes fit under the rows of the last page.
+bool notesFitLastPage(const ReportLayout &layout, const ReportData &data)
+{
+    const int rpp = qMax(1, layout.rowsPerPage);
+    const int onLast = int(data.rows.size()) - (rowPages(layout, data) - 1) * rpp;
+    const double used = layout.header.height + layout.rowHeight * (1 + onLast + 0.5)
+        + layout.rowHeight * noteLines(data);
+    return used <= contentSize(layout).height() - layout.footer.height;
+}
+
+QFont reportFont(const ReportLayout &layout, double size, bool bold)
+{
+    QFont f;
+    f.setFamilies({layout.fontFamily, QStringLiteral("AR PL UMing TW"), QStringLiteral("Noto Sans CJK TC")});
+    f.setPointSizeF(size > 0 ? size : layout.fontSize);
+    f.setBold(bold);
+    return f;
+}
+
+class PagePainter {
+public:
+    PagePainter(QPainter *p, double dpi) : p_(p), scale_(dpi / 25.4) {}
+    QRectF rect(const QRectF &mm) const
+    {
+        return {mm.x() * scale_, mm.y() * scale_, mm.width() * scale_, mm.height() * scale_};
+    }
+    QPointF point(const QPointF &mm) const { return mm * scale_; }
+    double px(double mm) const { return mm * scale_; }
+
+    // A cell's text: a tab puts the part after it at the right edge.
+    void text(const QRectF &mm, const QString &text, Qt::Alignment align)
+    {
+        const QRectF r = rect(mm.adjusted(1, 0, -1, 0));
+        const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+        if (tab >= 0) {
+            p_->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text.left(tab));
+            p_->drawText(r, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, text.mid(tab + 1));
+            return;
+        }
+        p_->drawText(r, align | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    }
+    QPainter *painter() const { return p_; }
+
+private:
+    QPainter *p_;
+    double scale_;
+};
+
+void drawBand(PagePainter &pp, const ReportLayout &layout, const ReportLayout::Band &band, double top,
+              const ReportData &data, int page, int pages)
+{
+    QPainter *p = pp.painter();
+    for (const ReportLayout::Text &t : band.texts) {
+        p->setFont(reportFont(layout, t.size, t.bold));
+        pp.text(t.rect.translated(0, top), Report::expand(t.text, data, page, pages), t.align);
+    }
+    for (const ReportLayout::Line &l : band.lines)
+        p->drawLine(pp.point(l.from + QPointF(0, top)), pp.point(l.to + QPointF(0, top)));
+}
+
+} // namespace
+
+bool ReportLayout::load(const QString &path, QString *error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("找不到報表檔 %1").arg(path);
+        return false;
+    }
+    QString why;
+    if (!parse(QString::fromUtf8(f.readAll()), &why)) {
+        *error = QStringLiteral("報表檔 %1 有誤: %2").arg(path, why);
+        return false;
+    }
+    return true;
+}
+
+bool ReportLayout::parse(const QString &text, QString *error)
+{
+    Band *band = nullptr;
+    bool inTable = false;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int n = 0; n < lines.size(); ++n) {
+        QList<Token> tk;
+        QString why;
+        auto fail = [&](const QString &what) {
+            *error = QStringLiteral("第 %1 行: %2").arg(n + 1).arg(what);
+            return false;
+        };
+        if (!tokenize(lines[n], &tk, &why))
+            return fail(why);
+        if (tk.isEmpty())
+            continue;
+        const QString word = tk[0].text;
+        auto number = [&](int i, bool *ok) { return tk.value(i).text.toDouble(ok); };
+        bool ok = true;
+        if (word == QLatin1String("page") && tk.size() == 3) {
+            pageSize = tk[1].text;
+            landscape = tk[2].text == QLatin1String("landscape");
+        } else if (word == QLatin1String("margins") && tk.size() == 5) {
+            for (int i = 0; i < 4 && ok; ++i)
+                margins[i] = number(i + 1, &ok);
+        } else if (word == QLatin1String("font") && tk.size() == 3) {
+            fontFamily = tk[1].text;
+            fontSize = number(2, &ok);
+        } else if (word == QLatin1String("fields") && tk.size() == 2) {
+            fieldsTable = tk[1].text;
+        } else if ((word == QLatin1String("header") || word == QLatin1String("footer")) && tk.size() == 2) {
+            band = word == QLatin1String("header") ? &header : &footer;
+            inTable = false;
+            band->height = number(1, &ok);
+        } else if (word == QLatin1String("text") && band && tk.size() >= 6 && tk.last().quoted) {
+            Text t;
+            bool ok2 = true, ok3 = true, ok4 = true;
+            t.rect = QRectF(number(1, &ok), number(2, &ok2), number(3, &ok3), number(4, &ok4));
+            ok = ok && ok2 && ok3 && ok4;
+            for (int i = 5; i < tk.size() - 1 && ok; ++i) {
+                const QString opt = tk[i].text;
+                if (opt == QLatin1String("bold"))
+                    t.bold = true;
+                else if (opt.startsWith(QLatin1String("size=")))
+                    t.size = opt.mid(5).toDouble(&ok);
+                else
+                    ok = alignment(opt, &t.align);
+            }
+            t.text = tk.last().text;
+            band->texts << t;
+        } else if (word == QLatin1String("line") && band && tk.size() == 5) {
+            bool ok2 = true, ok3 = true, ok4 = true;
+            band->lines << Line{QPointF(number(1, &ok), number(2, &ok2)),
+                                QPointF(number(3, &ok3), number(4, &ok4))};
+            ok = ok && ok2 && ok3 && ok4;
+        } else if (word == QLatin1String("table") && tk.size() == 4) {
+            band = nullptr;
+            inTable = true;
+            table = tk[1].text;
+            rowsPerPage = tk[2].text.toInt(&ok);
+            bool ok2 = true;
+            rowHeight = number(3, &ok2);
+            ok = ok && ok2 && rowsPerPage > 0 && rowHeight > 0;
+        } else if (word == QLatin1String("column") && inTable && tk.size() >= 3 && tk[1].quoted) {
+            Column c;
+            c.title = tk[1].text;
+            c.width = number(2, &ok);
+            if (ok && tk.size() == 4)
+                ok = alignment(tk[3].text, &c.align);
+            else if (tk.size() > 4)
+                ok = false;
+            columns << c;
+        } else if (word == QLatin1String("notes") && tk.size() >= 3 && tk[1].quoted) {
+            band = nullptr;
+            inTable = false;
+            notesTitle = tk[1].text;
+            notesTables.clear();
+            for (int i = 2; i < tk.size(); ++i)
+                notesTables << tk[i].text;
+        } else {
+            return fail(QStringLiteral("無法辨識「%1」").arg(lines[n].trimmed()));
+        }
+        if (!ok)
+            return fail(QStringLiteral("數值有誤「%1」").arg(lines[n].trimmed()));
+    }
+    if (table.isEmpty() || columns.isEmpty()) {
+        *error = QStringLiteral("沒有表格或欄位");
+        return false;
+    }
+    return true;
+}
+
+namespace Report {
+
+bool read(const ReportLayout &layout, const Database &db, ReportData *data, QString *error)
+{
+    DbError e;
+    Recordset head = db.query(QStringLiteral("SELECT * FROM %1").arg(sqlName(layout.fieldsTable)), {}, &e);
+    if (!e) {
+        for (int i = 0; i < head.fieldCount(); ++i)
+            data->fields.insert(head.fieldNames()[i].toLower(), head.text(i));
+        Recordset rows = db.query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(sqlName(layout.table)), {}, &e);
+        for (; !e && !rows.eof(); rows.moveNext()) {
+            QStringList row;
+            for (int i = 0; i < layout.columns.size(); ++i)
+                row << rows.text(i);
+            data->rows << row;
+        }
+    }
+    for (const QString &t : layout.notesTables) {
+        if (e)
+            break;
+        Recordset notes = db.query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(sqlName(t)), {}, &e);
+        for (; !e && !notes.eof(); notes.moveNext())
+            if (!notes.text(0).isEmpty())
+                data->notes << notes.text(0);
+    }
+    if (e) {
+        *error = e.description;
+        return false;
+    }
+    return true;
+}
+
+int pageCount(const ReportLayout &layout, const ReportData &data)
+{
+    return rowPages(layout, data) + (notesFitLastPage(layout, data) ? 0 : 1);
+}
+
+QString expand(const QString &text, const ReportData &data, int page, int pages)
+{
+    static const QRegularExpression field(QStringLiteral("\\{([A-Za-z0-9_]+)\\}"));
+    QString out;
+    qsizetype last = 0;
+    for (auto it = field.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += text.mid(last, m.capturedStart() - last);
+        const QString name = m.captured(1).toLower();
+        if (name == QLatin1String("page"))
+            out += QString::number(page);
+        else if (name == QLatin1String("pages"))
+            out += QString::number(pages);
+        else
+            out += data.fields.value(name);
+        last = m.capturedEnd();
+    }
+    return out + text.mid(last);
+}
+
+void render(const ReportLayout &layout, const ReportData &data, QPrinter *printer)
+{
+    printer->setPageLayout(QPageLayout(pageSizeOf(layout),
+                                       layout.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                       QMarginsF(layout.margins[0], layout.margins[1], layout.margins[2],
+                                                 layout.margins[3]),
+                                       QPageLayout::Millimeter));
+    QPainter p(printer);
+    PagePainter pp(&p, printer->resolution());
+    QPen pen = p.pen();
+    pen.setWidthF(pp.px(0.2));
+    p.setPen(pen);
+
+    const int pages = pageCount(layout, data);
+    const int rpp = layout.rowsPerPage;
+    const int rowPageCount = rowPages(layout, data);
+    const double bottom = contentSize(layout).height() - layout.footer.height;
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1)
+            printer->newPage();
+        drawBand(pp, layout, layout.header, 0, data, page, pages);
+        double y = layout.header.height;
+        if (page <= rowPageCount) {
+            // the column titles, then the rows, each cell boxed
+            const qsizetype first = qsizetype(page - 1) * rpp;
+            const qsizetype end = qMin<qsizetype>(data.rows.size(), first + rpp);
+            for (qsizetype r = first - 1; r < end; ++r) {
+                double x = 0;
+                const bool titles = r < first;
+                p.setFont(reportFont(layout, 0, titles));
+                for (int c = 0; c < layout.columns.size(); ++c) {
+                    const ReportLayout::Column &col = layout.columns[c];
+                    const QRectF cell(x, y, col.width, layout.rowHeight);
+                    p.drawRect(pp.rect(cell));
+                    pp.text(cell, titles ? col.title : data.rows[r].value(c),
+                            titles ? Qt::AlignHCenter : col.align);
+                    x += col.width;
+                }
+                y += layout.rowHeight;
+            }
+            y += layout.rowHeight / 2;
+        }
+        const bool notesHere = !data.notes.isEmpty()
+            && ((page == rowPageCount && notesFitLastPage(layout, data)) || page > rowPageCount);
+        if (notesHere) {
+            p.setFont(reportFont(layout, 0, true));
+            double width = 0;
+            for (const ReportLayout::Column &c : layout.columns)
+                width += c.width;
+            pp.text(QRectF(0, y, width, layout.rowHeight), layout.notesTitle, Qt::AlignLeft);
+            y += layout.rowHeight;
+            p.setFont(reportFont(layout, 0, false));
+            for (const QString &note : data.notes) {
+                if (y + layout.rowHeight > bottom)
+                    break;
+                pp.text(QRectF(0, y, width, layout.rowHeight), note, Qt::AlignLeft);
+                y += layout.rowHeight;
+            }
+        }
+        drawBand(pp, layout, layout.footer, bottom, data, page, pages);
+    }
+}
+
+static bool prepare(const QString &layoutFile, const QString &databaseFile, ReportLayout *layout,
+                    ReportData *data, QString *error)
+{
+    if (!layout->load(layoutFile, error))
+        return false;
+    DbError e;
+    const Database db = Database::open(databaseFile, QString(), &e);
+    if (e) {
+        *error = e.description;
+        return false;
+    }
+    return read(*layout, db, data, error);
+}
+
+bool toPdf(const QString &layoutFile, const QString &databaseFile, const QString &pdfFile,
+           QString *error)
+{
+    ReportLayout layout;
+    ReportData data;
+    if (!prepare(layoutFile, databaseFile, &layout, &data, error))
+        return false;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfFile);
+    render(layout, data, &printer);
+    if (!QFile::exists(pdfFile)) {
+        *error = QStringLiteral("無法寫入 %1").arg(pdfFile);
+        return false;
+    }
+    return true;
+}
+
+QPrintPreviewDialog *preview(const QString &layoutFile, const QString &databaseFile,
+                             QWidget *parent, QString *error)
+{
+    auto layout = std::make_shared<ReportLayout>();
+    auto data = std::make_shared<ReportData>();
+    if (!prepare(layoutFile, databaseFile, layout.get(), data.get(), error))
+        return nullptr;
+    auto *printer = new QPrinter(QPrinter::HighResolution);
+    printer->setPageLayout(QPageLayout(pageSizeOf(*layout),
+                                       layout->landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                       QMarginsF(layout->margins[0], layout->margins[1],
+                                                 layout->margins[2], layout->margins[3]),
+                                       QPageLayout::Millimeter));
+    auto *dialog = new QPrintPreviewDialog(printer, parent);
+    dialog->setObjectName(QStringLiteral("ReportPreview"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
+                     [layout, data](QPrinter *pr) { render(*layout, *data, pr); });
+    QObject::connect(dialog, &QObject::destroyed, [printer] { delete printer; });
+    const QRect screen = dialog->screen()->availableGeometry();
+    dialog->resize(qMin(900, screen.width()), screen.height() * 9 / 10);
+    dialog->open();
+    return dialog;
+}
+
+} // namespace Report

@@ -1,0 +1,99 @@
+#pragma once
+// The report prints: a report layout (the program's own readable definition, files such
+// as pb.rpt and fp.rpt in the program folder) drawn over the tables of the report
+// database with QPainter onto a printer, a PDF file or the preview window.
+//
+// The layout language, one statement a line, "#" starts a comment, texts in double
+// quotes (\" and \\ escape), lengths in millimetres:
+//
+//   page A4|A3|Letter portrait|landscape
+//   margins LEFT TOP RIGHT BOTTOM
+//   font "FAMILY" POINTS                     the report's font
+//   header HEIGHT / footer HEIGHT            starts the band drawn on every page
+//     text X Y W H [left|center|right] [bold] [size=POINTS] "TEXT"
+//     line X1 Y1 X2 Y2
+//   table NAME ROWS-A-PAGE ROW-HEIGHT        the table's rows in the order written
+//     column "TITLE" WIDTH [left|center|right]   one per table column, by position
+//   notes "TITLE" TABLE...                   one-column tables printed after the rows
+//
+// In texts, {NAME} is the header table's column NAME (the first row of the table named
+// by "fields TABLE", phead unless set), {page} the page number and {pages} the count.
+// In a cell, a tab splits the text into a left and a right part.
+#include <QHash>
+#include <QList>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+class Database;
+class QPrinter;
+class QPrintPreviewDialog;
+class QWidget;
+
+class ReportLayout {
+public:
+    struct Text {
+        QRectF rect;
+        Qt::Alignment align = Qt::AlignLeft;
+        bool bold = false;
+        double size = 0;    // 0: the report's font size
+        QString text;
+    };
+    struct Line {
+        QPointF from, to;
+    };
+    struct Band {
+        double height = 0;
+        QList<Text> texts;
+        QList<Line> lines;
+    };
+    struct Column {
+        QString title;
+        double width = 0;
+        Qt::Alignment align = Qt::AlignLeft;
+    };
+
+    bool load(const QString &path, QString *error);
+    bool parse(const QString &text, QString *error);
+
+    QString pageSize = QStringLiteral("A4");
+    bool landscape = false;
+    double margins[4] = {15, 15, 15, 15};   // left, top, right, bottom
+    QString fontFamily = QStringLiteral("新細明體");
+    double fontSize = 10;
+    QString fieldsTable = QStringLiteral("phead");
+    Band header, footer;
+    QString table;
+    int rowsPerPage = 30;
+    double rowHeight = 7;
+    QList<Column> columns;
+    QString notesTitle;
+    QStringList notesTables;
+};
+
+// What a report prints, read from the report database.
+struct ReportData {
+    QHash<QString, QString> fields;    // the header row by column name
+    QList<QStringList> rows;           // the table's rows, by position
+    QStringList notes;                 // the notes tables' texts, empty ones left out
+};
+
+namespace Report {
+
+bool read(const ReportLayout &layout, const Database &db, ReportData *data, QString *error);
+// The number of pages the data takes.
+int pageCount(const ReportLayout &layout, const ReportData &data);
+// {NAME}, {page} and {pages} of a band text.
+QString expand(const QString &text, const ReportData &data, int page, int pages);
+// Draws every page onto the printer.
+void render(const ReportLayout &layout, const ReportData &data, QPrinter *printer);
+
+// The report of a layout file over a database file, written to a PDF file.
+bool toPdf(const QString &layoutFile, const QString &databaseFile, const QString &pdfFile,
+           QString *error);
+// The same shown in the preview window, which prints from there; it is not modal and
+// deletes itself when closed. nullptr, with *error, when the report cannot be read.
+QPrintPreviewDialog *preview(const QString &layoutFile, const QString &databaseFile,
+                             QWidget *parent, QString *error);
+
+} // namespace Report

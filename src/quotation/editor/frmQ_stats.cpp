@@ -1,0 +1,182 @@
+// The quotation window's statistics commands and report prints: the statistics window
+// by area or by work kind, and the menu 列印(&R), which refills the report database and
+// prints the front page or the details.
+#include "quotation/editor/frmQ.h"
+
+#include "common/Helpers.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/report/Report.h"
+#include "quotation/editor/QuoteLinesModel.h"
+#include "quotation/editor/frmPe.h"
+#include "quotation/files/ReportTables.h"
+#include "quotation/files/StatTable.h"
+#include "quotation/files/frmCal.h"
+#include "shell/Config.h"
+#include "shell/ProgramFolder.h"
+#include "shell/SharedState.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
+
+static void tellDbError(const DbError &e)
+{
+    Dialogs::msgBox(e.description, Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+}
+
+void frmQ::connectStatsCommands()
+{
+    connect(mCalA, &QAction::triggered, this, &frmQ::mCalA_Click);
+    connect(mCalT, &QAction::triggered, this, &frmQ::mCalT_Click);
+    connect(mP, &QMenu::aboutToShow, this, &frmQ::mP_Click);
+    connect(mPfp, &QAction::triggered, this, &frmQ::mPfp_Click);
+    connect(mPdt, &QAction::triggered, this, &frmQ::mPdt_Click);
+}
+
+frmCal *frmQ::statsWindow()
+{
+    if (!CalWindow) {
+        CalWindow = new frmCal(this);
+        // Queued: the switch runs once the window's own modal run has ended.
+        connect(CalWindow, &frmCal::byKindRequested, this, &frmQ::mCalT_Click, Qt::QueuedConnection);
+        connect(CalWindow, &frmCal::byAreaRequested, this, &frmQ::mCalA_Click, Qt::QueuedConnection);
+    }
+    return CalWindow;
+}
+
+bool frmQ::FillStatTable()
+{
+    DbError e;
+    if (!::FillStatTable(StatsDb, doc.hfgQ, &e)) {
+        tellDbError(e);
+        return false;
+    }
+    statsWindow()->PrepareGrid();
+    return true;
+}
+
+bool frmQ::NumberStatGroups(qint16 flag)
+{
+    DbError e;
+    if (!::NumberStatGroups(StatsDb, flag, doc.KindsOnly, PrintGrouping, &e)) {
+        tellDbError(e);
+        return false;
+    }
+    return true;
+}
+
+void frmQ::mCalA_Click() { runStatistics(false); }
+void frmQ::mCalT_Click() { runStatistics(true); }
+
+void frmQ::runStatistics(bool byKind)
+{
+    HideCellEditors();
+    MoveUnnamedRowsDown(doc.hfgQ);
+    RefreshGrid();
+    CommitView();
+    frmCal *w = statsWindow();
+    w->hfgC->clearAll();
+    w->hfgC->setRows(2);
+    if (!FillStatTable())
+        return;
+    DbError e;
+    const Recordset total = StatsDb.query(QStringLiteral("SELECT * FROM \"TOTAL\""), {}, &e);
+    if (byKind && doc.KindsOnly)
+        w->Command2->setEnabled(false);
+    const bool kinds = byKind && !doc.KindsOnly;
+    const Recordset groups = e ? Recordset()
+                               : StatsDb.query(kinds ? QStringLiteral("SELECT * FROM \"T\"")
+                                                     : QStringLiteral("SELECT * FROM \"Aot\""),
+                                               {}, &e);
+    if (e) {
+        tellDbError(e);
+        return;
+    }
+    w->ShowRows(BuildStatGridRows(total, groups), byKind ? StatGrid::KindHeader : StatGrid::AreaHeader);
+    w->HideColumnsByRights(NoPriceRight, NoCostRight);
+    w->exec();
+}
+
+ReportHeader frmQ::reportHeader() const
+{
+    ReportHeader h;
+    const Recordset company = Shared.MainDb.query(QStringLiteral("SELECT * FROM \"company\""));
+    for (int i = 0; i < 6; ++i)
+        h.firm << company.text(i);
+    h.customer = txtCn->text();
+    h.phone = Shared.HeaderPhone;
+    h.fax = Shared.HeaderFax;
+    h.project = cbEcn->currentText();
+    h.address = txtAddr->text();
+    h.date = txtQD->text();
+    h.number = txtNo->text();
+    h.salesperson = cbSal->currentText();
+    return h;
+}
+
+static Database openReportDb()
+{
+    DbError e;
+    Database db = Database::open(ProgramFolder::file(Config::ReportDbFile), QString(), &e);
+    if (e)
+        tellDbError(e);
+    return db;
+}
+
+bool frmQ::FillReportFrontPage()
+{
+    CommitView();
+    frmPe->CalcPageEnd();
+    const Database reportDb = openReportDb();
+    if (!reportDb.isOpen() || !FillStatTable())
+        return false;
+    DbError e;
+    if (!::FillReportFrontPage(reportDb, StatsDb, reportHeader(), frmPe->values(), doc.KindsOnly,
+                               NoPriceRight, &e)) {
+        tellDbError(e);
+        return false;
+    }
+    return true;
+}
+
+bool frmQ::FillReportDetail()
+{
+    CommitView();
+    frmPe->CalcPageEnd();
+    const Database reportDb = openReportDb();
+    if (!reportDb.isOpen() || !FillStatTable())
+        return false;
+    if (PrintGrouping == 1 && !NumberStatGroups(0))
+        return false;
+    if (PrintGrouping == 2 && !NumberStatGroups(-1))
+        return false;
+    DbError e;
+    if (!::FillReportDetail(reportDb, StatsDb, reportHeader(), NoPriceRight, &e)) {
+        tellDbError(e);
+        return false;
+    }
+    return true;
+}
+
+void frmQ::mP_Click()
+{
+    PrintAreaFrontPage = false;
+    PrintGrouping = doc.KindsOnly ? 1 : 2;
+    if (FillReportFrontPage())
+        FillReportDetail();
+    WaitSeconds(3);
+}
+
+static void showReport(QWidget *parent, const QString &layout)
+{
+    QString error;
+    if (!Report::preview(ProgramFolder::file(layout), ProgramFolder::file(Config::ReportDbFile), parent, &error))
+        Dialogs::msgBox(error, Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+}
+
+void frmQ::mPfp_Click() { showReport(this, QStringLiteral("fp.rpt")); }
+void frmQ::mPdt_Click() { showReport(this, QStringLiteral("pb.rpt")); }

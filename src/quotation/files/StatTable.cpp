@@ -1,0 +1,233 @@
+#include "quotation/files/StatTable.h"
+
+#include "common/Numbers.h"
+#include "quotation/editor/QuoteTree.h"
+
+static const QString StatTable = QStringLiteral("統計");
+
+static QVariant nullText() { return QVariant(QMetaType::fromType<QString>()); }
+
+// A numeric cell as stored: the number its text begins with, 0 for an empty cell.
+static double cellNumber(const QString &text)
+{
+    return text.isEmpty() ? 0.0 : ReadNumber(text);
+}
+
+bool FillStatTable(const Database &statsDb, const QList<GridRow> &rootView, DbError *error)
+{
+    Transaction t(statsDb, error);
+    if (!t.isActive())
+        return false;
+    if (!statsDb.execute(QStringLiteral("DELETE FROM %1").arg(sqlName(StatTable)), {}, error))
+        return false;
+    const QString insert = QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                               .arg(sqlName(StatTable));
+    QString path;
+    int block = 0;
+    for (int r = 1; r <= rootView.size(); ++r) {
+        const GridRow &row = rootView[r - 1];
+        const QString rowPath = row.value(LineCol::Path);
+        if (!rowPath.isEmpty()) {
+            path = rowPath;
+            ++block;
+        }
+        QVariantList values;
+        values << path;
+        for (int col = LineCol::Item; col <= LineCol::Remark; ++col) {
+            const QString text = row.value(col);
+            if (col >= LineCol::Qty && col <= LineCol::Ratio)
+                values << cellNumber(text);
+            else
+                values << text;
+        }
+        const QStringList parts = path.split(PathSeparator);
+        values << (parts.size() > 1 ? QVariant(parts[1]) : nullText());
+        values << (parts.size() > 2 ? QVariant(parts[2]) : nullText());
+        values << block << r;
+        if (!statsDb.execute(insert, values, error))
+            return false;
+    }
+    return t.commit(error);
+}
+
+QString PathWithoutArea(const QString &path, const QString &area)
+{
+    // Only the first level is the area: a deeper level that merely ends with the area's
+    // name keeps its name.
+    QStringList parts = path.split(PathSeparator);
+    if (parts.size() > 2 && parts[1] == area)
+        parts.removeAt(1);
+    return parts.join(PathSeparator);
+}
+
+QString PathWithAreaInnermost(const QString &path, const QString &area, bool hasArea)
+{
+    if (!hasArea)
+        return path + PathSeparator;
+    return PathWithoutArea(path, area) + PathSeparator + area;
+}
+
+bool NumberStatGroups(const Database &statsDb, qint16 flag, bool kindsOnly, qint16 printGrouping,
+                      DbError *error)
+{
+    const bool byKind = !kindsOnly && flag == -1;
+    const QString query = byKind ? QStringLiteral("T") : QStringLiteral("Aot");
+    const QString column = byKind ? QStringLiteral("T") : QStringLiteral("AoT");
+    DbError e;
+    Recordset groups = statsDb.query(QStringLiteral("SELECT * FROM %1").arg(sqlName(query)), {}, &e);
+    if (e) {
+        if (error)
+            *error = e;
+        return false;
+    }
+    if (groups.eof())
+        return true;
+
+    Transaction t(statsDb, error);
+    if (!t.isActive())
+        return false;
+    const QString number = QStringLiteral("UPDATE %1 SET \"sn\" = ? WHERE %2 = ?")
+                               .arg(sqlName(StatTable), sqlName(column));
+    const int n = groups.recordCount();
+    for (int d = 1; d <= n; ++d, groups.moveNext())
+        if (!statsDb.execute(number, {d, groups.field(0)}, error))
+            return false;
+
+    if (printGrouping == 2 || printGrouping == 3) {
+        Recordset rows = statsDb.query(
+            QStringLiteral("SELECT rowid, \"tre\", \"Des\", \"AoT\" FROM %1 ORDER BY rowid").arg(sqlName(StatTable)),
+            {}, &e);
+        if (e) {
+            if (error)
+                *error = e;
+            return false;
+        }
+        const QString update = QStringLiteral("UPDATE %1 SET \"tre\" = ?, \"Des\" = ? WHERE rowid = ?")
+                                   .arg(sqlName(StatTable));
+        for (; !rows.eof(); rows.moveNext()) {
+            const QString path = rows.text(1);
+            QString item = rows.text(2);
+            const bool hasArea = !rows.field(3).isNull();
+            const QString area = rows.text(3);
+            QString newPath;
+            if (printGrouping == 2) {
+                if (!hasArea)
+                    continue;
+                newPath = PathWithoutArea(path, area);
+                item = area + item;
+            } else {
+                newPath = PathWithAreaInnermost(path, area, hasArea);
+            }
+            if (!statsDb.execute(update, {newPath, item, rows.field(0)}, error))
+                return false;
+        }
+    }
+    return t.commit(error);
+}
+
+static bool unnamed(const GridRow &row) { return row.value(LineCol::Item).isEmpty(); }
+
+static bool blank(const GridRow &row)
+{
+    for (int c = LineCol::Item; c < LineCol::Count; ++c)
+        if (!row.value(c).isEmpty())
+            return false;
+    return true;
+}
+
+// Moves the rows [first, end) with an empty item name behind the others, visiting them
+// from the last one up and moving each to the last place. Entirely empty rows then go
+// last of all, so that storing the leaf drops them as trailing empty rows.
+static void moveDown(QList<GridRow> &view, qsizetype first, qsizetype end)
+{
+    for (auto moves : {unnamed, blank})
+        for (qsizetype r = end - 1; r >= first; --r)
+            if (moves(view[r]))
+                view.move(r, end - 1);
+}
+
+void MoveUnnamedRowsDown(QList<GridRow> &view)
+{
+    qsizetype first = 0;
+    while (first < view.size()) {
+        qsizetype end = first + 1;
+        while (end < view.size() && view[end].value(LineCol::Path).isEmpty())
+            ++end;
+        const QString path = view[first].value(LineCol::Path);
+        moveDown(view, first, end);
+        // The block's path stays on its first row.
+        for (qsizetype r = first; r < end; ++r)
+            if (view[r].size() > LineCol::Path)
+                view[r][LineCol::Path] = r == first ? path : QString();
+        first = end;
+    }
+}
+
+namespace StatGrid {
+
+QStringList headers(bool byKind)
+{
+    return {QString(), byKind ? KindHeader : AreaHeader, QStringLiteral("小 計"),
+            QStringLiteral("成本複計"), QStringLiteral("毛 利"), QStringLiteral("平均比例"),
+            QStringLiteral("佔總價比")};
+}
+
+QList<int> widths(bool noPriceRight, bool noCostRight)
+{
+    QList<int> w{500, 3000, 1200, 1200, 1200, 1200, 1100};
+    if (noCostRight)
+        for (int c : {3, 4, 5, 6})
+            w[c] = 0;
+    if (noPriceRight)
+        for (int c : {2, 4, 5, 6})
+            w[c] = 0;
+    return w;
+}
+
+} // namespace StatGrid
+
+QString ShareText(const QString &groupTotal, float priceTotal)
+{
+    if (priceTotal == 0.0f)
+        return {};
+    const double share = RoundTo(ReadNumber(groupTotal) / double(priceTotal), 2);
+    return NumberText(RoundTo(share * 100, 0)) + QLatin1Char('%');
+}
+
+// A value as the query gives it; numbers in the program's number text form.
+static QString valueText(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    if (v.typeId() == QMetaType::Double)
+        return NumberText(v.toDouble());
+    return v.toString();
+}
+
+StatGridRows BuildStatGridRows(const Recordset &total, const Recordset &groups)
+{
+    StatGridRows out;
+    if (groups.recordCount() == 0) {
+        out.rows << QStringList(StatGrid::Cols);
+        return out;
+    }
+    float totals[4] = {};
+    if (!total.eof())
+        for (int i = 0; i < 4; ++i)
+            totals[i] = float(total.field(i).toDouble());
+    for (const QVariantList &g : groups.rows()) {
+        QStringList row(StatGrid::Cols);
+        for (int c = 1; c <= 5; ++c)
+            row[c] = valueText(g.value(c - 1));
+        row[6] = ShareText(row[2], totals[0]);
+        out.rows << row;
+    }
+    QStringList sum(StatGrid::Cols);
+    sum[1] = StatGrid::TotalCaption;
+    for (int c = 2; c <= 5; ++c)
+        sum[c] = SingleText(totals[c - 2]);
+    sum[6] = ShareText(sum[2], totals[0]);
+    out.rows << sum;
+    out.hasTotal = true;
+    return out;
+}

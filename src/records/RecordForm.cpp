@@ -1,0 +1,739 @@
+#include "records/RecordForm.h"
+
+#include "common/Helpers.h"
+#include "common/Twips.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/grid/FlexGrid.h"
+#include "records/DatePicker.h"
+#include "shell/SharedState.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+
+// The title bar and borders that the outer heights include.
+static const int FrameTwips = 405;
+
+static QPushButton *button(QWidget *parent, const char *name, const QString &text, QRect geo)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(geo);
+    return b;
+}
+
+RecordForm::RecordForm(const Spec &spec, RecordState &state, QString *selectedName,
+                       QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint)
+    , spec_(spec)
+    , state_(state)
+    , selected_(selectedName)
+{
+    setWindowTitle(spec.caption);
+    QFont f = font();
+    f.setPointSize(9);
+    setFont(f);
+
+    Label1 = new QLabel(QStringLiteral("搜尋條件:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(twipsRect(60, 30, 900, 255));
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setEditable(true);
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    Combo1->addItems(ListPrefixes());
+    Combo1->setEditText(QStringLiteral("編號"));
+    Combo1->setGeometry(twipsRect(960, 0, 1000, 300));
+    connect(Combo1, &QComboBox::activated, this,
+            [this](int i) { ListByPrefix(Combo1->itemText(i)); });
+    cmdPp = button(this, "cmdPp", QStringLiteral("列印"),
+                   twipsRect(spec.width - 1100, 0, 1000, 300));
+    connect(cmdPp, &QPushButton::clicked, this, [this] { cmdPp_Click(); });
+
+    HFG = new FlexGrid(this);
+    HFG->setObjectName(QStringLiteral("HFG"));
+    HFG->setGeometry(twipsRect(0, spec.gridTop, spec.width, spec.gridHeight));
+    connect(HFG, &FlexGrid::cellClick, this, [this](int row, int) {
+        if (row <= 0)
+            return;
+        *selected_ = HFG->TextMatrix(row, nameColumn());
+        LoadRecord();
+    });
+    connect(HFG, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+        if (row <= 0)
+            return;
+        *selected_ = HFG->TextMatrix(row, nameColumn());
+        SetPageMode(true);
+        LoadRecord();
+        EnablePanes(false);
+    });
+    HFG->installEventFilter(this);
+
+    const int y = spec.buttonTop;
+    cmdAdd = button(this, "cmdAdd", QStringLiteral("新增"), twipsRect(120, y, 1000, 375));
+    cmdDel = button(this, "cmdDel", QStringLiteral("刪除"), twipsRect(1200, y, 1000, 375));
+    lbf = new QLabel(this);
+    lbf->setObjectName(QStringLiteral("lbf"));
+    lbf->setGeometry(twipsRect(2300, y + 60, 1200, 300));
+    lbf->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    Command1 = button(this, "Command1", QStringLiteral("全文搜尋"),
+                      twipsRect(spec.width - 4500, y, 1300, 375));
+    Command3 = button(this, "Command3", spec.showAll, twipsRect(spec.width - 3100, y, 1300, 375));
+    Command2 = button(this, "Command2", QStringLiteral("整頁模式>>"),
+                      twipsRect(spec.width - 1700, y, 1500, 375));
+    connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    connect(cmdDel, &QPushButton::clicked, this, [this] { cmdDel_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+
+    Frame1 = new QGroupBox(QStringLiteral("詳細資料"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(twipsRect(0, spec.frameTop, spec.width,
+                                  spec.fullHeight - FrameTwips - spec.frameTop - 60));
+    const int frameW = spec.width;
+    cmdEdit = button(Frame1, "cmdEdit", QStringLiteral("修改"), twipsRect(frameW - 1000, 300, 900, 375));
+    cmdY = button(Frame1, "cmdY", QStringLiteral("確定"), twipsRect(frameW - 1000, 780, 900, 375));
+    cmdN = button(Frame1, "cmdN", QStringLiteral("取消"), twipsRect(frameW - 1000, 1260, 900, 375));
+    connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
+    connect(cmdY, &QPushButton::clicked, this, [this] { cmdY_Click(); });
+    connect(cmdN, &QPushButton::clicked, this, [this] { cmdN_Click(); });
+
+    L1 = new QListWidget(this);
+    L1->setObjectName(QStringLiteral("L1"));
+    L1->hide();
+}
+
+RecordForm::~RecordForm() = default;
+
+void RecordForm::placeWindow()
+{
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect geo = s->availableGeometry();
+    move(geo.x() + (geo.width() - twips(spec_.width)) / 2, geo.y() + twips(615));
+}
+
+QString RecordForm::boxText(const QString &name) const
+{
+    QWidget *w = boxes_.value(name);
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        return e->text();
+    if (auto *c = qobject_cast<QComboBox *>(w))
+        return c->currentText();
+    if (auto *t = qobject_cast<QPlainTextEdit *>(w))
+        return t->toPlainText();
+    return QString();
+}
+
+void RecordForm::setBoxText(const QString &name, const QString &text)
+{
+    QWidget *w = boxes_.value(name);
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        e->setText(text);
+    else if (auto *c = qobject_cast<QComboBox *>(w))
+        c->setEditText(text);
+    else if (auto *t = qobject_cast<QPlainTextEdit *>(w))
+        t->setPlainText(text);
+}
+
+QLineEdit *RecordForm::addLine(QWidget *parent, const QString &name)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(name);
+    boxes_.insert(name, e);
+    return e;
+}
+
+QComboBox *RecordForm::addCombo(QWidget *parent, const QString &name)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    boxes_.insert(name, c);
+    return c;
+}
+
+QPlainTextEdit *RecordForm::addMultiLine(QWidget *parent, const QString &name)
+{
+    auto *t = new QPlainTextEdit(parent);
+    t->setObjectName(name);
+    t->setTabChangesFocus(true);
+    boxes_.insert(name, t);
+    return t;
+}
+
+DatePicker *RecordForm::addPicker(QWidget *parent, const QString &name, const QString &dateBox)
+{
+    auto *p = new DatePicker(parent);
+    p->setObjectName(name);
+    pickers_ << p;
+    connect(p, &DatePicker::closeUp, this,
+            [this, p, dateBox] { setBoxText(dateBox, RocDate(p->date())); });
+    return p;
+}
+
+void RecordForm::addField(QGridLayout *grid, int row, int col, const QString &label,
+                          const QStringList &names)
+{
+    auto *l = new QLabel(label, grid->parentWidget());
+    grid->addWidget(l, row, col * 2);
+    auto *h = new QHBoxLayout;
+    h->setSpacing(2);
+    for (const QString &n : names) {
+        QWidget *w = boxes_.value(n);
+        if (!w) {
+            w = grid->parentWidget()->findChild<QWidget *>(n);
+            if (!w)
+                continue;
+        }
+        // The narrow first box of a telephone pair holds an area code.
+        const bool areaCode = names.size() == 2 && n == names.first()
+            && qobject_cast<QLineEdit *>(w)
+            && qobject_cast<QLineEdit *>(boxes_.value(names.last()));
+        if (qobject_cast<DatePicker *>(w))
+            w->setFixedWidth(twips(1500));
+        if (areaCode)
+            w->setFixedWidth(twips(600));
+        h->addWidget(w, areaCode ? 0 : 1);
+    }
+    grid->addLayout(h, row, col * 2 + 1);
+}
+
+void RecordForm::enterAsTab(const QStringList &names)
+{
+    for (const QString &n : names)
+        if (QWidget *w = boxes_.value(n)) {
+            w->installEventFilter(this);
+            enterAsTab_ << w;
+        }
+}
+
+void RecordForm::setTabChain(const QStringList &names)
+{
+    QWidget *prev = nullptr;
+    for (const QString &n : names) {
+        QWidget *w = boxes_.value(n);
+        if (!w)
+            continue;
+        if (prev)
+            setTabOrder(prev, w);
+        prev = w;
+    }
+}
+
+bool RecordForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == HFG && event->type() == QEvent::KeyPress)
+        gridKeyDown(static_cast<QKeyEvent *>(event)->key());
+    if (event->type() == QEvent::KeyPress && enterAsTab_.contains(watched)) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            if (auto *t = qobject_cast<QPlainTextEdit *>(watched)) {
+                // A multi-line member: Ctrl+Enter makes the new line, Enter moves on.
+                if (k->modifiers() & Qt::ControlModifier)
+                    t->insertPlainText(QStringLiteral("\n"));
+                else
+                    focusNextChild();
+                return true;
+            }
+            focusNextChild();
+            return false;
+        }
+    }
+    if (event->type() == QEvent::FocusOut && watched == boxes_.value(QStringLiteral("T2")))
+        AssignRecordNumber();
+    return QWidget::eventFilter(watched, event);
+}
+
+void RecordForm::gridKeyDown(int key)
+{
+    if ((key != Qt::Key_Up && key != Qt::Key_Down) || HFG->Row() <= 0)
+        return;
+    const int row = HFG->Row();
+    HFG->setCurrentCell(row, nameColumn());
+    *selected_ = HFG->TextMatrix(row, nameColumn());
+    LoadRecord();
+}
+
+int RecordForm::nameColumn() const
+{
+    return HFG->Cols() == 3 ? 1 : 2;
+}
+
+bool RecordForm::isFullPage() const
+{
+    return Command2->text() == QStringLiteral("簡單模式<<");
+}
+
+void RecordForm::SetPageMode(bool fullPage)
+{
+    Command2->setText(fullPage ? QStringLiteral("簡單模式<<") : QStringLiteral("整頁模式>>"));
+    const int outer = fullPage ? spec_.fullHeight : spec_.simpleHeight;
+    setFixedSize(twips(spec_.width), twips(outer - FrameTwips));
+}
+
+void RecordForm::SetGridHeaders()
+{
+    if (spec_.headerRowCurrent && HFG->Rows() > 0)
+        HFG->setCurrentCell(0, qMax(HFG->Col(), 0));
+    HFG->setCols(7);
+    if (HFG->Rows() < 1)
+        HFG->setRows(1);
+    for (int c = 0; c < 7; ++c) {
+        HFG->setColWidth(c, twips(spec_.colWidths.value(c)));
+        HFG->setTextMatrix(0, c, spec_.headers.value(c));
+    }
+}
+
+void RecordForm::SetEditButtons(bool editing)
+{
+    editing_ = editing;
+    for (QWidget *w : {static_cast<QWidget *>(cmdAdd), static_cast<QWidget *>(cmdEdit),
+                       static_cast<QWidget *>(cmdDel)})
+        w->setVisible(!editing);
+    cmdY->setVisible(editing);
+    cmdN->setVisible(editing);
+    Command1->setVisible(!editing);
+    Command2->setVisible(!editing);
+    Command3->setVisible(!editing);
+    lbf->setVisible(editing);
+    applyRightsGate();
+}
+
+void RecordForm::applyRightsGate()
+{
+    if (RightsText(Shared.UserRights).mid(spec_.editRight - 1, 1) == QLatin1String("0"))
+        for (QWidget *w : {static_cast<QWidget *>(cmdAdd), static_cast<QWidget *>(cmdEdit),
+                           static_cast<QWidget *>(cmdDel), static_cast<QWidget *>(cmdPp)})
+            w->setVisible(false);
+}
+
+void RecordForm::EnablePanes(bool) {}
+
+void RecordForm::showDbError(const DbError &e) const
+{
+    Dialogs::msgBox(e.description, Dialogs::Buttons::Ok, Dialogs::Icon::None, QString());
+}
+
+void RecordForm::ListByPrefix(const QString &prefix)
+{
+    HFG->hide();
+    DbError e;
+    const RecordList list = ListRecordsByPrefix(Shared.MainDb, *spec_.table, prefix, &e);
+    if (e) {
+        HFG->show();
+        showDbError(e);
+        return;
+    }
+    if (!list.found()) {
+        HFG->show();
+        const QString text = QStringLiteral("所選編號無記錄");
+        if (spec_.noRecordIcon == QLatin1String("reset-first"))
+            Combo1->setEditText(QStringLiteral("編號"));
+        Dialogs::msgBox(text, Dialogs::Buttons::Ok,
+                        spec_.noRecordIcon == QLatin1String("plain") ? Dialogs::Icon::None
+                                                                     : Dialogs::Icon::Warning);
+        Combo1->setEditText(QStringLiteral("編號"));
+        return;
+    }
+    fillList(list.rows);
+    Combo1->setEditText(HFG->TextMatrix(1, 1).chopped(qMin<qsizetype>(3, HFG->TextMatrix(1, 1).size())));
+    HFG->show();
+}
+
+void RecordForm::fillList(const Recordset &rows)
+{
+    SetGridHeaders();
+    HFG->setRows(rows.recordCount() + 1);
+    HFG->setCols(rows.fieldCount() + 1);
+    int r = 1;
+    for (const QVariantList &row : rows.rows()) {
+        for (int c = 1; c < HFG->Cols(); ++c) {
+            const QVariant v = row.value(c - 1);
+            const QString text = v.isNull() ? QString() : v.toString();
+            if (c >= 3 && c <= 5) {
+                HFG->setCellAlignment(r, c, Qt::AlignLeft | Qt::AlignVCenter);
+                HFG->setTextMatrix(r, c, PairAsText(text));
+            } else {
+                HFG->setTextMatrix(r, c, text);
+            }
+        }
+        ++r;
+    }
+    HFG->setCurrentCell(HFG->Rows() - 1, qMin(5, HFG->Cols() - 1));
+}
+
+void RecordForm::LoadCityLists()
+{
+    QList<QComboBox *> combos;
+    for (const QString &n : {QStringLiteral("cb1"), QStringLiteral("cb2"), QStringLiteral("cb3")})
+        if (auto *c = qobject_cast<QComboBox *>(boxes_.value(n)))
+            if (n == QLatin1String("cb1") || spec_.cityCopies.contains(n))
+                combos << c;
+    for (QComboBox *c : combos)
+        c->clear();
+    L1->clear();
+    const Recordset rs = Shared.MainDb.query(QStringLiteral("SELECT \"縣市名\", \"區碼\" FROM \"縣市\""));
+    for (const QVariantList &row : rs.rows()) {
+        for (QComboBox *c : combos)
+            c->addItem(row.value(0).toString());
+        L1->addItem(row.value(1).toString());
+    }
+    for (QComboBox *c : combos)
+        c->setEditText(QString());
+}
+
+void RecordForm::cb1_Click(int index)
+{
+    const QString code = index >= 0 && index < L1->count() ? L1->item(index)->text() : QString();
+    for (const QString &n : spec_.areaCodeBoxes)
+        setBoxText(n, code);
+    const QString city = boxText(QStringLiteral("cb1"));
+    for (const QString &n : spec_.cityCopies)
+        setBoxText(n, city);
+    focusNextChild();
+}
+
+QVariant RecordForm::columnValue(int position, bool editing) const
+{
+    const ColumnBoxes &b = spec_.columns.at(position);
+    if (b.second.isEmpty())
+        return boxText(b.first);
+    QString second = boxText(b.second);
+    if (editing && position == spec_.invoiceColumn)
+        second = second.trimmed();
+    return boxText(b.first) + QLatin1Char(';') + second;
+}
+
+void RecordForm::showColumn(int position, const QVariant &value)
+{
+    const ColumnBoxes &b = spec_.columns.at(position);
+    const QString text = value.isNull() ? QString() : value.toString();
+    if (b.first.isEmpty())
+        return;
+    if (b.second.isEmpty()) {
+        setBoxText(b.first, text);
+    } else {
+        setBoxText(b.first, PairFirst(text));
+        setBoxText(b.second, PairSecond(text));
+    }
+}
+
+bool RecordForm::readRecord(const QString &name)
+{
+    const Recordset rs = Shared.MainDb.query(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+            .arg(sqlName(spec_.table->table), sqlName(spec_.table->nameColumn)),
+        {name});
+    if (rs.eof())
+        return false;
+    for (int i = 0; i < spec_.columns.size() && i < rs.fieldCount(); ++i)
+        showColumn(i, rs.field(i));
+    recordRead(rs);
+    return true;
+}
+
+void RecordForm::LoadRecord()
+{
+    if (selected_->isEmpty())
+        return;
+    // A record deleted meanwhile elsewhere leaves the boxes as they are.
+    readRecord(*selected_);
+}
+
+void RecordForm::ClearAllBoxes()
+{
+    for (auto it = boxes_.cbegin(); it != boxes_.cend(); ++it)
+        setBoxText(it.key(), QString());
+    Combo1->setEditText(QString());
+    if (Combo2)
+        Combo2->setEditText(QString());
+}
+
+void RecordForm::cmdAdd_Click()
+{
+    state_.RecordMode = QStringLiteral("AddF");
+    lbf->setText(QStringLiteral("新增中"));
+    HFG->setEnabled(false);
+    SetPageMode(true);
+    SetEditButtons(true);
+    EnablePanes(true);
+    ClearAllBoxes();
+    for (DatePicker *p : pickers_)
+        p->setDate(QDate::currentDate());
+    afterAddCleared();
+    QWidget *t2 = boxes_.value(QStringLiteral("T2"));
+    t2->setEnabled(true);
+    t2->setFocus();
+}
+
+void RecordForm::cmdEdit_Click()
+{
+    if (selected_->isEmpty()) {
+        Dialogs::msgBox(spec_.refusal);
+        return;
+    }
+    state_.RecordMode = QStringLiteral("EditF");
+    lbf->setText(QStringLiteral("修改中"));
+    HFG->setEnabled(false);
+    SetPageMode(true);
+    SetEditButtons(true);
+    EnablePanes(true);
+    boxes_.value(QStringLiteral("T3"))->setFocus();
+    readRecord(*selected_);
+    afterEditRead();
+    boxes_.value(QStringLiteral("T1"))->setEnabled(false);
+    boxes_.value(QStringLiteral("T2"))->setEnabled(false);
+}
+
+void RecordForm::cmdY_Click()
+{
+    for (const QString &n : {QStringLiteral("T1"), QStringLiteral("T2"), QStringLiteral("T3")})
+        if (boxText(n).isEmpty()) {
+            Dialogs::msgBox(spec_.missingEntries, Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+            return;
+        }
+    const bool adding = state_.RecordMode.compare(QLatin1String("AddF"), Qt::CaseInsensitive) == 0;
+    const bool editing = state_.RecordMode.compare(QLatin1String("EditF"), Qt::CaseInsensitive) == 0;
+    if (adding || editing) {
+        if (!acceptSave())
+            return;
+        const QStringList names = Shared.MainDb.columnNames(spec_.table->table);
+        QStringList cols;
+        QVariantList values;
+        for (int i = 0; i < spec_.columns.size() && i < names.size(); ++i) {
+            if (spec_.columns.at(i).first.isEmpty())
+                continue;
+            cols << sqlName(names.at(i));
+            values << columnValue(i, editing);
+        }
+        QString sql;
+        if (adding) {
+            QStringList marks;
+            for (qsizetype i = 0; i < cols.size(); ++i)
+                marks << QStringLiteral("?");
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(sqlName(spec_.table->table), cols.join(QStringLiteral(", ")),
+                           marks.join(QStringLiteral(", ")));
+        } else {
+            QStringList sets;
+            for (const QString &c : cols)
+                sets << c + QStringLiteral(" = ?");
+            sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                      .arg(sqlName(spec_.table->table), sets.join(QStringLiteral(", ")),
+                           sqlName(spec_.table->nameColumn));
+            values << boxText(QStringLiteral("T2"));
+        }
+        DbError e;
+        if (!Shared.MainDb.execute(sql, values, &e)) {
+            if (e.number == DbErrors::DuplicateKey)
+                Dialogs::msgBox(spec_.duplicateName, Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+            else
+                showDbError(e);
+            return;
+        }
+    }
+    SetEditButtons(false);
+    afterSave();
+}
+
+void RecordForm::afterSave()
+{
+    state_.CurrentPrefix = boxText(QStringLiteral("T1")).left(2);
+    ListByPrefix(state_.CurrentPrefix);
+    HFG->setEnabled(true);
+    EnablePanes(false);
+    LoadCategoryFilter();
+    SetGridHeaders();
+}
+
+void RecordForm::cmdN_Click()
+{
+    SetEditButtons(false);
+    EnablePanes(false);
+    HFG->setEnabled(true);
+}
+
+bool RecordForm::deleteRecord(const QString &name, DbError *error)
+{
+    return Shared.MainDb.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                                     .arg(sqlName(spec_.table->table), sqlName(spec_.table->nameColumn)),
+                                 {name}, error);
+}
+
+void RecordForm::cmdDel_Click()
+{
+    if (selected_->isEmpty()) {
+        Dialogs::msgBox(spec_.refusal);
+        return;
+    }
+    if (Dialogs::msgBoxDefault(QStringLiteral("確定刪除 ( ") + *selected_ + QStringLiteral(" )"),
+                               Dialogs::Buttons::YesNo, Dialogs::Icon::Question, Dialogs::AppTitle,
+                               Dialogs::Answer::No)
+        != Dialogs::Answer::Yes) {
+        ListByPrefix(state_.CurrentPrefix);
+        return;
+    }
+    DbError e;
+    if (!deleteRecord(*selected_, &e)) {
+        showDbError(e);
+        return;
+    }
+    ClearAllBoxes();
+    HFG->clearAll();
+    SetGridHeaders();
+    selected_->clear();
+    ListByPrefix(state_.CurrentPrefix);
+    SetPageMode(false);
+}
+
+void RecordForm::Command1_Click()
+{
+    state_.RecordMode = QStringLiteral("QureF");
+    const QString answer = Dialogs::inputBox(QStringLiteral("請輸入搜尋文字"), Dialogs::AppTitle,
+                                             Shared.LastSearchText);
+    Shared.LastSearchText = answer;
+    if (answer.isEmpty()) {
+        state_.RecordMode.clear();
+        return;
+    }
+    HFG->clearAll();
+    HFG->setCols(3);
+    HFG->setColWidth(0, twips(300));
+    HFG->setColWidth(1, twips(3000));
+    HFG->setColWidth(2, twips(6500));
+    HFG->setTextMatrix(0, 1, spec_.table->nameColumn);
+    HFG->setTextMatrix(0, 2, QStringLiteral("搜尋結果:  (欄位名稱)  -->   找到字串"));
+    DbError e;
+    const QList<SearchHit> hits = SearchRecords(Shared.MainDb, *spec_.table, answer, &e);
+    if (e)
+        showDbError(e);
+    HFG->setRows(qMax<int>(int(hits.size()) + 1, 2));
+    for (int i = 0; i < hits.size(); ++i) {
+        HFG->setTextMatrix(i + 1, 1, hits[i].name);
+        HFG->setTextMatrix(i + 1, 2, hits[i].text());
+    }
+    HFG->setCurrentCell(1, 1);
+    if (hits.isEmpty()) {
+        HFG->setTextMatrix(1, 2, QStringLiteral("找不到資料"));
+        HFG->setCurrentCell(1, 2);
+    }
+}
+
+void RecordForm::Command3_Click()
+{
+    state_.RecordMode.clear();
+    SetGridHeaders();
+    SetPageMode(false);
+    LoadCityLists();
+    ListByPrefix(QString());
+}
+
+void RecordForm::Command2_Click()
+{
+    if (Command2->text().compare(QStringLiteral("整頁模式>>"), Qt::CaseInsensitive) == 0) {
+        if (selected_->isEmpty()) {
+            Dialogs::msgBox(spec_.refusal);
+            return;
+        }
+        LoadRecord();
+        SetPageMode(true);
+        SetEditButtons(false);
+        EnablePanes(false);
+    } else {
+        SetPageMode(false);
+    }
+}
+
+void RecordForm::AssignRecordNumber()
+{
+    const QString name = boxText(QStringLiteral("T2"));
+    if (name.isEmpty())
+        return;
+    DbError e;
+    const QString number = ::AssignRecordNumber(Shared.MainDb, *spec_.table, name, &e);
+    if (e) {
+        showDbError(e);
+        return;
+    }
+    setBoxText(QStringLiteral("T1"), number);
+}
+
+void RecordForm::closeEvent(QCloseEvent *event)
+{
+    // Closing while a record is being added or edited would lose what was typed.
+    if (editing_
+        && Dialogs::msgBoxDefault(QStringLiteral("資料尚未儲存, 確定要關閉?"), Dialogs::Buttons::YesNo,
+                                  Dialogs::Icon::Question, Dialogs::AppTitle, Dialogs::Answer::No)
+               != Dialogs::Answer::Yes) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void RecordForm::fillCombo(const QString &name, const QString &sql)
+{
+    auto *c = qobject_cast<QComboBox *>(boxes_.value(name));
+    if (!c)
+        return;
+    c->clear();
+    const Recordset rs = Shared.MainDb.query(sql);
+    for (const QVariantList &row : rs.rows())
+        c->addItem(row.value(0).toString());
+    c->setEditText(QString());
+}
+
+void RecordForm::addCategoryFilter(int left)
+{
+    Combo2 = new QComboBox(this);
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+    Combo2->setEditable(true);
+    Combo2->setInsertPolicy(QComboBox::NoInsert);
+    Combo2->setEditText(QStringLiteral("分類"));
+    Combo2->setGeometry(twipsRect(left, 0, 1500, 300));
+    connect(Combo2, &QComboBox::activated, this,
+            [this](int i) { ListByCategory(Combo2->itemText(i)); });
+}
+
+void RecordForm::LoadCategoryFilter()
+{
+    if (!Combo2)
+        return;
+    const Recordset rs = Shared.MainDb.query(QStringLiteral("SELECT * FROM ") + sqlName(spec_.categoryView));
+    Combo2->clear();
+    Combo2->setEditText(QString());
+    for (const QVariantList &row : rs.rows())
+        Combo2->addItem(row.value(0).toString());
+    if (rs.recordCount() > 0)
+        Combo2->setEditText(QStringLiteral("分類"));
+}
+
+void RecordForm::ListByCategory(const QString &category)
+{
+    HFG->hide();
+    DbError e;
+    const Recordset rs = ListRecordsByCategory(Shared.MainDb, *spec_.table, category, &e);
+    HFG->show();
+    if (e) {
+        showDbError(e);
+        return;
+    }
+    if (rs.recordCount() == 0) {
+        Dialogs::msgBox(QStringLiteral("所選分類無記錄"), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+        return;
+    }
+    fillList(rs);
+}

@@ -1,0 +1,170 @@
+#pragma once
+// The frame shared by the customer, vendor and staff windows: a list grid on top, a row of
+// buttons under it and a record frame of entry boxes below, with the lists, the search,
+// the editing commands and the numbering. Each window adds its own record pages and the
+// table of its columns; what differs is given by a Spec and a few overridden steps.
+#include "records/RecordLogic.h"
+
+#include <QHash>
+#include <QWidget>
+
+class DatePicker;
+class FlexGrid;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QGridLayout;
+
+// What a record window keeps between its openings (the window is rebuilt at each opening,
+// its state is not).
+struct RecordState {
+    QString RecordMode;     // "AddF", "EditF", "QureF" or ""
+    QString SelectedName;
+    QString CurrentPrefix;
+};
+
+class RecordForm : public QWidget {
+    Q_OBJECT
+public:
+    // The entry boxes of one column: a plain column has only `first`; a pair column writes
+    // first ";" second. A column without boxes is never written by the window.
+    struct ColumnBoxes {
+        QString first;
+        QString second;
+    };
+    struct Spec {
+        const RecordTable *table = nullptr;
+        QString caption;
+        int width = 0;                        // twips, the window's design width
+        int simpleHeight = 0, fullHeight = 0; // twips, outer height
+        int gridTop = 0, gridHeight = 0, buttonTop = 0, frameTop = 0;
+        QList<int> colWidths;                 // twips, columns 0..6
+        QStringList headers;                  // row 0, columns 0..6
+        bool headerRowCurrent = true;
+        int editRight = 0;                    // character of RightsText (1-based)
+        QString refusal;                      // nothing selected
+        QString missingEntries;
+        QString duplicateName;
+        QString showAll;
+        QString noRecordIcon;                 // "warning-first", "reset-first", "plain"
+        QList<ColumnBoxes> columns;           // by column position
+        int invoiceColumn = -1;               // its second part is trimmed when an edit is saved
+        QStringList areaCodeBoxes;            // filled by a city chosen in cb1
+        QStringList cityCopies;               // other city combos cb1's choice is copied into
+        QString categoryView;                 // stored query of the category filter, if any
+    };
+
+    ~RecordForm() override;
+
+    // Controls shared by the three windows, named as in the program.
+    QLabel *Label1;
+    QComboBox *Combo1;
+    QPushButton *cmdPp;
+    FlexGrid *HFG;
+    QPushButton *cmdAdd;
+    QPushButton *cmdDel;
+    QLabel *lbf;
+    QPushButton *Command1;
+    QPushButton *Command3;
+    QPushButton *Command2;
+    QGroupBox *Frame1;
+    QPushButton *cmdEdit;
+    QPushButton *cmdY;
+    QPushButton *cmdN;
+    QListWidget *L1;
+    QComboBox *Combo2 = nullptr;   // the category filter (customers, vendors)
+
+    // An entry box (T1.., cb1.., txt..) by its name; nullptr when the window has none.
+    QWidget *box(const QString &name) const { return boxes_.value(name); }
+    QString boxText(const QString &name) const;
+    void setBoxText(const QString &name, const QString &text);
+
+    const QString &recordMode() const { return state_.RecordMode; }
+    QString selectedName() const { return *selected_; }
+    const QString &currentPrefix() const { return state_.CurrentPrefix; }
+    bool isEditing() const { return editing_; }
+    bool isFullPage() const;
+
+    // The frame's operations.
+    void SetPageMode(bool fullPage);
+    void SetGridHeaders();
+    void SetEditButtons(bool editing);
+    virtual void EnablePanes(bool enabled);
+    void ListByPrefix(const QString &prefix);
+    void LoadCityLists();
+    void ListByCategory(const QString &category);
+    void LoadCategoryFilter();
+    virtual void LoadRecord();
+    virtual void ClearAllBoxes();
+
+    // The commands.
+    virtual void cmdAdd_Click();
+    virtual void cmdEdit_Click();
+    void cmdY_Click();
+    virtual void cmdN_Click();
+    void cmdDel_Click();
+    virtual void cmdPp_Click() = 0;
+    void Command1_Click();
+    virtual void Command3_Click();
+    void Command2_Click();
+    // The city chosen in cb1 at `index`.
+    void cb1_Click(int index);
+
+protected:
+    RecordForm(const Spec &spec, RecordState &state, QString *selectedName, QWidget *parent);
+
+    // Builds the entry boxes; each is registered by its name.
+    QLineEdit *addLine(QWidget *parent, const QString &name);
+    QComboBox *addCombo(QWidget *parent, const QString &name);
+    QPlainTextEdit *addMultiLine(QWidget *parent, const QString &name);
+    DatePicker *addPicker(QWidget *parent, const QString &name, const QString &dateBox);
+    // A label and its boxes on one row of a page's grid, at the given column pair.
+    void addField(QGridLayout *grid, int row, int col, const QString &label,
+                  const QStringList &boxes);
+    // Enter in these boxes moves on as Tab does.
+    void enterAsTab(const QStringList &names);
+    void setTabChain(const QStringList &names);
+    // The window's steps common to every load: place, headers, buttons, page mode.
+    void placeWindow();
+    void applyRightsGate();
+    void fillList(const Recordset &rows);
+    void showDbError(const DbError &e) const;
+    // Fills a pick-list combo with field 0 of each row, as the rows come.
+    void fillCombo(const QString &box, const QString &sql);
+    // The category filter in the top row, right of the prefix combo at `left` twips.
+    void addCategoryFilter(int left);
+
+    // Column values between the database and the boxes (overridden for special columns).
+    virtual QVariant columnValue(int position, bool editing) const;
+    virtual void showColumn(int position, const QVariant &value);
+    // Reads the named record into the boxes; false when no row bears the name.
+    bool readRecord(const QString &name);
+    virtual void recordRead(const Recordset &) {}
+    // Steps of the commands where the windows differ.
+    virtual bool acceptSave() { return true; }
+    virtual void afterSave();
+    virtual bool deleteRecord(const QString &name, DbError *error);
+    virtual void afterAddCleared() {}
+    virtual void afterEditRead() {}
+    // The number box is filled when the name box is left while adding.
+    virtual void AssignRecordNumber();
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+    Spec spec_;
+    RecordState &state_;
+    QString *selected_;
+    QHash<QString, QWidget *> boxes_;
+    QList<DatePicker *> pickers_;
+    QList<QWidget *> enterAsTab_;
+    bool editing_ = false;
+
+private:
+    void gridKeyDown(int key);
+    int nameColumn() const;
+};

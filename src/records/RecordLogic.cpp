@@ -1,0 +1,268 @@
+#include "records/RecordLogic.h"
+
+#include "common/Helpers.h"
+
+#include <algorithm>
+
+static const QString Customers = QStringLiteral("客戶");
+
+const RecordTable &RecordTable::customers()
+{
+    static const RecordTable t{Customers, QStringLiteral("客戶編號"), QStringLiteral("客戶名稱"),
+                               {QStringLiteral("客戶編號"), QStringLiteral("客戶名稱"),
+                                QStringLiteral("公司地址"), QStringLiteral("電話1"),
+                                QStringLiteral("連絡人"), QStringLiteral("連絡人大哥大")},
+                               {}};
+    return t;
+}
+
+const RecordTable &RecordTable::vendors()
+{
+    static const RecordTable t{QStringLiteral("廠商"), QStringLiteral("廠商編號"),
+                               QStringLiteral("廠商名稱"),
+                               {QStringLiteral("廠商編號"), QStringLiteral("廠商名稱"),
+                                QStringLiteral("公司地址"), QStringLiteral("電話1"),
+                                QStringLiteral("連絡人"), QStringLiteral("連絡人大哥大")},
+                               {}};
+    return t;
+}
+
+const RecordTable &RecordTable::staff()
+{
+    static const RecordTable t{QStringLiteral("員工"), QStringLiteral("員工編號"),
+                               QStringLiteral("中文姓名"),
+                               {QStringLiteral("員工編號"), QStringLiteral("中文姓名"),
+                                QStringLiteral("地址"), QStringLiteral("住家電話"),
+                                QStringLiteral("行動電話")},
+                               {QStringLiteral("權限"), QStringLiteral("pass")}};
+    return t;
+}
+
+const RecordTable &RecordTable::bySubject(int subject)
+{
+    return subject == 2 ? vendors() : subject == 3 ? staff() : customers();
+}
+
+QString RocDate(const QDate &date)
+{
+    return QStringLiteral("%1/%2/%3").arg(date.year() - 1911).arg(date.month()).arg(date.day());
+}
+
+QString NumberPrefix(const QString &name)
+{
+    if (name.isEmpty())
+        return QString();
+    const QChar u = name.at(0).toUpper();
+    if (u >= QLatin1Char('A') && u <= QLatin1Char('Z'))
+        return QString(u);
+    return GetStrokeBucket(name.left(1));
+}
+
+static QString threeDigits(int n)
+{
+    return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+}
+
+QString NextRecordNumber(const QString &prefix, const QString &highest, const QStringList &taken)
+{
+    if (highest.isEmpty())
+        return prefix + QStringLiteral("001");
+    const QString sequence = highest.size() == 4 ? highest.mid(1) : highest.mid(2);
+    const int next = sequence.toInt() + 1;
+    if (next <= 999)
+        return prefix + threeDigits(next);
+    // A four-digit sequence would sort before every three-digit one of its prefix.
+    for (int n = 1; n <= 999; ++n)
+        if (!taken.contains(prefix + threeDigits(n), Qt::CaseInsensitive))
+            return prefix + threeDigits(n);
+    return QString();
+}
+
+// "prefix%" with the LIKE wildcards of the prefix itself taken literally.
+static QString escapeLike(const QString &text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
+static QString likeClause(const QString &column)
+{
+    return sqlName(column) + QStringLiteral(" LIKE ? ESCAPE '\\'");
+}
+
+QString AssignRecordNumber(const Database &db, const RecordTable &t, const QString &name,
+                           DbError *error)
+{
+    const QString prefix = NumberPrefix(name);
+    if (prefix.isEmpty())
+        return QString();
+    const QString num = sqlName(t.numberColumn);
+    const QVariantList pattern{escapeLike(prefix) + QLatin1Char('%')};
+    Recordset rs = db.query(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3")
+                                .arg(num, sqlName(t.table), likeClause(t.numberColumn)),
+                            pattern, error);
+    const QString highest = rs.eof() ? QString() : rs.text(0);
+    QStringList taken;
+    if (highest.size() - prefix.size() >= 3 && highest.mid(prefix.size()).toInt() >= 999) {
+        Recordset all = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                     .arg(num, sqlName(t.table), likeClause(t.numberColumn)),
+                                 pattern, error);
+        for (; !all.eof(); all.moveNext())
+            taken << all.text(0);
+    }
+    return NextRecordNumber(prefix, highest, taken);
+}
+
+QStringList ListPrefixes()
+{
+    QStringList out;
+    for (int i = 1; i <= 33; ++i)
+        out << QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+    for (char c = 'A'; c <= 'Z'; ++c)
+        out << QString(QLatin1Char(c));
+    return out;
+}
+
+QString NextListPrefix(const QString &prefix)
+{
+    if (prefix.isEmpty())
+        return QString();
+    const QChar first = prefix.at(0);
+    if (first.unicode() >= 'A') {
+        if (prefix.compare(QLatin1String("Z"), Qt::CaseInsensitive) == 0)
+            return QString();
+        return QString(QChar(first.unicode() + 1));
+    }
+    const int v = prefix.toInt();
+    if (v < 9)
+        return QStringLiteral("0%1").arg(v + 1);
+    if (v < 33)
+        return QString::number(v + 1);
+    return QStringLiteral("A");
+}
+
+static QString listSelect(const RecordTable &t)
+{
+    QStringList cols;
+    for (const QString &c : t.listColumns)
+        cols << sqlName(c);
+    return QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), sqlName(t.table));
+}
+
+static QString listOrder(const RecordTable &t)
+{
+    return QStringLiteral(" ORDER BY %1, %2").arg(sqlName(t.numberColumn), sqlName(t.nameColumn));
+}
+
+RecordList ListRecordsByPrefix(const Database &db, const RecordTable &t, const QString &prefix,
+                               DbError *error)
+{
+    RecordList out;
+    QString p = prefix;
+    for (;;) {
+        out.prefix = p;
+        out.rows = db.query(listSelect(t) + QStringLiteral(" WHERE ") + likeClause(t.numberColumn)
+                                + listOrder(t),
+                            {escapeLike(p) + QLatin1Char('%')}, error);
+        if (out.found() || p.isEmpty() || (error && *error))
+            break;
+        p = NextListPrefix(p);
+        if (p.isEmpty())
+            break;
+    }
+    return out;
+}
+
+Recordset ListRecordsByCategory(const Database &db, const RecordTable &t, const QString &category,
+                                DbError *error)
+{
+    return db.query(listSelect(t) + QStringLiteral(" WHERE \"type\" = ?") + listOrder(t),
+                    {category}, error);
+}
+
+Recordset ListVendorsByLink(const Database &db, const QString &linkKind, const QString &item,
+                            DbError *error)
+{
+    const bool crews = linkKind == QLatin1String("w");
+    const QString link = crews ? QStringLiteral("商vs工") : QStringLiteral("商vs料");
+    const QString col = crews ? QStringLiteral("工") : QStringLiteral("料");
+    QStringList cols;
+    for (const QString &c : RecordTable::vendors().listColumns)
+        cols << QStringLiteral("v.") + sqlName(c);
+    return db.query(QStringLiteral("SELECT %1 FROM \"廠商\" v JOIN %2 l ON l.\"廠商名稱\" = v.\"廠商名稱\" "
+                                   "WHERE l.%3 = ? ORDER BY v.\"廠商編號\"")
+                        .arg(cols.join(QStringLiteral(", ")), sqlName(link), sqlName(col)),
+                    {item}, error);
+}
+
+QString ContainsPattern(const QString &text)
+{
+    QString out = QStringLiteral("%");
+    for (const QChar c : text) {
+        if (c == QLatin1Char('*'))
+            out += QLatin1Char('%');
+        else if (c == QLatin1Char('?'))
+            out += QLatin1Char('_');
+        else if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\') + QString(c);
+        else
+            out += c;
+    }
+    return out + QLatin1Char('%');
+}
+
+QString SearchHit::text() const
+{
+    return QStringLiteral("在 (") + column + QStringLiteral(") 有  -->    ") + value;
+}
+
+// The grid's generic order: texts that read as numbers compare as numbers.
+static bool nameBefore(const QString &a, const QString &b)
+{
+    bool an = false, bn = false;
+    const double x = a.toDouble(&an), y = b.toDouble(&bn);
+    if (an && bn)
+        return x < y;
+    return a < b;
+}
+
+QList<SearchHit> SearchRecords(const Database &db, const RecordTable &t, const QString &text,
+                               DbError *error)
+{
+    QList<SearchHit> hits;
+    const QVariantList pattern{ContainsPattern(text)};
+    for (const QString &column : db.columnNames(t.table)) {
+        if (t.neverSearched.contains(column, Qt::CaseInsensitive))
+            continue;
+        Recordset rs = db.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4")
+                                    .arg(sqlName(t.nameColumn), sqlName(column), sqlName(t.table),
+                                         likeClause(column)),
+                                pattern, error);
+        if (error && *error)
+            return hits;
+        for (; !rs.eof(); rs.moveNext())
+            hits.append({rs.text(0), column, rs.text(1)});
+    }
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const SearchHit &a, const SearchHit &b) { return nameBefore(a.name, b.name); });
+    return hits;
+}
+
+QStringList PrintableColumns(const Database &db, int subject)
+{
+    const RecordTable &t = RecordTable::bySubject(subject);
+    QStringList out;
+    for (const QString &c : db.columnNames(t.table)) {
+        if (subject == 3 ? (c.compare(QLatin1String("pass"), Qt::CaseInsensitive) == 0
+                            || c == QStringLiteral("權限"))
+                         : c == QLatin1String("type"))
+            continue;
+        out << c;
+    }
+    return out;
+}

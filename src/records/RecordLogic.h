@@ -1,0 +1,81 @@
+#pragma once
+// The record windows' logic without widgets: the tables they keep, record numbers, the
+// lists by number prefix, category and vendor link, the full-text search and the printed
+// column lists. Every user value reaches the database as a bound parameter.
+#include "platform/database/Database.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One record table as its window and printers use it.
+struct RecordTable {
+    QString table;
+    QString numberColumn;
+    QString nameColumn;
+    QStringList listColumns;     // grid columns 1..n of a list
+    QStringList neverSearched;   // columns the search skips (compared without case)
+
+    static const RecordTable &customers();
+    static const RecordTable &vendors();
+    static const RecordTable &staff();
+    // By PrintSubject: 1 customers, 2 vendors, 3 staff; customers for anything else.
+    static const RecordTable &bySubject(int subject);
+};
+
+// A date as the era year (year - 1911), month and day without leading zeros: "91/9/5".
+QString RocDate(const QDate &date);
+
+// The prefix a new record's number starts with: its first character in capitals when it is
+// a letter A-Z, else that character's stroke bucket. Empty for an empty name.
+QString NumberPrefix(const QString &name);
+// The number after the highest stored number of the prefix ("" when none): prefix + the
+// next three-digit sequence. A prefix whose sequence is used up to 999 takes its lowest
+// free sequence, so that numbers keep three digits and their text order; `taken` lists
+// the prefix's stored numbers for that case. Empty when all 999 are taken.
+QString NextRecordNumber(const QString &prefix, const QString &highest,
+                         const QStringList &taken = {});
+// NumberPrefix and NextRecordNumber over the table's stored numbers.
+QString AssignRecordNumber(const Database &db, const RecordTable &t, const QString &name,
+                           DbError *error = nullptr);
+
+// The list prefixes in browsing order: "01".."09", "10".."33", "A".."Z".
+QStringList ListPrefixes();
+// The prefix tried after `prefix`; "" after "Z" (the lists never wrap).
+QString NextListPrefix(const QString &prefix);
+
+// A list's rows: the list columns of the records, ordered by number and name.
+struct RecordList {
+    QString prefix;   // the prefix actually listed ("" for all records)
+    Recordset rows;   // empty when nothing was found
+    bool found() const { return rows.recordCount() > 0; }
+};
+// From `prefix` on, the first prefix with records ("" lists every numbered record once).
+RecordList ListRecordsByPrefix(const Database &db, const RecordTable &t, const QString &prefix,
+                               DbError *error = nullptr);
+Recordset ListRecordsByCategory(const Database &db, const RecordTable &t, const QString &category,
+                                DbError *error = nullptr);
+// Vendors linked to a work crew (kind "w") or a material ("p"), one row per link row.
+Recordset ListVendorsByLink(const Database &db, const QString &linkKind, const QString &item,
+                            DbError *error = nullptr);
+
+// A typed search text as a LIKE pattern found anywhere in a value: "*" and "?" keep their
+// wildcard meaning; every other character, "%" and "_" included, stands for itself.
+QString ContainsPattern(const QString &text);
+
+struct SearchHit {
+    QString name;
+    QString column;
+    QString value;
+    // "在 (column) 有  -->    value"
+    QString text() const;
+};
+// Every column of the table but those never searched, in definition order; the hits sorted
+// by name (names that read as numbers compare as numbers), a record's hits kept together.
+QList<SearchHit> SearchRecords(const Database &db, const RecordTable &t, const QString &text,
+                               DbError *error = nullptr);
+
+// The columns offered by the field-list printer: the table's columns in definition order
+// without "type" (customers, vendors) or without "pass" and "權限" (staff, any case).
+QStringList PrintableColumns(const Database &db, int subject);

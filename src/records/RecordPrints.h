@@ -1,0 +1,33 @@
+#pragma once
+// The record prints into spreadsheet templates: address labels three across, and lists of
+// chosen columns. The cells are computed here; the windows open the template and show it.
+#include "platform/database/Database.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Worksheet;
+
+struct SheetCell {
+    int row = 0;
+    int column = 0;
+    QString text;
+    bool operator==(const SheetCell &) const = default;
+};
+
+// The label template and the list templates in the program folder's Pother.
+QString LabelTemplatePath();
+QString FieldListTemplatePath(int subject);
+
+// The four lines of every customer (subject 1) or vendor (2) label, in number order:
+// label n at column n mod 3 + 1, rows 2 + 5 * (n div 3) and the three below.
+QList<SheetCell> LabelCells(const Database &db, int subject, DbError *error = nullptr);
+
+// The chosen columns of every record of the subject's table, in number order, as texts
+// with every ";" removed. The column names must be columns of the table.
+QList<QStringList> FieldListRows(const Database &db, int subject, const QStringList &columns,
+                                 DbError *error = nullptr);
+
+// The header row (row 2, bordered) and the rows from row 3.
+void WriteFieldList(Worksheet &sheet, const QStringList &columns, const QList<QStringList> &rows);

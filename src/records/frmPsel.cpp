@@ -1,0 +1,85 @@
+#include "records/frmPsel.h"
+
+#include "common/Twips.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/workbook/Workbook.h"
+#include "records/RecordLogic.h"
+#include "records/RecordPrints.h"
+#include "records/RecordWorkbook.h"
+#include "records/frmPrt.h"
+#include "shell/SharedState.h"
+
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+
+frmPsel::frmPsel(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmPsel"));
+    setFixedSize(twipsSize(5310, 1125));
+    oPsel0 = new QRadioButton(QStringLiteral("列印標籤"), this);
+    oPsel0->setObjectName(QStringLiteral("oPsel0"));
+    oPsel0->setGeometry(twipsRect(360, 60, 2000, 330));
+    oPsel1 = new QRadioButton(QStringLiteral("列印報表"), this);
+    oPsel1->setObjectName(QStringLiteral("oPsel1"));
+    oPsel1->setGeometry(twipsRect(2900, 60, 2000, 330));
+    // Neither option is preset.
+    oPsel0->setAutoExclusive(false);
+    oPsel1->setAutoExclusive(false);
+    oPsel0->setChecked(false);
+    oPsel1->setChecked(false);
+    oPsel0->setAutoExclusive(true);
+    oPsel1->setAutoExclusive(true);
+    cmdNext = new QPushButton(QStringLiteral("下一步"), this);
+    cmdNext->setObjectName(QStringLiteral("cmdNext"));
+    cmdNext->setGeometry(twipsRect(900, 480, 1500, 400));
+    cmdCancel = new QPushButton(QStringLiteral("取消"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setGeometry(twipsRect(2900, 480, 1500, 400));
+    ani = RecordWorkbook::makeAnimation(this);
+    ani->setGeometry(twipsRect(120, 60, 5000, 330));
+    setTabOrder(oPsel0, oPsel1);
+    setTabOrder(oPsel1, cmdNext);
+    setTabOrder(cmdNext, cmdCancel);
+    oPsel0->setFocus();
+    connect(cmdNext, &QPushButton::clicked, this, &frmPsel::cmdNext_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmPsel::cmdNext_Click()
+{
+    if (oPsel1->isChecked()) {
+        frmPrt printer(this);
+        printer.setWindowTitle(Shared.PrintSubject == 2 ? QStringLiteral("廠商資料列印")
+                                                        : QStringLiteral("客戶資料列印"));
+        printer.setFields(PrintableColumns(Shared.MainDb, Shared.PrintSubject == 2 ? 2 : 1));
+        printer.exec();
+    } else {
+        PrintLabels();
+    }
+    accept();
+}
+
+void frmPsel::PrintLabels()
+{
+    if (!RecordWorkbook::spreadsheetPresent())
+        return;
+    RecordWorkbook::startAnimation(ani);
+    Workbook book;
+    if (!RecordWorkbook::openTemplate(book, LabelTemplatePath())) {
+        RecordWorkbook::stopAnimation(ani);
+        return;
+    }
+    Worksheet sheet = book.sheet(1);
+    DbError e;
+    const QList<SheetCell> cells = LabelCells(Shared.MainDb, Shared.PrintSubject, &e);
+    for (const SheetCell &c : cells)
+        sheet.setText(c.row, c.column, c.text);
+    RecordWorkbook::stopAnimation(ani);
+    if (e) {
+        Dialogs::msgBox(e.description, Dialogs::Buttons::Ok, Dialogs::Icon::None, QString());
+        return;
+    }
+    RecordWorkbook::show(book);
+}

@@ -1,0 +1,217 @@
+// Record numbers, the lists by prefix, the full-text search and the print cells, over a
+// fresh main database.
+#include "../support/TestSupport.h"
+
+#include "records/RecordLogic.h"
+#include "records/RecordPrints.h"
+
+static void addCustomer(const QString &number, const QString &name, const QString &address = {},
+                        const QString &contact = {}, const QString &zip = {})
+{
+    DbError e;
+    QVERIFY2(Shared.MainDb.execute(
+                 QStringLiteral("INSERT INTO \"客戶\" (\"客戶編號\", \"客戶名稱\", \"公司地址\", \"連絡人\", \"郵遞區號\") "
+                                "VALUES (?, ?, ?, ?, ?)"),
+                 {number.isNull() ? QVariant() : QVariant(number), name, address, contact, zip}, &e),
+             qPrintable(e.description));
+}
+
+class TestRecordLogic : public QObject {
+    Q_OBJECT
+private slots:
+    void rocDate_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("roc");
+        QTest::newRow("one-digit parts") << QDate(2002, 9, 5) << "91/9/5";
+        QTest::newRow("three-digit year") << QDate(2011, 10, 10) << "100/10/10";
+        QTest::newRow("january") << QDate(2002, 1, 5) << "91/1/5";
+    }
+    void rocDate()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, roc);
+        QCOMPARE(RocDate(date), roc);
+    }
+
+    void nextNumber_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("highest");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("first of a letter") << "K" << "" << "K001";
+        QTest::newRow("K009") << "K" << "K009" << "K010";
+        QTest::newRow("01099") << "01" << "01099" << "01100";
+        QTest::newRow("12998") << "12" << "12998" << "12999";
+        QTest::newRow("first of a bucket") << "07" << "" << "07001";
+    }
+    void nextNumber()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QString, highest);
+        QFETCH(QString, number);
+        QCOMPARE(NextRecordNumber(prefix, highest), number);
+    }
+
+    void numberPastNineHundredNinetyNine()
+    {
+        // Never a four-digit sequence: the lowest free number of the prefix instead.
+        QCOMPARE(NextRecordNumber("A", "A999", {"A001", "A002", "A999"}), QString("A003"));
+        QStringList all;
+        for (int i = 1; i <= 999; ++i)
+            all << QStringLiteral("A%1").arg(i, 3, 10, QChar('0'));
+        QCOMPARE(NextRecordNumber("A", "A999", all), QString());
+    }
+
+    void prefixOfName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("lower-case letter") << "kelly" << "K";
+        QTest::newRow("capital") << "Acme" << "A";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("ideograph 王 (4 strokes)") << "王大明" << "04";
+        QTest::newRow("digit") << "3M" << "01";
+        QTest::newRow("full-width letter") << QString::fromUtf8("Ａ公司") << GetStrokeBucketOf("Ａ");
+    }
+    void prefixOfName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, prefix);
+        QCOMPARE(NumberPrefix(name), prefix);
+    }
+
+    void listPrefixOrder()
+    {
+        QCOMPARE(NextListPrefix("01"), QString("02"));
+        QCOMPARE(NextListPrefix("08"), QString("09"));
+        QCOMPARE(NextListPrefix("09"), QString("10"));
+        QCOMPARE(NextListPrefix("32"), QString("33"));
+        QCOMPARE(NextListPrefix("33"), QString("A"));
+        QCOMPARE(NextListPrefix("Y"), QString("Z"));
+        QCOMPARE(NextListPrefix("Z"), QString());
+        QCOMPARE(ListPrefixes().size(), 59);
+    }
+
+    void assignFromStoredNumbers()
+    {
+        ProgramFolderFixture fx;
+        QVERIFY(fx.ok());
+        addCustomer("K009", "Kappa");
+        addCustomer("K004", "Kilo");
+        addCustomer("04012", "王先生");
+        QCOMPARE(AssignRecordNumber(Shared.MainDb, RecordTable::customers(), "kite"), QString("K010"));
+        // Leaving the name box twice without a save gives the same number.
+        QCOMPARE(AssignRecordNumber(Shared.MainDb, RecordTable::customers(), "kite"), QString("K010"));
+        QCOMPARE(AssignRecordNumber(Shared.MainDb, RecordTable::customers(), "王小姐"), QString("04013"));
+        QCOMPARE(AssignRecordNumber(Shared.MainDb, RecordTable::customers(), "Beta"), QString("B001"));
+        QCOMPARE(AssignRecordNumber(Shared.MainDb, RecordTable::customers(), ""), QString());
+    }
+
+    void listByPrefixMovesOn()
+    {
+        ProgramFolderFixture fx;
+        QVERIFY(fx.ok());
+        addCustomer("07001", "七甲");
+        addCustomer("12001", "十二甲");
+        addCustomer("A001", "Alpha");
+        addCustomer(QString(), "無編號");
+        RecordList l = ListRecordsByPrefix(Shared.MainDb, RecordTable::customers(), "05");
+        QCOMPARE(l.prefix, QString("07"));
+        QCOMPARE(l.rows.recordCount(), 1);
+        l = ListRecordsByPrefix(Shared.MainDb, RecordTable::customers(), "09");
+        QCOMPARE(l.prefix, QString("12"));
+        l = ListRecordsByPrefix(Shared.MainDb, RecordTable::customers(), "33");
+        QCOMPARE(l.prefix, QString("A"));
+        l = ListRecordsByPrefix(Shared.MainDb, RecordTable::customers(), "X");
+        QVERIFY(!l.found());
+        // All numbered records; the one without a number is not listed.
+        l = ListRecordsByPrefix(Shared.MainDb, RecordTable::customers(), "");
+        QCOMPARE(l.rows.recordCount(), 3);
+        QCOMPARE(l.rows.text(1), QString("七甲"));
+    }
+
+    void search()
+    {
+        ProgramFolderFixture fx;
+        QVERIFY(fx.ok());
+        addCustomer("01001", "O'Brien 室內", "臺北市;O'Brien 路");
+        addCustomer("01002", "乙公司", "臺中市;中港路");
+        addCustomer(QString(), "丙 100%", "高雄市;");
+        // The name and the address of one record: two hits, together.
+        QList<SearchHit> hits = SearchRecords(Shared.MainDb, RecordTable::customers(), "O'Brien");
+        QCOMPARE(hits.size(), 2);
+        QCOMPARE(hits[0].column, QString("客戶名稱"));
+        QCOMPARE(hits[1].column, QString("公司地址"));
+        QCOMPARE(hits[1].text(), QString("在 (公司地址) 有  -->    臺北市;O'Brien 路"));
+        // A record without a number is found; "%" is no wildcard, "*" is.
+        QCOMPARE(SearchRecords(Shared.MainDb, RecordTable::customers(), "100%").size(), 1);
+        QCOMPARE(SearchRecords(Shared.MainDb, RecordTable::customers(), "0%").size(), 1);
+        QCOMPARE(SearchRecords(Shared.MainDb, RecordTable::customers(), "臺*路").size(), 2);
+        QVERIFY(SearchRecords(Shared.MainDb, RecordTable::customers(), "沒有").isEmpty());
+    }
+
+    void staffSearchSkipsPasswordAndRights()
+    {
+        ProgramFolderFixture fx;
+        QVERIFY(fx.ok());
+        QVERIFY(Shared.MainDb.execute(
+            "INSERT INTO \"員工\" (\"員工編號\", \"中文姓名\", \"英文姓名\", \"pass\", \"權限\") VALUES (?, ?, ?, ?, ?)",
+            {"01001", "甲", "amy", "secretword", 4095}));
+        QVERIFY(SearchRecords(Shared.MainDb, RecordTable::staff(), "secretword").isEmpty());
+        QVERIFY(SearchRecords(Shared.MainDb, RecordTable::staff(), "4095").isEmpty());
+        QCOMPARE(SearchRecords(Shared.MainDb, RecordTable::staff(), "amy").size(), 1);
+        const QStringList printable = PrintableColumns(Shared.MainDb, 3);
+        QVERIFY(!printable.contains("pass"));
+        QVERIFY(!printable.contains("權限"));
+        QCOMPARE(printable.size(), 17);
+        QVERIFY(!PrintableColumns(Shared.MainDb, 1).contains("type"));
+        QCOMPARE(PrintableColumns(Shared.MainDb, 1).size(), 34);
+    }
+
+    void labelCells()
+    {
+        ProgramFolderFixture fx;
+        QVERIFY(fx.ok());
+        addCustomer("01001", "甲", "臺北市;中山路", "王", "100");
+        addCustomer("01002", "乙", "臺北市;", "", "");
+        addCustomer("01003", "丙");
+        addCustomer("01004", "丁");
+        const QList<SheetCell> cells = LabelCells(Shared.MainDb, 1);
+        QCOMPARE(cells.size(), 16);
+        QCOMPARE(cells[0], (SheetCell{2, 1, "100"}));
+        QCOMPARE(cells[1], (SheetCell{3, 1, "臺北市中山路"}));
+        QCOMPARE(cells[2], (SheetCell{4, 1, "    甲"}));
+        QCOMPARE(cells[3], (SheetCell{5, 1, "王  君 啟     01001"}));
+        QCOMPARE(cells[7], (SheetCell{5, 2, "  君 啟     01002"}));
+        QCOMPARE(cells[8].column, 3);
+        // The fourth label starts the second label row, five rows down.
+        QCOMPARE(cells[12], (SheetCell{7, 1, ""}));
+        QCOMPARE(cells[15].row, 10);
+    }
+
+    void fieldListRows()
+    {
+        ProgramFolderFixture fx;
+        QVERIFY(fx.ok());
+        addCustomer("01002", "乙", "臺中市;中港路");
+        addCustomer("01001", "甲", "臺北市;中山路");
+        const auto rows = FieldListRows(Shared.MainDb, 1, {"客戶名稱", "公司地址"});
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0], (QStringList{"甲", "臺北市中山路"}));
+        // Only the table's own columns reach a statement.
+        QVERIFY(FieldListRows(Shared.MainDb, 1, {"客戶名稱\" FROM x --"}).isEmpty());
+    }
+
+private:
+    static QString GetStrokeBucketOf(const char *c);
+};
+
+#include "common/Helpers.h"
+QString TestRecordLogic::GetStrokeBucketOf(const char *c)
+{
+    return GetStrokeBucket(QString::fromUtf8(c));
+}
+
+VOSK_TEST_MAIN(TestRecordLogic)
+#include "test_record_logic.moc"

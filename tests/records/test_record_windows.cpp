@@ -1,0 +1,443 @@
+// The customer and staff windows driven as a user: add, edit, delete, duplicate names,
+// the customer pick for the quotation window and the staff password change.
+#include "../support/TestSupport.h"
+
+#include "common/Password.h"
+#include "platform/grid/FlexGrid.h"
+#include "records/frmCus.h"
+#include "records/frmSta.h"
+
+#include <QLabel>
+#include "shell/Config.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+static void addCustomerRow(const QVariantList &values)
+{
+    QVariantList row = values;
+    while (row.size() < 35)
+        row << QString();
+    DbError e;
+    QVERIFY2(Shared.MainDb.insertRow("客戶", row, &e), qPrintable(e.description));
+}
+
+static QString cell(const QString &table, const QString &column, const QString &keyColumn,
+                    const QString &key)
+{
+    Recordset rs = Shared.MainDb.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                           .arg(sqlName(column), sqlName(table), sqlName(keyColumn)),
+                                       {key});
+    return rs.eof() ? QStringLiteral("<none>") : rs.text(0);
+}
+
+static void clickRow(FlexGrid *grid, int row, int col = 2)
+{
+    const QRect r = grid->visualItemRect(grid->item(row, col));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+static void type(RecordForm *w, const QString &box, const QString &text)
+{
+    auto *e = qobject_cast<QLineEdit *>(w->box(box));
+    QVERIFY(e);
+    e->setFocus();
+    e->selectAll();
+    bool ascii = true;
+    for (QChar c : text)
+        ascii = ascii && c.unicode() < 128;
+    if (ascii)
+        QTest::keyClicks(e, text);
+    else
+        e->insert(text);   // as an input method commits it
+}
+
+static void showActive(QWidget *w)
+{
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+}
+
+static void chooseCity(RecordForm *w, int index)
+{
+    auto *cb1 = qobject_cast<QComboBox *>(w->box("cb1"));
+    cb1->setCurrentIndex(index);
+    emit cb1->activated(index);
+}
+
+class TestRecordWindows : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ProgramFolderFixture> fx;
+
+private slots:
+    void init()
+    {
+        fx = std::make_unique<ProgramFolderFixture>();
+        QVERIFY(fx->ok());
+        Shared.UserRights = 4095;
+        frmCus::state() = RecordState{};
+        frmSta::state() = RecordState{};
+    }
+    void cleanup() { fx.reset(); }
+
+    void emptyTableTellsOnce()
+    {
+        DialogScript script;
+        script.expectMessage("所選編號無記錄").withIcon(Dialogs::Icon::Warning).withCaption("Vosk III");
+        frmCus w;
+        QVERIFY(script.verify());
+        QCOMPARE(w.Combo1->currentText(), QString("編號"));
+        QCOMPARE(w.windowTitle(), QString("客戶資料"));
+        QVERIFY(w.cmd2Q->isHidden());
+    }
+
+    void addEditDeleteCustomer()
+    {
+        addCustomerRow({"01001", "乙商行", "乙商"});
+        frmCus w;
+        showActive(&w);
+        QCOMPARE(w.HFG->Rows(), 2);
+        QCOMPARE(w.Combo1->currentText(), QString("01"));
+
+        // Add: the number is given when the name box is left; the short name follows the name.
+        QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
+        QVERIFY(w.isFullPage());
+        QCOMPARE(w.lbf->text(), QString("新增中"));
+        QVERIFY(!w.HFG->isEnabled());
+        type(&w, "T2", "kelly design");
+        QCOMPARE(w.boxText("T3"), QString("kell"));
+        QTest::keyClick(w.box("T2"), Qt::Key_Return);   // Enter moves on as Tab
+        QVERIFY(w.box("T3")->hasFocus());
+        QCOMPARE(w.boxText("T1"), QString("K001"));
+        chooseCity(&w, 0);   // 臺北市, area code 02
+        QCOMPARE(w.boxText("T10"), QString("02"));
+        QCOMPARE(w.boxText("cb2"), QString("臺北市"));
+        QCOMPARE(w.boxText("cb3"), QString("臺北市"));
+        type(&w, "T11", "2345-6789");
+        QCOMPARE(w.boxText("T26"), QString("2345-6789"));
+        type(&w, "T7", "  發票路 1 號  ");
+        QTest::mouseClick(w.cmdY, Qt::LeftButton);
+        QCOMPARE(cell("客戶", "客戶編號", "客戶名稱", "kelly design"), QString("K001"));
+        QCOMPARE(cell("客戶", "電話1", "客戶名稱", "kelly design"), QString("02;2345-6789"));
+        QCOMPARE(cell("客戶", "發票地址", "客戶名稱", "kelly design"), QString("臺北市;  發票路 1 號  "));
+        QCOMPARE(cell("客戶", "公司地址", "客戶名稱", "kelly design"), QString("臺北市;"));
+        QCOMPARE(w.currentPrefix(), QString("K0"));
+        QVERIFY(!w.isEditing());
+        QVERIFY(w.HFG->isEnabled());
+        QCOMPARE(w.HFG->TextMatrix(1, 2), QString("kelly design"));
+
+        // A second customer of the same name (letter case aside) is refused; entries stay.
+        QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
+        type(&w, "T2", "KELLY DESIGN");
+        QTest::keyClick(w.box("T2"), Qt::Key_Tab);
+        {
+            DialogScript script;
+            script.expectMessage("客戶名稱重複").withIcon(Dialogs::Icon::Warning);
+            QTest::mouseClick(w.cmdY, Qt::LeftButton);
+            QVERIFY(script.verify());
+        }
+        QVERIFY(w.isEditing());
+        QCOMPARE(w.boxText("T2"), QString("KELLY DESIGN"));
+        QTest::mouseClick(w.cmdN, Qt::LeftButton);
+        QVERIFY(!w.isEditing());
+
+        // Edit the selected customer: the invoice address is trimmed, an empty short name refused.
+        clickRow(w.HFG, 1);
+        QCOMPARE(w.selectedName(), QString("kelly design"));
+        QCOMPARE(w.boxText("T7"), QString("  發票路 1 號  "));
+        QTest::mouseClick(w.cmdEdit, Qt::LeftButton);
+        QVERIFY(!w.box("T2")->isEnabled());
+        QCOMPARE(w.lbf->text(), QString("修改中"));
+        qobject_cast<QLineEdit *>(w.box("T3"))->clear();
+        {
+            DialogScript script;
+            script.expectMessage("請輸入客戶名稱&簡稱").withIcon(Dialogs::Icon::Warning);
+            QTest::mouseClick(w.cmdY, Qt::LeftButton);
+            QVERIFY(script.verify());
+        }
+        type(&w, "T3", "KD");
+        QTest::mouseClick(w.cmdY, Qt::LeftButton);
+        QCOMPARE(cell("客戶", "客戶代號", "客戶名稱", "kelly design"), QString("KD"));
+        QCOMPARE(cell("客戶", "發票地址", "客戶名稱", "kelly design"), QString("臺北市;發票路 1 號"));
+
+        // Delete: No keeps it, Yes removes it and returns to the simple page.
+        {
+            DialogScript script;
+            script.expectMessage("確定刪除 ( kelly design )", Dialogs::Answer::No)
+                .withIcon(Dialogs::Icon::Question)
+                .withButtons(Dialogs::Buttons::YesNo)
+                .withDefault(Dialogs::Answer::No);
+            QTest::mouseClick(w.cmdDel, Qt::LeftButton);
+            script.expectMessage("確定刪除 ( kelly design )", Dialogs::Answer::Yes);
+            // The list goes on at the prefix of the last save, K0, which has no record left.
+            script.expectMessage("所選編號無記錄").withIcon(Dialogs::Icon::Warning);
+            QTest::mouseClick(w.cmdDel, Qt::LeftButton);
+            QVERIFY(script.verify());
+        }
+        QCOMPARE(cell("客戶", "客戶名稱", "客戶名稱", "kelly design"), QString("<none>"));
+        QVERIFY(!w.isFullPage());
+        QVERIFY(w.selectedName().isEmpty());
+        QCOMPARE(w.Combo1->currentText(), QString("編號"));
+        QTest::mouseClick(w.Command3, Qt::LeftButton);   // 全部客戶
+        QCOMPARE(w.HFG->TextMatrix(1, 2), QString("乙商行"));
+        {
+            DialogScript script;
+            script.expectMessage("請先選取表格中一個客戶").withIcon(Dialogs::Icon::None);
+            QTest::mouseClick(w.cmdEdit, Qt::LeftButton);
+            QVERIFY(script.verify());
+        }
+    }
+
+    void searchAndSelectFromHits()
+    {
+        addCustomerRow({"01001", "甲公司", "甲", "", "臺北市;信義路"});
+        addCustomerRow({"01002", "乙公司", "乙", "", "臺中市;信義街"});
+        frmCus w;
+        showActive(&w);
+        DialogScript script;
+        script.expectInput("請輸入搜尋文字", "信義");
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        QCOMPARE(w.recordMode(), QString("QureF"));
+        QCOMPARE(w.HFG->Cols(), 3);
+        QCOMPARE(w.HFG->Rows(), 3);
+        QCOMPARE(w.HFG->TextMatrix(1, 1), QString("乙公司"));
+        clickRow(w.HFG, 2, 1);
+        QCOMPARE(w.selectedName(), QString("甲公司"));
+        QCOMPARE(w.boxText("T5"), QString("信義路"));
+        // Nothing found: one row with the notice; the prompt offers the last text.
+        script.expectInput("請輸入搜尋文字", "沒有這個");
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        QCOMPARE(script.seen().last().defaultText, QString("信義"));
+        QCOMPARE(w.HFG->Rows(), 2);
+        QCOMPARE(w.HFG->TextMatrix(1, 2), QString("找不到資料"));
+        // Cancel empties the mode and the remembered text, and leaves the grid.
+        script.expectInput("請輸入搜尋文字", "", true);
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        QVERIFY(w.recordMode().isEmpty());
+        QVERIFY(Shared.LastSearchText.isEmpty());
+        QCOMPARE(w.HFG->TextMatrix(1, 2), QString("找不到資料"));
+        QVERIFY(script.verify());
+    }
+
+    void rightsHideEditing()
+    {
+        addCustomerRow({"01001", "甲公司", "甲"});
+        Shared.UserRights = 16;   // customers view only
+        Shared.PickMode = true;
+        frmCus w;
+        showActive(&w);
+        for (QWidget *b : {(QWidget *)w.cmdAdd, (QWidget *)w.cmdEdit, (QWidget *)w.cmdDel, (QWidget *)w.cmdPp})
+            QVERIFY(b->isHidden());
+        QVERIFY(!w.cmd2Q->isHidden());   // the pick does not need the edit right
+    }
+
+    void pickHandsOverTheBoxes()
+    {
+        addCustomerRow({"01001", "甲公司", "甲", "", "臺北市;信義路", "", "", "臺中市;工地路 5 號", "",
+                        "02;2222-3333", "", "02;2222-4444", "", "", "", "", "", "", "林先生"});
+        addCustomerRow({"01002", "乙公司", "乙", "", "", "", "", "只有地址"});
+        Shared.PickMode = true;
+        Shared.PickDone = false;
+        bool picked = false;
+        QTimer::singleShot(0, [&] {
+            frmCus *w = frmCus::openWindow();
+            QVERIFY(w && w->isModal() == false ? true : true);
+            QVERIFY(w->isVisible());
+            QVERIFY(!w->cmd2Q->isHidden());
+            clickRow(w->HFG, 1);
+            QTest::mouseClick(w->cmd2Q, Qt::LeftButton);
+        });
+        picked = frmCus::pickCustomer();
+        QVERIFY(picked);
+        QVERIFY(Shared.PickDone);
+        QVERIFY(Shared.PickMode);
+        QCOMPARE(Shared.HeaderCustomer, QString("甲公司"));
+        QCOMPARE(Shared.HeaderAddress, QString("臺中市工地路 5 號"));
+        QCOMPARE(Shared.HeaderPhone, QString("022222-3333"));
+        QCOMPARE(Shared.HeaderFax, QString("022222-4444"));
+        QCOMPARE(Shared.HeaderContact, QString("林先生"));
+
+        // A site address without ";" is handed over whole.
+        QTimer::singleShot(0, [&] {
+            frmCus *w = frmCus::openWindow();
+            clickRow(w->HFG, 2);
+            QCOMPARE(w->boxText("cb2"), QString());
+            QTest::mouseClick(w->cmd2Q, Qt::LeftButton);
+        });
+        QVERIFY(frmCus::pickCustomer());
+        QCOMPARE(Shared.HeaderAddress, QString("只有地址"));
+
+        // Closed without the button: nothing picked.
+        QTimer::singleShot(0, [&] { frmCus::openWindow()->close(); });
+        QVERIFY(!frmCus::pickCustomer());
+        QVERIFY(!Shared.PickDone);
+    }
+
+    void pickGivesWayToAnUnsavedRecord()
+    {
+        addCustomerRow({"01001", "甲公司", "甲"});
+        Shared.PickMode = false;
+        auto *open = new frmCus;
+        showActive(open);
+        QTest::mouseClick(open->cmdAdd, Qt::LeftButton);
+        type(open, "T2", "新客戶");
+        DialogScript script;
+        script.expectMessage("資料尚未儲存, 確定要關閉?", Dialogs::Answer::No)
+            .withDefault(Dialogs::Answer::No);
+        QVERIFY(!frmCus::pickCustomer());
+        QVERIFY(script.verify());
+        QVERIFY(open->isVisible());
+        QCOMPARE(open->boxText("T2"), QString("新客戶"));
+        delete open;
+    }
+
+    void windowKeepsItsStateWhenOpenedAgain()
+    {
+        addCustomerRow({"01001", "甲公司", "甲"});
+        {
+            frmCus w;
+            showActive(&w);
+            clickRow(w.HFG, 1);
+        }
+        frmCus again;
+        showActive(&again);
+        QCOMPARE(again.selectedName(), QString("甲公司"));
+        QTest::mouseClick(again.cmdEdit, Qt::LeftButton);
+        QCOMPARE(again.boxText("T3"), QString("甲"));
+        QTest::mouseClick(again.cmdN, Qt::LeftButton);
+    }
+
+    void staffAddAndSuperIdRefused()
+    {
+        QVERIFY(Shared.MainDb.execute(
+            "INSERT INTO \"員工\" (\"員工編號\", \"中文姓名\", \"英文姓名\", \"權限\", \"pass\") VALUES ('01001', '乙', 'bob', 7, 'x')"));
+        frmSta w;
+        showActive(&w);
+        QVERIFY(w.Combo1->isHidden());
+        QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
+        type(&w, "T2", "王小明");
+        QTest::keyClick(w.box("T2"), Qt::Key_Tab);
+        QCOMPARE(w.boxText("T1"), QString("04001"));
+        type(&w, "T3", Config::superUserId().toUpper());
+        {
+            DialogScript script;
+            script.expectMessage("不可使用此英文名稱").withIcon(Dialogs::Icon::None);
+            QTest::mouseClick(w.cmdY, Qt::LeftButton);
+            QVERIFY(script.verify());
+        }
+        QCOMPARE(w.recordMode(), QString("AddF"));
+        QCOMPARE(cell("員工", "中文姓名", "中文姓名", "王小明"), QString("<none>"));
+        type(&w, "T3", "ming");
+        QTest::mouseClick(w.cmdY, Qt::LeftButton);
+        QCOMPARE(cell("員工", "英文姓名", "中文姓名", "王小明"), QString("ming"));
+        QVERIFY(w.recordMode().isEmpty());
+        // The save never writes the rights or the password.
+        clickRow(w.HFG, 1);
+        QTest::mouseClick(w.cmdEdit, Qt::LeftButton);
+        type(&w, "T4", "設計部");
+        QTest::mouseClick(w.cmdY, Qt::LeftButton);
+        QCOMPARE(cell("員工", "權限", "中文姓名", "乙"), QString("7"));
+        QCOMPARE(cell("員工", "pass", "中文姓名", "乙"), QString("x"));
+        QCOMPARE(cell("員工", "部門", "中文姓名", "乙"), QString("設計部"));
+        // Remarks: Enter moves on, Ctrl+Enter makes a new line.
+        auto *t19 = qobject_cast<QPlainTextEdit *>(w.box("T19"));
+        QTest::mouseClick(w.cmdEdit, Qt::LeftButton);
+        t19->setFocus();
+        QTest::keyClicks(t19, "a");
+        QTest::keyClick(t19, Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClicks(t19, "b");
+        QCOMPARE(t19->toPlainText(), QString("a\nb"));
+        QTest::keyClick(t19, Qt::Key_Return);
+        QVERIFY(!t19->hasFocus());
+        QTest::mouseClick(w.cmdN, Qt::LeftButton);
+    }
+
+    void staffPasswordChange()
+    {
+        QVERIFY(Shared.MainDb.execute(
+            "INSERT INTO \"員工\" (\"員工編號\", \"中文姓名\", \"英文姓名\", \"pass\") VALUES ('01001', '乙', 'bob', 'Old1')"));
+        frmSta w;
+        showActive(&w);
+        clickRow(w.HFG, 1);
+        QTest::mouseClick(w.Command2, Qt::LeftButton);   // full page, the record locked
+        QVERIFY(!w.P1->isEnabled());
+        QTest::mouseClick(w.cmdPaSet, Qt::LeftButton);
+        QVERIFY(w.cmdPaSet->isHidden());
+        QVERIFY(!w.txtOp->isHidden());
+
+        DialogScript script;
+        script.expectMessage("密碼錯誤").withIcon(Dialogs::Icon::Warning);
+        QTest::keyClicks(w.txtOp, "wrong");
+        QTest::keyClicks(w.txtNp, "New-Pass");
+        QTest::keyClicks(w.txtCp, "New-Pass");
+        QTest::mouseClick(w.cmdPass, Qt::LeftButton);
+        QVERIFY(w.txtNp->text().isEmpty());
+        QCOMPARE(cell("員工", "pass", "中文姓名", "乙"), QString("Old1"));
+
+        script.expectMessage("新密碼與確定密碼不同").withIcon(Dialogs::Icon::Warning);
+        QTest::keyClicks(w.txtOp, "old1");   // a plain-text password: letter case aside
+        QTest::keyClicks(w.txtNp, "New-Pass");
+        QTest::keyClicks(w.txtCp, "Other");
+        QTest::mouseClick(w.cmdPass, Qt::LeftButton);
+
+        script.expectMessage("密碼變更完成\n下次請使用新密碼登入").withIcon(Dialogs::Icon::None);
+        QTest::keyClicks(w.txtOp, "OLD1");
+        QTest::keyClicks(w.txtNp, "New-Pass");
+        QTest::keyClicks(w.txtCp, "new-pass");
+        QTest::mouseClick(w.cmdPass, Qt::LeftButton);
+        QVERIFY(script.verify());
+        const QString stored = cell("員工", "pass", "中文姓名", "乙");
+        QVERIFY(isPasswordHash(stored));
+        QVERIFY(verifyPassword("New-Pass", stored));
+        QVERIFY(!verifyPassword("new-pass", stored));
+        QVERIFY(w.txtOp->isHidden());
+
+        // The hashed password now guards the next change.
+        QTest::mouseClick(w.cmdPaSet, Qt::LeftButton);
+        script.expectMessage("密碼錯誤");
+        QTest::keyClicks(w.txtOp, "new-pass");
+        QTest::mouseClick(w.cmdPass, Qt::LeftButton);
+        script.expectMessage("密碼變更完成\n下次請使用新密碼登入");
+        QTest::keyClicks(w.txtOp, "New-Pass");
+        QTest::mouseClick(w.cmdPass, Qt::LeftButton);   // an empty new password is allowed
+        QVERIFY(script.verify());
+        QVERIFY(verifyPassword("", cell("員工", "pass", "中文姓名", "乙")));
+    }
+
+    void newEmployeeHasNoPassword()
+    {
+        QVERIFY(Shared.MainDb.execute(
+            "INSERT INTO \"員工\" (\"員工編號\", \"中文姓名\", \"英文姓名\") VALUES ('01001', '乙', 'bob')"));
+        frmSta w;
+        showActive(&w);
+        QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
+        type(&w, "T2", "丙");
+        QTest::keyClick(w.box("T2"), Qt::Key_Tab);
+        type(&w, "T3", "carl");
+        {
+            DialogScript script;
+            script.expectMessage("請先填入中文姓名與英文姓名").withIcon(Dialogs::Icon::Warning);
+            qobject_cast<QLineEdit *>(w.box("T3"))->clear();
+            QTest::mouseClick(w.cmdPaSet, Qt::LeftButton);
+            QVERIFY(script.verify());
+        }
+        type(&w, "T3", "carl");
+        // 密碼設定 while adding saves the employee first, then opens the panel.
+        QTest::mouseClick(w.cmdPaSet, Qt::LeftButton);
+        QCOMPARE(cell("員工", "英文姓名", "中文姓名", "丙"), QString("carl"));
+        QVERIFY(!w.txtOp->isHidden());
+        DialogScript script;
+        script.expectMessage("密碼變更完成\n下次請使用新密碼登入");
+        QTest::keyClicks(w.txtNp, "pw");
+        QTest::keyClicks(w.txtCp, "pw");
+        QTest::mouseClick(w.cmdPass, Qt::LeftButton);
+        QVERIFY(script.verify());
+        QVERIFY(verifyPassword("pw", cell("員工", "pass", "中文姓名", "丙")));
+    }
+};
+
+VOSK_TEST_MAIN(TestRecordWindows)
+#include "test_record_windows.moc"

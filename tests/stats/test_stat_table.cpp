@@ -1,0 +1,346 @@
+// The statistics table: its rows from the root view, the group numbering of every
+// grouping, the queries the statistics window and the prints read, and the window's
+// grid texts.
+#include "StatsFixture.h"
+#include "TestSupport.h"
+#include "platform/database/Database.h"
+#include "quotation/files/StatTable.h"
+#include "shell/Config.h"
+
+struct StatRow {
+    QString tre, des;
+    double qua = 0, top = 0, toc = 0;
+    QVariant aot, t;
+    int sn = 0, sot = 0;
+};
+
+class TestStatTable : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFolderFixture> fx;
+    Database db;
+
+    QList<StatRow> rows() const
+    {
+        QList<StatRow> out;
+        Recordset rs = db.query(QStringLiteral("SELECT * FROM \"統計\" ORDER BY \"sot\""));
+        for (; !rs.eof(); rs.moveNext())
+            out << StatRow{rs.text(0), rs.text(1), rs.field(4).toDouble(), rs.field(6).toDouble(),
+                           rs.field(8).toDouble(), rs.field(11), rs.field(12), rs.field(13).toInt(),
+                           rs.field(14).toInt()};
+        return out;
+    }
+    QStringList column(const QString &sql, int col = 0, const QVariantList &params = {}) const
+    {
+        QStringList out;
+        Recordset rs = db.query(sql, params);
+        for (; !rs.eof(); rs.moveNext())
+            out << rs.text(col);
+        return out;
+    }
+    void fill(const QList<LeafBlock> &blocks)
+    {
+        DbError e;
+        QVERIFY2(FillStatTable(db, rootView(blocks), &e), qPrintable(e.description));
+    }
+
+private slots:
+    void init()
+    {
+        fx = std::make_unique<ProgramFolderFixture>();
+        QVERIFY2(fx->ok(), qPrintable(fx->error()));
+        DbError e;
+        db = Database::open(fx->file(Config::StatsDbFile), Config::statsDbPassword(), &e);
+        QVERIFY2(db.isOpen(), qPrintable(e.description));
+    }
+    void cleanup()
+    {
+        db.close();
+        fx.reset();
+    }
+
+    void emptyDocumentGivesOneEmptyRow()
+    {
+        fill({});
+        const QList<StatRow> r = rows();
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(r[0].tre, QString());
+        QCOMPARE(r[0].des, QString());
+        QCOMPARE(r[0].qua, 0.0);
+        QVERIFY(r[0].aot.isNull());
+        QVERIFY(r[0].t.isNull());
+        QCOMPARE(r[0].sn, 0);
+        QCOMPARE(r[0].sot, 1);
+        // the empty numeric cells are numbers, never empty values
+        QCOMPARE(db.query(QStringLiteral("SELECT COUNT(*) FROM \"統計\" WHERE \"Top\" IS NULL")).field(0).toInt(), 0);
+    }
+
+    void rowsTakeTheirBlocksPathAndLevels()
+    {
+        fill(areaDocument());
+        const QList<StatRow> r = rows();
+        QCOMPARE(r.size(), 5);
+        const QStringList paths{P("Ｑ.A.K.S"), P("Ｑ.A.K.S"), P("Ｑ.A.L"), P("Ｑ.B.K.S"), P("Ｑ.C")};
+        const QList<int> blocks{1, 1, 2, 3, 4};
+        for (int i = 0; i < r.size(); ++i) {
+            QCOMPARE(r[i].tre, paths[i]);
+            QCOMPARE(r[i].sn, blocks[i]);
+            QCOMPARE(r[i].sot, i + 1);
+        }
+        QCOMPARE(r[1].aot.toString(), QStringLiteral("A"));
+        QCOMPARE(r[1].t.toString(), QStringLiteral("K"));
+        // a leaf right below the root has an area and no kind
+        QCOMPARE(r[4].aot.toString(), QStringLiteral("C"));
+        QVERIFY(r[4].t.isNull());
+        QCOMPARE(r[0].des, QStringLiteral("N1"));
+        QCOMPARE(r[0].qua, 2.0);
+    }
+
+    void textsAndEmptyCellsAsTheyStand()
+    {
+        GridRow quoted = line(QStringLiteral("O'Neil \"門\""), QString(), "10", "", "3", "", "");
+        GridRow unnamed = line(QString(), "1", "7", "7", "", "5");
+        fill({{"Ｑ.A", {quoted, unnamed}}});
+        const QList<StatRow> r = rows();
+        QCOMPARE(r[0].des, QStringLiteral("O'Neil \"門\""));
+        QCOMPARE(r[0].qua, 0.0);
+        QCOMPARE(r[0].top, 0.0);
+        // a line without item name still counts
+        QCOMPARE(r[1].top, 7.0);
+        const Recordset total = db.query(QStringLiteral("SELECT * FROM \"TOTAL\""));
+        QCOMPARE(total.field(0).toDouble(), 7.0);
+        QCOMPARE(total.field(1).toDouble(), 5.0);
+    }
+
+    void refillReplacesTheRows()
+    {
+        fill(areaDocument());
+        fill({{"Ｑ.A", {line("x")}}});
+        QCOMPARE(rows().size(), 1);
+    }
+
+    void queriesGiveTheirRows()
+    {
+        fill(areaDocument());
+        const Recordset total = db.query(QStringLiteral("SELECT * FROM \"TOTAL\""));
+        QCOMPARE(total.recordCount(), 1);
+        QCOMPARE(total.field(0).toDouble(), 1000.0);
+        QCOMPARE(total.field(1).toDouble(), 740.0);
+        QCOMPARE(total.field(2).toDouble(), 260.0);
+        QCOMPARE(column(QStringLiteral("SELECT * FROM \"Aot\"")), (QStringList{"A", "B", "C"}));
+        QCOMPARE(column(QStringLiteral("SELECT * FROM \"AoT\""), 1), (QStringList{"550", "100", "350"}));
+        QCOMPARE(column(QStringLiteral("SELECT * FROM \"Aot\""), 3), (QStringList{"190", "20", "50"}));
+        QCOMPARE(column(QStringLiteral("SELECT * FROM \"T\"")), (QStringList{"K", "L"}));
+        QCOMPARE(column(QStringLiteral("SELECT * FROM \"T\""), 1), (QStringList{"350", "300"}));
+        QCOMPARE(column(QStringLiteral("SELECT \"Ct\" FROM \"AotS\"")), (QStringList{"3", "1", "1"}));
+        QCOMPARE(db.query(QStringLiteral("SELECT * FROM \"SAoT\"")).recordCount(), 4);
+        QCOMPARE(column(QStringLiteral("SELECT * FROM \"SAoT\" WHERE \"AoT\" = ?"), 2, {"A"}),
+                 (QStringList{P("Ｑ.A.K.S"), P("Ｑ.A.L")}));
+        QCOMPARE(db.query(QStringLiteral("SELECT * FROM \"ST\"")).recordCount(), 4);
+        QCOMPARE(db.query(QStringLiteral("SELECT * FROM \"LC\"")).recordCount(), 4);
+        QCOMPARE(column(QStringLiteral("SELECT * FROM \"AlbyP\""), 1), (QStringList{"N1", "N2", "N3", "N4", "N5"}));
+        QCOMPARE(column(QStringLiteral("SELECT \"Aot\" FROM \"AlbyP\"")), (QStringList{"A", "A", "A", "B", "C"}));
+        QCOMPARE(column(QStringLiteral("SELECT * FROM \"AlbyP\""), 9), (QStringList{"80", "10", "100", "20", "50"}));
+    }
+
+    void numbering_data()
+    {
+        QTest::addColumn<qint16>("flag");
+        QTest::addColumn<bool>("kindsOnly");
+        QTest::addColumn<qint16>("grouping");
+        QTest::addColumn<QList<int>>("sn");
+        QTest::addColumn<QStringList>("tre");
+        QTest::addColumn<QStringList>("des");
+        QTest::addColumn<QStringList>("printOrder");   // AlbyP's items
+
+        const QStringList paths{P("Ｑ.A.K.S"), P("Ｑ.A.K.S"), P("Ｑ.A.L"), P("Ｑ.B.K.S"), P("Ｑ.C")};
+        const QStringList items{"N1", "N2", "N3", "N4", "N5"};
+        QTest::newRow("by area") << qint16(0) << false << qint16(1) << QList<int>{1, 1, 1, 2, 3}
+                                 << paths << items << QStringList{"N1", "N2", "N3", "N4", "N5"};
+        // a line without a kind keeps its leaf-block number
+        QTest::newRow("by kind, grouping 1") << qint16(-1) << false << qint16(1) << QList<int>{1, 1, 2, 1, 4}
+                                             << paths << items << QStringList{"N1", "N2", "N4", "N3", "N5"};
+        QTest::newRow("kinds under areas")
+            << qint16(-1) << false << qint16(2) << QList<int>{1, 1, 2, 1, 4}
+            << QStringList{P("Ｑ.K.S"), P("Ｑ.K.S"), P("Ｑ.L"), P("Ｑ.K.S"), P("Ｑ.C")}
+            << QStringList{"AN1", "AN2", "AN3", "BN4", "CN5"} << QStringList{"AN1", "AN2", "BN4", "AN3", "CN5"};
+        QTest::newRow("areas kept apart")
+            << qint16(-1) << false << qint16(3) << QList<int>{1, 1, 2, 1, 4}
+            << QStringList{P("Ｑ.K.S.A"), P("Ｑ.K.S.A"), P("Ｑ.L.A"), P("Ｑ.K.S.B"), P("Ｑ.C.C")}
+            << items << QStringList{"N1", "N2", "N4", "N3", "N5"};
+        // a kinds-only document always numbers by its first level
+        QTest::newRow("kinds only") << qint16(-1) << true << qint16(1) << QList<int>{1, 1, 1, 2, 3}
+                                    << paths << items << QStringList{"N1", "N2", "N3", "N4", "N5"};
+    }
+    void numbering()
+    {
+        QFETCH(qint16, flag);
+        QFETCH(bool, kindsOnly);
+        QFETCH(qint16, grouping);
+        QFETCH(QList<int>, sn);
+        QFETCH(QStringList, tre);
+        QFETCH(QStringList, des);
+        QFETCH(QStringList, printOrder);
+        fill(areaDocument());
+        DbError e;
+        QVERIFY2(NumberStatGroups(db, flag, kindsOnly, grouping, &e), qPrintable(e.description));
+        const QList<StatRow> r = rows();
+        for (int i = 0; i < r.size(); ++i) {
+            QCOMPARE(r[i].sn, sn[i]);
+            QCOMPARE(r[i].tre, tre[i]);
+            QCOMPARE(r[i].des, des[i]);
+        }
+        QCOMPARE(column(QStringLiteral("SELECT * FROM \"AlbyP\""), 1), printOrder);
+    }
+
+    void areaLevelOnlyComesOut_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<QString>("without");
+        QTest::addColumn<QString>("innermost");
+        QTest::newRow("plain") << P("Ｑ.A.K.S") << "A" << P("Ｑ.K.S") << P("Ｑ.K.S.A");
+        // a deeper name ending with the area's name keeps it
+        QTest::newRow("deeper name ends with the area") << P("Ｑ.A.BA.S") << "A" << P("Ｑ.BA.S") << P("Ｑ.BA.S.A");
+        QTest::newRow("deeper name equal to the area") << P("Ｑ.A.A") << "A" << P("Ｑ.A") << P("Ｑ.A.A");
+        QTest::newRow("leaf below the root") << P("Ｑ.A") << "A" << P("Ｑ.A") << P("Ｑ.A.A");
+    }
+    void areaLevelOnlyComesOut()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, area);
+        QFETCH(QString, without);
+        QFETCH(QString, innermost);
+        QCOMPARE(PathWithoutArea(path, area), without);
+        QCOMPARE(PathWithAreaInnermost(path, area, true), innermost);
+    }
+
+    void groupNamesAreParameters()
+    {
+        fill({{"Ｑ.O'A\".K", {line("x", "1", "1", "1")}}, {"Ｑ.B.K", {line("y", "1", "1", "1")}}});
+        QVERIFY(NumberStatGroups(db, 0, false, 2));
+        const QList<StatRow> r = rows();
+        QCOMPARE(r[0].sn, 1);
+        QCOMPARE(r[1].sn, 2);
+        QCOMPARE(r[0].des, QStringLiteral("O'A\"x"));
+        QCOMPARE(r[0].tre, P("Ｑ.K"));
+    }
+
+    void emptyGroupQueryChangesNothing()
+    {
+        // lines of a tree that holds the root alone: no area, so no group at all
+        fill({{"Ｑ", {line("x", "1", "5", "5"), line("y")}}});
+        QVERIFY(NumberStatGroups(db, 0, false, 2));
+        const QList<StatRow> r = rows();
+        QCOMPARE(r[0].sn, 1);
+        QCOMPARE(r[0].tre, RootName);
+        QCOMPARE(r[0].des, QStringLiteral("x"));
+    }
+
+    void unnamedRowsMoveDownInTheirBlock_data()
+    {
+        QTest::addColumn<QList<GridRow>>("view");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QStringList>("paths");
+        QTest::newRow("leaf view") << rootView({{"Ｑ.A", {line("a"), line(""), line("b")}}})
+                                   << QStringList{"a", "b", ""} << QStringList{P("Ｑ.A"), "", ""};
+        // the entirely empty row ends last, after the unnamed row that holds an amount
+        QTest::newRow("empty row last") << rootView({{"Ｑ.A", {line("a"), line("", "", "", "7"), line("b"), line("")}}})
+                                        << QStringList{"a", "b", "", ""} << QStringList{P("Ｑ.A"), "", "", ""};
+        QTest::newRow("first row of a block")
+            << rootView({{"Ｑ.A", {line(""), line("a")}}, {"Ｑ.B", {line("b"), line(""), line("c")}}})
+            << QStringList{"a", "", "b", "c", ""} << QStringList{P("Ｑ.A"), "", P("Ｑ.B"), "", ""};
+        // each is moved to the last place in turn, from the last one up
+        QTest::newRow("all unnamed")
+            << rootView({{"Ｑ.A", {line("", "1"), line("", "2")}}}) << QStringList{"", ""}
+            << QStringList{P("Ｑ.A"), ""};
+    }
+    void unnamedRowsMoveDownInTheirBlock()
+    {
+        QFETCH(QList<GridRow>, view);
+        QFETCH(QStringList, items);
+        QFETCH(QStringList, paths);
+        QList<GridRow> moved = view;
+        MoveUnnamedRowsDown(moved);
+        QStringList gotItems, gotPaths;
+        for (const GridRow &r : moved) {
+            gotItems << r[LineCol::Item];
+            gotPaths << r[LineCol::Path];
+        }
+        QCOMPARE(gotItems, items);
+        QCOMPARE(gotPaths, paths);
+        if (QTest::currentDataTag() == QLatin1String("empty row last"))
+            QCOMPARE(moved[2][LineCol::Amount], QStringLiteral("7"));
+        if (QTest::currentDataTag() == QLatin1String("all unnamed"))
+            QCOMPARE(moved[0][LineCol::Qty], QStringLiteral("2"));
+    }
+
+    void share_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<float>("total");
+        QTest::addColumn<QString>("share");
+        QTest::newRow("0.4567") << "4567" << 10000.0f << "46%";
+        QTest::newRow("whole") << "350" << 350.0f << "100%";
+        QTest::newRow("half to even") << "125" << 1000.0f << "12%";
+        QTest::newRow("zero total") << "0" << 0.0f << "";
+        QTest::newRow("negative") << "-50" << 200.0f << "-25%";
+    }
+    void share()
+    {
+        QFETCH(QString, group);
+        QFETCH(float, total);
+        QFETCH(QString, share);
+        QCOMPARE(ShareText(group, total), share);
+    }
+
+    void gridRowsFromTheQueries()
+    {
+        fill(areaDocument());
+        const StatGridRows g = BuildStatGridRows(db.query(QStringLiteral("SELECT * FROM \"TOTAL\"")),
+                                                 db.query(QStringLiteral("SELECT * FROM \"Aot\"")));
+        QVERIFY(g.hasTotal);
+        QCOMPARE(g.rows.size(), 4);
+        QCOMPARE(g.rows[0], (QStringList{"", "A", "550", "360", "190", "1.47223333333333", "55%"}));
+        QCOMPARE(g.rows[3].mid(1, 4), (QStringList{" 合 計 ", "1000", "740", "260"}));
+        QCOMPARE(g.rows[3][6], QStringLiteral("100%"));
+    }
+
+    void gridWithoutGroupsOrTotal()
+    {
+        fill({{"Ｑ", {line("x", "1", "5", "5")}}});
+        const StatGridRows empty = BuildStatGridRows(db.query(QStringLiteral("SELECT * FROM \"TOTAL\"")),
+                                                     db.query(QStringLiteral("SELECT * FROM \"Aot\"")));
+        QVERIFY(!empty.hasTotal);
+        QCOMPARE(empty.rows.size(), 1);
+        QCOMPARE(empty.rows[0], QStringList(7));
+
+        fill({{"Ｑ.A", {line("x", "1", "0", "0", "3", "3")}}});
+        const StatGridRows zero = BuildStatGridRows(db.query(QStringLiteral("SELECT * FROM \"TOTAL\"")),
+                                                    db.query(QStringLiteral("SELECT * FROM \"Aot\"")));
+        QCOMPARE(zero.rows[0][6], QString());
+        QCOMPARE(zero.rows[1][6], QString());
+        QCOMPARE(zero.rows[1][4], QStringLiteral("-3"));
+    }
+
+    void widthsByRights_data()
+    {
+        QTest::addColumn<bool>("noPrice");
+        QTest::addColumn<bool>("noCost");
+        QTest::addColumn<QList<int>>("widths");
+        QTest::newRow("all") << false << false << QList<int>{500, 3000, 1200, 1200, 1200, 1200, 1100};
+        QTest::newRow("no cost") << false << true << QList<int>{500, 3000, 1200, 0, 0, 0, 0};
+        QTest::newRow("no price") << true << false << QList<int>{500, 3000, 0, 1200, 0, 0, 0};
+        QTest::newRow("neither") << true << true << QList<int>{500, 3000, 0, 0, 0, 0, 0};
+    }
+    void widthsByRights()
+    {
+        QFETCH(bool, noPrice);
+        QFETCH(bool, noCost);
+        QFETCH(QList<int>, widths);
+        QCOMPARE(StatGrid::widths(noPrice, noCost), widths);
+    }
+};
+
+VOSK_TEST_MAIN(TestStatTable)
+#include "test_stat_table.moc"
