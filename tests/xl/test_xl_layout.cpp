@@ -148,13 +148,14 @@ private slots:
         QTest::addColumn<QString>("words");
         QTest::newRow("1234.5 rounds to even") << 1234.5 << true << "  總價合計:  新台幣 壹仟貳佰參拾肆 元整(含稅)";
         QTest::newRow("1235.5 rounds to even") << 1235.5 << false << "  總價合計:  新台幣 壹仟貳佰參拾陸 元整(未稅)";
+        QTest::newRow("negative after a discount") << -20.0 << true << "  總價合計:  新台幣 負貳拾 元整(含稅)";
         QTest::newRow("100010001") << 100010001.0 << true << "  總價合計:  新台幣 壹億零壹萬零壹 元整(含稅)";
     }
     void amountInWords()
     {
         QFETCH(double, amount);
         QFETCH(bool, taxed);
-        QTEST(AmountInWords(HalfEvenRound(amount), taxed), "words");
+        QTEST(XlAmountInWords(HalfEvenRound(amount), taxed), "words");
     }
 
     void placeholders_data()

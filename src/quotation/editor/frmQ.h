@@ -152,9 +152,8 @@ public:
     void LoadDetailList();
 
     // --- Excel prints (frmQ_print.cpp) ---
-    // The print flags carry over from one print command to the next.
-    bool PrintAreaFrontPage = false;
-    qint16 PrintGrouping = 0;
+    // The print flags carry over from one print command to the next (with PrintGrouping
+    // and PrintAreaFrontPage above).
     bool PrintCostColumns = false;
     bool PrintBlank = false;
     bool PrintSingleSheet = false;

@@ -150,9 +150,12 @@ void frmQ::runLayout(XlLayoutKind layout)
     frmPe->CalcPageEnd();
     if (layout == XlLayoutKind::AreaPages)
         PrintGrouping = 1;
-    // STATISTICS CALL SITE: FillStatTable, then NumberStatGroups with
-    // StatGroupMode(layout, PrintGrouping), once they are in the statistics module.
-    // Until then the print reads 統計 as the last statistics run left it.
+    // A database failure has been told to the user; the print stops there.
+    const std::optional<qint16> mode = StatGroupMode(layout, PrintGrouping);
+    if (!FillStatTable() || (mode && !NumberStatGroups(*mode))) {
+        QApplication::restoreOverrideCursor();
+        return;
+    }
 
     Shared.HeaderSalesperson = cbSal->currentText();
     Shared.HeaderCustomer = txtCn->text();

@@ -291,7 +291,7 @@ void QuotationPrint::WriteTotalsBlock()
     putText(front, sumRow + 3, 1, QStringLiteral("    總  計"));
     if (!priceHidden())
         putNumber(front, sumRow + 3, 4, quote);
-    putText(front, sumRow + 5, 1, priceHidden() ? AmountInWordsPrefix() : AmountInWords(quote, taxed));
+    putText(front, sumRow + 5, 1, priceHidden() ? AmountInWordsPrefix() : XlAmountInWords(quote, taxed));
     Worksheet(front).setBold(dataRow(s_, sumRow + 5), dataColumn(s_, 1));
 
     for (int j = 0; j < 5; ++j) {
@@ -501,7 +501,7 @@ void QuotationPrint::WriteSingleSheetTotals()
         const double quote = ReadNumber(pe.quoteTotal);
         putText(detailSheet, n + 6, 1, QStringLiteral("    總  價"));
         putNumber(detailSheet, n + 6, 4, quote);
-        putText(detailSheet, n + 7, 2, AmountInWords(HalfEvenRound(quote), taxed));
+        putText(detailSheet, n + 7, 2, XlAmountInWords(HalfEvenRound(quote), taxed));
     }
     for (int i = 0; i < 5; ++i) {
         detailSheet.setHorizontalAlignment(dataRow(s_, n + 8 + i), dataColumn(s_, 0),

@@ -134,9 +134,13 @@ void HeadingCounters::clearBelow(int level)
 
 QString AmountInWordsPrefix() { return QStringLiteral("  總價合計:  新台幣 "); }
 
-QString AmountInWords(double wholeAmount, bool taxed)
+QString XlAmountInWords(double wholeAmount, bool taxed)
 {
-    return AmountInWordsPrefix() + ToChineseCapitals(wholeAmount).value_or(QString())
+    // A discount larger than the total leaves a negative amount: written as 負 and its
+    // amount, as the report prints it.
+    const bool negative = wholeAmount < 0;
+    return AmountInWordsPrefix() + (negative ? QStringLiteral("負") : QString())
+        + ToChineseCapitals(negative ? -wholeAmount : wholeAmount).value_or(QString())
         + (taxed ? QStringLiteral(" 元整(含稅)") : QStringLiteral(" 元整(未稅)"));
 }
 

@@ -89,9 +89,10 @@ struct HeadingCounters {
     void clearBelow(int level);
 };
 
-// "  總價合計:  新台幣 " + the amount in capitals + " 元整(含稅)" / " 元整(未稅)".
+// "  總價合計:  新台幣 " + the amount in capitals + " 元整(含稅)" / " 元整(未稅)";
+// a negative amount is written as 負 and its amount.
 QString AmountInWordsPrefix();
-QString AmountInWords(double wholeAmount, bool taxed);
+QString XlAmountInWords(double wholeAmount, bool taxed);
 // Round to a whole number, a half to the even neighbour.
 double HalfEvenRound(double value);
 
