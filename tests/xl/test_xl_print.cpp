@@ -468,6 +468,45 @@ private slots:
         QFile::remove(w.LastWorkbookPath);
     }
 
+    void areaFrontPageFromTheDocument()
+    {
+        Shared.UserRights = 0x0FFF;
+        frmQ w;
+        w.show();
+        w.doc.addNodes(w.doc.tree.root(), {QStringLiteral("客廳"), QStringLiteral("臥室")}, false, false);
+        auto lineRow = [](const QString &item, const QString &amount) {
+            GridRow r(LineCol::Count);
+            r[LineCol::Item] = item;
+            r[LineCol::Unit] = QStringLiteral("式");
+            r[LineCol::Qty] = QStringLiteral("1");
+            r[LineCol::Price] = amount;
+            r[LineCol::Amount] = amount;
+            return r;
+        };
+        // lines typed into each leaf as it is shown; the print commits the view itself
+        w.ShowNode(w.doc.tree.find(QStringLiteral("Ｑ‧客廳")));
+        w.doc.hfgQ = {lineRow(QStringLiteral("木門"), "300"), lineRow(QStringLiteral("油漆"), "200")};
+        w.ShowNode(w.doc.tree.find(QStringLiteral("Ｑ‧臥室")));
+        w.doc.hfgQ = {lineRow(QStringLiteral("床架"), "500")};
+        qputenv("VOSK_SPREADSHEET", "true");
+        DialogScript script;
+        script.expectOpenFile(templ("PrintQ", "報價單.xlsx"));
+        w.mPa->trigger();
+        QVERIFY(script.verify());
+        qunsetenv("VOSK_SPREADSHEET");
+        QVERIFY(result.open(w.LastWorkbookPath));
+        QCOMPARE(cell(1, "B8"), QStringLiteral("客廳"));
+        QCOMPARE(cell(1, "E8"), QStringLiteral("500"));
+        QCOMPARE(cell(1, "B9"), QStringLiteral("臥室"));
+        QCOMPARE(cell(1, "E11"), QStringLiteral("1000"));   // 合計 of the page end
+        QCOMPARE(cell(2, "B8"), QStringLiteral("客廳"));
+        QCOMPARE(cell(2, "B9"), QStringLiteral("木門"));
+        QCOMPARE(cell(2, "B11"), QStringLiteral("小計"));
+        QCOMPARE(cell(2, "F11"), QStringLiteral("500"));
+        QCOMPARE(cell(2, "A12"), QStringLiteral("貳"));
+        QFile::remove(w.LastWorkbookPath);
+    }
+
     void blankKindPagesPutsTheFlagBack()
     {
         Shared.UserRights = 0x0FFF;
