@@ -12,6 +12,7 @@
 #include "records/frmCus.h"
 #include "records/frmSta.h"
 #include "records/frmPrv.h"
+#include "vocabulary/frmEng.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -69,6 +70,7 @@ frmMenu::frmMenu(QWidget *parent)
     windowFactory_[cmdC] = [] { return new frmCus; };
     windowFactory_[cmdSt] = [] { return new frmSta; };
     windowFactory_[cmdP] = [] { return new frmPrv; };
+    windowFactory_[cmdSa] = [] { return new frmEng; };
 
     setMouseTracking(true);
     installEventFilter(this);

@@ -99,13 +99,12 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->cmdQ->isEnabled(), allowed[0] == '1');
         QCOMPARE(w->cmdPws->isEnabled(), allowed[5] == '1');
+        QCOMPARE(w->cmdSa->isEnabled(), allowed[4] == '1');
         QVERIFY(w->Command1->isEnabled());
         QVERIFY(w->Command2->isEnabled());
         QCOMPARE(w->cmdC->isEnabled(), allowed[1] == '1');
         QCOMPARE(w->cmdP->isEnabled(), allowed[2] == '1');
         QCOMPARE(w->cmdSt->isEnabled(), allowed[3] == '1');
-        // The vocabulary window is not in the program yet: its button stays disabled.
-        QVERIFY(!w->cmdSa->isEnabled());
     }
 
     void layout()

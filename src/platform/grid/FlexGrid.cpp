@@ -234,9 +234,11 @@ void FlexGrid::trackMouse(const QPoint &pos)
 void FlexGrid::mousePressEvent(QMouseEvent *event)
 {
     trackMouse(event->position().toPoint());
-    QTableWidget::mousePressEvent(event);
+    if (event->button() != Qt::RightButton || rightClickSelects_)
+        QTableWidget::mousePressEvent(event);
     if (event->button() == Qt::LeftButton && mouseRow_ >= 0)
         emit cellClick(mouseRow_, mouseCol_);
+    emit mouseDown(event->button(), mouseRow_, mouseCol_);
 }
 
 void FlexGrid::mouseMoveEvent(QMouseEvent *event)

@@ -55,9 +55,15 @@ public:
     int MouseRow() const { return mouseRow_; }
     int MouseCol() const { return mouseCol_; }
 
+    // Whether a right click makes the cell under the pointer current (the default).
+    void setRightClickSelects(bool selects) { rightClickSelects_ = selects; }
+
 signals:
     // A left click on a cell, with the cell under the pointer.
     void cellClick(int row, int col);
+    // Any button pressed over the grid, with the cell under the pointer (-1 outside
+    // the cells), after the grid has handled the press.
+    void mouseDown(Qt::MouseButton button, int row, int col);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -73,4 +79,5 @@ private:
     int fixedCols_ = 0;
     int mouseRow_ = -1;
     int mouseCol_ = -1;
+    bool rightClickSelects_ = true;
 };

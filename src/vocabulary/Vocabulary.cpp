@@ -1,0 +1,224 @@
+#include "vocabulary/Vocabulary.h"
+
+#include <QLocale>
+
+const QList<LookupListDef> &LookupLists()
+{
+    static const QList<LookupListDef> lists = {
+        {"u", "sort", "u", QStringLiteral("單位：")},
+        {QStringLiteral("行業"), "sort", QStringLiteral("行"), QStringLiteral("行業別：")},
+        {QStringLiteral("地區"), "sort", QStringLiteral("地"), QStringLiteral("地區性：")},
+        {QStringLiteral("收款"), "sort", QStringLiteral("收"), QStringLiteral("收款方式：")},
+        {QStringLiteral("付款"), "sort", QStringLiteral("付"), QStringLiteral("付款方式：")},
+        {"ps", "sort", "ps", QStringLiteral("頁尾備註：")},
+        {QStringLiteral("工班"), "w_id", QStringLiteral("工班"), QStringLiteral("工班：")},
+        {QStringLiteral("材料"), "p_id", QStringLiteral("材料"), QStringLiteral("供應材料：")},
+        {QStringLiteral("案"), "sort", QStringLiteral("案"), QStringLiteral("工程案名：")},
+        {"Ctp", "tp_id", "tp", QStringLiteral("客戶分類：")},
+        {"Ptp", "tp_id", "tp", QStringLiteral("廠商分類：")},
+        {"Qps", "sort", "ps", QStringLiteral("報價單項備註：")},
+        {"sc", "sort", "sc", QStringLiteral("比例：")},
+    };
+    return lists;
+}
+
+NameListDef NameList(const QString &kind)
+{
+    if (kind == QLatin1String("t"))
+        return {QStringLiteral("種"), "t", "t_id", "t2w"};
+    return {QStringLiteral("別"), "k", "k_id", "k2a"};
+}
+
+double CellNumber(const QString &text)
+{
+    bool ok = false;
+    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
+    return ok ? v : 0.0;
+}
+
+QStringList ReadColumn(const Database &db, const QString &table, const QString &valueColumn,
+                       const QString &orderColumn, DbError *error)
+{
+    const Recordset rs = db.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                      .arg(sqlName(valueColumn), sqlName(table), sqlName(orderColumn)),
+                                  {}, error);
+    QStringList values;
+    for (const QVariantList &row : rs.rows())
+        values << row.value(0).toString();
+    return values;
+}
+
+QStringList ReadAreas(const Database &db, const QString &category, DbError *error)
+{
+    const Recordset rs = db.query(
+        QStringLiteral("SELECT \"a\" FROM \"k2a\" WHERE \"k\" = ? ORDER BY \"sort\""), {category}, error);
+    QStringList areas;
+    for (const QVariantList &row : rs.rows())
+        areas << row.value(0).toString();
+    return areas;
+}
+
+QList<WorkItemRow> ReadWorkItems(const Database &db, const QString &kind, DbError *error)
+{
+    Recordset rs = db.query(QStringLiteral("SELECT \"w\", \"u\", \"c\", \"s\" FROM \"t2w\" "
+                                           "WHERE \"t\" = ? ORDER BY \"sort\""),
+                            {kind}, error);
+    QList<WorkItemRow> items;
+    for (; !rs.eof(); rs.moveNext())
+        items << WorkItemRow{rs.text(0), rs.text(1), rs.text(2), rs.text(3)};
+    return items;
+}
+
+QList<AddOnRow> ReadAddOns(const Database &db, const QString &item, DbError *error)
+{
+    Recordset rs = db.query(
+        QStringLiteral("SELECT \"d\", \"c\" FROM \"w2d\" WHERE \"w\" = ? ORDER BY \"sort\""), {item}, error);
+    QList<AddOnRow> addOns;
+    for (; !rs.eof(); rs.moveNext())
+        addOns << AddOnRow{rs.text(0), rs.text(1)};
+    return addOns;
+}
+
+void DropTrailingEmpty(QStringList &list)
+{
+    if (!list.isEmpty() && list.last().isEmpty())
+        list.removeLast();
+}
+
+bool MoveEntry(QStringList &list, int i, int delta)
+{
+    const int j = i + delta;
+    if (i < 0 || i >= list.size() || j < 0 || j >= list.size())
+        return false;
+    list.swapItemsAt(i, j);
+    return true;
+}
+
+// Runs the statements of one store; rolls back unless each one and the commit succeed.
+template <typename F> static bool inTransaction(const Database &db, DbError *error, F statements)
+{
+    DbError e;
+    Transaction t(db, &e);
+    if (!t.isActive() || !statements(&e) || !t.commit(&e)) {
+        if (error)
+            *error = e;
+        return false;
+    }
+    return true;
+}
+
+bool StoreAreas(const Database &db, const QString &category, QStringList areas, DbError *error)
+{
+    DropTrailingEmpty(areas);
+    return inTransaction(db, error, [&](DbError *e) {
+        if (!db.execute(QStringLiteral("DELETE FROM \"k2a\" WHERE \"k\" = ?"), {category}, e))
+            return false;
+        for (int i = 0; i < areas.size(); ++i)
+            if (!db.insertRow(QStringLiteral("k2a"), {category, areas[i], i + 1}, e))
+                return false;
+        return true;
+    });
+}
+
+bool StoreWorkItems(const Database &db, const QString &kind, QList<WorkItemRow> rows,
+                    const QStringList &removedItems, DbError *error)
+{
+    if (!rows.isEmpty() && rows.last().w.isEmpty())
+        rows.removeLast();
+    return inTransaction(db, error, [&](DbError *e) {
+        if (!db.execute(QStringLiteral("DELETE FROM \"t2w\" WHERE \"t\" = ?"), {kind}, e))
+            return false;
+        for (int r = 0; r < rows.size(); ++r) {
+            const WorkItemRow &w = rows[r];
+            if (!db.insertRow(QStringLiteral("t2w"),
+                              {kind, w.w, r + 2, w.u, CellNumber(w.c), CellNumber(w.s)}, e))
+                return false;
+        }
+        // An item removed here but still held by this or another kind keeps its add-ons.
+        for (const QString &name : removedItems)
+            if (!db.execute(QStringLiteral("DELETE FROM \"w2d\" WHERE \"w\" = ? AND NOT EXISTS "
+                                           "(SELECT 1 FROM \"t2w\" WHERE \"t2w\".\"w\" = \"w2d\".\"w\")"),
+                            {name}, e))
+                return false;
+        return true;
+    });
+}
+
+bool StoreAddOns(const Database &db, const QString &item, QList<AddOnRow> rows, DbError *error)
+{
+    if (!rows.isEmpty() && rows.last().d.isEmpty())
+        rows.removeLast();
+    return inTransaction(db, error, [&](DbError *e) {
+        if (!db.execute(QStringLiteral("DELETE FROM \"w2d\" WHERE \"w\" = ?"), {item}, e))
+            return false;
+        for (int r = 0; r < rows.size(); ++r)
+            if (!db.insertRow(QStringLiteral("w2d"), {item, rows[r].d, CellNumber(rows[r].c), r + 2}, e))
+                return false;
+        return true;
+    });
+}
+
+bool StoreLookupLists(const Database &db, QList<QStringList> lists, DbError *error)
+{
+    const QList<LookupListDef> &defs = LookupLists();
+    return inTransaction(db, error, [&](DbError *e) {
+        for (int i = 0; i < defs.size() && i < lists.size(); ++i) {
+            QStringList &values = lists[i];
+            DropTrailingEmpty(values);
+            if (!db.execute(QStringLiteral("DELETE FROM %1").arg(sqlName(defs[i].table)), {}, e))
+                return false;
+            for (int r = 0; r < values.size(); ++r)
+                if (!db.insertRow(defs[i].table, {r + 1, values[r]}, e))
+                    return false;
+        }
+        return true;
+    });
+}
+
+bool AddListEntry(const Database &db, const NameListDef &list, const QString &name, int position,
+                  DbError *error)
+{
+    return db.insertRow(list.table, {position, name}, error);
+}
+
+bool RenameListEntry(const Database &db, const NameListDef &list, const QString &from,
+                     const QString &to, DbError *error)
+{
+    return inTransaction(db, error, [&](DbError *e) {
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?");
+        return db.execute(sql.arg(sqlName(list.table), sqlName(list.nameColumn)), {to, from}, e)
+            && db.execute(sql.arg(sqlName(list.childTable), sqlName(list.nameColumn)), {to, from}, e);
+    });
+}
+
+static bool writeOrder(const Database &db, const NameListDef &list, const QStringList &names, DbError *e)
+{
+    if (!db.execute(QStringLiteral("DELETE FROM %1").arg(sqlName(list.table)), {}, e))
+        return false;
+    for (int i = 0; i < names.size(); ++i)
+        if (!db.insertRow(list.table, {i + 1, names[i]}, e))
+            return false;
+    return true;
+}
+
+bool DeleteListEntry(const Database &db, const NameListDef &list, const QString &name, DbError *error)
+{
+    return inTransaction(db, error, [&](DbError *e) {
+        const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?");
+        if (!db.execute(sql.arg(sqlName(list.table), sqlName(list.nameColumn)), {name}, e)
+            || !db.execute(sql.arg(sqlName(list.childTable), sqlName(list.nameColumn)), {name}, e))
+            return false;
+        DbError readError;
+        const QStringList rest = ReadColumn(db, list.table, list.nameColumn, list.orderColumn, &readError);
+        if (readError) {
+            *e = readError;
+            return false;
+        }
+        return writeOrder(db, list, rest, e);
+    });
+}
+
+bool SaveListOrder(const Database &db, const NameListDef &list, const QStringList &names, DbError *error)
+{
+    return inTransaction(db, error, [&](DbError *e) { return writeOrder(db, list, names, e); });
+}

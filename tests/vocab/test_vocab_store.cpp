@@ -1,0 +1,331 @@
+// Storing the vocabulary lists, the cascades of renames and deletes, and the exports'
+// cell layouts, over a fresh main database.
+#include "TestSupport.h"
+
+#include "platform/workbook/Workbook.h"
+#include "vocabulary/Vocabulary.h"
+#include "vocabulary/VocabularyExport.h"
+
+using Rows = QList<QStringList>;
+Q_DECLARE_METATYPE(QList<WorkItemRow>)
+
+static Rows table(const QString &sql, const QVariantList &params = {})
+{
+    Rows out;
+    const Recordset rs = Shared.MainDb.query(sql, params);
+    for (const QVariantList &r : rs.rows()) {
+        QStringList cells;
+        for (const QVariant &v : r)
+            cells << v.toString();
+        out << cells;
+    }
+    return out;
+}
+
+static void exec(const QString &sql, const QVariantList &params = {})
+{
+    DbError e;
+    QVERIFY2(Shared.MainDb.execute(sql, params, &e), qPrintable(e.description));
+}
+
+static QStringList numbered(const QString &prefix, int n)
+{
+    QStringList l;
+    for (int i = 1; i <= n; ++i)
+        l << prefix + QString::number(i);
+    return l;
+}
+
+class TestVocabStore : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ProgramFolderFixture> fx;
+
+private slots:
+    void init()
+    {
+        fx = std::make_unique<ProgramFolderFixture>();
+        QVERIFY2(fx->ok(), qPrintable(fx->error()));
+    }
+    void cleanup() { fx.reset(); }
+
+    void cellNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("whole") << "120" << 120.0;
+        QTest::newRow("decimals") << "12.75" << 12.75;
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("two points") << "1.2.3" << 0.0;
+        QTest::newRow("letters") << "abc" << 0.0;
+        QTest::newRow("blanks around") << " 3.5 " << 3.5;
+    }
+    void cellNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QCOMPARE(CellNumber(text), value);
+    }
+
+    void storeAreas_data()
+    {
+        QTest::addColumn<QStringList>("areas");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("25 areas, sort 1..25") << numbered("a", 25) << numbered("a", 25);
+        QTest::newRow("trailing empty left out") << QStringList{"x", "y", ""} << QStringList{"x", "y"};
+        QTest::newRow("only the last empty left out") << QStringList{"x", "", ""} << QStringList{"x", ""};
+        QTest::newRow("middle empty kept") << QStringList{"x", "", "z"} << QStringList{"x", "", "z"};
+        QTest::newRow("only an empty row: nothing") << QStringList{""} << QStringList{};
+        QTest::newRow("quotes and blanks as typed") << QStringList{"it's \"here\" ", " 客廳"}
+                                                    << QStringList{"it's \"here\" ", " 客廳"};
+    }
+    void storeAreas()
+    {
+        QFETCH(QStringList, areas);
+        QFETCH(QStringList, stored);
+        exec("INSERT INTO k2a VALUES ('住宅', 'old', 1), ('商業', 'keep', 1)");
+        DbError e;
+        QVERIFY2(StoreAreas(Shared.MainDb, QStringLiteral("住宅"), areas, &e), qPrintable(e.description));
+        const Rows rows = table("SELECT a, sort FROM k2a WHERE k = ? ORDER BY rowid", {QStringLiteral("住宅")});
+        QCOMPARE(rows.size(), stored.size());
+        for (int i = 0; i < rows.size(); ++i)
+            QCOMPARE(rows[i], (QStringList{stored[i], QString::number(i + 1)}));
+        QCOMPARE(table("SELECT a FROM k2a WHERE k = '商業'"), (Rows{{"keep"}}));
+        QCOMPARE(ReadAreas(Shared.MainDb, QStringLiteral("住宅")), stored);
+    }
+
+    void storeWorkItems_data()
+    {
+        QTest::addColumn<QList<WorkItemRow>>("rows");
+        QTest::addColumn<QStringList>("removed");
+        QTest::addColumn<Rows>("items");   // w, sort, u, c, s
+        QTest::addColumn<Rows>("addOns");  // w, d left in w2d
+        const Rows allAddOns{{"A", "d1"}, {"B", "d2"}, {"C", "d3"}};
+        QTest::newRow("numbers and sort from 2")
+            << QList<WorkItemRow>{{"A", "式", "100", "1.2"}, {"B", "m", "", "1.5"}, {"C", "才", "1.2.3", "x"}}
+            << QStringList{}
+            << Rows{{"A", "2", "式", "100", "1.2"}, {"B", "3", "m", "0", "1.5"}, {"C", "4", "才", "0", "0"}}
+            << allAddOns;
+        QTest::newRow("last empty name dropped, middle kept")
+            << QList<WorkItemRow>{{"A", "", "1", "1"}, {"", "", "2", "2"}, {"", "", "", ""}}
+            << QStringList{}
+            << Rows{{"A", "2", "", "1", "1"}, {"", "3", "", "2", "2"}}
+            << allAddOns;
+        QTest::newRow("removed item takes its add-ons")
+            << QList<WorkItemRow>{{"A", "", "1", "1"}} << QStringList{"B"}
+            << Rows{{"A", "2", "", "1", "1"}}
+            << Rows{{"A", "d1"}, {"C", "d3"}};
+        QTest::newRow("removed item held by another kind keeps them")
+            << QList<WorkItemRow>{{"A", "", "1", "1"}} << QStringList{"C"}
+            << Rows{{"A", "2", "", "1", "1"}}
+            << allAddOns;
+        QTest::newRow("removed and typed again keeps them")
+            << QList<WorkItemRow>{{"A", "", "1", "1"}, {"B", "", "1", "1"}} << QStringList{"B"}
+            << Rows{{"A", "2", "", "1", "1"}, {"B", "3", "", "1", "1"}}
+            << allAddOns;
+        QTest::newRow("only an empty row: nothing stored")
+            << QList<WorkItemRow>{{"", "", "0", "0"}} << QStringList{}
+            << Rows{} << allAddOns;
+    }
+    void storeWorkItems()
+    {
+        QFETCH(QList<WorkItemRow>, rows);
+        QFETCH(QStringList, removed);
+        QFETCH(Rows, items);
+        QFETCH(Rows, addOns);
+        exec("INSERT INTO t2w VALUES ('木作', 'A', 2, '', 1, 1), ('木作', 'B', 3, '', 1, 1), "
+             "('油漆', 'C', 2, '', 1, 1)");
+        exec("INSERT INTO w2d VALUES ('A', 'd1', 5, 2), ('B', 'd2', 5, 2), ('C', 'd3', 5, 2)");
+        DbError e;
+        QVERIFY2(StoreWorkItems(Shared.MainDb, QStringLiteral("木作"), rows, removed, &e), qPrintable(e.description));
+        QCOMPARE(table("SELECT w, sort, u, c, s FROM t2w WHERE t = '木作' ORDER BY rowid"), items);
+        QCOMPARE(table("SELECT w, sort FROM t2w WHERE t = '油漆'"), (Rows{{"C", "2"}}));
+        QCOMPARE(table("SELECT w, d FROM w2d ORDER BY w"), addOns);
+    }
+
+    void storeAddOns()
+    {
+        exec("INSERT INTO w2d VALUES ('A', 'old', 1, 2), ('B', 'other', 1, 2)");
+        DbError e;
+        QVERIFY(StoreAddOns(Shared.MainDb, QStringLiteral("A"),
+                            {{"厚", "120.5"}, {"", "abc"}, {"薄", ""}, {"", "9"}}, &e));
+        QCOMPARE(table("SELECT d, c, sort FROM w2d WHERE w = 'A' ORDER BY rowid"),
+                 (Rows{{"厚", "120.5", "2"}, {"", "0", "3"}, {"薄", "0", "4"}}));
+        QCOMPARE(table("SELECT d FROM w2d WHERE w = 'B'"), (Rows{{"other"}}));
+    }
+
+    // A store that fails half-way leaves the stored list as it was.
+    void failedStoreRollsBack()
+    {
+        exec("INSERT INTO t2w VALUES ('木作', 'A', 2, '', 1, 1)");
+        exec("INSERT INTO w2d VALUES ('A', 'd1', 5, 2)");
+        exec("CREATE TRIGGER boom BEFORE INSERT ON t2w WHEN NEW.w = 'BOOM' BEGIN SELECT RAISE(ABORT, 'boom'); END");
+        DbError e;
+        QVERIFY(!StoreWorkItems(Shared.MainDb, QStringLiteral("木作"), {{"X", "", "", ""}, {"BOOM", "", "", ""}},
+                                {"A"}, &e));
+        QVERIFY(e);
+        QCOMPARE(table("SELECT t, w FROM t2w"), (Rows{{"木作", "A"}}));
+        QCOMPARE(table("SELECT w, d FROM w2d"), (Rows{{"A", "d1"}}));
+    }
+
+    void storeLookupLists()
+    {
+        exec("INSERT INTO u VALUES (5, 'old')");
+        exec(QStringLiteral("INSERT INTO \"工班\" VALUES (3, '木工'), (9, '水電')"));
+        QList<QStringList> lists;
+        for (int i = 0; i < 13; ++i)
+            lists << QStringList{};
+        lists[0] = {"式", "", "m", ""};
+        lists[6] = {"木工", "水電"};
+        lists[12] = {" 0.05 "};
+        DbError e;
+        QVERIFY2(StoreLookupLists(Shared.MainDb, lists, &e), qPrintable(e.description));
+        QCOMPARE(table("SELECT sort, u FROM u ORDER BY rowid"), (Rows{{"1", "式"}, {"2", ""}, {"3", "m"}}));
+        QCOMPARE(table(QStringLiteral("SELECT w_id, \"工班\" FROM \"工班\" ORDER BY rowid")),
+                 (Rows{{"1", "木工"}, {"2", "水電"}}));
+        QCOMPARE(table("SELECT sort, sc FROM sc"), (Rows{{"1", " 0.05 "}}));
+        QCOMPARE(table("SELECT * FROM Qps"), Rows{});
+    }
+
+    void cascades_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("rename");   // else delete
+        QTest::addColumn<Rows>("names");    // order, name
+        QTest::addColumn<Rows>("children"); // name, child
+        QTest::newRow("rename category") << "k" << true
+            << Rows{{"1", "A"}, {"2", "N"}, {"3", "C"}} << Rows{{"C", "c1"}, {"N", "b1"}, {"N", "b2"}};
+        QTest::newRow("delete category") << "k" << false
+            << Rows{{"1", "A"}, {"2", "C"}} << Rows{{"C", "c1"}};
+        QTest::newRow("rename kind") << "t" << true
+            << Rows{{"1", "A"}, {"2", "N"}, {"3", "C"}} << Rows{{"C", "c1"}, {"N", "b1"}, {"N", "b2"}};
+        QTest::newRow("delete kind") << "t" << false
+            << Rows{{"1", "A"}, {"2", "C"}} << Rows{{"C", "c1"}};
+    }
+    void cascades()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, rename);
+        QFETCH(Rows, names);
+        QFETCH(Rows, children);
+        const NameListDef l = NameList(kind);
+        for (const auto &[id, n] : QList<QPair<int, QString>>{{1, "A"}, {2, "B"}, {3, "C"}})
+            QVERIFY(Shared.MainDb.insertRow(l.table, {id, n}));
+        const QString child = sqlName(l.childTable);
+        if (kind == "k")
+            exec("INSERT INTO k2a VALUES ('B', 'b1', 1), ('B', 'b2', 2), ('C', 'c1', 1)");
+        else
+            exec("INSERT INTO t2w (t, w, sort) VALUES ('B', 'b1', 2), ('B', 'b2', 3), ('C', 'c1', 2)");
+        exec("INSERT INTO w2d VALUES ('b1', 'd', 1, 2)");
+        DbError e;
+        const bool ok = rename ? RenameListEntry(Shared.MainDb, l, "B", "N", &e)
+                               : DeleteListEntry(Shared.MainDb, l, "B", &e);
+        QVERIFY2(ok, qPrintable(e.description));
+        QCOMPARE(table(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
+                           .arg(sqlName(l.orderColumn), sqlName(l.nameColumn), sqlName(l.table))),
+                 names);
+        const QString childCol = kind == "k" ? "a" : "w";
+        QCOMPARE(table(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY 1, 2")
+                           .arg(sqlName(l.nameColumn), childCol, child)),
+                 children);
+        // Add-ons are keyed by item name and stay, whatever happens to a kind.
+        QCOMPARE(table("SELECT w FROM w2d"), (Rows{{"b1"}}));
+    }
+
+    void listOrderAndAdd()
+    {
+        const NameListDef l = NameList("t");
+        DbError e;
+        QVERIFY(SaveListOrder(Shared.MainDb, l, {"木作", "油漆", "水電", "泥作", "清潔"}, &e));
+        QVERIFY(AddListEntry(Shared.MainDb, l, "拆除", 6, &e));
+        QCOMPARE(ReadColumn(Shared.MainDb, l.table, l.nameColumn, l.orderColumn),
+                 (QStringList{"木作", "油漆", "水電", "泥作", "清潔", "拆除"}));
+        QVERIFY(SaveListOrder(Shared.MainDb, l, {"拆除", "木作"}, &e));
+        QCOMPARE(table(QStringLiteral("SELECT t_id, t FROM \"種\" ORDER BY rowid")), (Rows{{"1", "拆除"}, {"2", "木作"}}));
+    }
+
+    void moveEntry()
+    {
+        QStringList l{"a", "b", "c"};
+        QVERIFY(!MoveEntry(l, 0, -1));
+        QVERIFY(!MoveEntry(l, 2, +1));
+        QVERIFY(MoveEntry(l, 2, -1));
+        QCOMPARE(l, (QStringList{"a", "c", "b"}));
+    }
+
+    // ------------------------------------------------------------ exports
+
+    void exportCategoryAreas()
+    {
+        exec(QStringLiteral("INSERT INTO \"別\" VALUES (1, '住宅'), (2, '商業')"));
+        exec("INSERT INTO k2a VALUES ('商業', 's1', 1), ('住宅', 'r1', 1), ('住宅', 'r2', 2), ('住宅', 'r3', 3)");
+        Workbook book;
+        QVERIFY(book.open(VocabularyTemplatePath(VocabularyTemplates::Categories)));
+        Worksheet sheet = book.sheet(1);
+        WriteCategoryAreas(Shared.MainDb.query("SELECT * FROM Pk2a"), sheet);
+        QCOMPARE(sheet.text(3, 1), QStringLiteral("住宅："));
+        QCOMPARE((QStringList{sheet.text(3, 2), sheet.text(4, 2), sheet.text(5, 2)}), (QStringList{"r1", "r2", "r3"}));
+        QCOMPARE(sheet.text(3, 3), QStringLiteral("商業："));
+        QCOMPARE(sheet.text(3, 4), QStringLiteral("s1"));
+        QCOMPARE(sheet.text(4, 4), QString());
+        QCOMPARE(sheet.text(4, 1), QString());
+    }
+
+    void exportKindItems()
+    {
+        exec(QStringLiteral("INSERT INTO \"種\" VALUES (1, '木作'), (2, '油漆')"));
+        exec("INSERT INTO t2w VALUES ('油漆', 'p1', 2, '坪', 800, 1.3), ('油漆', 'p2', 3, '式', 500, 1), "
+             "('木作', 'w1', 2, '尺', 1200.5, 1.25), ('木作', 'w2', 3, NULL, NULL, NULL)");
+        Workbook book;
+        QVERIFY(book.open(VocabularyTemplatePath(VocabularyTemplates::Kinds)));
+        Worksheet sheet = book.sheet(1);
+        WriteKindItems(Shared.MainDb.query("SELECT * FROM Pt2w"), sheet);
+        QCOMPARE(sheet.text(1, 1), QStringLiteral("工程種類列表："));
+        QCOMPARE(sheet.text(3, 1), QStringLiteral("木作："));
+        QCOMPARE((QStringList{sheet.text(3, 2), sheet.text(3, 3), sheet.text(3, 4), sheet.text(3, 5)}),
+                 (QStringList{"w1", "尺", "1200.5", "1.25"}));
+        QCOMPARE(sheet.text(4, 1), QString());
+        QCOMPARE((QStringList{sheet.text(4, 2), sheet.text(4, 3), sheet.text(4, 4)}), (QStringList{"w2", "", ""}));
+        QCOMPARE(sheet.text(5, 1), QStringLiteral("油漆："));
+        QCOMPARE(sheet.text(6, 2), QStringLiteral("p2"));
+        QCOMPARE(sheet.text(6, 1), QString());
+    }
+
+    void exportItemAddOns()
+    {
+        exec(QStringLiteral("INSERT INTO \"種\" VALUES (1, '木作')"));
+        exec("INSERT INTO t2w (t, w, sort) VALUES ('木作', 'w1', 2), ('木作', 'bare', 3)");
+        exec("INSERT INTO w2d VALUES ('w1', 'd1', 10, 2), ('w1', 'd2', 20, 3), ('w1', 'd3', 30.5, 4)");
+        Workbook book;
+        QVERIFY(book.open(VocabularyTemplatePath(VocabularyTemplates::AddOns)));
+        Worksheet sheet = book.sheet(1);
+        WriteItemAddOns(Shared.MainDb.query("SELECT * FROM Pt2w2d"), sheet);
+        QCOMPARE(sheet.text(3, 1), QStringLiteral("木作："));
+        QCOMPARE(sheet.text(3, 2), QStringLiteral("w1："));
+        QCOMPARE(sheet.text(4, 1), QString());
+        QCOMPARE(sheet.text(4, 2), QString());
+        QCOMPARE((QStringList{sheet.text(5, 3), sheet.text(5, 4)}), (QStringList{"d3", "30.5"}));
+        QCOMPARE(sheet.text(6, 2), QString());   // an item without add-ons is not listed
+    }
+
+    void exportLookupLists()
+    {
+        for (const LookupListDef &l : LookupLists())
+            exec("DELETE FROM " + sqlName(l.table));
+        exec("INSERT INTO u VALUES (2, 'm'), (1, '式')");
+        exec("INSERT INTO Qps VALUES (1, '含料')");
+        exec("INSERT INTO sc VALUES (1, '1.2')");
+        Workbook book;
+        QVERIFY(book.open(VocabularyTemplatePath(VocabularyTemplates::LookupLists)));
+        Worksheet sheet = book.sheet(1);
+        DbError e;
+        QVERIFY(WriteLookupLists(Shared.MainDb, sheet, &e));
+        QCOMPARE((QStringList{sheet.text(3, 1), sheet.text(4, 1)}), (QStringList{"式", "m"}));
+        QCOMPARE(sheet.text(3, 12), QStringLiteral("含料"));
+        QCOMPARE(sheet.text(3, 2), QString());
+        QCOMPARE(sheet.text(3, 13), QString());   // the ratios are not exported
+    }
+};
+
+
+VOSK_TEST_MAIN(TestVocabStore)
+#include "test_vocab_store.moc"

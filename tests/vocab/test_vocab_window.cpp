@@ -1,0 +1,579 @@
+// The vocabulary window and the list editor driven as a user: editing cells, 套用, the
+// tab-change guard, renames with their cascade, a user without the edit right, the exports.
+#include "TestSupport.h"
+
+#include "common/Twips.h"
+#include "platform/grid/FlexGrid.h"
+#include "platform/workbook/Workbook.h"
+#include "vocabulary/frmEm.h"
+#include "vocabulary/frmEng.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+
+using Dialogs::Answer;
+using Dialogs::Icon;
+using Rows = QList<QStringList>;
+
+constexpr qint16 AllRights = 4095;
+constexpr qint16 ViewOnly = 4095 & ~(1 << 9);
+
+static Rows table(const QString &sql, const QVariantList &params = {})
+{
+    Rows out;
+    const Recordset rs = Shared.MainDb.query(sql, params);
+    for (const QVariantList &r : rs.rows()) {
+        QStringList cells;
+        for (const QVariant &v : r)
+            cells << v.toString();
+        out << cells;
+    }
+    return out;
+}
+
+static void exec(const QString &sql, const QVariantList &params = {})
+{
+    DbError e;
+    QVERIFY2(Shared.MainDb.execute(sql, params, &e), qPrintable(e.description));
+}
+
+static void click(FlexGrid *g, int row, int col, Qt::MouseButton button = Qt::LeftButton)
+{
+    const QRect r = g->visualRect(g->model()->index(row, col));
+    QTest::mouseClick(g->viewport(), button, {}, r.center());
+}
+
+// Types a text as a user would: ASCII by keys, other characters as committed input.
+static void type(QWidget *w, const QString &text)
+{
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128) {
+            QTest::keyClicks(w, QString(ch));
+        } else {
+            QInputMethodEvent e;
+            e.setCommitString(QString(ch));
+            QApplication::sendEvent(w, &e);
+        }
+    }
+}
+
+static QStringList column(FlexGrid *g, int col, int from = 0)
+{
+    QStringList l;
+    for (int r = from; r < g->Rows(); ++r)
+        l << g->TextMatrix(r, col);
+    return l;
+}
+
+class TestVocabWindow : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ProgramFolderFixture> fx;
+
+    frmEng *openEng(qint16 rights = AllRights)
+    {
+        Shared.UserRights = rights;
+        auto *w = new frmEng;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+        return QTest::qWaitForWindowExposed(w) ? w : nullptr;
+    }
+
+    void addAreas(const QString &category, int n)
+    {
+        for (int i = 1; i <= n; ++i)
+            exec("INSERT INTO k2a VALUES (?, ?, ?)", {category, QStringLiteral("a%1").arg(i), i});
+    }
+
+private slots:
+    void init()
+    {
+        fx = std::make_unique<ProgramFolderFixture>();
+        QVERIFY2(fx->ok(), qPrintable(fx->error()));
+        exec(QStringLiteral("INSERT INTO \"別\" VALUES (1, '住宅'), (2, '商業')"));
+        exec(QStringLiteral("INSERT INTO \"種\" VALUES (1, '木作'), (2, '油漆')"));
+        exec("INSERT INTO t2w VALUES ('木作', 'A', 2, '式', 100, 1.2), ('木作', 'B', 3, '尺', 50, 1)");
+        exec("INSERT INTO w2d VALUES ('A', 'dA', 10, 2), ('B', 'dB', 20, 2)");
+    }
+    void cleanup()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmEng *>(w))
+                w->close();
+        fx.reset();
+        qunsetenv("VOSK_SPREADSHEET");
+    }
+
+    void frameAndAreaGrids_data()
+    {
+        QTest::addColumn<int>("areas");
+        QTest::addColumn<QList<int>>("rows");   // rows of each visible grid
+        QTest::newRow("none: one empty row") << 0 << QList<int>{1};
+        QTest::newRow("20: one full grid") << 20 << QList<int>{20};
+        QTest::newRow("21: 20 and 1") << 21 << QList<int>{20, 1};
+        QTest::newRow("40: two grids") << 40 << QList<int>{20, 20};
+    }
+    void frameAndAreaGrids()
+    {
+        QFETCH(int, areas);
+        QFETCH(QList<int>, rows);
+        addAreas(QStringLiteral("住宅"), areas);
+        frmEng *w = openEng();
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), QStringLiteral("工程資料"));
+        QCOMPARE(w->size(), twipsSize(10950, 8100));
+        QCOMPARE(w->Tab1->count(), 3);
+        QCOMPARE(w->Tab1->tabText(1), QStringLiteral("工程種類 與 施工 、 加成"));
+        QCOMPARE(w->cbK->currentText(), QStringLiteral("住宅"));
+        int visible = 0;
+        for (FlexGrid *g : w->hfgA)
+            visible += g->isVisible() ? 1 : 0;
+        QCOMPARE(visible, rows.size());
+        const int width = twips(qRound(double(9750 - 120) / rows.size()));
+        for (int g = 0; g < rows.size(); ++g) {
+            QCOMPARE(w->hfgA[g]->Rows(), rows[g]);
+            QCOMPARE(w->hfgA[g]->width(), width);
+        }
+        if (areas > 0)
+            QCOMPARE(w->hfgA[rows.size() - 1]->TextMatrix(rows.last() - 1, 0), QStringLiteral("a%1").arg(areas));
+    }
+
+    void addAreaAndApply()
+    {
+        addAreas(QStringLiteral("住宅"), 20);
+        frmEng *w = openEng();
+        QVERIFY(w);
+        click(w->hfgA[0], 3, 0, Qt::RightButton);
+        QVERIFY(w->mA->isVisible());
+        QVERIFY(!w->mAp->isEnabled());
+        w->mA->hide();
+        w->mAddA->trigger();
+        // A full first grid: the new row opens a second grid and both share the frame.
+        QVERIFY(w->hfgA[1]->isVisible());
+        QCOMPARE(w->hfgA[0]->width(), twips(qRound((9750 - 120) / 2.0)));
+        QVERIFY(w->txtA->isVisible());
+        type(w->txtA, QStringLiteral("廚房"));
+        QCOMPARE(w->hfgA[1]->TextMatrix(0, 0), QStringLiteral("廚房"));
+        QTest::keyClick(w->txtA, Qt::Key_Return);   // Enter adds the next row
+        QCOMPARE(w->hfgA[1]->Rows(), 2);
+        QVERIFY(w->cmAp->isEnabled());
+        QVERIFY(w->mAp->isEnabled());
+        QTest::mouseClick(w->cmAp, Qt::LeftButton);
+        QVERIFY(!w->cmAp->isEnabled());
+        const Rows stored = table("SELECT a, sort FROM k2a WHERE k = '住宅' ORDER BY sort");
+        QCOMPARE(stored.size(), 21);
+        QCOMPARE(stored.last(), (QStringList{"廚房", "21"}));
+    }
+
+    void deleteAreaAcrossGrids()
+    {
+        addAreas(QStringLiteral("住宅"), 25);
+        frmEng *w = openEng();
+        QVERIFY(w);
+        DialogScript script;
+        script.expectMessage(QStringLiteral("確定刪除?"), Answer::Yes).withIcon(Icon::Question)
+            .withButtons(Dialogs::Buttons::YesNo).withCaption(QStringLiteral("Vosk III"));
+        click(w->hfgA[0], 4, 0, Qt::RightButton);
+        w->mA->hide();
+        w->mDelA->trigger();
+        QCOMPARE(w->hfgA[0]->TextMatrix(4, 0), QStringLiteral("a6"));
+        QCOMPARE(w->hfgA[0]->TextMatrix(19, 0), QStringLiteral("a21"));
+        QCOMPARE(w->hfgA[1]->Rows(), 4);
+        // Answering no leaves the grids and disables 套用, though a change waits.
+        script.expectMessage(QStringLiteral("確定刪除?"), Answer::No);
+        click(w->hfgA[1], 0, 0, Qt::RightButton);
+        w->mA->hide();
+        w->mDelA->trigger();
+        QVERIFY(!w->cmAp->isEnabled());
+        QCOMPARE(w->hfgA[1]->Rows(), 4);
+        QVERIFY(script.verify());
+        // Another change enables it again; 套用 stores what the grids show.
+        w->hfgA[1]->setCurrentCell(0, 0);
+        w->CurrentAreaGrid = 1;
+        QTest::mouseClick(w->cmdUpA, Qt::LeftButton);
+        QCOMPARE(w->hfgA[0]->TextMatrix(19, 0), QStringLiteral("a22"));
+        QTest::mouseClick(w->cmAp, Qt::LeftButton);
+        const Rows stored = table("SELECT a FROM k2a WHERE k = '住宅' ORDER BY sort");
+        QCOMPARE(stored.size(), 24);
+        QCOMPARE(stored[4], QStringList{"a6"});
+        QCOMPARE(stored[19], QStringList{"a22"});
+        QCOMPARE(stored[20], QStringList{"a21"});
+    }
+
+    void moveWithoutSelection()
+    {
+        frmEng *w = openEng();
+        QVERIFY(w);
+        DialogScript script;
+        script.expectMessage(QStringLiteral("請先選取 再行調整順序")).withIcon(Icon::None);
+        QTest::mouseClick(w->cmdDnA, Qt::LeftButton);
+        QVERIFY(script.verify());
+        QVERIFY(!w->cmAp->isEnabled());
+    }
+
+    void tabGuard_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<bool>("pending");
+        QTest::newRow("yes applies") << int(Answer::Yes) << 1 << QStringList{"a1", "a2", "新"} << false;
+        QTest::newRow("no drops") << int(Answer::No) << 1 << QStringList{"a1", "a2"} << false;
+        QTest::newRow("cancel stays") << int(Answer::Cancel) << 0 << QStringList{"a1", "a2"} << true;
+    }
+    void tabGuard()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, tab);
+        QFETCH(QStringList, stored);
+        QFETCH(bool, pending);
+        addAreas(QStringLiteral("住宅"), 2);
+        frmEng *w = openEng();
+        QVERIFY(w);
+        w->mAddA->trigger();
+        type(w->txtA, QStringLiteral("新"));
+        DialogScript script;
+        script.expectMessage(QStringLiteral("正在編輯中\r\n是否套用?"), Answer(answer))
+            .withButtons(Dialogs::Buttons::YesNoCancel).withIcon(Icon::Question)
+            .withDefault(Answer::Yes).withCaption(QStringLiteral("Vosk III"));
+        w->Tab1->setCurrentIndex(1);
+        QVERIFY(script.verify());
+        QCOMPARE(w->Tab1->currentIndex(), tab);
+        QCOMPARE(w->cmAp->isEnabled(), pending);
+        QStringList got;
+        for (const QStringList &r : table("SELECT a FROM k2a WHERE k = '住宅' ORDER BY sort"))
+            got << r[0];
+        QCOMPARE(got, stored);
+        if (pending) {
+            QCOMPARE(w->areas().last(), QStringLiteral("新"));
+        } else {
+            // Without pending changes nothing is asked.
+            w->Tab1->setCurrentIndex(2);
+            w->Tab1->setCurrentIndex(0);
+        }
+    }
+
+    void guardAsksWorkItemsThenAddOns()
+    {
+        frmEng *w = openEng();
+        QVERIFY(w);
+        w->Tab1->setCurrentIndex(1);
+        click(w->hfgW, 1, 0);   // A: its add-ons show
+        QCOMPARE(w->lbl2->text(), QStringLiteral("A 的"));
+        QCOMPARE(w->hfgD->TextMatrix(1, 0), QStringLiteral("dA"));
+        QTest::mouseClick(w->cmdDnW, Qt::LeftButton);   // moves A below B
+        w->hfgD->setCurrentCell(1, 0);
+        QTest::mouseClick(w->cmDnD, Qt::LeftButton);     // last add-on: beep, still pending
+        QVERIFY(w->cmWp->isEnabled() && w->cmdP->isEnabled());
+        DialogScript script;
+        script.expectMessage(QStringLiteral("正在編輯中\r\n是否套用?"), Answer::Yes);
+        script.expectMessage(QStringLiteral("正在編輯中\r\n是否套用?"), Answer::No);
+        w->Tab1->setCurrentIndex(2);
+        QVERIFY(script.verify());
+        QCOMPARE(table("SELECT w, sort FROM t2w WHERE t = '木作' ORDER BY sort"),
+                 (Rows{{"B", "2"}, {"A", "3"}}));
+        QCOMPARE(table("SELECT d FROM w2d WHERE w = 'A'"), (Rows{{"dA"}}));
+    }
+
+    void modifyWorkItems()
+    {
+        frmEng *w = openEng();
+        QVERIFY(w);
+        w->Tab1->setCurrentIndex(1);
+        QCOMPARE(column(w->hfgW, 0), (QStringList{"施工", "A", "B"}));
+        QCOMPARE(column(w->hfgW, 2, 1), (QStringList{"100", "50"}));
+        click(w->hfgW, 2, 0, Qt::RightButton);
+        QVERIFY(w->mW->isVisible());
+        w->mW->hide();
+        w->mEditW->trigger();
+        QVERIFY(!w->hfgD->isEnabled());
+        click(w->hfgW, 2, 2);   // B's cost
+        QVERIFY(w->txtW->isVisible());
+        type(w->txtW, QStringLiteral("x2-5.5"));   // only digits and "." pass
+        QCOMPARE(w->hfgW->TextMatrix(2, 2), QStringLiteral("25.5"));
+        QTest::keyClick(w->txtW, Qt::Key_Backspace);
+        w->txtW->clear();
+        QCOMPARE(w->hfgW->TextMatrix(2, 2), QStringLiteral("0"));   // an emptied number reads 0
+        type(w->txtW, QStringLiteral("75"));
+        QTest::keyClick(w->txtW, Qt::Key_Return);
+        QCOMPARE(w->EditCol, 3);
+        QTest::keyClick(w->txtW, Qt::Key_Return);   // end of the row in modify mode: stays on the last row
+        QCOMPARE(w->EditRow, 2);
+        QCOMPARE(w->EditCol, 0);
+        // Renaming an item with add-ons warns on every key.
+        DialogScript script;
+        script.expectMessage(QStringLiteral("此工種包含細項加成")).withIcon(Icon::Warning);
+        QTest::keyClick(w->txtW, Qt::Key_C);
+        QVERIFY(script.verify());
+        QTest::mouseClick(w->cmWp, Qt::LeftButton);
+        QCOMPARE(table("SELECT w, u, c, s, sort FROM t2w WHERE t = '木作' ORDER BY sort"),
+                 (Rows{{"A", "式", "100", "1.2", "2"}, {"c", "尺", "75", "1", "3"}}));
+        QVERIFY(w->hfgD->isEnabled());
+        QVERIFY(!w->Editing);
+    }
+
+    void addWorkItemWalksCells()
+    {
+        exec("DELETE FROM t2w");
+        frmEng *w = openEng();
+        QVERIFY(w);
+        w->Tab1->setCurrentIndex(1);
+        QCOMPARE(w->hfgW->Rows(), 2);   // a kind without items shows one empty row
+        click(w->hfgW, 1, 0, Qt::RightButton);
+        w->mW->hide();
+        w->mAddW->trigger();
+        QCOMPARE(w->hfgW->Rows(), 2);   // the empty row is reused
+        type(w->txtW, QStringLiteral("隔間"));
+        QTest::keyClick(w->txtW, Qt::Key_Return);
+        QVERIFY(w->cbW->isVisible());
+        QVERIFY(!w->txtW->isVisible());
+        w->cbW->setCurrentIndex(w->cbW->findText(QStringLiteral("尺")));
+        QCOMPARE(w->hfgW->TextMatrix(1, 1), QStringLiteral("尺"));
+        QTest::keyClick(w->cbW->lineEdit(), Qt::Key_Return);
+        type(w->txtW, QStringLiteral("1800"));
+        QTest::keyClick(w->txtW, Qt::Key_Return);
+        type(w->txtW, QStringLiteral("1.3"));
+        QTest::keyClick(w->txtW, Qt::Key_Return);   // end of the row when adding: a new row
+        QCOMPARE(w->hfgW->Rows(), 3);
+        QCOMPARE(w->EditRow, 2);
+        QTest::mouseClick(w->cmWp, Qt::LeftButton);
+        QCOMPARE(table("SELECT t, w, sort, u, c, s FROM t2w"), (Rows{{"木作", "隔間", "2", "尺", "1800", "1.3"}}));
+    }
+
+    void deleteWorkItemTakesAddOns_data()
+    {
+        QTest::addColumn<bool>("apply");
+        QTest::newRow("applied") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void deleteWorkItemTakesAddOns()
+    {
+        QFETCH(bool, apply);
+        frmEng *w = openEng();
+        QVERIFY(w);
+        w->Tab1->setCurrentIndex(1);
+        DialogScript script;
+        script.expectMessage(QStringLiteral("確定刪除? 【B】\r\n如刪除會將所有加成一並刪除"), Answer::Yes)
+            .withIcon(Icon::Question).withButtons(Dialogs::Buttons::YesNo);
+        click(w->hfgW, 2, 1, Qt::RightButton);
+        w->mW->hide();
+        w->mDelW->trigger();
+        QVERIFY(script.verify());
+        QCOMPARE(column(w->hfgW, 0), (QStringList{"施工", "A"}));
+        QTest::mouseClick(apply ? w->cmWp : w->Command4, Qt::LeftButton);
+        const Rows kept = apply ? Rows{{"A"}} : Rows{{"A"}, {"B"}};
+        QCOMPARE(table("SELECT w FROM t2w ORDER BY sort"), kept);
+        QCOMPARE(table("SELECT w FROM w2d ORDER BY w"), kept);
+    }
+
+    void addOns()
+    {
+        frmEng *w = openEng();
+        QVERIFY(w);
+        w->Tab1->setCurrentIndex(1);
+        DialogScript script;
+        script.expectMessage(QStringLiteral("請選取一施工項目")).withIcon(Icon::Warning)
+            .withCaption(QStringLiteral("VoskIII"));
+        click(w->hfgD, 1, 0, Qt::RightButton);
+        QVERIFY(script.verify());
+        QVERIFY(!w->mD->isVisible());
+        click(w->hfgW, 1, 0);
+        click(w->hfgD, 1, 0, Qt::RightButton);
+        QVERIFY(w->mD->isVisible());
+        w->mD->hide();
+        w->mAddD->trigger();
+        QVERIFY(!w->hfgW->isEnabled());
+        QCOMPARE(w->EditRow, 2);
+        type(w->txtD, QStringLiteral("加厚"));
+        QTest::keyClick(w->txtD, Qt::Key_Return);
+        type(w->txtD, QStringLiteral("35.5"));
+        QTest::mouseClick(w->cmdP, Qt::LeftButton);
+        QCOMPARE(table("SELECT d, c, sort FROM w2d WHERE w = 'A' ORDER BY sort"),
+                 (Rows{{"dA", "10", "2"}, {"加厚", "35.5", "3"}}));
+        QVERIFY(w->hfgW->isEnabled());
+    }
+
+    void pickListsStoredAtClose()
+    {
+        exec(QStringLiteral("DELETE FROM \"案\""));
+        exec("DELETE FROM u");
+        exec("INSERT INTO u VALUES (4, '式'), (9, '坪')");
+        frmEng *w = openEng();
+        QVERIFY(w);
+        w->Tab1->setCurrentIndex(2);
+        FlexGrid *projects = w->hfgS[8];
+        QCOMPARE(projects->Rows(), 0);
+        QTest::mouseClick(projects->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(projects->Rows(), 1);
+        QVERIFY(w->txtS->isVisible());
+        type(w->txtS, QStringLiteral(" 信義案 "));
+        QCOMPARE(projects->TextMatrix(0, 0), QStringLiteral(" 信義案 "));
+        // A click on a list whose last entry holds text adds an empty row at its end.
+        click(w->hfgS[0], 0, 0);
+        QCOMPARE(column(w->hfgS[0], 0), (QStringList{"式", "坪", ""}));
+        w->close();
+        QCOMPARE(table(QStringLiteral("SELECT sort, \"案\" FROM \"案\"")), (Rows{{"1", " 信義案 "}}));
+        QCOMPARE(table("SELECT sort, u FROM u ORDER BY sort"), (Rows{{"1", "式"}, {"2", "坪"}}));
+    }
+
+    void withoutEditRight()
+    {
+        addAreas(QStringLiteral("住宅"), 3);
+        const Rows before = table("SELECT * FROM u ORDER BY sort");
+        frmEng *w = openEng(ViewOnly);
+        QVERIFY(w);
+        for (QWidget *b : std::initializer_list<QWidget *>{w->cmEdK, w->Command2, w->cmdUpA, w->cmdDnA, w->cmdUpW,
+                                                           w->cmdDnW, w->cmUpD, w->cmDnD})
+            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+        for (QWidget *b : {w->cmdPrK, w->cmdPrt, w->cmdPrd, w->cmdPo})
+            QVERIFY(b->isHidden());
+        QCOMPARE(w->hfgA[0]->Rows(), 3);
+        click(w->hfgA[0], 0, 0, Qt::RightButton);
+        QVERIFY(!w->mA->isVisible());
+        w->Tab1->setCurrentIndex(1);
+        click(w->hfgW, 1, 0, Qt::RightButton);
+        QVERIFY(!w->mW->isVisible());
+        click(w->hfgD, 1, 0, Qt::RightButton);   // no warning either
+        w->Tab1->setCurrentIndex(2);
+        click(w->hfgS[0], 0, 0);
+        QVERIFY(!w->txtS->isVisible());
+        QCOMPARE(w->hfgS[0]->Rows(), before.size());
+        w->close();
+        QCOMPARE(table("SELECT * FROM u ORDER BY sort"), before);
+    }
+
+    void exportWithoutSpreadsheet()
+    {
+        qputenv("VOSK_SPREADSHEET", "none");
+        frmEng *w = openEng();
+        QVERIFY(w);
+        DialogScript script;
+        script.expectMessage(QStringLiteral("系統偵測無 Excel\r\n無法列印")).withIcon(Icon::Warning)
+            .withCaption(QStringLiteral("Vosk III"));
+        QTest::mouseClick(w->cmdPrK, Qt::LeftButton);
+        QVERIFY(script.verify());
+        QVERIFY(!w->ani->isVisible());
+    }
+
+    void exportWritesWorkbook()
+    {
+        QTemporaryDir cache;
+        qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
+        qputenv("VOSK_SPREADSHEET", "true");   // a program that opens nothing
+        addAreas(QStringLiteral("商業"), 2);
+        frmEng *w = openEng();
+        QVERIFY(w);
+        QTest::mouseClick(w->cmdPrK, Qt::LeftButton);
+        const QStringList files = QDir(Workbook::cacheFolder()).entryList({"*.xlsx"});
+        QCOMPARE(files.size(), 1);
+        Workbook book;
+        QVERIFY(book.open(Workbook::cacheFolder() + '/' + files[0]));
+        QCOMPARE(book.sheet(1).text(3, 1), QStringLiteral("商業："));
+        QCOMPARE(book.sheet(1).text(4, 2), QStringLiteral("a2"));
+        QVERIFY(!w->ani->isVisible());
+        qunsetenv("XDG_CACHE_HOME");
+    }
+
+    // ------------------------------------------------------------ list editor
+
+    void listEditorRenameCascades()
+    {
+        addAreas(QStringLiteral("住宅"), 2);
+        Shared.EmListKind = "k";
+        frmEm em;
+        em.show();
+        QCOMPARE(em.windowTitle(), QStringLiteral("編輯 工程類別"));
+        QCOMPARE(em.height(), twips(6465));
+        QVERIFY(em.fm->isHidden());
+        DialogScript script;
+        script.expectMessage(QStringLiteral("請先選取")).withCaption(QStringLiteral("Vosk III"));
+        QTest::mouseClick(em.cmdEdit, Qt::LeftButton);
+        QVERIFY(script.verify());
+
+        em.LsM->setCurrentRow(0);
+        QTest::mouseClick(em.cmdEdit, Qt::LeftButton);
+        QVERIFY(em.fm->isVisible());
+        QCOMPARE(em.height(), twips(8130));
+        QCOMPARE(em.lb1->text(), QStringLiteral("修改【住宅】成為："));
+        em.txt->clear();
+        type(em.txt, QStringLiteral("住家"));
+        em.LsM->setCurrentRow(1);   // the entry named in the prompt is renamed all the same
+        QTest::mouseClick(em.cmdY, Qt::LeftButton);
+        QVERIFY(em.fm->isHidden());
+        QCOMPARE(table(QStringLiteral("SELECT k_id, k FROM \"別\" ORDER BY k_id")), (Rows{{"1", "住家"}, {"2", "商業"}}));
+        QCOMPARE(table("SELECT DISTINCT k FROM k2a"), (Rows{{"住家"}}));
+    }
+
+    void listEditorAddDeleteMove()
+    {
+        Shared.EmListKind = "t";
+        exec("INSERT INTO t2w (t, w, sort) VALUES ('油漆', 'p1', 2)");
+        exec("INSERT INTO w2d VALUES ('p1', 'd', 1, 2)");
+        frmEm em;
+        em.show();
+        QCOMPARE(em.windowTitle(), QStringLiteral("編輯 工程種類"));
+        QTest::mouseClick(em.cmdNew, Qt::LeftButton);
+        QCOMPARE(em.lb2->text(), QStringLiteral(" 至   工程種類"));
+        DialogScript script;
+        script.expectMessage(QStringLiteral("請在空格中輸入 工程種類"));
+        QTest::mouseClick(em.cmdY, Qt::LeftButton);
+        QVERIFY(em.fm->isVisible());
+        type(em.txt, QStringLiteral("水電"));
+        QTest::keyClick(em.txt, Qt::Key_Return);
+        QCOMPARE(table(QStringLiteral("SELECT t_id, t FROM \"種\" WHERE t = '水電'")), (Rows{{"3", "水電"}}));
+
+        script.expectMessage(QStringLiteral("確定刪除【油漆】\r\n如果刪除會將所包含的施工一並刪除"), Answer::Yes)
+            .withIcon(Icon::Question).withButtons(Dialogs::Buttons::YesNo);
+        em.LsM->setCurrentRow(1);
+        QTest::mouseClick(em.cmdDel, Qt::LeftButton);
+        QCOMPARE(table(QStringLiteral("SELECT t_id, t FROM \"種\" ORDER BY t_id")), (Rows{{"1", "木作"}, {"2", "水電"}}));
+        QCOMPARE(table("SELECT w FROM t2w WHERE t = '油漆'"), Rows{});
+        QCOMPARE(table("SELECT w FROM w2d WHERE w = 'p1'"), (Rows{{"p1"}}));
+
+        em.LsM->setCurrentRow(1);
+        QTest::mouseClick(em.cmdUp, Qt::LeftButton);
+        QCOMPARE(em.LsM->currentRow(), 0);
+        QTest::mouseClick(em.cmdUp, Qt::LeftButton);   // first entry: a beep
+        QCOMPARE(em.LsM->item(0)->text(), QStringLiteral("水電"));
+        QVERIFY(script.verify());
+        QTest::mouseClick(em.Command1, Qt::LeftButton);
+        QCOMPARE(table(QStringLiteral("SELECT t_id, t FROM \"種\" ORDER BY t_id")), (Rows{{"1", "水電"}, {"2", "木作"}}));
+    }
+
+    // The vocabulary window reloads the kinds and the first kind's items after the editor.
+    void vocabularyWindowReloadsAfterEditor()
+    {
+        frmEng *w = openEng();
+        QVERIFY(w);
+        w->Tab1->setCurrentIndex(1);
+        w->cbT->setCurrentIndex(1);
+        w->LoadWorkItems();
+        QCOMPARE(w->hfgW->TextMatrix(1, 0), QString());
+        QTimer::singleShot(0, [] {
+            auto *em = qobject_cast<frmEm *>(QApplication::activeModalWidget());
+            QVERIFY(em);
+            QCOMPARE(Shared.EmListKind, QStringLiteral("t"));
+            em->LsM->setCurrentRow(1);
+            QTest::mouseClick(em->cmdUp, Qt::LeftButton);
+            em->close();
+        });
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QCOMPARE(w->cbT->currentText(), QStringLiteral("油漆"));
+        QCOMPARE(w->hfgW->TextMatrix(1, 0), QString());
+        QCOMPARE(w->cbT->itemText(1), QStringLiteral("木作"));
+    }
+};
+
+VOSK_TEST_MAIN(TestVocabWindow)
+#include "test_vocab_window.moc"
