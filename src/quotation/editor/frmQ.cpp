@@ -87,6 +87,7 @@ frmQ::frmQ(QWidget *parent) : QMainWindow(parent)
     buildControls();
     buildMenus();
     buildEditing();
+    buildPrintCommands();
     connectFileMenu();
     load();
 }

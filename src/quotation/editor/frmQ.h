@@ -20,6 +20,7 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QMouseEvent;
+class QProgressBar;
 class QPushButton;
 class QTableView;
 class QTimer;
@@ -29,6 +30,7 @@ class frmCal;
 class frmPe;
 struct ReportHeader;
 class TreeView;
+enum class XlLayoutKind;
 struct QuoteDocument;
 
 class frmQ : public QMainWindow {
@@ -149,6 +151,25 @@ public:
     void LoadItemList();
     void LoadDetailList();
 
+    // --- Excel prints (frmQ_print.cpp) ---
+    // The print flags carry over from one print command to the next (with PrintGrouping
+    // and PrintAreaFrontPage above).
+    bool PrintCostColumns = false;
+    bool PrintBlank = false;
+    bool PrintSingleSheet = false;
+    bool PrintCostLayout = false;
+    bool PrintNoHierarchy = false;
+    // The template dialog's file name and start folder, as the command names them.
+    QString PrintTemplateFile;
+    QString PrintTemplateFolder;
+    // The filled workbook the last print showed.
+    QString LastWorkbookPath;
+    QProgressBar *ani = nullptr;
+    void PrintQuotation();
+    void PrintAreaPages();
+    void PrintAreaPagesNoKinds();
+    void PrintKindPages();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -196,6 +217,10 @@ private:
     bool autoSaving_ = false;
 
     bool draggingSplitter_ = false;
+
+    // Excel prints (frmQ_print.cpp)
+    void buildPrintCommands();
+    void runLayout(XlLayoutKind layout);
 
     // line editing (frmQEditing.cpp)
     void buildEditing();

@@ -1,0 +1,697 @@
+#include "quotation/workbooks/QuotationPrint.h"
+
+#include "common/ChineseNumerals.h"
+#include "common/Numbers.h"
+
+namespace {
+
+const QChar Sep(0x2027);   // ‧
+
+QString capitals(int n) { return ToChineseCapitals(n).value_or(QString()); }
+
+QVariant at(const QVariantList &row, int i) { return i < row.size() ? row[i] : QVariant(); }
+
+QString itemText(const QVariantList &row) { return at(row, 1).toString() + at(row, 2).toString(); }
+
+bool checked(Qt::CheckState s) { return s == Qt::Checked; }
+
+}   // namespace
+
+std::optional<qint16> StatGroupMode(XlLayoutKind layout, qint16 grouping)
+{
+    switch (layout) {
+    case XlLayoutKind::Quotation:
+        if (grouping == 1)
+            return 0;
+        if (grouping == 2 || grouping == 3)
+            return -1;
+        return std::nullopt;
+    case XlLayoutKind::AreaPages:
+        return -1;
+    case XlLayoutKind::AreaPagesNoKinds:
+        return 0;
+    case XlLayoutKind::KindPages:
+        if (grouping == 1)
+            return 0;
+        if (grouping == 2)
+            return -1;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QuotationPrint::QuotationPrint(Workbook &workbook, const Database &stats,
+                               const QuotationPrintInput &input)
+    : wb_(workbook), stats_(stats), in_(input), s_(in_.settings)
+{
+    stepper.rowsPerPage = s_.rowsPerPage;
+    stepper.blockHeight = s_.blockHeight();
+}
+
+void QuotationPrint::run()
+{
+    FillHeaderPlaceholders();
+    const bool single = in_.layout == XlLayoutKind::Quotation && in_.flags.SingleSheet;
+    WriteGroupList();
+    const bool frontPage = !single
+        && (in_.layout != XlLayoutKind::AreaPagesNoKinds || in_.flags.AreaFrontPage);
+    if (frontPage)
+        WriteTotalsBlock();
+    PrepareDetailSheet();
+    switch (in_.layout) {
+    case XlLayoutKind::Quotation:
+        if (single && in_.flags.NoHierarchy)
+            WriteFlatList();
+        else
+            WriteDetailRows();
+        if (single)
+            WriteSingleSheetTotals();
+        break;
+    case XlLayoutKind::AreaPages:
+        WriteAreaDetails();
+        break;
+    case XlLayoutKind::AreaPagesNoKinds:
+        WriteAreaDetailsNoKinds();
+        break;
+    case XlLayoutKind::KindPages:
+        WriteKindPageDetails();
+        break;
+    }
+}
+
+// --- cells ---
+
+void QuotationPrint::put(const Worksheet &sheet, int r, int k, const QVariant &value)
+{
+    Worksheet(sheet).setValue(dataRow(s_, r), dataColumn(s_, k), value);
+}
+
+void QuotationPrint::putText(const Worksheet &sheet, int r, int k, const QString &text)
+{
+    Worksheet(sheet).setText(dataRow(s_, r), dataColumn(s_, k), text);
+}
+
+void QuotationPrint::putNumber(const Worksheet &sheet, int r, int k, double value)
+{
+    Worksheet(sheet).setNumber(dataRow(s_, r), dataColumn(s_, k), value);
+}
+
+// --- counts ---
+
+int QuotationPrint::HeaderColumnBase() const
+{
+    return in_.layout == XlLayoutKind::Quotation && in_.flags.CostLayout ? 61 : 64;
+}
+
+int QuotationPrint::RowEstimate() const
+{
+    const int lines = stats_.query(QStringLiteral("SELECT * FROM \"AlbyP\"")).recordCount();
+    if (in_.layout == XlLayoutKind::AreaPagesNoKinds) {
+        const int areas = stats_.query(QStringLiteral("SELECT * FROM \"Aot\"")).recordCount();
+        return 2 * areas + lines - 1;
+    }
+    const qint16 g = in_.flags.Grouping;
+    const int groups = g >= 1 && g <= 3
+        ? stats_.query(QStringLiteral("SELECT * FROM \"LC\"")).recordCount() : 0;
+    return QuotationRowEstimate(in_.flags.SingleSheet, in_.flags.NoHierarchy, g, in_.treeNodes,
+                                lines, groups, in_.node2Children);
+}
+
+int QuotationPrint::PageEstimate() const
+{
+    const int perPage = s_.rowsPerPage;
+    if (in_.layout == XlLayoutKind::AreaPages) {
+        const Recordset areas = stats_.query(QStringLiteral("SELECT * FROM \"AotS\""));
+        int pages = areas.recordCount();
+        for (const QVariantList &area : areas.rows()) {
+            int count = at(area, 2).toInt();
+            const Recordset paths = stats_.query(
+                QStringLiteral("SELECT \"Tre\" FROM \"SAoT\" WHERE \"AoT\" = ?"), {at(area, 0)});
+            for (const QVariantList &p : paths.rows())
+                count += PathLevels(at(p, 0).toString());
+            if (count + 2 > perPage)
+                ++pages;
+        }
+        return pages;
+    }
+    const qint16 g = in_.flags.Grouping;
+    if (g != 1 && g != 2)
+        return 0;
+    const Recordset paths = stats_.query(g == 1 ? QStringLiteral("SELECT * FROM \"SAoT\"")
+                                                : QStringLiteral("SELECT * FROM \"ST\""));
+    int pages = paths.recordCount();
+    for (const QVariantList &p : paths.rows())
+        if (ReadNumber(at(p, 0).toString()) + 1 + PathLevels(at(p, 2).toString()) > perPage)
+            ++pages;
+    return pages;
+}
+
+// --- header ---
+
+void QuotationPrint::FillHeaderPlaceholders()
+{
+    if (in_.fixedHeader)
+        return;
+    const int lastRow = s_.startRow - 2;
+    const int lastColumn = LastHeaderColumn(s_.bottomRight, HeaderColumnBase());
+    const auto values = PlaceholderValues(in_.header);
+    for (int position = 1; position <= 2; ++position) {
+        Worksheet sheet = wb_.sheet(position);
+        if (!sheet.isValid())
+            continue;
+        for (int r = 1; r <= lastRow; ++r) {
+            for (int c = 1; c <= lastColumn; ++c) {
+                bool ok = false;
+                const QString text = sheet.text(r, c, &ok);
+                if (!ok || text.isEmpty())
+                    continue;
+                bool changed = false;
+                const QString filled = ReplacePlaceholders(text, values, &changed);
+                if (changed)
+                    sheet.setText(r, c, filled);
+            }
+        }
+    }
+}
+
+// --- front page ---
+
+void QuotationPrint::WriteGroupList()
+{
+    const bool wide = in_.layout == XlLayoutKind::Quotation
+        || in_.layout == XlLayoutKind::AreaPagesNoKinds;
+    if (wide && in_.flags.CostColumns) {
+        const Recordset total = stats_.query(QStringLiteral("SELECT * FROM \"TOTAL\""));
+        if (!total.eof())
+            totalCost = float(total.field(1).toDouble());
+    }
+    if (in_.layout == XlLayoutKind::Quotation && in_.flags.SingleSheet)
+        return;
+    const Worksheet front = wb_.sheet(1);
+    const int advance = in_.layout == XlLayoutKind::Quotation && in_.flags.CostColumns ? 2 : 1;
+    Worksheet(front).addVerticalPageBreak(XlSettings::letterColumn(s_.bottomRightLetter, advance));
+    if (in_.layout == XlLayoutKind::AreaPagesNoKinds && !in_.flags.AreaFrontPage)
+        return;
+
+    QString view;
+    switch (in_.layout) {
+    case XlLayoutKind::Quotation:
+        view = in_.flags.AreaFrontPage || in_.KindsOnly ? "Aot" : "T";
+        break;
+    case XlLayoutKind::AreaPages:
+        view = "AotS";
+        break;
+    case XlLayoutKind::AreaPagesNoKinds:
+        view = "Aot";
+        break;
+    case XlLayoutKind::KindPages:
+        view = in_.KindsOnly ? "Aot" : "T";
+        break;
+    }
+    const Recordset groups = stats_.query(QStringLiteral("SELECT * FROM %1").arg(sqlName(view)));
+    const int g = groups.recordCount();
+    for (int i = 1; i <= g; ++i) {
+        const QVariantList &row = groups.rows()[i - 1];
+        const int r = i - 1;
+        putText(front, r, 0, capitals(i));
+        put(front, r, 1, at(row, 0));
+        putText(front, r, 2, QStringLiteral("式"));
+        putNumber(front, r, 3, 1);
+        if (!priceHidden())
+            put(front, r, 4, at(row, 1));
+        if (wide && in_.flags.CostColumns) {
+            put(front, r, 5, at(row, 2));
+            if (!priceHidden())
+                put(front, r, 6, at(row, 3));
+        }
+    }
+    groupRows = g;
+}
+
+void QuotationPrint::writeFeeRow(int r, const FeeLine &fee, bool quantityWithRate)
+{
+    // The single sheet writes its fee rows on the detail sheet, the front page on sheet 1.
+    const Worksheet sheet = in_.layout == XlLayoutKind::Quotation && in_.flags.SingleSheet
+        ? detailSheet : wb_.sheet(1);
+    Worksheet w = sheet;
+    putText(sheet, r, 1, fee.title);
+    const int row = dataRow(s_, r);
+    const int quantityColumn = dataColumn(s_, 3);
+    if (fee.byTotal) {
+        putText(sheet, r, 2, QStringLiteral("總價"));
+        putNumber(sheet, r, 3, ReadNumber(fee.factor));
+        w.setHorizontalAlignment(row, quantityColumn, Worksheet::Alignment::Right);
+        w.setNumberFormat(row, quantityColumn, QStringLiteral("0%"));
+    } else {
+        putText(sheet, r, 1, fee.title + QLatin1Char('\t') + fee.factor + QStringLiteral("元/坪"));
+        putText(sheet, r, 2, QStringLiteral("坪"));
+        putText(sheet, r, 3, quantityWithRate
+                    ? fee.base + QStringLiteral(" X ") + NumberText(ReadNumber(fee.factor))
+                    : fee.base);
+        w.setHorizontalAlignment(row, quantityColumn, Worksheet::Alignment::Right);
+    }
+    putNumber(sheet, r, 4, ReadNumber(fee.fee));
+}
+
+void QuotationPrint::WriteTotalsBlock()
+{
+    const Worksheet front = wb_.sheet(1);
+    const PageEnd &pe = in_.pageEnd;
+    const XlLayoutKind l = in_.layout;
+    const bool feeRows = l == XlLayoutKind::AreaPages ? !in_.NoPriceRight
+        : l == XlLayoutKind::AreaPagesNoKinds       ? false
+                                                    : !priceHidden();
+    const bool quantityWithRate = l == XlLayoutKind::AreaPages || l == XlLayoutKind::KindPages;
+    const bool sumCost = l == XlLayoutKind::Quotation || l == XlLayoutKind::AreaPagesNoKinds;
+
+    int i = groupRows;
+    if (feeRows) {
+        if (checked(pe.design.included))
+            writeFeeRow(i++, pe.design, quantityWithRate);
+        if (checked(pe.supervision.included))
+            writeFeeRow(i++, pe.supervision, quantityWithRate);
+    }
+    const int sumRow = i + 1;
+    const double total = ReadNumber(pe.total);
+    putText(front, sumRow, 1, QStringLiteral("    合  計"));
+    if (!priceHidden())
+        putNumber(front, sumRow, 4, total);
+    if (sumCost && in_.flags.CostColumns) {
+        putNumber(front, sumRow, 5, totalCost);
+        if (!priceHidden())
+            putNumber(front, sumRow, 6, total - totalCost);
+    }
+    const bool taxed = checked(pe.taxIncluded);
+    if (taxed) {
+        putText(front, sumRow + 2, 1, QStringLiteral("    稅  金"));
+        if (!priceHidden())
+            putNumber(front, sumRow + 2, 4, HalfEvenRound(ReadNumber(pe.tax)));
+    }
+    const double quote = HalfEvenRound(ReadNumber(pe.quoteTotal));
+    putText(front, sumRow + 3, 1, QStringLiteral("    總  計"));
+    if (!priceHidden())
+        putNumber(front, sumRow + 3, 4, quote);
+    putText(front, sumRow + 5, 1, priceHidden() ? AmountInWordsPrefix() : XlAmountInWords(quote, taxed));
+    Worksheet(front).setBold(dataRow(s_, sumRow + 5), dataColumn(s_, 1));
+
+    for (int j = 0; j < 5; ++j) {
+        const int r = s_.rowsPerPage - 5 + j;
+        Worksheet(front).setHorizontalAlignment(dataRow(s_, r), dataColumn(s_, 0),
+                                                Worksheet::Alignment::Left);
+        putText(front, r, 0, j < pe.remarks.size() ? pe.remarks[j] : QString());
+    }
+}
+
+// --- page blocks ---
+
+void QuotationPrint::PrepareDetailSheet()
+{
+    const bool quotation = in_.layout == XlLayoutKind::Quotation;
+    const bool single = quotation && in_.flags.SingleSheet;
+    detailSheet = wb_.sheet(single ? 1 : 2);
+    detailSheet.addVerticalPageBreak(XlSettings::letterColumn(s_.bottomRightLetter, 4));
+    stepper = RowStepper{};
+    stepper.rowsPerPage = s_.rowsPerPage;
+    stepper.blockHeight = s_.blockHeight();
+    // The kind pages step their heading rows by the single-sheet rule as well.
+    stepper.singleSheet = in_.flags.SingleSheet && (quotation || in_.layout == XlLayoutKind::KindPages);
+    if (single) {
+        const int extra = RowEstimate() - s_.rowsPerPage;
+        if (extra > 0)
+            detailSheet.insertRows(10, extra);
+        return;
+    }
+    const int copies = quotation || in_.layout == XlLayoutKind::AreaPagesNoKinds
+        ? PageCopiesForRows(RowEstimate(), s_.rowsPerPage)
+        : PageCopiesForPages(PageEstimate());
+    for (int i = 1; i <= copies; ++i)
+        copyPageBlock(i);
+}
+
+void QuotationPrint::copyPageBlock(int i)
+{
+    const int h = s_.blockHeight();
+    const bool widened = (in_.layout == XlLayoutKind::Quotation
+                          || in_.layout == XlLayoutKind::AreaPagesNoKinds)
+        && in_.flags.CostLayout;
+    const int right = widened ? XlSettings::letterColumn(s_.bottomRightLetter, 3) : s_.blockRightColumn();
+    const int left = s_.blockLeftColumn();
+    const int destination = s_.blockTop + i * h;
+    if (left > 0 && right > 0)
+        detailSheet.copyRange(CellRange(s_.blockTop, left, s_.blockBottom, right),
+                              CellRange(destination, left));
+    detailSheet.addHorizontalPageBreak(destination);
+    for (int j = s_.blockTop; j <= s_.blockBottom; ++j) {
+        bool ok = false;
+        const double height = detailSheet.rowHeight(j, &ok);
+        if (ok)
+            detailSheet.setRowHeight(j + i * h, height);
+    }
+}
+
+// --- detail rows ---
+
+void QuotationPrint::writeHeading(int level, int counter, const QString &name)
+{
+    putText(detailSheet, stepper.outputRow, 0, HeadingNumber(level, counter));
+    putText(detailSheet, stepper.outputRow, 1, HeadingName(level, name));
+}
+
+void QuotationPrint::writeGroupHeadings(const QStringList &previous, const QStringList &next,
+                                        int fromLevel, bool kindPageStep)
+{
+    const int first = FirstChangedLevel(previous, next, fromLevel);
+    if (first == 0)
+        return;
+    for (int level = first; level <= HeadingDepth(next); ++level) {
+        writeHeading(level, counters_.open(level), next[level]);
+        if (stepper.advance() && kindPageStep)
+            ++pageNumber_;
+    }
+}
+
+void QuotationPrint::writeLineRow(const QVariantList &row, bool costColumns, int remarkOffset)
+{
+    const int n = stepper.outputRow;
+    putNumber(detailSheet, n, 0, lineNumber_);
+    putText(detailSheet, n, 1, itemText(row));
+    put(detailSheet, n, 2, at(row, 3));
+    put(detailSheet, n, 3, at(row, 4));
+    if (!in_.flags.Blank) {
+        put(detailSheet, n, 4, at(row, 5));
+        put(detailSheet, n, 5, at(row, 6));
+    }
+    if (costColumns) {
+        put(detailSheet, n, 6, at(row, 7));
+        put(detailSheet, n, 7, at(row, 8));
+        if (!in_.flags.Blank)
+            put(detailSheet, n, 8, at(row, 9));
+    }
+    put(detailSheet, n, remarkOffset, at(row, 10));
+}
+
+void QuotationPrint::readGroupSums(const QString &path, bool withCost)
+{
+    const Recordset sums = stats_.query(
+        QStringLiteral("SELECT SUM(\"Top\"), SUM(\"Toc\") FROM \"統計\" WHERE \"tre\" = ?"), {path});
+    if (sums.eof())
+        return;
+    const double top = sums.field(0).toDouble();
+    priceSum_ = float(top);
+    if (withCost) {
+        const double toc = sums.field(1).toDouble();
+        costSum_ = float(toc);
+        profitSum_ = float(top - toc);
+    }
+}
+
+void QuotationPrint::writeSubtotalRow(bool costColumns)
+{
+    const int n = stepper.outputRow;
+    putText(detailSheet, n, 1, QStringLiteral("小計"));
+    if (!in_.flags.Blank)
+        putNumber(detailSheet, n, 5, priceSum_);
+    if (costColumns && !in_.NoPriceRight) {
+        putNumber(detailSheet, n, 7, costSum_);
+        putNumber(detailSheet, n, 8, profitSum_);
+    }
+}
+
+void QuotationPrint::WriteDetailRows()
+{
+    const Recordset lines = stats_.query(QStringLiteral("SELECT * FROM \"AlbyP\""));
+    if (lines.eof())
+        return;
+    const bool cost = in_.flags.CostColumns;
+    const int remark = in_.flags.CostLayout ? 9 : 6;
+    const QList<QVariantList> &rows = lines.rows();
+
+    QString current = at(rows[0], 0).toString();
+    QStringList parts = current.split(Sep);
+    readGroupSums(current, cost);
+    for (int level = 1; level <= HeadingDepth(parts); ++level) {
+        writeHeading(level, counters_.c[level], parts[level]);
+        stepper.step();
+    }
+    // Levels the first path does not reach start from 1 when a later path reaches them.
+    counters_.clearBelow(HeadingDepth(parts));
+    lineNumber_ = 1;
+    writeLineRow(rows[0], cost, remark);
+    stepper.advance();
+
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        const QString path = at(rows[i], 0).toString();
+        if (path == current) {
+            ++lineNumber_;
+        } else {
+            writeSubtotalRow(cost);
+            stepper.advance();
+            current = path;
+            const QStringList next = path.split(Sep);
+            readGroupSums(current, cost);
+            writeGroupHeadings(parts, next, 1, false);
+            lineNumber_ = 1;
+            parts = next;
+        }
+        writeLineRow(rows[i], cost, remark);
+        stepper.advance();
+    }
+    writeSubtotalRow(cost);
+    stepper.advance();
+}
+
+void QuotationPrint::WriteFlatList()
+{
+    const Recordset lines = stats_.query(QStringLiteral("SELECT * FROM \"AlbyP\""));
+    int n = stepper.outputRow;
+    for (const QVariantList &row : lines.rows()) {
+        putNumber(detailSheet, n, 0, lineNumber_);
+        putText(detailSheet, n, 1, itemText(row));
+        put(detailSheet, n, 2, at(row, 3));
+        put(detailSheet, n, 3, at(row, 4));
+        if (!in_.flags.Blank) {
+            put(detailSheet, n, 4, at(row, 5));
+            put(detailSheet, n, 5, at(row, 6));
+        }
+        ++n;
+        ++lineNumber_;
+    }
+    stepper.outputRow = n;
+}
+
+void QuotationPrint::WriteSingleSheetTotals()
+{
+    const PageEnd &pe = in_.pageEnd;
+    const int n = stepper.outputRow;
+    const bool price = !in_.NoPriceRight;
+    if (checked(pe.design.included) && price)
+        writeFeeRow(n + 1, pe.design, false);
+    if (checked(pe.supervision.included) && price)
+        writeFeeRow(n + 2, pe.supervision, false);
+    putText(detailSheet, n + 4, 1, QStringLiteral("    合  計"));
+    if (price)
+        putNumber(detailSheet, n + 4, 4, ReadNumber(pe.total));
+    const bool taxed = checked(pe.taxIncluded);
+    if (taxed) {
+        putText(detailSheet, n + 5, 1, QStringLiteral("    稅  金"));
+        if (price)
+            putNumber(detailSheet, n + 5, 4, HalfEvenRound(ReadNumber(pe.tax)));
+    }
+    if (price) {
+        const double quote = ReadNumber(pe.quoteTotal);
+        putText(detailSheet, n + 6, 1, QStringLiteral("    總  價"));
+        putNumber(detailSheet, n + 6, 4, quote);
+        putText(detailSheet, n + 7, 2, XlAmountInWords(HalfEvenRound(quote), taxed));
+    }
+    for (int i = 0; i < 5; ++i) {
+        detailSheet.setHorizontalAlignment(dataRow(s_, n + 8 + i), dataColumn(s_, 0),
+                                           Worksheet::Alignment::Left);
+        putText(detailSheet, n + 8 + i, 0, i < pe.remarks.size() ? pe.remarks[i] : QString());
+    }
+}
+
+// --- area pages ---
+
+void QuotationPrint::WriteAreaDetails()
+{
+    const Recordset areas = stats_.query(QStringLiteral("SELECT * FROM \"AotS\""));
+    const Recordset lines = stats_.query(QStringLiteral("SELECT * FROM \"統計\" ORDER BY \"sot\""));
+    if (lines.eof())
+        return;
+    const int treCol = int(lines.fieldNames().indexOf(QStringLiteral("tre")));
+    const int aotCol = int(lines.fieldNames().indexOf(QStringLiteral("AoT")));
+    qsizetype area = 0;
+    auto areaField = [&](int f) { return area < areas.recordCount() ? at(areas.rows()[area], f) : QVariant(); };
+    QString currentArea = areaField(0).toString();
+    const bool price = !in_.NoPriceRight;
+
+    auto writeLine = [&](const QVariantList &row) {
+        const int n = stepper.outputRow;
+        putNumber(detailSheet, n, 0, lineNumber_);
+        putText(detailSheet, n, 1, itemText(row));
+        put(detailSheet, n, 2, at(row, 3));
+        put(detailSheet, n, 3, at(row, 4));
+        if (price) {
+            put(detailSheet, n, 4, at(row, 5));
+            put(detailSheet, n, 5, at(row, 6));
+        }
+        put(detailSheet, n, 6, at(row, 10));
+    };
+    auto writeSubtotal = [&] {
+        putText(detailSheet, stepper.outputRow, 1, QStringLiteral("小計"));
+        if (price)
+            put(detailSheet, stepper.outputRow, 5, areaField(1));
+    };
+    auto inner = [](const QStringList &parts) { return parts.mid(2).join(Sep); };
+
+    const QList<QVariantList> &rows = lines.rows();
+    QStringList previous = at(rows[0], treCol).toString().split(Sep);
+    writeHeading(1, counters_.c[1], currentArea);
+    stepper.step();
+    for (int level = 2; level <= HeadingDepth(previous); ++level) {
+        writeHeading(level, counters_.c[level], previous[level]);
+        stepper.step();
+    }
+    counters_.clearBelow(qMax(1, HeadingDepth(previous)));
+    lineNumber_ = 1;
+    writeLine(rows[0]);
+    stepper.step();
+
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        const QVariantList &row = rows[i];
+        const QStringList parts = at(row, treCol).toString().split(Sep);
+        if (at(row, aotCol).toString() != currentArea) {
+            writeSubtotal();
+            // Area page jump: the next area starts on the next page's first data row.
+            const int h = s_.blockHeight();
+            const int q = h > 0 ? stepper.outputRow % h : 0;
+            stepper.pageRowCount += s_.rowsPerPage - q;
+            stepper.outputRow += s_.rowsPerPage - 1 - q;
+            if (stepper.pageFull())
+                stepper.outputRow += h - s_.rowsPerPage + 1;
+            else
+                stepper.outputRow += 1;
+            ++area;
+            currentArea = areaField(0).toString();
+            ++counters_.c[1];
+            counters_.clearBelow(1);
+            writeHeading(1, counters_.c[1], currentArea);
+            stepper.advance();
+            for (int level = 2; level <= HeadingDepth(parts); ++level) {
+                writeHeading(level, counters_.open(level), parts[level]);
+                stepper.advance();
+            }
+        } else if (inner(parts) != inner(previous)) {
+            writeGroupHeadings(previous, parts, 2, false);
+        } else {
+            ++lineNumber_;
+            writeLine(row);
+            stepper.advance();
+            previous = parts;
+            continue;
+        }
+        lineNumber_ = 1;
+        previous = parts;
+        writeLine(row);
+        stepper.advance();
+    }
+    writeSubtotal();
+}
+
+void QuotationPrint::WriteAreaDetailsNoKinds()
+{
+    const Recordset areas = stats_.query(QStringLiteral("SELECT * FROM \"Aot\""));
+    if (areas.eof())
+        return;
+    const Recordset lines = stats_.query(QStringLiteral("SELECT * FROM \"AlbyP\""));
+    const int aotCol = int(lines.fieldNames().indexOf(QStringLiteral("Aot")));
+    const bool price = !in_.NoPriceRight;
+    qsizetype area = 0;
+    auto areaField = [&](int f) { return area < areas.recordCount() ? at(areas.rows()[area], f) : QVariant(); };
+    int number = counters_.c[1];
+    auto writeHeading = [&] {
+        putText(detailSheet, stepper.outputRow, 0, ToChineseNumerals(number).value_or(QString()));
+        put(detailSheet, stepper.outputRow, 1, areaField(0));
+        ++number;
+    };
+    auto writeSubtotal = [&] {
+        putText(detailSheet, stepper.outputRow, 1, QStringLiteral("小計"));
+        if (price)
+            put(detailSheet, stepper.outputRow, 5, areaField(1));
+    };
+
+    writeHeading();
+    stepper.step();
+    const QList<QVariantList> &rows = lines.rows();
+    for (qsizetype i = 0; i < rows.size();) {
+        const QVariantList &row = rows[i];
+        // Past the last area the line counts as the current area's, so the loop ends.
+        if (area >= areas.recordCount() || at(row, aotCol).toString() == areaField(0).toString()) {
+            const int n = stepper.outputRow;
+            putNumber(detailSheet, n, 0, lineNumber_);
+            putText(detailSheet, n, 1, itemText(row));
+            put(detailSheet, n, 2, at(row, 3));
+            put(detailSheet, n, 3, at(row, 4));
+            if (price) {
+                put(detailSheet, n, 4, at(row, 5));
+                put(detailSheet, n, 5, at(row, 6));
+            }
+            ++lineNumber_;
+            stepper.advance();
+            ++i;
+        } else {
+            writeSubtotal();
+            stepper.advance();
+            ++area;
+            writeHeading();
+            lineNumber_ = 1;
+            stepper.advance();
+        }
+    }
+    writeSubtotal();
+}
+
+// --- kind pages ---
+
+void QuotationPrint::WriteKindPageDetails()
+{
+    const Recordset lines = stats_.query(QStringLiteral("SELECT * FROM \"AlbyP\""));
+    if (lines.eof())
+        return;
+    const QList<QVariantList> &rows = lines.rows();
+    QString current = at(rows[0], 0).toString();
+    QStringList parts = current.split(Sep);
+    readGroupSums(current, false);
+    for (int level = 1; level <= HeadingDepth(parts); ++level) {
+        writeHeading(level, counters_.c[level], parts[level]);
+        stepper.step();
+    }
+    counters_.clearBelow(HeadingDepth(parts));
+    lineNumber_ = 1;
+    writeLineRow(rows[0], false, 6);
+    stepper.step();
+    pageNumber_ = 1;
+
+    for (qsizetype i = 1; i < rows.size(); ++i) {
+        const QString path = at(rows[i], 0).toString();
+        if (path == current) {
+            ++lineNumber_;
+        } else {
+            writeSubtotalRow(false);
+            // Every group starts on a page block of its own.
+            stepper.outputRow = pageNumber_ * s_.blockHeight();
+            ++pageNumber_;
+            stepper.pageRowCount = 0;
+            current = path;
+            const QStringList next = path.split(Sep);
+            readGroupSums(current, false);
+            writeGroupHeadings(parts, next, 1, true);
+            lineNumber_ = 1;
+            parts = next;
+        }
+        writeLineRow(rows[i], false, 6);
+        if (stepper.advanceWithPageTest())
+            ++pageNumber_;
+    }
+    writeSubtotalRow(false);
+}

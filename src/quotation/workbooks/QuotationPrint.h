@@ -1,0 +1,92 @@
+#pragma once
+// The quotation workbook layouts: the template's header placeholders, the front page
+// (group list and totals block), the page blocks of the detail sheet and the four
+// detail writers, written through the workbook layer from the statistics database.
+// Every statement that the workbook or the database refuses is passed over and the
+// print goes on, so a damaged template gives a partly filled workbook, never a stop.
+#include "platform/database/Database.h"
+#include "platform/workbook/Workbook.h"
+#include "quotation/editor/PageEnd.h"
+#include "quotation/workbooks/XlLayout.h"
+
+enum class XlLayoutKind { Quotation, AreaPages, AreaPagesNoKinds, KindPages };
+
+// The print flags of the quotation window.
+struct PrintFlags {
+    bool AreaFrontPage = false;
+    qint16 Grouping = 0;
+    bool CostColumns = false;
+    bool Blank = false;
+    bool SingleSheet = false;
+    bool CostLayout = false;
+    bool NoHierarchy = false;
+};
+
+// How the statistics groups are numbered before a layout: the mode for NumberStatGroups
+// (0 by first level, -1 by work kind), or nullopt for no numbering.
+std::optional<qint16> StatGroupMode(XlLayoutKind layout, qint16 grouping);
+
+struct QuotationPrintInput {
+    XlLayoutKind layout = XlLayoutKind::Quotation;
+    PrintFlags flags;
+    bool NoPriceRight = false;
+    bool KindsOnly = false;
+    XlSettings settings;
+    bool fixedHeader = false;
+    HeaderTexts header;
+    PageEnd pageEnd;     // the page-end panel as CalcPageEnd left it
+    int treeNodes = 1;   // nodes of the tree with the root
+    int node2Children = 0;
+};
+
+class QuotationPrint {
+public:
+    QuotationPrint(Workbook &workbook, const Database &stats, const QuotationPrintInput &input);
+
+    // Every step after the template is bound, in order.
+    void run();
+
+    void FillHeaderPlaceholders();
+    void WriteGroupList();
+    void WriteTotalsBlock();
+    void PrepareDetailSheet();
+    void WriteDetailRows();
+    void WriteFlatList();
+    void WriteSingleSheetTotals();
+    void WriteAreaDetails();
+    void WriteAreaDetailsNoKinds();
+    void WriteKindPageDetails();
+
+    // The frame's counts, taken from the statistics queries.
+    int RowEstimate() const;
+    int PageEstimate() const;
+    int HeaderColumnBase() const;
+
+    int groupRows = 0;      // rows of the front page's group list
+    float totalCost = 0;    // cost total of TOTAL
+    RowStepper stepper;
+    Worksheet detailSheet;
+
+private:
+    bool priceHidden() const { return in_.flags.Blank || in_.NoPriceRight; }
+    void put(const Worksheet &sheet, int r, int k, const QVariant &value);
+    void putText(const Worksheet &sheet, int r, int k, const QString &text);
+    void putNumber(const Worksheet &sheet, int r, int k, double value);
+    void writeFeeRow(int r, const FeeLine &fee, bool quantityWithRate);
+    void writeHeading(int level, int counter, const QString &name);
+    void writeGroupHeadings(const QStringList &previous, const QStringList &next,
+                            int fromLevel, bool kindPageStep);
+    void writeLineRow(const QVariantList &row, bool costColumns, int remarkOffset);
+    void readGroupSums(const QString &path, bool withCost);
+    void writeSubtotalRow(bool costColumns);
+    void copyPageBlock(int i);
+
+    Workbook &wb_;
+    const Database &stats_;
+    QuotationPrintInput in_;
+    const XlSettings &s_;
+    HeadingCounters counters_;
+    int lineNumber_ = 1;
+    int pageNumber_ = 1;
+    float priceSum_ = 0, costSum_ = 0, profitSum_ = 0;
+};

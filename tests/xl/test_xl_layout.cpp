@@ -1,0 +1,204 @@
+// The arithmetic of the quotation workbooks: row stepping, page copies, estimates,
+// heading numbers, the amount in words and the header placeholders.
+#include "TestSupport.h"
+
+#include "quotation/workbooks/XlLayout.h"
+
+class TestXlLayout : public QObject {
+    Q_OBJECT
+private slots:
+    void settingsParse()
+    {
+        const XlSettings d = XlSettings::parse("8", "A", "A1", "G39", "30");
+        QCOMPARE(d.blockHeight(), 39);
+        QCOMPARE(d.blockRightColumn(), 7);
+        QCOMPARE(dataRow(d, 0), 8);
+        QCOMPARE(dataColumn(d, 4), 5);
+        QCOMPARE(XlSettings::letterColumn(QLatin1Char('G'), 4), 11);   // K
+        QCOMPARE(XlSettings::letterColumn(QLatin1Char('Y'), 4), 0);    // past Z: refused
+        const XlSettings moved = XlSettings::parse("10", "B", "A3", "G41", "30");
+        QCOMPARE(moved.blockHeight(), 39);
+        QCOMPARE(moved.blockTop, 3);
+        QCOMPARE(dataColumn(moved, 0), 2);
+    }
+
+    void rowStepping_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("single");
+        QTest::addColumn<int>("outputRow");
+        QTest::addColumn<int>("pageRowCount");
+        QTest::newRow("29 rows") << 29 << false << 29 << 29;
+        QTest::newRow("30th row jumps to row 8 of the copy") << 30 << false << 39 << 30;
+        QTest::newRow("60th row jumps to the third block") << 60 << false << 78 << 60;
+        QTest::newRow("single sheet never jumps") << 60 << true << 60 << 60;
+    }
+    void rowStepping()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, single);
+        RowStepper s{.rowsPerPage = 30, .blockHeight = 39, .singleSheet = single};
+        for (int i = 0; i < rows; ++i)
+            s.advance();
+        QTEST(s.outputRow, "outputRow");
+        QTEST(s.pageRowCount, "pageRowCount");
+    }
+
+    void rowSteppingWithoutRowsPerPage()
+    {
+        RowStepper s{.rowsPerPage = 0, .blockHeight = 39};
+        for (int i = 0; i < 5; ++i)
+            s.advance();   // no division by zero, rows simply follow
+        QCOMPARE(s.outputRow, 5);
+    }
+
+    void pageCopies_data()
+    {
+        QTest::addColumn<int>("estimate");
+        QTest::addColumn<int>("copies");
+        QTest::newRow("25") << 25 << 0;
+        QTest::newRow("30") << 30 << 0;
+        QTest::newRow("31") << 31 << 1;
+        QTest::newRow("60") << 60 << 2;
+        QTest::newRow("91") << 91 << 3;
+    }
+    void pageCopies()
+    {
+        QFETCH(int, estimate);
+        QTEST(PageCopiesForRows(estimate, 30), "copies");
+        QCOMPARE(PageCopiesForPages(1), 0);
+        QCOMPARE(PageCopiesForPages(3), 2);
+    }
+
+    void rowEstimate_data()
+    {
+        QTest::addColumn<bool>("single");
+        QTest::addColumn<bool>("flat");
+        QTest::addColumn<int>("grouping");
+        QTest::addColumn<int>("estimate");
+        // 3 nodes besides the root, 10 lines, 3 subtotal groups, node 2 with 2 children
+        QTest::newRow("grouping 1") << false << false << 1 << 16;
+        QTest::newRow("single sheet") << true << false << 1 << 28;
+        QTest::newRow("flat list") << true << true << 1 << 22;
+        QTest::newRow("grouping 2") << false << false << 2 << 14;
+        QTest::newRow("grouping 0 counts no groups") << false << false << 0 << 13;
+    }
+    void rowEstimate()
+    {
+        QFETCH(bool, single);
+        QFETCH(bool, flat);
+        QFETCH(int, grouping);
+        QTEST(QuotationRowEstimate(single, flat, grouping, 4, 10, 3, 2), "estimate");
+    }
+
+    void headings_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("counter");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("level 1") << 1 << 10 << "壹拾" << "木作";
+        QTest::newRow("level 2") << 2 << 2 << "二" << " 木作";
+        QTest::newRow("level 3") << 3 << 1 << "A" << "  木作";
+        QTest::newRow("level 3, 27th") << 3 << 27 << "[" << "  木作";
+        QTest::newRow("level 4") << 4 << 2 << "b" << "   木作";
+    }
+    void headings()
+    {
+        QFETCH(int, level);
+        QFETCH(int, counter);
+        QTEST(HeadingNumber(level, counter), "number");
+        QTEST(HeadingName(level, QStringLiteral("木作")), "name");
+    }
+
+    void changedLevels_data()
+    {
+        QTest::addColumn<QString>("previous");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<int>("first");
+        QTest::newRow("level 2 differs") << "Ｑ‧客廳‧木作" << "Ｑ‧客廳‧油漆" << 2;
+        QTest::newRow("level 1 differs, rest repeats") << "Ｑ‧客廳‧木作" << "Ｑ‧臥室‧木作" << 1;
+        QTest::newRow("one level deeper") << "Ｑ‧客廳" << "Ｑ‧客廳‧木作" << 2;
+        QTest::newRow("shorter, same names") << "Ｑ‧客廳‧木作" << "Ｑ‧客廳" << 0;
+        QTest::newRow("differs at level 5 only") << "Ｑ‧a‧b‧c‧d‧e" << "Ｑ‧a‧b‧c‧d‧f" << 0;
+        QTest::newRow("root only") << "Ｑ‧客廳" << "Ｑ" << 0;
+        QTest::newRow("case counts") << "Ｑ‧ab" << "Ｑ‧AB" << 1;
+    }
+    void changedLevels()
+    {
+        QFETCH(QString, previous);
+        QFETCH(QString, next);
+        const QChar sep(0x2027);
+        QTEST(FirstChangedLevel(previous.split(sep), next.split(sep)), "first");
+    }
+
+    void headingCounters()
+    {
+        HeadingCounters c;
+        QCOMPARE(c.open(2), 2);
+        QCOMPARE(c.open(3), 1);   // below a new level-2 heading, A again
+        QCOMPARE(c.open(1), 2);
+        QCOMPARE(c.open(2), 1);
+    }
+
+    void amountInWords_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<bool>("taxed");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("1234.5 rounds to even") << 1234.5 << true << "  總價合計:  新台幣 壹仟貳佰參拾肆 元整(含稅)";
+        QTest::newRow("1235.5 rounds to even") << 1235.5 << false << "  總價合計:  新台幣 壹仟貳佰參拾陸 元整(未稅)";
+        QTest::newRow("negative after a discount") << -20.0 << true << "  總價合計:  新台幣 負貳拾 元整(含稅)";
+        QTest::newRow("100010001") << 100010001.0 << true << "  總價合計:  新台幣 壹億零壹萬零壹 元整(含稅)";
+    }
+    void amountInWords()
+    {
+        QFETCH(double, amount);
+        QFETCH(bool, taxed);
+        QTEST(XlAmountInWords(HalfEvenRound(amount), taxed), "words");
+    }
+
+    void placeholders_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("filled");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("date parts in text") << "日期：#年#年#月#月#日#日" << "115/3/9" << "日期：115年3月9日" << true;
+        QTest::newRow("twice") << "#單號#-#單號#" << "" << "Q1-Q1" << true;
+        QTest::newRow("date without slash") << "#年#/#月#/#日#" << "1150309" << "1150309/#月#/#日#" << true;
+        QTest::newRow("empty date keeps parts") << "#年#" << "" << "#年#" << false;
+        QTest::newRow("capital email stays") << "#公司EMAIL#" << "" << "#公司EMAIL#" << false;
+        QTest::newRow("customer holding a later placeholder") << "#客戶名稱#" << "" << "王 李業務" << true;
+        QTest::newRow("empty contact deletes") << "聯絡人：#客戶聯絡人#" << "" << "聯絡人：" << true;
+        QTest::newRow("no placeholder") << "報價單" << "" << "報價單" << false;
+    }
+    void placeholders()
+    {
+        QFETCH(QString, cell);
+        QFETCH(QString, date);
+        HeaderTexts h;
+        h.customer = QStringLiteral("王 #業務#");
+        h.salesperson = QStringLiteral("李業務");
+        h.number = QStringLiteral("Q1");
+        h.date = date;
+        h.firm = QStringList{"甲公司", "", "", "", "", "a@b.tw"};
+        bool changed = false;
+        const QString filled = ReplacePlaceholders(cell, PlaceholderValues(h), &changed);
+        QTEST(filled, "filled");
+        QTEST(changed, "changed");
+    }
+
+    void headerBounds()
+    {
+        QCOMPARE(LastHeaderRow("8"), 6);
+        QCOMPARE(LastHeaderRow("2"), 0);
+        QCOMPARE(LastHeaderColumn("G39", 64), 7);
+        QCOMPARE(LastHeaderColumn("G39", 61), 10);
+        QCOMPARE(LastHeaderColumn("AB39", 64), 1);
+        QCOMPARE(LastHeaderColumn("", 64), 0);
+    }
+};
+
+VOSK_TEST_MAIN(TestXlLayout)
+#include "test_xl_layout.moc"

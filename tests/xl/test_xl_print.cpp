@@ -1,0 +1,528 @@
+// The quotation workbook layouts written into the installed templates from a filled
+// statistics table, saved and read back: front page, totals, page copies and breaks,
+// the detail writers, and the print commands of the quotation window.
+#include "TestSupport.h"
+#include "../workbook/XlsxFixture.h"
+
+#include "common/Helpers.h"
+#include "platform/workbook/Workbook.h"
+#include "quotation/editor/LineGrid.h"
+#include "quotation/editor/frmPe.h"
+#include "quotation/editor/frmQ.h"
+#include "quotation/workbooks/QuotationPrint.h"
+#include "shell/Config.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QProgressBar>
+
+namespace {
+
+const QChar Sep(0x2027);
+
+struct Line {
+    QString tre;
+    QString des;
+    double qua = 1;
+    double unp = 100;
+    double unc = 60;
+};
+
+// Fills 統計 as the statistics run leaves it, groups numbered by area.
+void fillStats(const Database &db, const QList<Line> &lines)
+{
+    QVERIFY(db.execute(QStringLiteral("DELETE FROM \"統計\"")));
+    QStringList areas;
+    int sot = 1;
+    for (const Line &l : lines) {
+        const QStringList parts = l.tre.split(Sep);
+        const QString aot = parts.value(1);
+        if (!areas.contains(aot))
+            areas << aot;
+        QVERIFY(db.insertRow(QStringLiteral("統計"),
+                             {l.tre, l.des, QString(), QStringLiteral("式"), l.qua, l.unp,
+                              l.qua * l.unp, l.unc, l.qua * l.unc, 0.0, QStringLiteral("備%1").arg(sot),
+                              aot, parts.size() > 2 ? QVariant(parts[2]) : QVariant(),
+                              int(areas.indexOf(aot)) + 1, sot}));
+        ++sot;
+    }
+}
+
+QList<Line> path(const QString &tre, int count, const QString &prefix = QStringLiteral("品"))
+{
+    QList<Line> out;
+    for (int i = 1; i <= count; ++i)
+        out.append({tre, prefix + QString::number(i)});
+    return out;
+}
+
+PageEnd pageEnd()
+{
+    PageEnd pe;
+    pe.total = QStringLiteral("1000");
+    pe.tax = QStringLiteral("50");
+    pe.quoteTotal = QStringLiteral("1050");
+    pe.remarks = QStringList{"備註一", "", "備註三", "", "備註五"};
+    return pe;
+}
+
+QString attr(pugi::xml_node n, const char *name) { return QString::fromUtf8(n.attribute(name).value()); }
+
+QStringList breaks(const QString &file, int sheet, const char *kind)
+{
+    QStringList out;
+    auto doc = readXml(file, QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheet));
+    for (pugi::xml_node b : doc->child("worksheet").child(kind).children("brk"))
+        out << attr(b, "id");
+    return out;
+}
+
+}   // namespace
+
+class TestXlPrint : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFolderFixture> fx;
+    Database stats;
+    QTemporaryDir out;
+    Workbook result;
+    QString saved;
+
+    QString templ(const char *folder, const char *file)
+    {
+        return fx->file(QStringLiteral("templates/%1/%2").arg(QLatin1String(folder), QString::fromUtf8(file)));
+    }
+
+    QuotationPrintInput input(XlLayoutKind layout)
+    {
+        QuotationPrintInput in;
+        in.layout = layout;
+        in.flags.Grouping = 1;
+        in.header.customer = QStringLiteral("王先生");
+        in.header.date = QStringLiteral("115/3/9");
+        in.header.firm = QStringList{"甲設計", "台北市", "02-1", "02-2", "123", "a@b.tw"};
+        in.pageEnd = pageEnd();
+        return in;
+    }
+
+    // Runs the layout into the template, saves it and opens the result for reading.
+    void print(const QString &templatePath, const QuotationPrintInput &in, QuotationPrint **kept = nullptr)
+    {
+        Workbook wb;
+        QVERIFY(wb.open(templatePath));
+        QuotationPrint p(wb, stats, in);
+        p.run();
+        saved = out.filePath(QStringLiteral("out%1.xlsx").arg(QDateTime::currentMSecsSinceEpoch()));
+        QVERIFY(wb.saveAs(saved));
+        QVERIFY(result.open(saved));
+        Q_UNUSED(kept);
+    }
+
+    QString cell(int sheet, const QString &name)
+    {
+        const CellRange r = CellRange::fromName(name);
+        return result.sheet(sheet).text(r.top, r.left);
+    }
+
+private slots:
+    void init()
+    {
+        fx = std::make_unique<ProgramFolderFixture>();
+        QVERIFY2(fx->ok(), qPrintable(fx->error()));
+        stats = Database::open(fx->file(Config::StatsDbFile), Config::statsDbPassword(), nullptr);
+        QVERIFY(stats.isOpen());
+    }
+    void cleanup()
+    {
+        stats.close();
+        fx.reset();
+    }
+
+    void areaFrontPageAndDetails()
+    {
+        fillStats(stats, path("Ｑ‧客廳‧木作", 2) + path("Ｑ‧客廳‧油漆", 1) + path("Ｑ‧臥室‧木作", 1)
+                             + path("Ｑ‧廚房", 1));
+        QuotationPrintInput in = input(XlLayoutKind::Quotation);
+        in.flags.AreaFrontPage = true;
+        in.pageEnd.design = {Qt::Checked, QStringLiteral("設計費"), true, "1000", "0.1", "100"};
+        print(templ("PrintQ", "報價單.xlsx"), in);
+
+        // header placeholders on both sheets
+        QCOMPARE(cell(1, "A4"), QStringLiteral("客戶名稱：王先生"));
+        QCOMPARE(cell(2, "F6"), QStringLiteral("日期：115年3月9日"));
+        QCOMPARE(cell(1, "A1"), QStringLiteral("甲設計"));
+        QCOMPARE(cell(1, "C4"), QStringLiteral("聯絡人："));
+        // group list
+        QCOMPARE(cell(1, "A8"), QStringLiteral("壹"));
+        QCOMPARE(cell(1, "B8"), QStringLiteral("客廳"));
+        QCOMPARE(cell(1, "C8"), QStringLiteral("式"));
+        QCOMPARE(cell(1, "D8"), QStringLiteral("1"));
+        QCOMPARE(cell(1, "E8"), QStringLiteral("300"));
+        QCOMPARE(cell(1, "A10"), QStringLiteral("參"));
+        QCOMPARE(cell(1, "B10"), QStringLiteral("廚房"));
+        // totals block: fee row at index 3, 合計 at 5, 稅金 7, 總計 8, words 10
+        QCOMPARE(cell(1, "B11"), QStringLiteral("設計費"));
+        QCOMPARE(cell(1, "C11"), QStringLiteral("總價"));
+        QCOMPARE(cell(1, "D11"), QStringLiteral("0.1"));
+        QCOMPARE(cell(1, "E11"), QStringLiteral("100"));
+        QCOMPARE(cell(1, "B13"), QStringLiteral("    合  計"));
+        QCOMPARE(cell(1, "E13"), QStringLiteral("1000"));
+        QCOMPARE(cell(1, "B15"), QStringLiteral("    稅  金"));
+        QCOMPARE(cell(1, "E15"), QStringLiteral("50"));
+        QCOMPARE(cell(1, "B16"), QStringLiteral("    總  計"));
+        QCOMPARE(cell(1, "E16"), QStringLiteral("1050"));
+        QCOMPARE(cell(1, "B18"), QStringLiteral("  總價合計:  新台幣 壹仟零伍拾 元整(含稅)"));
+        QCOMPARE(cell(1, "A33"), QStringLiteral("備註一"));
+        QCOMPARE(cell(1, "A37"), QStringLiteral("備註五"));
+        QCOMPARE(breaks(saved, 1, "colBreaks"), QStringList{"7"});   // left of H
+
+        // details: 壹 客廳 / 一 木作 / lines / 小計 / 二 油漆 ...
+        const QStringList a = {"壹", "一", "1", "2", "", "二", "1", "", "貳", "一", "1", "", "參", "1", ""};
+        const QStringList b = {"客廳", " 木作", "品1", "品2", "小計", " 油漆", "品1", "小計", "臥室", " 木作",
+                               "品1", "小計", "廚房", "品1", "小計"};
+        for (int i = 0; i < a.size(); ++i) {
+            QCOMPARE(result.sheet(2).text(8 + i, 1), a[i]);
+            QCOMPARE(result.sheet(2).text(8 + i, 2), b[i]);
+        }
+        QCOMPARE(cell(2, "F12"), QStringLiteral("200"));   // 小計 of 客廳‧木作
+        QCOMPARE(cell(2, "G10"), QStringLiteral("備1"));   // remark
+        QCOMPARE(breaks(saved, 2, "colBreaks"), QStringList{"10"});   // left of K
+        QVERIFY(breaks(saved, 2, "rowBreaks").isEmpty());
+    }
+
+    void detailPagesAreCopied()
+    {
+        // 40 lines on one path: 42 estimated rows, one further page block
+        fillStats(stats, path("Ｑ‧客廳", 40));
+        QuotationPrintInput in = input(XlLayoutKind::Quotation);
+        in.flags.AreaFrontPage = true;
+        in.treeNodes = 2;
+        print(templ("PrintQ", "報價單.xlsx"), in);
+        QCOMPARE(breaks(saved, 2, "rowBreaks"), QStringList{"39"});   // above row 40
+        QCOMPARE(cell(2, "A46"), QStringLiteral("項次"));           // the block's heading row
+        QCOMPARE(cell(2, "A40"), QStringLiteral("甲設計"));         // with the header filled
+        QCOMPARE(result.sheet(2).rowHeight(40), result.sheet(2).rowHeight(1));
+        // heading, then lines 1..29 fill page 1; line 30 opens page 2 at row 47
+        QCOMPARE(cell(2, "A37"), QStringLiteral("29"));
+        QCOMPARE(cell(2, "A47"), QStringLiteral("30"));
+        QCOMPARE(cell(2, "A57"), QStringLiteral("40"));
+        QCOMPARE(cell(2, "B58"), QStringLiteral("小計"));
+        QCOMPARE(cell(2, "F58"), QStringLiteral("4000"));
+    }
+
+    void fixedHeaderKeepsPlaceholders()
+    {
+        fillStats(stats, path("Ｑ‧客廳", 1));
+        QuotationPrintInput in = input(XlLayoutKind::Quotation);
+        in.fixedHeader = true;
+        print(templ("PrintQ", "報價單.xlsx"), in);
+        QCOMPARE(cell(1, "A4"), QStringLiteral("客戶名稱：#客戶名稱#"));
+        QCOMPARE(cell(2, "A1"), QStringLiteral("#公司名稱#"));
+    }
+
+    void costLayout()
+    {
+        fillStats(stats, path("Ｑ‧客廳", 2) + path("Ｑ‧臥室", 1));
+        QuotationPrintInput in = input(XlLayoutKind::Quotation);
+        in.flags.AreaFrontPage = true;
+        in.flags.CostLayout = true;
+        in.flags.CostColumns = true;
+        print(templ("PrintC", "成本分析.xlsx"), in);
+        QCOMPARE(cell(1, "F8"), QStringLiteral("120"));   // cost of 客廳
+        QCOMPARE(cell(1, "G8"), QStringLiteral("80"));    // profit
+        QCOMPARE(cell(1, "B11"), QStringLiteral("    合  計"));
+        QCOMPARE(cell(1, "F11"), QStringLiteral("180"));  // TotalCost
+        QCOMPARE(cell(1, "G11"), QStringLiteral("820"));  // 總價 − TotalCost
+        QCOMPARE(breaks(saved, 1, "colBreaks"), QStringList{"8"});   // left of I
+        // detail line: unit cost, cost total, profit, remark at J
+        QCOMPARE(cell(2, "G9"), QStringLiteral("60"));
+        QCOMPARE(cell(2, "H9"), QStringLiteral("60"));
+        QCOMPARE(cell(2, "I9"), QStringLiteral("40"));
+        QCOMPARE(cell(2, "J9"), QStringLiteral("備1"));
+        QCOMPARE(cell(2, "H11"), QStringLiteral("120"));   // 小計 cost
+    }
+
+    void blankPrintsNoPrices()
+    {
+        fillStats(stats, path("Ｑ‧客廳", 1));
+        QuotationPrintInput in = input(XlLayoutKind::Quotation);
+        in.flags.AreaFrontPage = true;
+        in.flags.Blank = true;
+        in.pageEnd.design = {Qt::Checked, QStringLiteral("設計費"), true, "1000", "0.1", "100"};
+        print(templ("PrintS", "空白報價單.xlsx"), in);
+        QCOMPARE(cell(1, "E8"), QString());
+        QCOMPARE(cell(1, "B10"), QStringLiteral("    合  計"));   // no fee row
+        QCOMPARE(cell(1, "E10"), QString());
+        QCOMPARE(cell(1, "B15"), QStringLiteral("  總價合計:  新台幣 "));
+        QCOMPARE(cell(2, "E9"), QString());
+        QCOMPARE(cell(2, "F10"), QString());
+        QCOMPARE(cell(2, "B10"), QStringLiteral("小計"));
+    }
+
+    void singleSheetFlatList()
+    {
+        fillStats(stats, path("Ｑ‧客廳‧木作", 2) + path("Ｑ‧臥室", 1));
+        QuotationPrintInput in = input(XlLayoutKind::Quotation);
+        in.flags.SingleSheet = true;
+        in.flags.NoHierarchy = true;
+        in.pageEnd.taxIncluded = Qt::Unchecked;
+        in.pageEnd.supervision = {Qt::Checked, QStringLiteral("監工費"), false, "30", "1,500", "45000"};
+        print(templ("PrintNF", "單張報價單.xlsx"), in);
+        QCOMPARE(cell(1, "A8"), QStringLiteral("1"));
+        QCOMPARE(cell(1, "B10"), QStringLiteral("品1"));
+        QCOMPARE(cell(1, "A10"), QStringLiteral("3"));
+        // n = 3: design fee row (not ticked) empty, supervision on n+2
+        QCOMPARE(cell(1, "B12"), QString());
+        QCOMPARE(cell(1, "B13"), QStringLiteral("監工費\t1,500元/坪"));
+        QCOMPARE(cell(1, "D13"), QStringLiteral("30"));
+        QCOMPARE(cell(1, "B15"), QStringLiteral("    合  計"));
+        QCOMPARE(cell(1, "B16"), QString());   // no tax
+        QCOMPARE(cell(1, "B17"), QStringLiteral("    總  價"));
+        QCOMPARE(cell(1, "C18"), QStringLiteral("  總價合計:  新台幣 壹仟零伍拾 元整(未稅)"));
+        QCOMPARE(cell(1, "A19"), QStringLiteral("備註一"));
+        QCOMPARE(cell(1, "A23"), QStringLiteral("備註五"));
+        QVERIFY(breaks(saved, 1, "rowBreaks").isEmpty());
+    }
+
+    void singleSheetInsertsRows()
+    {
+        fillStats(stats, path("Ｑ‧客廳", 25));   // flat list: 37 rows estimated, 7 inserted
+        QuotationPrintInput in = input(XlLayoutKind::Quotation);
+        in.flags.SingleSheet = true;
+        in.flags.NoHierarchy = true;
+        Workbook before;
+        QVERIFY(before.open(templ("PrintNF", "單張報價單.xlsx")));
+        print(templ("PrintNF", "單張報價單.xlsx"), in);
+        QCOMPARE(result.sheet(1).rowHeight(38 + 7), before.sheet(1).rowHeight(38));
+        QCOMPARE(cell(1, "A32"), QStringLiteral("25"));
+    }
+
+    void kindPages()
+    {
+        fillStats(stats, path("Ｑ‧木作‧櫃", 2) + path("Ｑ‧木作‧門", 1));
+        QuotationPrintInput in = input(XlLayoutKind::KindPages);
+        in.KindsOnly = true;
+        print(templ("PrintQ", "報價單.xlsx"), in);
+        QCOMPARE(cell(1, "B8"), QStringLiteral("木作"));
+        QCOMPARE(cell(2, "A8"), QStringLiteral("壹"));
+        QCOMPARE(cell(2, "B9"), QStringLiteral(" 櫃"));
+        QCOMPARE(cell(2, "B12"), QStringLiteral("小計"));
+        QCOMPARE(cell(2, "F12"), QStringLiteral("200"));
+        // the second group on the next page block, only its level-2 heading
+        QCOMPARE(breaks(saved, 2, "rowBreaks"), QStringList{"39"});
+        QCOMPARE(cell(2, "A47"), QStringLiteral("二"));
+        QCOMPARE(cell(2, "B47"), QStringLiteral(" 門"));
+        QCOMPARE(cell(2, "A48"), QStringLiteral("1"));
+        QCOMPARE(cell(2, "B49"), QStringLiteral("小計"));
+    }
+
+    void areaPages()
+    {
+        fillStats(stats, path("Ｑ‧客廳‧木作‧櫃", 1) + path("Ｑ‧客廳‧木作‧門", 2) + path("Ｑ‧客廳‧油漆", 1)
+                             + path("Ｑ‧臥室‧油漆", 1));
+        QuotationPrintInput in = input(XlLayoutKind::AreaPages);
+        print(templ("PrintQ", "報價單.xlsx"), in);
+        QCOMPARE(cell(1, "B9"), QStringLiteral("臥室"));
+        const QStringList a = {"壹", "一", "A", "1", "B", "1", "2", "二", "1", ""};
+        const QStringList b = {"客廳", " 木作", "  櫃", "品1", "  門", "品1", "品2", " 油漆", "品1", "小計"};
+        for (int i = 0; i < a.size(); ++i) {
+            QCOMPARE(result.sheet(2).text(8 + i, 1), a[i]);
+            QCOMPARE(result.sheet(2).text(8 + i, 2), b[i]);
+        }
+        QCOMPARE(cell(2, "F17"), QStringLiteral("400"));
+        QCOMPARE(cell(2, "A47"), QStringLiteral("貳"));
+        QCOMPARE(cell(2, "B47"), QStringLiteral("臥室"));
+        QCOMPARE(cell(2, "A48"), QStringLiteral("一"));
+        QCOMPARE(cell(2, "B48"), QStringLiteral(" 油漆"));
+        QCOMPARE(cell(2, "B50"), QStringLiteral("小計"));
+    }
+
+    void deeperPathAfterTheFirstGroupStartsAtOne()
+    {
+        // the first path has one level; the next one level deeper under the same name
+        fillStats(stats, path("Ｑ‧客廳", 1) + path("Ｑ‧客廳‧木作", 1) + path("Ｑ‧客廳‧木作‧櫃", 1));
+        QuotationPrintInput in = input(XlLayoutKind::Quotation);
+        in.flags.AreaFrontPage = true;
+        print(templ("PrintQ", "報價單.xlsx"), in);
+        const QStringList a = {"壹", "1", "", "一", "1", "", "A", "1", ""};
+        const QStringList b = {"客廳", "品1", "小計", " 木作", "品1", "小計", "  櫃", "品1", "小計"};
+        for (int i = 0; i < a.size(); ++i) {
+            QCOMPARE(result.sheet(2).text(8 + i, 1), a[i]);
+            QCOMPARE(result.sheet(2).text(8 + i, 2), b[i]);
+        }
+    }
+
+    void kindPagesJumpToTheirOwnPages()
+    {
+        // one heading and 39 lines: the 30th row moves to page 2, 小計 at row 57, and
+        // the next group begins on page 3 (row 86)
+        fillStats(stats, path("Ｑ‧木作", 39) + path("Ｑ‧油漆", 1));
+        QuotationPrintInput in = input(XlLayoutKind::KindPages);
+        in.KindsOnly = true;
+        print(templ("PrintQ", "報價單.xlsx"), in);
+        QCOMPARE(breaks(saved, 2, "rowBreaks"), (QStringList{"39", "78"}));
+        QCOMPARE(cell(2, "A37"), QStringLiteral("29"));
+        QCOMPARE(cell(2, "A47"), QStringLiteral("30"));
+        QCOMPARE(cell(2, "B57"), QStringLiteral("小計"));
+        QCOMPARE(cell(2, "A86"), QStringLiteral("貳"));
+        QCOMPARE(cell(2, "B86"), QStringLiteral("油漆"));
+        QCOMPARE(cell(2, "B88"), QStringLiteral("小計"));
+    }
+
+    void areaPagesFeesByFloorArea()
+    {
+        // 區域分頁 writes its fee rows even when printing blank, with the area times rate
+        fillStats(stats, path("Ｑ‧客廳", 1));
+        QuotationPrintInput in = input(XlLayoutKind::AreaPages);
+        in.flags.Blank = true;
+        in.pageEnd.supervision = {Qt::Checked, QStringLiteral("監工費"), false, "30", "1,500", "45000"};
+        print(templ("PrintQ", "報價單.xlsx"), in);
+        QCOMPARE(cell(1, "B9"), QStringLiteral("監工費\t1,500元/坪"));
+        QCOMPARE(cell(1, "C9"), QStringLiteral("坪"));
+        QCOMPARE(cell(1, "D9"), QStringLiteral("30 X 1"));
+        QCOMPARE(cell(1, "E9"), QStringLiteral("45000"));
+        QCOMPARE(cell(1, "B11"), QStringLiteral("    合  計"));
+        QCOMPARE(cell(1, "E11"), QString());
+        // a user without the price right gets no fee rows
+        in.NoPriceRight = true;
+        print(templ("PrintQ", "報價單.xlsx"), in);
+        QCOMPARE(cell(1, "B9"), QString());
+        QCOMPARE(cell(1, "B10"), QStringLiteral("    合  計"));
+        QCOMPARE(cell(2, "F9"), QString());   // no price in the area lines either
+    }
+
+    void areaPagesWithoutKinds()
+    {
+        fillStats(stats, path("Ｑ‧客廳‧木作", 2) + path("Ｑ‧客廳‧油漆", 1) + path("Ｑ‧臥室‧油漆", 1));
+        QuotationPrintInput in = input(XlLayoutKind::AreaPagesNoKinds);
+        in.flags.AreaFrontPage = true;
+        in.pageEnd.design = {Qt::Checked, QStringLiteral("設計費"), true, "1000", "0.1", "100"};
+        print(templ("PrintQ", "報價單.xlsx"), in);
+        QCOMPARE(cell(1, "B11"), QStringLiteral("    合  計"));   // no fee rows
+        const QStringList a = {"一", "1", "2", "3", "", "二", "1", ""};
+        const QStringList b = {"客廳", "品1", "品2", "品1", "小計", "臥室", "品1", "小計"};
+        for (int i = 0; i < a.size(); ++i) {
+            QCOMPARE(result.sheet(2).text(8 + i, 1), a[i]);
+            QCOMPARE(result.sheet(2).text(8 + i, 2), b[i]);
+        }
+        QCOMPARE(cell(2, "F12"), QStringLiteral("300"));
+    }
+
+    void printCommandsOfTheWindow()
+    {
+        Shared.UserRights = 0x0FFF;
+        frmQ w;
+        w.show();
+        QVERIFY(w.mPa->isEnabled());
+        QVERIFY(w.mPs->isEnabled());
+        {
+            // nothing typed: refused, the cost preset stays
+            DialogScript script;
+            script.expectMessage(QStringLiteral("空白表單無法列印"))
+                .withIcon(Dialogs::Icon::Warning).withCaption(QStringLiteral("Vosk III"));
+            w.mPac->trigger();
+            QVERIFY(script.verify());
+            QVERIFY(w.PrintCostLayout);
+            QVERIFY(w.PrintCostColumns);
+        }
+        w.doc.SetCellText(1, LineCol::Item, QStringLiteral("木門"));
+        qputenv("VOSK_SPREADSHEET", "none");
+        {
+            DialogScript script;
+            script.expectMessage(QStringLiteral("系統偵測無 Excel\r\n無法列印"))
+                .withIcon(Dialogs::Icon::Warning);
+            w.mPa->trigger();
+            QVERIFY(script.verify());
+        }
+        qputenv("VOSK_SPREADSHEET", "true");
+        w.doc.SetCellText(1, LineCol::Item, QStringLiteral("木門"));
+        {
+            DialogScript script;
+            script.expectOpenFile(QString());
+            script.expectMessage(QStringLiteral("取消列印")).withIcon(Dialogs::Icon::None);
+            w.mWs->trigger();
+            QVERIFY(script.verify());
+            QCOMPARE(script.seen().first().caption, QStringLiteral("輸出檔案"));
+            QCOMPARE(script.seen().first().filter, QStringLiteral("MS Excel Files (*.xlsx)|*.xlsx"));
+            QCOMPARE(script.seen().first().defaultText, QStringLiteral("報價單.xlsx"));
+            QCOMPARE(script.seen().first().folder, Shared.TemplateFolder + QStringLiteral("/PrintQ"));
+            QVERIFY(!QApplication::overrideCursor());
+        }
+        w.doc.SetCellText(1, LineCol::Item, QStringLiteral("木門"));
+        w.txtCn->setText(QStringLiteral("林小姐"));
+        fillStats(stats, path("Ｑ‧客廳", 2));
+        {
+            DialogScript script;
+            script.expectOpenFile(templ("PrintS", "空白報價單.xlsx"));
+            w.mPws->trigger();
+            QVERIFY(script.verify());
+            QCOMPARE(script.seen().first().defaultText, QStringLiteral("空白報價單.xlsx"));
+        }
+        QVERIFY(QFileInfo(w.LastWorkbookPath).isFile());
+        QVERIFY(result.open(w.LastWorkbookPath));
+        QCOMPARE(cell(1, "A4"), QStringLiteral("客戶名稱：林小姐"));
+        QVERIFY(w.PrintBlank);
+        QCOMPARE(w.PrintGrouping, qint16(2));
+        QVERIFY(!w.ani->isVisible());
+        qunsetenv("VOSK_SPREADSHEET");
+        QFile::remove(w.LastWorkbookPath);
+    }
+
+    void areaFrontPageFromTheDocument()
+    {
+        Shared.UserRights = 0x0FFF;
+        frmQ w;
+        w.show();
+        w.doc.addNodes(w.doc.tree.root(), {QStringLiteral("客廳"), QStringLiteral("臥室")}, false, false);
+        auto lineRow = [](const QString &item, const QString &amount) {
+            GridRow r(LineCol::Count);
+            r[LineCol::Item] = item;
+            r[LineCol::Unit] = QStringLiteral("式");
+            r[LineCol::Qty] = QStringLiteral("1");
+            r[LineCol::Price] = amount;
+            r[LineCol::Amount] = amount;
+            return r;
+        };
+        // lines typed into each leaf as it is shown; the print commits the view itself
+        w.ShowNode(w.doc.tree.find(QStringLiteral("Ｑ‧客廳")));
+        w.doc.hfgQ = {lineRow(QStringLiteral("木門"), "300"), lineRow(QStringLiteral("油漆"), "200")};
+        w.ShowNode(w.doc.tree.find(QStringLiteral("Ｑ‧臥室")));
+        w.doc.hfgQ = {lineRow(QStringLiteral("床架"), "500")};
+        qputenv("VOSK_SPREADSHEET", "true");
+        DialogScript script;
+        script.expectOpenFile(templ("PrintQ", "報價單.xlsx"));
+        w.mPa->trigger();
+        QVERIFY(script.verify());
+        qunsetenv("VOSK_SPREADSHEET");
+        QVERIFY(result.open(w.LastWorkbookPath));
+        QCOMPARE(cell(1, "B8"), QStringLiteral("客廳"));
+        QCOMPARE(cell(1, "E8"), QStringLiteral("500"));
+        QCOMPARE(cell(1, "B9"), QStringLiteral("臥室"));
+        QCOMPARE(cell(1, "E11"), QStringLiteral("1000"));   // 合計 of the page end
+        QCOMPARE(cell(2, "B8"), QStringLiteral("客廳"));
+        QCOMPARE(cell(2, "B9"), QStringLiteral("木門"));
+        QCOMPARE(cell(2, "B11"), QStringLiteral("小計"));
+        QCOMPARE(cell(2, "F11"), QStringLiteral("500"));
+        QCOMPARE(cell(2, "A12"), QStringLiteral("貳"));
+        QFile::remove(w.LastWorkbookPath);
+    }
+
+    void blankKindPagesPutsTheFlagBack()
+    {
+        Shared.UserRights = 0x0FFF;
+        frmQ w;
+        w.doc.SetCellText(1, LineCol::Item, QStringLiteral("木門"));
+        qputenv("VOSK_SPREADSHEET", "true");
+        DialogScript script;
+        script.expectOpenFile(QString());
+        script.expectMessage(QStringLiteral("取消列印"));
+        w.PrintBlank = false;
+        w.mPwsb->trigger();
+        QVERIFY(script.verify());
+        QVERIFY(!w.PrintBlank);
+        qunsetenv("VOSK_SPREADSHEET");
+    }
+};
+
+VOSK_TEST_MAIN(TestXlPrint)
+#include "test_xl_print.moc"

@@ -1,0 +1,123 @@
+// The print settings window: loading, the letter spin button, 套用 and 離開.
+#include "TestSupport.h"
+
+#include "platform/textfile/TextFile.h"
+#include "quotation/workbooks/frmXlSet.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace {
+QStringList lines(const QString &path)
+{
+    QStringList l;
+    TextFile::readLines(path, &l);
+    return l;
+}
+}   // namespace
+
+class TestXlSet : public QObject {
+    Q_OBJECT
+private slots:
+    void loadsTheFiles()
+    {
+        ProgramFolderFixture fx;
+        QVERIFY(TextFile::writeLines(fx.file("Xp.ini"), {"10", "B", "A3", "H41", "25"}));
+        QVERIFY(TextFile::writeLines(fx.file("fastP.ini"), {"1"}));
+        frmXlSet w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("列印設定"));
+        QCOMPARE(w.txtLU->text(), QStringLiteral("A3"));
+        QCOMPARE(w.txtRD->text(), QStringLiteral("H41"));
+        QCOMPARE(w.txtRow->text(), QStringLiteral("10"));
+        QCOMPARE(w.txtCol->text(), QStringLiteral("66"));
+        QCOMPARE(w.Text3->text(), QStringLiteral("B"));
+        QCOMPARE(w.txtPr->text(), QStringLiteral("25"));
+        QVERIFY(w.ckf->isChecked());
+        QVERIFY(!w.txtCol->isVisibleTo(&w));
+    }
+
+    void letterSpinStopsAtAAndZ()
+    {
+        ProgramFolderFixture fx;
+        frmXlSet w;
+        w.show();
+        w.UpDown2->setValue(65);
+        w.UpDown2->stepDown();
+        QCOMPARE(w.Text3->text(), QStringLiteral("A"));
+        w.UpDown2->setValue(90);
+        w.UpDown2->stepUp();
+        QCOMPARE(w.Text3->text(), QStringLiteral("Z"));
+        QCOMPARE(w.txtCol->text(), QStringLiteral("90"));
+        w.UpDown2->stepDown();
+        QCOMPARE(w.Text3->text(), QStringLiteral("Y"));
+        w.UpDown1->setValue(12);
+        QCOMPARE(w.txtRow->text(), QStringLiteral("12"));
+        // Typing a letter moves the code with it.
+        w.Text3->clear();
+        QTest::keyClicks(w.Text3, QStringLiteral("D"));
+        QCOMPARE(w.txtCol->text(), QStringLiteral("68"));
+    }
+
+    void applyWritesFilesAndSharedSettings_data()
+    {
+        QTest::addColumn<QString>("topLeft");
+        QTest::addColumn<QString>("bottomRight");
+        QTest::addColumn<int>("warnings");
+        QTest::newRow("both right") << "A1" << "G39" << 0;
+        QTest::newRow("small letter") << "a1" << "G39" << 1;
+        QTest::newRow("two capitals") << "AA1" << "G39" << 0;
+        QTest::newRow("both wrong") << "a1" << "1G" << 2;
+        QTest::newRow("empty") << "" << "G39" << 1;
+    }
+    void applyWritesFilesAndSharedSettings()
+    {
+        QFETCH(QString, topLeft);
+        QFETCH(QString, bottomRight);
+        QFETCH(int, warnings);
+        ProgramFolderFixture fx;
+        frmXlSet w;
+        w.show();
+        w.txtLU->setText(topLeft);
+        w.txtRD->setText(bottomRight);
+        w.txtRow->setText(QStringLiteral("9"));
+        w.UpDown2->setValue(67);
+        w.txtPr->setText(QStringLiteral("28"));
+        w.ckf->setChecked(true);
+        DialogScript script;
+        for (int i = 0; i < warnings; ++i)
+            script.expectMessage(QStringLiteral("can't")).withIcon(Dialogs::Icon::None);
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        QVERIFY(script.verify());
+        QCOMPARE(lines(fx.file("Xp.ini")), (QStringList{"9", "C", topLeft, bottomRight, "28"}));
+        QCOMPARE(lines(fx.file("fastP.ini")), QStringList{"1"});
+        QCOMPARE(Shared.XlStartRow, QStringLiteral("9"));
+        QCOMPARE(Shared.XlStartCol, QStringLiteral("C"));
+        QCOMPARE(Shared.XlPageTopLeft, topLeft);
+        QCOMPARE(Shared.XlPageBottomRight, bottomRight);
+        QCOMPARE(Shared.XlRowsPerPage, QStringLiteral("28"));
+        QVERIFY(Shared.XlFixedHeader);
+        QVERIFY(w.isVisible());   // the window stays open
+    }
+
+    void leaveWritesNothing()
+    {
+        ProgramFolderFixture fx;
+        const QStringList before = lines(fx.file("Xp.ini"));
+        frmXlSet w;
+        w.show();
+        const QString startRow = Shared.XlStartRow;
+        w.txtRow->setText(QStringLiteral("20"));
+        w.ckf->setChecked(true);
+        QTest::mouseClick(w.Command2, Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(lines(fx.file("Xp.ini")), before);
+        QCOMPARE(lines(fx.file("fastP.ini")), QStringList{"0"});
+        QCOMPARE(Shared.XlStartRow, startRow);
+        QVERIFY(!Shared.XlFixedHeader);
+    }
+};
+
+VOSK_TEST_MAIN(TestXlSet)
+#include "test_xlset.moc"
