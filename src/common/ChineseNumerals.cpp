@@ -134,3 +134,11 @@ std::optional<QString> ToChineseCapitals(double number, NumeralError *error)
 {
     return write(number, capitals(), error);
 }
+
+QString AmountInWords(const QString &lead, double wholeAmount, bool taxIncluded)
+{
+    const bool negative = wholeAmount < 0;
+    return lead + (negative ? QStringLiteral("負") : QString())
+        + ToChineseCapitals(negative ? -wholeAmount : wholeAmount).value_or(QString())
+        + (taxIncluded ? QStringLiteral(" 元整(含稅)") : QStringLiteral(" 元整(未稅)"));
+}

@@ -28,3 +28,8 @@ inline std::optional<QString> ToChineseCapitals(int number, NumeralError *error 
 {
     return ToChineseCapitals(qint64(number), error);
 }
+
+// The total line of a printed quotation: the lead text, the whole amount in capitals
+// (a negative amount, after a large discount, as 負 and its amount) and " 元整(含稅)" or
+// " 元整(未稅)".
+QString AmountInWords(const QString &lead, double wholeAmount, bool taxIncluded);

@@ -98,10 +98,7 @@ QStringList blankLine(int cols)
 
 QString AmountInWords(double roundedTotal, bool taxIncluded)
 {
-    const bool negative = roundedTotal < 0;
-    const QString words = ToChineseCapitals(negative ? -roundedTotal : roundedTotal).value_or(QString());
-    return QStringLiteral("總價: 新台幣 ") + (negative ? QStringLiteral("負") : QString()) + words
-        + (taxIncluded ? QStringLiteral(" 元整(含稅)") : QStringLiteral(" 元整(未稅)"));
+    return AmountInWords(QStringLiteral("總價: 新台幣 "), roundedTotal, taxIncluded);
 }
 
 QList<QStringList> FrontPageLines(const QList<ReportGroup> &groups, const PageEnd &pageEnd,

@@ -136,12 +136,7 @@ QString AmountInWordsPrefix() { return QStringLiteral("  總價合計:  新台�
 
 QString XlAmountInWords(double wholeAmount, bool taxed)
 {
-    // A discount larger than the total leaves a negative amount: written as 負 and its
-    // amount, as the report prints it.
-    const bool negative = wholeAmount < 0;
-    return AmountInWordsPrefix() + (negative ? QStringLiteral("負") : QString())
-        + ToChineseCapitals(negative ? -wholeAmount : wholeAmount).value_or(QString())
-        + (taxed ? QStringLiteral(" 元整(含稅)") : QStringLiteral(" 元整(未稅)"));
+    return AmountInWords(AmountInWordsPrefix(), wholeAmount, taxed);
 }
 
 double HalfEvenRound(double value) { return RoundTo(value, 0); }
