@@ -32,15 +32,15 @@ static QPushButton *button(QWidget *parent, const char *name, const QString &tex
     return b;
 }
 
-RecordForm::RecordForm(const Spec &spec, RecordState &state, QString *selectedName,
+RecordForm::RecordForm(const Spec &shape, RecordState &state, QString *selectedName,
                        QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint)
-    , spec_(spec)
+    , shape_(shape)
     , state_(state)
     , selected_(selectedName)
 {
-    setWindowTitle(spec.caption);
+    setWindowTitle(shape.caption);
     QFont f = font();
     f.setPointSize(9);
     setFont(f);
@@ -58,12 +58,12 @@ RecordForm::RecordForm(const Spec &spec, RecordState &state, QString *selectedNa
     connect(Combo1, &QComboBox::activated, this,
             [this](int i) { ListByPrefix(Combo1->itemText(i)); });
     cmdPp = button(this, "cmdPp", QStringLiteral("列印"),
-                   twipsRect(spec.width - 1100, 0, 1000, 300));
+                   twipsRect(shape.width - 1100, 0, 1000, 300));
     connect(cmdPp, &QPushButton::clicked, this, [this] { cmdPp_Click(); });
 
     HFG = new FlexGrid(this);
     HFG->setObjectName(QStringLiteral("HFG"));
-    HFG->setGeometry(twipsRect(0, spec.gridTop, spec.width, spec.gridHeight));
+    HFG->setGeometry(twipsRect(0, shape.gridTop, shape.width, shape.gridHeight));
     connect(HFG, &FlexGrid::cellClick, this, [this](int row, int) {
         if (row <= 0)
             return;
@@ -80,7 +80,7 @@ RecordForm::RecordForm(const Spec &spec, RecordState &state, QString *selectedNa
     });
     HFG->installEventFilter(this);
 
-    const int y = spec.buttonTop;
+    const int y = shape.buttonTop;
     cmdAdd = button(this, "cmdAdd", QStringLiteral("新增"), twipsRect(120, y, 1000, 375));
     cmdDel = button(this, "cmdDel", QStringLiteral("刪除"), twipsRect(1200, y, 1000, 375));
     lbf = new QLabel(this);
@@ -88,10 +88,10 @@ RecordForm::RecordForm(const Spec &spec, RecordState &state, QString *selectedNa
     lbf->setGeometry(twipsRect(2300, y + 60, 1200, 300));
     lbf->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     Command1 = button(this, "Command1", QStringLiteral("全文搜尋"),
-                      twipsRect(spec.width - 4500, y, 1300, 375));
-    Command3 = button(this, "Command3", spec.showAll, twipsRect(spec.width - 3100, y, 1300, 375));
+                      twipsRect(shape.width - 4500, y, 1300, 375));
+    Command3 = button(this, "Command3", shape.showAll, twipsRect(shape.width - 3100, y, 1300, 375));
     Command2 = button(this, "Command2", QStringLiteral("整頁模式>>"),
-                      twipsRect(spec.width - 1700, y, 1500, 375));
+                      twipsRect(shape.width - 1700, y, 1500, 375));
     connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
     connect(cmdDel, &QPushButton::clicked, this, [this] { cmdDel_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -100,9 +100,9 @@ RecordForm::RecordForm(const Spec &spec, RecordState &state, QString *selectedNa
 
     Frame1 = new QGroupBox(QStringLiteral("詳細資料"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(twipsRect(0, spec.frameTop, spec.width,
-                                  spec.fullHeight - FrameTwips - spec.frameTop - 60));
-    const int frameW = spec.width;
+    Frame1->setGeometry(twipsRect(0, shape.frameTop, shape.width,
+                                  shape.fullHeight - FrameTwips - shape.frameTop - 60));
+    const int frameW = shape.width;
     cmdEdit = button(Frame1, "cmdEdit", QStringLiteral("修改"), twipsRect(frameW - 1000, 300, 900, 375));
     cmdY = button(Frame1, "cmdY", QStringLiteral("確定"), twipsRect(frameW - 1000, 780, 900, 375));
     cmdN = button(Frame1, "cmdN", QStringLiteral("取消"), twipsRect(frameW - 1000, 1260, 900, 375));
@@ -121,7 +121,7 @@ void RecordForm::placeWindow()
 {
     const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect geo = s->availableGeometry();
-    move(geo.x() + (geo.width() - twips(spec_.width)) / 2, geo.y() + twips(615));
+    move(geo.x() + (geo.width() - twips(shape_.width)) / 2, geo.y() + twips(615));
 }
 
 QString RecordForm::boxText(const QString &name) const
@@ -280,20 +280,20 @@ bool RecordForm::isFullPage() const
 void RecordForm::SetPageMode(bool fullPage)
 {
     Command2->setText(fullPage ? QStringLiteral("簡單模式<<") : QStringLiteral("整頁模式>>"));
-    const int outer = fullPage ? spec_.fullHeight : spec_.simpleHeight;
-    setFixedSize(twips(spec_.width), twips(outer - FrameTwips));
+    const int outer = fullPage ? shape_.fullHeight : shape_.simpleHeight;
+    setFixedSize(twips(shape_.width), twips(outer - FrameTwips));
 }
 
 void RecordForm::SetGridHeaders()
 {
-    if (spec_.headerRowCurrent && HFG->Rows() > 0)
+    if (shape_.headerRowCurrent && HFG->Rows() > 0)
         HFG->setCurrentCell(0, qMax(HFG->Col(), 0));
     HFG->setCols(7);
     if (HFG->Rows() < 1)
         HFG->setRows(1);
     for (int c = 0; c < 7; ++c) {
-        HFG->setColWidth(c, twips(spec_.colWidths.value(c)));
-        HFG->setTextMatrix(0, c, spec_.headers.value(c));
+        HFG->setColWidth(c, twips(shape_.colWidths.value(c)));
+        HFG->setTextMatrix(0, c, shape_.headers.value(c));
     }
 }
 
@@ -314,7 +314,7 @@ void RecordForm::SetEditButtons(bool editing)
 
 void RecordForm::applyRightsGate()
 {
-    if (RightsText(Shared.UserRights).mid(spec_.editRight - 1, 1) == QLatin1String("0"))
+    if (RightsText(Shared.UserRights).mid(shape_.editRight - 1, 1) == QLatin1String("0"))
         for (QWidget *w : {static_cast<QWidget *>(cmdAdd), static_cast<QWidget *>(cmdEdit),
                            static_cast<QWidget *>(cmdDel), static_cast<QWidget *>(cmdPp)})
             w->setVisible(false);
@@ -331,7 +331,7 @@ void RecordForm::ListByPrefix(const QString &prefix)
 {
     HFG->hide();
     DbError e;
-    const RecordList list = ListRecordsByPrefix(Shared.MainDb, *spec_.table, prefix, &e);
+    const RecordList list = ListRecordsByPrefix(Shared.MainDb, *shape_.table, prefix, &e);
     if (e) {
         HFG->show();
         showDbError(e);
@@ -340,10 +340,10 @@ void RecordForm::ListByPrefix(const QString &prefix)
     if (!list.found()) {
         HFG->show();
         const QString text = QStringLiteral("所選編號無記錄");
-        if (spec_.noRecordIcon == QLatin1String("reset-first"))
+        if (shape_.noRecordIcon == QLatin1String("reset-first"))
             Combo1->setEditText(QStringLiteral("編號"));
         Dialogs::msgBox(text, Dialogs::Buttons::Ok,
-                        spec_.noRecordIcon == QLatin1String("plain") ? Dialogs::Icon::None
+                        shape_.noRecordIcon == QLatin1String("plain") ? Dialogs::Icon::None
                                                                      : Dialogs::Icon::Warning);
         Combo1->setEditText(QStringLiteral("編號"));
         return;
@@ -380,7 +380,7 @@ void RecordForm::LoadCityLists()
     QList<QComboBox *> combos;
     for (const QString &n : {QStringLiteral("cb1"), QStringLiteral("cb2"), QStringLiteral("cb3")})
         if (auto *c = qobject_cast<QComboBox *>(boxes_.value(n)))
-            if (n == QLatin1String("cb1") || spec_.cityCopies.contains(n))
+            if (n == QLatin1String("cb1") || shape_.cityCopies.contains(n))
                 combos << c;
     for (QComboBox *c : combos)
         c->clear();
@@ -398,28 +398,28 @@ void RecordForm::LoadCityLists()
 void RecordForm::cb1_Click(int index)
 {
     const QString code = index >= 0 && index < L1->count() ? L1->item(index)->text() : QString();
-    for (const QString &n : spec_.areaCodeBoxes)
+    for (const QString &n : shape_.areaCodeBoxes)
         setBoxText(n, code);
     const QString city = boxText(QStringLiteral("cb1"));
-    for (const QString &n : spec_.cityCopies)
+    for (const QString &n : shape_.cityCopies)
         setBoxText(n, city);
     focusNextChild();
 }
 
 QVariant RecordForm::columnValue(int position, bool editing) const
 {
-    const ColumnBoxes &b = spec_.columns.at(position);
+    const ColumnBoxes &b = shape_.columns.at(position);
     if (b.second.isEmpty())
         return boxText(b.first);
     QString second = boxText(b.second);
-    if (editing && position == spec_.invoiceColumn)
+    if (editing && position == shape_.invoiceColumn)
         second = second.trimmed();
     return boxText(b.first) + QLatin1Char(';') + second;
 }
 
 void RecordForm::showColumn(int position, const QVariant &value)
 {
-    const ColumnBoxes &b = spec_.columns.at(position);
+    const ColumnBoxes &b = shape_.columns.at(position);
     const QString text = value.isNull() ? QString() : value.toString();
     if (b.first.isEmpty())
         return;
@@ -435,11 +435,11 @@ bool RecordForm::readRecord(const QString &name)
 {
     const Recordset rs = Shared.MainDb.query(
         QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
-            .arg(sqlName(spec_.table->table), sqlName(spec_.table->nameColumn)),
+            .arg(sqlName(shape_.table->table), sqlName(shape_.table->nameColumn)),
         {name});
     if (rs.eof())
         return false;
-    for (int i = 0; i < spec_.columns.size() && i < rs.fieldCount(); ++i)
+    for (int i = 0; i < shape_.columns.size() && i < rs.fieldCount(); ++i)
         showColumn(i, rs.field(i));
     recordRead(rs);
     return true;
@@ -482,7 +482,7 @@ void RecordForm::cmdAdd_Click()
 void RecordForm::cmdEdit_Click()
 {
     if (selected_->isEmpty()) {
-        Dialogs::msgBox(spec_.refusal);
+        Dialogs::msgBox(shape_.refusal);
         return;
     }
     state_.RecordMode = QStringLiteral("EditF");
@@ -502,7 +502,7 @@ void RecordForm::cmdY_Click()
 {
     for (const QString &n : {QStringLiteral("T1"), QStringLiteral("T2"), QStringLiteral("T3")})
         if (boxText(n).isEmpty()) {
-            Dialogs::msgBox(spec_.missingEntries, Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+            Dialogs::msgBox(shape_.missingEntries, Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
             return;
         }
     const bool adding = state_.RecordMode.compare(QLatin1String("AddF"), Qt::CaseInsensitive) == 0;
@@ -510,11 +510,11 @@ void RecordForm::cmdY_Click()
     if (adding || editing) {
         if (!acceptSave())
             return;
-        const QStringList names = Shared.MainDb.columnNames(spec_.table->table);
+        const QStringList names = Shared.MainDb.columnNames(shape_.table->table);
         QStringList cols;
         QVariantList values;
-        for (int i = 0; i < spec_.columns.size() && i < names.size(); ++i) {
-            if (spec_.columns.at(i).first.isEmpty())
+        for (int i = 0; i < shape_.columns.size() && i < names.size(); ++i) {
+            if (shape_.columns.at(i).first.isEmpty())
                 continue;
             cols << sqlName(names.at(i));
             values << columnValue(i, editing);
@@ -525,21 +525,21 @@ void RecordForm::cmdY_Click()
             for (qsizetype i = 0; i < cols.size(); ++i)
                 marks << QStringLiteral("?");
             sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(sqlName(spec_.table->table), cols.join(QStringLiteral(", ")),
+                      .arg(sqlName(shape_.table->table), cols.join(QStringLiteral(", ")),
                            marks.join(QStringLiteral(", ")));
         } else {
             QStringList sets;
             for (const QString &c : cols)
                 sets << c + QStringLiteral(" = ?");
             sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                      .arg(sqlName(spec_.table->table), sets.join(QStringLiteral(", ")),
-                           sqlName(spec_.table->nameColumn));
+                      .arg(sqlName(shape_.table->table), sets.join(QStringLiteral(", ")),
+                           sqlName(shape_.table->nameColumn));
             values << boxText(QStringLiteral("T2"));
         }
         DbError e;
         if (!Shared.MainDb.execute(sql, values, &e)) {
             if (e.number == DbErrors::DuplicateKey)
-                Dialogs::msgBox(spec_.duplicateName, Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+                Dialogs::msgBox(shape_.duplicateName, Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
             else
                 showDbError(e);
             return;
@@ -569,14 +569,14 @@ void RecordForm::cmdN_Click()
 bool RecordForm::deleteRecord(const QString &name, DbError *error)
 {
     return Shared.MainDb.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                                     .arg(sqlName(spec_.table->table), sqlName(spec_.table->nameColumn)),
+                                     .arg(sqlName(shape_.table->table), sqlName(shape_.table->nameColumn)),
                                  {name}, error);
 }
 
 void RecordForm::cmdDel_Click()
 {
     if (selected_->isEmpty()) {
-        Dialogs::msgBox(spec_.refusal);
+        Dialogs::msgBox(shape_.refusal);
         return;
     }
     if (Dialogs::msgBoxDefault(QStringLiteral("確定刪除 ( ") + *selected_ + QStringLiteral(" )"),
@@ -614,10 +614,10 @@ void RecordForm::Command1_Click()
     HFG->setColWidth(0, twips(300));
     HFG->setColWidth(1, twips(3000));
     HFG->setColWidth(2, twips(6500));
-    HFG->setTextMatrix(0, 1, spec_.table->nameColumn);
+    HFG->setTextMatrix(0, 1, shape_.table->nameColumn);
     HFG->setTextMatrix(0, 2, QStringLiteral("搜尋結果:  (欄位名稱)  -->   找到字串"));
     DbError e;
-    const QList<SearchHit> hits = SearchRecords(Shared.MainDb, *spec_.table, answer, &e);
+    const QList<SearchHit> hits = SearchRecords(Shared.MainDb, *shape_.table, answer, &e);
     if (e)
         showDbError(e);
     HFG->setRows(qMax<int>(int(hits.size()) + 1, 2));
@@ -645,7 +645,7 @@ void RecordForm::Command2_Click()
 {
     if (Command2->text().compare(QStringLiteral("整頁模式>>"), Qt::CaseInsensitive) == 0) {
         if (selected_->isEmpty()) {
-            Dialogs::msgBox(spec_.refusal);
+            Dialogs::msgBox(shape_.refusal);
             return;
         }
         LoadRecord();
@@ -663,7 +663,7 @@ void RecordForm::AssignRecordNumber()
     if (name.isEmpty())
         return;
     DbError e;
-    const QString number = ::AssignRecordNumber(Shared.MainDb, *spec_.table, name, &e);
+    const QString number = ::AssignRecordNumber(Shared.MainDb, *shape_.table, name, &e);
     if (e) {
         showDbError(e);
         return;
@@ -712,7 +712,7 @@ void RecordForm::LoadCategoryFilter()
 {
     if (!Combo2)
         return;
-    const Recordset rs = Shared.MainDb.query(QStringLiteral("SELECT * FROM ") + sqlName(spec_.categoryView));
+    const Recordset rs = Shared.MainDb.query(QStringLiteral("SELECT * FROM ") + sqlName(shape_.categoryView));
     Combo2->clear();
     Combo2->setEditText(QString());
     for (const QVariantList &row : rs.rows())
@@ -725,7 +725,7 @@ void RecordForm::ListByCategory(const QString &category)
 {
     HFG->hide();
     DbError e;
-    const Recordset rs = ListRecordsByCategory(Shared.MainDb, *spec_.table, category, &e);
+    const Recordset rs = ListRecordsByCategory(Shared.MainDb, *shape_.table, category, &e);
     HFG->show();
     if (e) {
         showDbError(e);

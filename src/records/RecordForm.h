@@ -115,7 +115,7 @@ public:
     void cb1_Click(int index);
 
 protected:
-    RecordForm(const Spec &spec, RecordState &state, QString *selectedName, QWidget *parent);
+    RecordForm(const Spec &shape, RecordState &state, QString *selectedName, QWidget *parent);
 
     // Builds the entry boxes; each is registered by its name.
     QLineEdit *addLine(QWidget *parent, const QString &name);
@@ -156,7 +156,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
-    Spec spec_;
+    Spec shape_;
     RecordState &state_;
     QString *selected_;
     QHash<QString, QWidget *> boxes_;

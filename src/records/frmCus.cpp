@@ -90,7 +90,7 @@ frmCus::frmCus(QWidget *parent)
 
     cmd2Q = new QPushButton(QStringLiteral("傳回報價單"), this);
     cmd2Q->setObjectName(QStringLiteral("cmd2Q"));
-    cmd2Q->setGeometry(twipsRect(3600, spec_.buttonTop, 1500, 375));
+    cmd2Q->setGeometry(twipsRect(3600, shape_.buttonTop, 1500, 375));
     connect(cmd2Q, &QPushButton::clicked, this, &frmCus::cmd2Q_Click);
 
     // Boxes in their tab order, so that Enter follows it.

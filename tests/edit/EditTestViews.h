@@ -14,7 +14,7 @@ inline GridRow namedRow(const QString &name)
     if (name.isEmpty())
         return row;
     row[LineCol::Item] = name;
-    row[LineCol::Spec] = name + "-spec";
+    row[LineCol::Spec] = name + "-size";
     row[LineCol::Remark] = name + "-note";
     row[LineCol::VocabItem] = name + "-w";
     return row;

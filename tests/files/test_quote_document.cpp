@@ -185,7 +185,7 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("readBack");
         QTest::newRow("bar in item") << int(LineCol::Item) << "A|B" << "A｜B";
-        QTest::newRow("crlf in spec") << int(LineCol::Spec) << "一\r\n二" << "一 二";
+        QTest::newRow("crlf in size") << int(LineCol::Spec) << "一\r\n二" << "一 二";
         QTest::newRow("lf in remark") << int(LineCol::Remark) << "一\n二" << "一 二";
         QTest::newRow("comma in hidden item") << int(LineCol::VocabItem) << "a,b" << "a,b";
     }

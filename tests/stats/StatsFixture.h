@@ -17,12 +17,12 @@ inline QString P(const QString &dotted)
 inline GridRow line(const QString &item, const QString &qty = QString(), const QString &price = QString(),
                     const QString &amount = QString(), const QString &cost = QString(),
                     const QString &costTotal = QString(), const QString &ratio = QString(),
-                    const QString &remark = QString(), const QString &spec = QString(),
+                    const QString &remark = QString(), const QString &size = QString(),
                     const QString &unit = QString())
 {
     GridRow r = emptyGridRow();
     r[LineCol::Item] = item;
-    r[LineCol::Spec] = spec;
+    r[LineCol::Spec] = size;
     r[LineCol::Unit] = unit;
     r[LineCol::Qty] = qty;
     r[LineCol::Price] = price;

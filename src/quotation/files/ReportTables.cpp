@@ -210,7 +210,7 @@ QList<QStringList> DetailLines(const QList<PrintLine> &lines,
     auto lineRow = [&rows, noPriceRight](int m, const PrintLine &l) {
         QStringList row(7);
         row[0] = QString::number(m);
-        row[1] = l.item + l.spec;
+        row[1] = l.item + l.size;
         row[2] = l.unit;
         row[3] = GroupThousands(l.qty);
         if (!noPriceRight) {

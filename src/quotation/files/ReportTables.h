@@ -41,7 +41,7 @@ bool FillReportFrontPage(const Database &reportDb, const Database &statsDb,
 
 // One line of the details as AlbyP gives it (positions 0-6 and 10).
 struct PrintLine {
-    QString path, item, spec, unit, qty, price, amount, remark;
+    QString path, item, size, unit, qty, price, amount, remark;
 };
 
 // The details' rows (no, item, unit, qty, price, amount, remark): numbered headings of
