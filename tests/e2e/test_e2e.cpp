@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -304,6 +305,34 @@ private slots:
         QCOMPARE(book.sheet(2).text(8, 2), QStringLiteral("客廳"));
         QCOMPARE(book.sheet(2).text(9, 2), QStringLiteral(" 木作"));
         QCOMPARE(book.sheet(2).text(10, 2), QStringLiteral("木作櫃含門片"));   // item and detail joined
+    }
+
+    // The customer window left open from the toolbar gives way to the pick window.
+    void pickWhileTheCustomerWindowIsOpen()
+    {
+        fx = std::make_unique<ProgramFolderFixture>();
+        QVERIFY2(fx->ok(), qPrintable(fx->error()));
+        Shared.UserRights = 0x0FFF;
+        addCustomer(QStringLiteral("陳美華"), QStringLiteral("陳先生"));
+        Shared.PickMode = false;
+        QPointer<frmCus> toolbar = new frmCus;
+        toolbar->setAttribute(Qt::WA_DeleteOnClose);
+        toolbar->show();
+        w = std::make_unique<frmQ>();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTimer::singleShot(0, this, [] {
+            frmCus *cus = frmCus::openWindow();
+            QVERIFY(cus && cus->isVisible() && !cus->cmd2Q->isHidden());
+            const QRect r = cus->HFG->visualItemRect(cus->HFG->item(1, 2));
+            QTest::mouseClick(cus->HFG->viewport(), Qt::LeftButton, {}, r.center());
+            QTest::mouseClick(cus->cmd2Q, Qt::LeftButton);
+        });
+        QTest::mouseClick(w->cmdC, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!toolbar);
+        QCOMPARE(w->txtCn->text(), QStringLiteral("陳美華"));
+        QCOMPARE(w->lbConn->text(), QStringLiteral("陳先生"));
     }
 };
 
