@@ -14,6 +14,7 @@
 #include "records/frmCus.h"
 #include "shell/Config.h"
 #include "shell/SharedState.h"
+#include "shell/frmSet.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -158,6 +159,16 @@ private slots:
         QDir().mkpath(docs);
 
         addCustomer(QStringLiteral("林大同"), QStringLiteral("林太太"));
+        {   // the firm's name in the settings window
+            frmSet set;
+            set.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&set));
+            set.txtCo_name->insert(QStringLiteral("維斯克設計"));
+            DialogScript script;
+            script.expectMessage("變更完成");
+            QTest::mouseClick(set.Command3, Qt::LeftButton);
+            QVERIFY(script.verify());
+        }
 
         w = std::make_unique<frmQ>();
         Shared.DocFolder = docs;
@@ -298,6 +309,7 @@ private slots:
         QVERIFY(w->LastWorkbookPath.startsWith(Workbook::cacheFolder()));
         Workbook book;
         QVERIFY(book.open(w->LastWorkbookPath));
+        QCOMPARE(book.sheet(1).text(1, 1), QStringLiteral("維斯克設計"));
         QCOMPARE(book.sheet(1).text(4, 1), QStringLiteral("客戶名稱：林大同"));
         QCOMPARE(book.sheet(1).text(8, 2), QStringLiteral("客廳"));
         QCOMPARE(book.sheet(1).text(8, 5), QStringLiteral("34440"));
