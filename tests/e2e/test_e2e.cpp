@@ -242,6 +242,10 @@ private slots:
             QVERIFY(script.verify());
         }
         QCOMPARE(w->doc.tree.leafPaths(), QStringList{RootName});
+        // nothing of the last customer is left on the new one
+        QCOMPARE(w->txtCn->text(), QStringLiteral("新客戶"));
+        QCOMPARE(w->lbConn->text(), QString());
+        QCOMPARE(Shared.HeaderContact, QString());
         {
             DialogScript script;   // an empty quotation is not asked about
             script.expectOpenFile(path);
