@@ -321,6 +321,25 @@ private slots:
         QCOMPARE(book.sheet(2).text(8, 2), QStringLiteral("客廳"));
         QCOMPARE(book.sheet(2).text(9, 2), QStringLiteral(" 木作"));
         QCOMPARE(book.sheet(2).text(10, 2), QStringLiteral("木作櫃含門片"));   // item and detail joined
+
+        // An item typed into the quotation goes into the vocabulary and is offered next time.
+        treePress(P("Ｑ.廚房.泥作"), Qt::LeftButton);
+        press(1, LineCol::Remark);   // the last row: ten more
+        press(2, LineCol::Item);
+        QVERIFY(w->T->isVisible());
+        w->T->insert(QStringLiteral("磨石子地"));
+        QTest::keyClick(w->T, Qt::Key_Return);
+        QCOMPARE(w->doc.GTxM(2, LineCol::Item), QStringLiteral("磨石子地"));
+        QTest::mouseClick(w->hfgQ->viewport(), Qt::RightButton, {}, cell(2, LineCol::Selector));
+        QVERIFY(w->mQ->isVisible());
+        w->mQ->hide();
+        QVERIFY(w->mAdd2W->isEnabled());
+        w->mAdd2W->trigger();
+        QCOMPARE(Shared.MainDb.query(R"(SELECT t FROM t2w WHERE w = '磨石子地')").text(0), QStringLiteral("泥作"));
+        addNodes(P("Ｑ"), w->mAddA, {QStringLiteral("浴室")});
+        addNodes(P("Ｑ.浴室"), w->mAddT, {QStringLiteral("泥作")});
+        treePress(P("Ｑ.浴室.泥作"), Qt::LeftButton);
+        pickItem(1, QStringLiteral("磨石子地"));
     }
 
     // The customer window left open from the toolbar gives way to the pick window.
