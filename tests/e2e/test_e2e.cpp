@@ -15,6 +15,7 @@
 #include "shell/Config.h"
 #include "shell/SharedState.h"
 #include "shell/frmSet.h"
+#include "vocabulary/frmEng.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -28,6 +29,7 @@
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTableView>
 
 using Dialogs::Answer;
@@ -340,6 +342,18 @@ private slots:
         addNodes(P("Ｑ.浴室"), w->mAddT, {QStringLiteral("泥作")});
         treePress(P("Ｑ.浴室.泥作"), Qt::LeftButton);
         pickItem(1, QStringLiteral("磨石子地"));
+        {   // and the vocabulary window lists it under its kind, last
+            frmEng eng;
+            eng.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&eng));
+            eng.Tab1->setCurrentIndex(1);
+            const int kind = eng.cbT->findText(QStringLiteral("泥作"));
+            QVERIFY(kind >= 0);
+            eng.cbT->setCurrentIndex(kind);
+            emit eng.cbT->activated(kind);
+            QCOMPARE(eng.hfgW->TextMatrix(1, 0), QStringLiteral("地坪整平"));
+            QCOMPARE(eng.hfgW->TextMatrix(3, 0), QStringLiteral("磨石子地"));
+        }
     }
 
     // The customer window left open from the toolbar gives way to the pick window.
