@@ -221,6 +221,12 @@ void frmQ::mNew_Click()
     txtQD->setText(QuoteDate(QDate::currentDate()));
     txtNo->setText(QuoteNumber(txtQD->text()));
     txtAddr->clear();
+    // The last customer's contact, phone and fax would otherwise print on the new quotation.
+    Shared.HeaderPhone.clear();
+    Shared.HeaderFax.clear();
+    Shared.HeaderContact.clear();
+    lbCtel->clear();
+    lbConn->clear();
     SetupGridColumns(true);
     DocFileName.clear();
     doc.ShownPath.clear();   // so that the root is shown anew
