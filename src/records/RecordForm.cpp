@@ -737,3 +737,19 @@ void RecordForm::ListByCategory(const QString &category)
     }
     fillList(rs);
 }
+
+void RecordForm::loadFirmLists()
+{
+    fillCombo(QStringLiteral("cb4"), QStringLiteral("SELECT \"中文姓名\" FROM \"員工\""));
+    fillCombo(QStringLiteral("cb5"), QStringLiteral("SELECT \"行\" FROM \"行業\""));
+    fillCombo(QStringLiteral("cb6"), QStringLiteral("SELECT \"地\" FROM \"地區\""));
+}
+
+void RecordForm::copyAreaCodeToOtherPhones()
+{
+    connect(qobject_cast<QLineEdit *>(box(QStringLiteral("T11"))), &QLineEdit::textChanged, this,
+            [this](const QString &t) {
+                for (const char *n : {"T19", "T26", "T33"})
+                    setBoxText(QLatin1String(n), t);
+            });
+}

@@ -135,6 +135,10 @@ protected:
     void showDbError(const DbError &e) const;
     // Fills a pick-list combo with field 0 of each row, as the rows come.
     void fillCombo(const QString &box, const QString &sql);
+    // Customers and vendors alike: the salesperson, trade and region lists, and the
+    // company telephone's area code copied into the other telephones' area codes.
+    void loadFirmLists();
+    void copyAreaCodeToOtherPhones();
     // The category filter in the top row, right of the prefix combo at `left` twips.
     void addCategoryFilter(int left);
 

@@ -195,11 +195,7 @@ frmCus::frmCus(QWidget *parent)
     // Copies made while a record is typed.
     connect(qobject_cast<QLineEdit *>(box(QStringLiteral("T2"))), &QLineEdit::textChanged, this,
             [this](const QString &t) { setBoxText(QStringLiteral("T3"), t.left(4)); });
-    connect(qobject_cast<QLineEdit *>(box(QStringLiteral("T11"))), &QLineEdit::textChanged, this,
-            [this](const QString &t) {
-                for (const char *n : {"T19", "T26", "T33"})
-                    setBoxText(QLatin1String(n), t);
-            });
+    copyAreaCodeToOtherPhones();
     connect(qobject_cast<QComboBox *>(box(QStringLiteral("cb1"))), &QComboBox::activated, this,
             &frmCus::cb1_Click);
 
@@ -211,9 +207,7 @@ frmCus::frmCus(QWidget *parent)
     SetEditButtons(false);
     SetPageMode(false);
     LoadCityLists();
-    fillCombo(QStringLiteral("cb4"), QStringLiteral("SELECT \"中文姓名\" FROM \"員工\""));
-    fillCombo(QStringLiteral("cb5"), QStringLiteral("SELECT \"行\" FROM \"行業\""));
-    fillCombo(QStringLiteral("cb6"), QStringLiteral("SELECT \"地\" FROM \"地區\""));
+    loadFirmLists();
     fillCombo(QStringLiteral("cb7"), QStringLiteral("SELECT \"收\" FROM \"收款\""));
     ListByPrefix(QStringLiteral("01"));
     cmd2Q->setVisible(Shared.PickMode);

@@ -231,11 +231,7 @@ frmPrv::frmPrv(QWidget *parent)
                 setBoxText(QStringLiteral("T38"), t);
                 setBoxText(QStringLiteral("T39"), t);
             });
-    connect(qobject_cast<QLineEdit *>(box(QStringLiteral("T11"))), &QLineEdit::textChanged, this,
-            [this](const QString &t) {
-                for (const char *n : {"T19", "T26", "T33"})
-                    setBoxText(QLatin1String(n), t);
-            });
+    copyAreaCodeToOtherPhones();
     connect(qobject_cast<QComboBox *>(box(QStringLiteral("cb1"))), &QComboBox::activated, this,
             &frmPrv::cb1_Click);
 
@@ -246,9 +242,7 @@ frmPrv::frmPrv(QWidget *parent)
     SetEditButtons(false);
     SetPageMode(false);
     LoadCityLists();
-    fillCombo(QStringLiteral("cb4"), QStringLiteral("SELECT \"中文姓名\" FROM \"員工\""));
-    fillCombo(QStringLiteral("cb5"), QStringLiteral("SELECT \"行\" FROM \"行業\""));
-    fillCombo(QStringLiteral("cb6"), QStringLiteral("SELECT \"地\" FROM \"地區\""));
+    loadFirmLists();
     fillCombo(QStringLiteral("cb7"), QStringLiteral("SELECT \"付\" FROM \"付款\""));
     state_.CurrentPrefix = QStringLiteral("01");
     ListByPrefix(state_.CurrentPrefix);

@@ -417,6 +417,17 @@ void QuotationPrint::writeSubtotalRow(bool costColumns)
     }
 }
 
+// The headings of the first line's path, one row each.
+void QuotationPrint::writeFirstHeadings(const QStringList &parts)
+{
+    for (int level = 1; level <= HeadingDepth(parts); ++level) {
+        writeHeading(level, counters_.c[level], parts[level]);
+        stepper.step();
+    }
+    // Levels the first path does not reach start from 1 when a later path reaches them.
+    counters_.clearBelow(HeadingDepth(parts));
+}
+
 void QuotationPrint::WriteDetailRows()
 {
     const Recordset lines = stats_.query(QStringLiteral("SELECT * FROM \"AlbyP\""));
@@ -429,12 +440,7 @@ void QuotationPrint::WriteDetailRows()
     QString current = at(rows[0], 0).toString();
     QStringList parts = current.split(Sep);
     readGroupSums(current, cost);
-    for (int level = 1; level <= HeadingDepth(parts); ++level) {
-        writeHeading(level, counters_.c[level], parts[level]);
-        stepper.step();
-    }
-    // Levels the first path does not reach start from 1 when a later path reaches them.
-    counters_.clearBelow(HeadingDepth(parts));
+    writeFirstHeadings(parts);
     lineNumber_ = 1;
     writeLineRow(rows[0], cost, remark);
     stepper.advance();
@@ -662,11 +668,7 @@ void QuotationPrint::WriteKindPageDetails()
     QString current = at(rows[0], 0).toString();
     QStringList parts = current.split(Sep);
     readGroupSums(current, false);
-    for (int level = 1; level <= HeadingDepth(parts); ++level) {
-        writeHeading(level, counters_.c[level], parts[level]);
-        stepper.step();
-    }
-    counters_.clearBelow(HeadingDepth(parts));
+    writeFirstHeadings(parts);
     lineNumber_ = 1;
     writeLineRow(rows[0], false, 6);
     stepper.step();

@@ -73,6 +73,7 @@ private:
     void putText(const Worksheet &sheet, int r, int k, const QString &text);
     void putNumber(const Worksheet &sheet, int r, int k, double value);
     void writeFeeRow(int r, const FeeLine &fee, bool quantityWithRate);
+    void writeFirstHeadings(const QStringList &parts);
     void writeHeading(int level, int counter, const QString &name);
     void writeGroupHeadings(const QStringList &previous, const QStringList &next,
                             int fromLevel, bool kindPageStep);
