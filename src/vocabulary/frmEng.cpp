@@ -931,34 +931,29 @@ void frmEng::onFocusChanged(QWidget *old, QWidget *now)
 
 void frmEng::NextWorkItemCell()
 {
-    if (EditCol < 3) {
-        ++EditCol;
-    } else if (ModifyMode) {
-        if (EditRow < hfgW->Rows() - 1)
-            ++EditRow;
-        EditCol = 0;
-    } else {
-        AddWorkItem();
-        return;
-    }
-    hfgW->setCurrentCell(EditRow, EditCol);
-    EditWorkItemCell();
+    nextCell(hfgW, 3, &frmEng::AddWorkItem, &frmEng::EditWorkItemCell);
 }
 
 void frmEng::NextAddOnCell()
 {
-    if (EditCol < 1) {
+    nextCell(hfgD, 1, &frmEng::AddAddOn, &frmEng::EditAddOnCell);
+}
+
+// Enter at a row's end goes on to the next row while modifying, else adds a row.
+void frmEng::nextCell(FlexGrid *grid, int lastCol, void (frmEng::*add)(), void (frmEng::*edit)())
+{
+    if (EditCol < lastCol) {
         ++EditCol;
     } else if (ModifyMode) {
-        if (EditRow < hfgD->Rows() - 1)
+        if (EditRow < grid->Rows() - 1)
             ++EditRow;
         EditCol = 0;
     } else {
-        AddAddOn();
+        (this->*add)();
         return;
     }
-    hfgD->setCurrentCell(EditRow, EditCol);
-    EditAddOnCell();
+    grid->setCurrentCell(EditRow, EditCol);
+    (this->*edit)();
 }
 
 void frmEng::AddWorkItem()

@@ -112,6 +112,7 @@ public:
     void EditAddOnCell();
     void NextWorkItemCell();
     void NextAddOnCell();
+    void nextCell(FlexGrid *grid, int lastCol, void (frmEng::*add)(), void (frmEng::*edit)());
     void AddWorkItem();
     void DeleteWorkItem();
     void ModifyWorkItems();
