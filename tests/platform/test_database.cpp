@@ -78,6 +78,26 @@ private slots:
         QVERIFY(!rs.field(0).isValid());
     }
 
+    void oneRowWritesFailWhenNoRowIsTouched()
+    {
+        QTemporaryDir dir;
+        const Database db = Database::create(dir.filePath("t.db"), nullptr);
+        QVERIFY(db.execute("CREATE TABLE t (a TEXT PRIMARY KEY, b TEXT)"));
+        QVERIFY(db.insertRow("t", {"x", "1"}));
+        DbError e;
+        QVERIFY(db.executeOneRow("UPDATE t SET b = ? WHERE a = ?", {"2", "x"}, &e));
+        QCOMPARE(db.query("SELECT b FROM t").text(0), QString("2"));
+        // The row is gone: an update or delete that touches nothing is an error.
+        QVERIFY(db.execute("DELETE FROM t"));
+        QVERIFY(!db.executeOneRow("UPDATE t SET b = ? WHERE a = ?", {"3", "x"}, &e));
+        QCOMPARE(e.number, int(DbErrors::RecordDeleted));
+        QVERIFY(!db.executeOneRow("DELETE FROM t WHERE a = ?", {"x"}, &e));
+        QCOMPARE(e.number, int(DbErrors::RecordDeleted));
+        QCOMPARE(db.executeCount("INSERT INTO t VALUES ('y', '1'), ('z', '1')"), 2);
+        QCOMPARE(db.executeCount("UPDATE nosuch SET b = 1", {}, &e), -1);
+        QVERIFY(e.number != 0);
+    }
+
     void transactionRollsBackUnlessCommitted()
     {
         QTemporaryDir dir;

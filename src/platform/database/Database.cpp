@@ -236,6 +236,31 @@ bool Database::execute(const QString &sql, const QVariantList &params, DbError *
     return runQuery(q, sql, params, error);
 }
 
+int Database::executeCount(const QString &sql, const QVariantList &params, DbError *error) const
+{
+    if (!d_) {
+        notOpen(error);
+        return -1;
+    }
+    QSqlQuery q(connection());
+    if (!runQuery(q, sql, params, error))
+        return -1;
+    return q.numRowsAffected();
+}
+
+bool Database::executeOneRow(const QString &sql, const QVariantList &params, DbError *error) const
+{
+    const int rows = executeCount(sql, params, error);
+    if (rows < 0)
+        return false;
+    if (rows == 0) {
+        if (error)
+            *error = {DbErrors::RecordDeleted, QStringLiteral("資料已被刪除或變更，無法儲存。")};
+        return false;
+    }
+    return true;
+}
+
 bool Database::executeScript(const QString &script, DbError *error) const
 {
     if (!d_)

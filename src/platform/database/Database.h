@@ -23,6 +23,7 @@ constexpr int DuplicateKey = 3022;
 constexpr int FileNotFound = 3024;
 constexpr int DiskError = 3043;
 constexpr int FolderNotFound = 3044;
+constexpr int RecordDeleted = 3167;
 }
 
 // The rows of one query, read at once; fields by position (table-definition order
@@ -73,6 +74,14 @@ public:
                     DbError *error = nullptr) const;
     bool execute(const QString &sql, const QVariantList &params = {},
                  DbError *error = nullptr) const;
+    // Runs an UPDATE or DELETE meant for exactly one row: touching no row is an error
+    // (3167: the record was deleted or changed meanwhile), so a save never reports
+    // success for a write that stored nothing.
+    bool executeOneRow(const QString &sql, const QVariantList &params = {},
+                       DbError *error = nullptr) const;
+    // Runs a statement and tells how many rows it touched (-1 on failure).
+    int executeCount(const QString &sql, const QVariantList &params = {},
+                     DbError *error = nullptr) const;
     // Runs a script of statements separated by ";" at line ends (schema files).
     bool executeScript(const QString &script, DbError *error = nullptr) const;
 
