@@ -25,7 +25,8 @@
 
 static void tellDbError(const DbError &e)
 {
-    Dialogs::msgBox(e.description, Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+    Dialogs::msgBox(Dialogs::failureText(QStringLiteral("統計與報表資料準備失敗。"), e.number, e.description),
+                    Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
 }
 
 void frmQ::connectStatsCommands()
