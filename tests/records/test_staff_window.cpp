@@ -7,6 +7,7 @@
 #include "platform/grid/FlexGrid.h"
 #include "records/frmSta.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -160,6 +161,49 @@ private slots:
             QCOMPARE(storedPass("甲").toString(), newer);
         }
         QVERIFY(!w.txtOp->isHidden());
+    }
+
+    // A write the engine refuses (here: the database folder became read-only) is told
+    // after our own line saying what failed, with the error's number; nothing is stored
+    // and the window stays where it was.
+    void engineErrorsSayWhatFailed_data()
+    {
+        QTest::addColumn<bool>("password");
+        QTest::newRow("password change") << true;
+        QTest::newRow("record save") << false;
+    }
+    void engineErrorsSayWhatFailed()
+    {
+        QFETCH(bool, password);
+        logInAs("甲", StaffEdit);
+        const QVariant before = storedPass("甲");
+        frmSta w;
+        showActive(&w);
+        clickEmployee(w, "甲");
+        click(password ? w.cmdPaSet : w.cmdEdit);
+        ReadOnly readOnly(QFileInfo(Shared.MainDb.fileName()).absolutePath());
+        if (!readOnly.ok())
+            QSKIP("this file system cannot make a folder read-only for root");
+        DialogScript script;
+        script.expectMessage(QString()).withIcon(Dialogs::Icon::None);
+        if (password) {
+            typeInto(w.txtOp, "a-old");
+            typeInto(w.txtNp, "a-new");
+            typeInto(w.txtCp, "a-new");
+            click(w.cmdPass);
+        } else {
+            typeInto(qobject_cast<QLineEdit *>(w.box("T4")), "設計部");
+            click(w.cmdY);
+        }
+        QVERIFY(script.verify());
+        const QStringList shown = script.seen().first().text.split('\n');
+        QCOMPARE(shown.size(), 2);
+        if (password)
+            QCOMPARE(shown[0], QStringLiteral("密碼變更失敗，密碼未變更。"));
+        QVERIFY2(shown[0].contains(QStringLiteral("失敗")), qPrintable(shown[0]));
+        QVERIFY2(shown[1].startsWith(QStringLiteral("錯誤 ")), qPrintable(shown[1]));
+        QCOMPARE(storedPass("甲"), before);
+        QCOMPARE(w.recordMode(), password ? QString() : QStringLiteral("EditF"));
     }
 
     // Whose password a user may change: their own always; another's, and the first

@@ -13,33 +13,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <unistd.h>
 
-// Makes a file or folder read-only for this process: its write permissions go, and for
-// root, who writes through permissions, it is made immutable. Undone when it goes.
-class ReadOnly {
-public:
-    explicit ReadOnly(const QString &path) : path_(path), perms_(QFile::permissions(path))
-    {
-        QFile::setPermissions(path, perms_ & ~(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup
-                                               | QFile::WriteOther));
-        if (geteuid() == 0)
-            immutable_ = QProcess::execute("chattr", {"+i", path}) == 0;
-    }
-    ~ReadOnly()
-    {
-        if (immutable_)
-            QProcess::execute("chattr", {"-i", path_});
-        QFile::setPermissions(path_, perms_);
-    }
-    bool ok() const { return geteuid() != 0 || immutable_; }
-
-private:
-    QString path_;
-    QFile::Permissions perms_;
-    bool immutable_ = false;
-};
 
 // Opening the main database from the folder file, and the folder prompt when the
 // database cannot be found.
