@@ -400,7 +400,8 @@ void frmQ::addItemsToVocabulary()
         report->addPresentName(name);
     report->setCountText(AppendCountText(r.appended));
     if (!r.ok)
-        Dialogs::msgBox(r.error, Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+        Dialogs::msgBox(Dialogs::failureText(QStringLiteral("項目加入詞庫失敗，其後的項目未加入。"), 0, r.error),
+                        Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
 }
 
 // --- the header ----------------------------------------------------------------------------

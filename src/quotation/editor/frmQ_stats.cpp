@@ -176,7 +176,8 @@ static void showReport(QWidget *parent, const QString &layout)
 {
     QString error;
     if (!Report::preview(ProgramFolder::file(layout), ProgramFolder::file(Config::ReportDbFile), parent, &error))
-        Dialogs::msgBox(error, Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+        Dialogs::msgBox(Dialogs::failureText(QStringLiteral("無法顯示報表。"), 0, error), Dialogs::Buttons::Ok,
+                        Dialogs::Icon::Critical);
 }
 
 void frmQ::mPfp_Click() { showReport(this, QStringLiteral("fp.rpt")); }
