@@ -384,7 +384,8 @@ private slots:
         press(1, LineCol::Qty);
         type("123");
         key(Qt::Key_Home);
-        key(Qt::Key_Delete);
+        // Delete as the X keyboard gives it, with the text DEL.
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_Delete, char(0x7f), {});
         QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QStringLiteral("23"));
         key(Qt::Key_End);
         key(Qt::Key_Backspace);
