@@ -43,11 +43,12 @@ public:
     void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
     void drawLines(const QLineF *, int) override {}
     void drawRects(const QRectF *, int) override {}
+    // The box is the glyphs' em square: 0.88 of it above the baseline, as in the
+    // Chinese faces (the font's ascent and descent hold much air besides).
     void drawTextItem(const QPointF &p, const QTextItem &item) override
     {
-        texts << DrawnText{item.text(), item.font(),
-                           QRectF(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent()),
-                           page};
+        const double em = item.font().pointSizeF() / 72 * painter()->device()->logicalDpiY();
+        texts << DrawnText{item.text(), item.font(), QRectF(p.x(), p.y() - 0.88 * em, item.width(), em), page};
     }
     Type type() const override { return QPaintEngine::User; }
 };
@@ -209,9 +210,10 @@ private slots:
         QTest::addColumn<int>("lines");   // 0: more than one
         const QString name = "客廳電視牆系統櫃訂製含五金配件及安裝工資另計，含運費與保固一年";
         QTest::newRow("fits") << "木作工程" << 72.0 << 6.0 << true << false << 1;
-        // on one line when that keeps it larger than wrapping would
-        QTest::newRow("long name shrinks") << name << 72.0 << 6.0 << true << true << 1;
+        QTest::newRow("long name wraps in its row") << name << 72.0 << 6.0 << true << true << 0;
         QTest::newRow("long name wraps") << name << 72.0 << 12.0 << true << false << 0;
+        // on one line when that keeps it larger than wrapping would
+        QTest::newRow("long name shrinks") << name << 72.0 << 4.0 << true << true << 1;
         QTest::newRow("number shrinks") << "999,999,999,999" << 24.0 << 12.0 << false << true << 1;
         QTest::newRow("number never wraps") << "-12,345,678.5" << 12.0 << 12.0 << false << true << 1;
     }
@@ -236,7 +238,7 @@ private slots:
             QVERIFY(fit.lines.size() > 1);
         font.setPointSizeF(fit.pointSize);
         const QFontMetricsF fm(font, &device);
-        QVERIFY(fm.height() * fit.lines.size() <= box.height());
+        QVERIFY(Report::linePitch(font, &device) * fit.lines.size() <= box.height());
         for (const QString &line : fit.lines)
             QVERIFY2(fm.horizontalAdvance(line) <= box.width(), qPrintable(line));
     }
@@ -319,6 +321,7 @@ private slots:
         QCOMPARE(error, QStringLiteral("無法寫入 %1").arg(folder));
         QVERIFY2(Report::toPdf(fx.file("pb.rpt"), fx.file("pt.db"), fx.file("pb.pdf"), &error), qPrintable(error));
     }
+
 
     void qtDialogsSpeakChinese()
     {

@@ -174,7 +174,7 @@ public:
         QFont f(font);
         f.setPointSizeF(fit.pointSize);
         p_->setFont(f);
-        const double lineHeight = QFontMetricsF(f, p_->device()).height();
+        const double lineHeight = Report::linePitch(f, p_->device());
         double y = r.top() + (r.height() - lineHeight * fit.lines.size()) / 2;
         for (const QString &line : fit.lines) {
             draw(QRectF(r.left(), y, r.width(), lineHeight), align, chopTrailingBlanks(line));
@@ -419,6 +419,11 @@ static QStringList wrapped(const QString &text, const QFont &font, double width,
     return fits ? lines : QStringList();   // a character wider than the box: no wrap helps
 }
 
+double linePitch(const QFont &font, const QPaintDevice *device)
+{
+    return font.pointSizeF() / 72 * device->logicalDpiY() * 1.15;
+}
+
 Fit fitText(const QString &text, const QFont &font, const QSizeF &box, const QPaintDevice *device, bool wrap)
 {
     QFont f(font);
@@ -431,22 +436,22 @@ Fit fitText(const QString &text, const QFont &font, const QSizeF &box, const QPa
         return {size, {text}};
     QFontMetricsF fm = metrics(size);
     const double width = fm.horizontalAdvance(text);
-    if (width <= box.width() && fm.height() <= box.height())
+    if (width <= box.width() && linePitch(f, device) <= box.height())
         return {size, {text}};
 
     // One line: set smaller by the overflow, then step down while the metrics (not quite
     // proportional to the size) still overflow.
-    double single = size * qMin(box.width() / width, box.height() / fm.height());
+    double single = size * qMin(box.width() / width, box.height() / linePitch(f, device));
     for (; single > 0.1; single *= 0.97) {
         fm = metrics(single);
-        if (fm.horizontalAdvance(text) <= box.width() && fm.height() <= box.height())
+        if (fm.horizontalAdvance(text) <= box.width() && linePitch(f, device) <= box.height())
             break;
     }
     if (wrap) {
         for (double s = size; s > single; s -= 0.25) {
             fm = metrics(s);
             const QStringList lines = wrapped(text, f, box.width(), device);
-            if (lines.size() > 1 && lines.size() * fm.height() <= box.height())
+            if (lines.size() > 1 && lines.size() * linePitch(f, device) <= box.height())
                 return {s, lines};
         }
     }

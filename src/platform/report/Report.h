@@ -102,6 +102,9 @@ struct Fit {
     double pointSize = 0;
     QStringList lines;
 };
+// The height of one line: the em square and a little, so that the glyphs of wrapped
+// lines stay apart (the font's own line height has much air above and below).
+double linePitch(const QFont &font, const QPaintDevice *device);
 // The largest size up to the font's own at which the text fits the box, on one line or,
 // when `wrap` is set, on as many lines as the box holds.
 Fit fitText(const QString &text, const QFont &font, const QSizeF &box, const QPaintDevice *device,
