@@ -426,30 +426,29 @@ double linePitch(const QFont &font, const QPaintDevice *device)
 
 Fit fitText(const QString &text, const QFont &font, const QSizeF &box, const QPaintDevice *device, bool wrap)
 {
-    QFont f(font);
-    auto metrics = [&](double size) {
+    auto sized = [&font](double size) {
+        QFont f(font);
         f.setPointSizeF(size);
-        return QFontMetricsF(f, device);
+        return f;
     };
     const double size = font.pointSizeF();
     if (text.isEmpty() || box.isEmpty())
         return {size, {text}};
-    QFontMetricsF fm = metrics(size);
-    const double width = fm.horizontalAdvance(text);
-    if (width <= box.width() && linePitch(f, device) <= box.height())
+    const double width = QFontMetricsF(font, device).horizontalAdvance(text);
+    if (width <= box.width() && linePitch(font, device) <= box.height())
         return {size, {text}};
 
     // One line: set smaller by the overflow, then step down while the metrics (not quite
     // proportional to the size) still overflow.
-    double single = size * qMin(box.width() / width, box.height() / linePitch(f, device));
+    double single = size * qMin(box.width() / width, box.height() / linePitch(font, device));
     for (; single > 0.1; single *= 0.97) {
-        fm = metrics(single);
-        if (fm.horizontalAdvance(text) <= box.width() && linePitch(f, device) <= box.height())
+        const QFont f = sized(single);
+        if (QFontMetricsF(f, device).horizontalAdvance(text) <= box.width() && linePitch(f, device) <= box.height())
             break;
     }
     if (wrap) {
         for (double s = size; s > single; s -= 0.25) {
-            fm = metrics(s);
+            const QFont f = sized(s);
             const QStringList lines = wrapped(text, f, box.width(), device);
             if (lines.size() > 1 && lines.size() * linePitch(f, device) <= box.height())
                 return {s, lines};
