@@ -156,7 +156,7 @@ bool frmQ::FillReportDetail()
     if (PrintGrouping == 2 && !NumberStatGroups(-1))
         return false;
     DbError e;
-    if (!::FillReportDetail(reportDb, StatsDb, reportHeader(), NoPriceRight, &e)) {
+    if (!::FillReportDetail(reportDb, StatsDb, reportHeader(), PrintGrouping == 2, NoPriceRight, &e)) {
         tellDbError(e);
         return false;
     }
