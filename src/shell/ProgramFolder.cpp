@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace ProgramFolder {
@@ -129,6 +130,26 @@ static bool installFiles(const QString &folder, const QString &superPassword, QS
     if (!createDatabase(folder + '/' + Config::ReportDbFile, {QStringLiteral(":/sql/report.sql")}, error))
         return false;
     return true;
+}
+
+bool refreshStatsQueries(const Database &statsDb, DbError *error)
+{
+    // Statements of the script end with ";" at a line end; keep the views only.
+    static const QRegularExpression viewName(QStringLiteral("^CREATE VIEW \"([^\"]+)\""),
+                                             QRegularExpression::MultilineOption);
+    QString script;
+    const QStringList statements = resourceText(QStringLiteral(":/sql/stats.sql")).split(QStringLiteral(";\n"));
+    for (const QString &statement : statements) {
+        const QRegularExpressionMatch m = viewName.match(statement);
+        if (!m.hasMatch())
+            continue;
+        script += QStringLiteral("DROP VIEW IF EXISTS %1;\n").arg(sqlName(m.captured(1)));
+        script += statement.mid(m.capturedStart()) + QStringLiteral(";\n");
+    }
+    Transaction t(statsDb, error);
+    if (!t.isActive() || !statsDb.executeScript(script, error))
+        return false;
+    return t.commit(error);
 }
 
 Database openMainDatabase(const QString &dbFolder, DbError *error)

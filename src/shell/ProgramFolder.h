@@ -33,4 +33,9 @@ Database openMainDatabase(const QString &dbFolder, DbError *error);
 // which the engine cannot make its journal, shows only at the first write.
 bool checkWritable(const Database &db, DbError *error);
 
+// Replaces the statistics database's queries by the ones this version ships: a folder
+// installed by an earlier version keeps its working table but must sum as the readers
+// of this version expect. One transaction; on failure the old queries stay.
+bool refreshStatsQueries(const Database &statsDb, DbError *error);
+
 } // namespace ProgramFolder

@@ -121,6 +121,34 @@ private slots:
         QVERIFY(!ProgramFolder::needsInstall(home));
     }
 
+    // A folder installed by an earlier version gets this version's statistics queries:
+    // here an old kind query that left out the lines of a leaf right under the root.
+    void statsQueriesAreRefreshed()
+    {
+        QTemporaryDir dir;
+        const QString home = dir.filePath("vosk3");
+        QString error;
+        QVERIFY2(ProgramFolder::install(home, "pw", &error), qPrintable(error));
+        DbError e;
+        const Database db = Database::open(home + "/" + Config::StatsDbFile, "", &e);
+        QVERIFY2(db.isOpen(), qPrintable(e.description));
+        QVERIFY(db.execute("DROP VIEW \"T\""));
+        QVERIFY(db.execute("CREATE VIEW \"T\" AS SELECT \"T\", SUM(\"Top\") AS \"SumTop\", 0 AS \"SumToc\", "
+                           "0 AS \"Profit\", 0 AS \"AvgRat\" FROM \"統計\" WHERE \"T\" IS NOT NULL GROUP BY \"T\""));
+        QVERIFY(db.execute("INSERT INTO \"統計\" (\"AoT\", \"T\", \"Top\", \"sot\") VALUES "
+                           "('客廳', '木作', 100, 1), ('陽台', NULL, 50, 2)"));
+        QCOMPARE(db.query("SELECT * FROM \"T\"").recordCount(), 1);
+        QVERIFY2(ProgramFolder::refreshStatsQueries(db, &e), qPrintable(e.description));
+        Recordset rs = db.query("SELECT * FROM \"T\"");
+        QCOMPARE(rs.recordCount(), 2);
+        rs.moveNext();
+        QCOMPARE(rs.text(0), QString("陽台"));
+        QCOMPARE(rs.text(1), QString("50"));
+        // Every other query is still there and answers.
+        for (const char *view : {"TOTAL", "Aot", "AotS", "SAoT", "ST", "LC", "AlbyP"})
+            QVERIFY2(db.query(QString("SELECT * FROM \"%1\"").arg(view), {}, &e).fieldCount() > 0, view);
+    }
+
     // A new firm can quote at once: the starter vocabulary is there and hangs together.
     void starterVocabularyIsConsistent()
     {

@@ -393,6 +393,9 @@ void frmQ::load()
     setWindowTitle(QStringLiteral("報價系統\t- 新報價單"));
     StatsDb = Database::open(ProgramFolder::file(Config::StatsDbFile), Config::statsDbPassword(),
                              nullptr);
+    // A failed refresh leaves the queries the folder had; the prints still run on them.
+    if (StatsDb.isOpen())
+        ProgramFolder::refreshStatsQueries(StatsDb, nullptr);
     DocFileName.clear();
     const QString rights = RightsText(Shared.UserRights);
     NoPriceRight = rights.at(0) == QLatin1Char('0');
