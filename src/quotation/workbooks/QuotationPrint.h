@@ -57,9 +57,12 @@ public:
     void WriteAreaDetailsNoKinds();
     void WriteKindPageDetails();
 
-    // The frame's counts, taken from the statistics queries.
+    // The frame's counts. RowEstimate: rows of the details estimated from the statistics
+    // queries (entirely empty lines left out). PageEstimate: the page blocks the detail
+    // writer really fills, found by running it without writing a cell, so that no row
+    // lands below the last copied block.
     int RowEstimate() const;
-    int PageEstimate() const;
+    int PageEstimate();
     int HeaderColumnBase() const;
 
     int groupRows = 0;      // rows of the front page's group list
@@ -68,6 +71,7 @@ public:
     Worksheet detailSheet;
 
 private:
+    void writeDetails();
     bool priceHidden() const { return in_.flags.Blank || in_.NoPriceRight; }
     void put(const Worksheet &sheet, int r, int k, const QVariant &value);
     void putText(const Worksheet &sheet, int r, int k, const QString &text);
@@ -90,4 +94,6 @@ private:
     int lineNumber_ = 1;
     int pageNumber_ = 1;
     float priceSum_ = 0, costSum_ = 0, profitSum_ = 0;
+    bool counting_ = false;   // a dry run: cells are not written, their rows are noted
+    int lastRow_ = -1;
 };
