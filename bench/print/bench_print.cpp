@@ -109,7 +109,7 @@ int main(int argc, char **argv)
         return Dialogs::Reply{Dialogs::Answer::Ok, QString()};
     });
 
-    const int rounds = 3;
+    const int rounds = 5;
     std::vector<qint64> whole, layer;
     QString written;
     for (int round = 0; round < rounds; ++round) {
@@ -125,10 +125,12 @@ int main(int argc, char **argv)
         written = w.LastWorkbookPath;
         layer.push_back(layerOnly(templatePath, rows, dir.filePath(QStringLiteral("layer.xlsx"))));
         std::printf("round %d: print %lld ms, layer alone %lld ms\n", round + 1, whole.back(), layer.back());
+        std::fflush(stdout);
     }
     Workbook check;
     if (written.isEmpty() || !check.open(written)) {
         std::fprintf(stderr, "the print wrote no workbook\n");
+        Shared.MainDb.close();
         return 1;
     }
     std::sort(whole.begin(), whole.end());
@@ -137,5 +139,6 @@ int main(int argc, char **argv)
     std::printf("median of %d rounds, %d lines\n", rounds, Lines);
     std::printf("RESULT print end_to_end_ms=%lld layer_ms=%lld ratio=%.2f\n", e, l,
                 double(e) / double(std::max<qint64>(l, 1)));
+    Shared.MainDb.close();   // before the application's end
     return 0;
 }

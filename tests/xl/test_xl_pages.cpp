@@ -233,9 +233,11 @@ private slots:
             all += text;
             if (single && page > 1)
                 continue;   // a long single sheet runs on without headings
-            QVERIFY2(text.contains(QStringLiteral("項次")) && text.contains(QStringLiteral("備註")),
+            // The last column: 利潤 on the cost front page, 備註 everywhere else.
+            const QString last = p.flags.CostLayout && page == 1 ? QStringLiteral("利潤") : QStringLiteral("備註");
+            QVERIFY2(text.contains(QStringLiteral("項次")) && text.contains(last),
                      qPrintable(QStringLiteral("page %1 lacks a column:\n%2").arg(page).arg(text)));
-            if (p.flags.CostLayout && page > 1)
+            if (p.flags.CostLayout)
                 QVERIFY(text.contains(QStringLiteral("利潤")));
             QVERIFY2(headingHeight(pdf, page) >= 7.5,
                      qPrintable(QStringLiteral("page %1: headings %2 pt high").arg(page).arg(headingHeight(pdf, page))));

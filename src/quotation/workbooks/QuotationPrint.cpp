@@ -131,9 +131,9 @@ int QuotationPrint::HeaderColumnBase() const
     return in_.layout == XlLayoutKind::Quotation && in_.flags.CostLayout ? 61 : 64;
 }
 
-int QuotationPrint::RowEstimate() const
+int QuotationPrint::RowEstimate()
 {
-    const int lines = int(printedLines(stats_.query(QStringLiteral("SELECT * FROM \"AlbyP\""))).size());
+    const int lines = int(printLines().size());
     if (in_.layout == XlLayoutKind::AreaPagesNoKinds) {
         const int areas = stats_.query(QStringLiteral("SELECT * FROM \"Aot\"")).recordCount();
         return 2 * areas + lines - 1;
@@ -407,16 +407,35 @@ void QuotationPrint::writeLineRow(const QVariantList &row, bool costColumns, int
     put(detailSheet, n, remarkOffset, at(row, 10));
 }
 
+const QList<QVariantList> &QuotationPrint::printLines()
+{
+    if (!printLines_) {
+        const Recordset lines = stats_.query(QStringLiteral("SELECT * FROM \"AlbyP\""));
+        printLines_ = printedLines(lines);
+        printLineFields_ = lines.fieldNames();
+    }
+    return *printLines_;
+}
+
+const QStringList &QuotationPrint::printLineFields()
+{
+    printLines();
+    return printLineFields_;
+}
+
 void QuotationPrint::readGroupSums(const QString &path, bool withCost)
 {
-    const Recordset sums = stats_.query(
-        QStringLiteral("SELECT SUM(\"Top\"), SUM(\"Toc\") FROM \"統計\" WHERE \"tre\" = ?"), {path});
-    if (sums.eof())
-        return;
-    const double top = sums.field(0).toDouble();
+    if (!groupSums_) {
+        // One query for every path: the sums of the lines whose tre equals the path.
+        groupSums_.emplace();
+        const Recordset sums = stats_.query(QStringLiteral(
+            "SELECT \"tre\", SUM(\"Top\"), SUM(\"Toc\") FROM \"統計\" GROUP BY \"tre\""));
+        for (const QVariantList &row : sums.rows())
+            groupSums_->insert(at(row, 0).toString(), {at(row, 1).toDouble(), at(row, 2).toDouble()});
+    }
+    const auto [top, toc] = groupSums_->value(path);
     priceSum_ = float(top);
     if (withCost) {
-        const double toc = sums.field(1).toDouble();
         costSum_ = float(toc);
         profitSum_ = float(top - toc);
     }
@@ -447,7 +466,7 @@ void QuotationPrint::writeFirstHeadings(const QStringList &parts)
 
 void QuotationPrint::WriteDetailRows()
 {
-    const QList<QVariantList> rows = printedLines(stats_.query(QStringLiteral("SELECT * FROM \"AlbyP\"")));
+    const QList<QVariantList> &rows = printLines();
     if (rows.isEmpty())
         return;
     const bool cost = in_.flags.CostColumns;
@@ -485,7 +504,7 @@ void QuotationPrint::WriteDetailRows()
 void QuotationPrint::WriteFlatList()
 {
     int n = stepper.outputRow;
-    for (const QVariantList &row : printedLines(stats_.query(QStringLiteral("SELECT * FROM \"AlbyP\"")))) {
+    for (const QVariantList &row : printLines()) {
         putNumber(detailSheet, n, 0, lineNumber_);
         putText(detailSheet, n, 1, itemText(row));
         put(detailSheet, n, 2, at(row, 3));
@@ -634,9 +653,8 @@ void QuotationPrint::WriteAreaDetailsNoKinds()
     const Recordset areas = stats_.query(QStringLiteral("SELECT * FROM \"Aot\""));
     if (areas.eof())
         return;
-    const Recordset lines = stats_.query(QStringLiteral("SELECT * FROM \"AlbyP\""));
-    const QList<QVariantList> rows = printedLines(lines);
-    const int aotCol = int(lines.fieldNames().indexOf(QStringLiteral("Aot")));
+    const QList<QVariantList> &rows = printLines();
+    const int aotCol = int(printLineFields().indexOf(QStringLiteral("Aot")));
     const bool price = !in_.NoPriceRight;
     qsizetype area = 0;
     auto areaField = [&](int f) { return area < areas.recordCount() ? at(areas.rows()[area], f) : QVariant(); };
@@ -686,7 +704,7 @@ void QuotationPrint::WriteAreaDetailsNoKinds()
 
 void QuotationPrint::WriteKindPageDetails()
 {
-    const QList<QVariantList> rows = printedLines(stats_.query(QStringLiteral("SELECT * FROM \"AlbyP\"")));
+    const QList<QVariantList> &rows = printLines();
     if (rows.isEmpty())
         return;
     QString current = at(rows[0], 0).toString();
