@@ -596,6 +596,31 @@ private slots:
         QFile::remove(w.LastWorkbookPath);
     }
 
+    void notAWorkbookIsTold()
+    {
+        // A file chosen in the dialog that is no workbook: told, with its path.
+        Shared.UserRights = 0x0FFF;
+        frmQ w;
+        w.doc.SetCellText(1, LineCol::Item, QStringLiteral("木門"));
+        const QString text = out.filePath(QStringLiteral("notes.xlsx"));
+        {
+            QFile f(text);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("just text");
+        }
+        qputenv("VOSK_SPREADSHEET", "true");
+        DialogScript script;
+        script.expectOpenFile(text);
+        script.expectMessage(QStringLiteral("無法開啟範本檔案\n") + QDir::toNativeSeparators(text))
+            .withIcon(Dialogs::Icon::Warning);
+        w.mPa->trigger();
+        QVERIFY(script.verify());
+        qunsetenv("VOSK_SPREADSHEET");
+        QVERIFY(w.LastWorkbookPath.isEmpty());
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(!w.ani->isVisible());
+    }
+
     void blankKindPagesPutsTheFlagBack()
     {
         Shared.UserRights = 0x0FFF;
