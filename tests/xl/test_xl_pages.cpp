@@ -193,8 +193,10 @@ private slots:
                           + files);
         QVERIFY(soffice.waitForFinished(280000));
         QCOMPARE(soffice.exitCode(), 0);
-        if (qEnvironmentVariableIsSet("VOSK_KEEP_PAGES"))   // to look at the pages
-            out_.setAutoRemove(false), qInfo() << "pages kept in" << out_.path();
+        if (qEnvironmentVariableIsSet("VOSK_KEEP_PAGES")) {   // to look at the pages
+            out_.setAutoRemove(false);
+            qInfo() << "pages kept in" << out_.path();
+        }
     }
 
     void onePagePerBlock_data()

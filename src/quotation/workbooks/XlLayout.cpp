@@ -105,8 +105,6 @@ int BlocksForRows(int rows, int blockHeight)
     return blockHeight > 0 && rows > 0 ? (rows - 1) / blockHeight + 1 : 1;
 }
 
-int PathLevels(const QString &path) { return int(path.count(QChar(0x2027))); }
-
 QString HeadingNumber(int level, int counter)
 {
     switch (level) {

@@ -75,8 +75,6 @@ int QuotationRowEstimate(bool singleSheet, bool noHierarchy, int grouping, int n
 bool IsEmptyPrintLine(const QVariantList &row);
 // Page blocks holding output rows 0 .. rows - 1 (at least one).
 int BlocksForRows(int rows, int blockHeight);
-// The number of levels of a path: its "‧" separators.
-int PathLevels(const QString &path);
 
 // Heading of level 1 to 4: the number cell (壹 / 一 / A / a) and the name cell (the
 // name behind 0 to 3 blanks).
