@@ -1,35 +1,20 @@
 #include "common/Helpers.h"
 
 #include "platform/textfile/TextFile.h"
+#include "platform/workbook/Spreadsheet.h"
 #include "shell/ProgramFolder.h"
 #include "shell/SharedState.h"
 
 #include <QCollator>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QThread>
 
 bool HasExcel()
 {
-    // Named in the settings: VOSK_SPREADSHEET, "none" for no spreadsheet. Tests set it
-    // to force either answer.
-    const QString named = qEnvironmentVariable("VOSK_SPREADSHEET");
-    if (!named.isEmpty())
-        return named != QLatin1String("none") && !QStandardPaths::findExecutable(named).isEmpty();
-    // Registered for .xlsx: a desktop entry that handles the workbook type.
-    QProcess p;
-    p.start(QStringLiteral("xdg-mime"),
-            {QStringLiteral("query"), QStringLiteral("default"),
-             QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet")});
-    if (p.waitForFinished(3000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0
-        && !p.readAllStandardOutput().trimmed().isEmpty())
-        return true;
-    for (const char *exe : {"libreoffice", "soffice", "localc", "gnumeric"})
-        if (!QStandardPaths::findExecutable(QLatin1String(exe)).isEmpty())
-            return true;
-    return false;
+    // The same rule that opens the written workbooks, so a print that passes this test can
+    // show its workbook.
+    return Spreadsheet::available();
 }
 
 void WaitSeconds(float seconds)

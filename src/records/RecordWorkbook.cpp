@@ -2,6 +2,7 @@
 
 #include "common/Helpers.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/workbook/Spreadsheet.h"
 #include "platform/workbook/Workbook.h"
 
 #include <QCoreApplication>
@@ -55,8 +56,7 @@ bool RecordWorkbook::openTemplate(Workbook &book, const QString &path)
 
 void RecordWorkbook::show(const Workbook &book)
 {
-    lastPath.clear();
-    book.show(&lastPath);
+    lastPath = ShowWorkbook(book);
 }
 
 QString RecordWorkbook::lastWritten()

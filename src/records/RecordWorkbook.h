@@ -16,7 +16,8 @@ void startAnimation(QProgressBar *ani);
 void stopAnimation(QProgressBar *ani);
 // Opens a template; a missing or damaged one is reported and gives false.
 bool openTemplate(Workbook &book, const QString &path);
-// Shows the filled workbook in the spreadsheet program; remembers where it was written.
+// Shows the filled workbook in the spreadsheet program (a failure is told with the
+// workbook's path); remembers where it was written.
 void show(const Workbook &book);
 // The file the last record print was written to (tests read it).
 QString lastWritten();

@@ -4,6 +4,7 @@
 #include "common/Twips.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/FlexGrid.h"
+#include "platform/workbook/Spreadsheet.h"
 #include "platform/workbook/Workbook.h"
 #include "shell/OpenMainDb.h"
 #include "shell/SharedState.h"
@@ -1228,8 +1229,7 @@ void frmEng::runExport(const QString &templateBase,
         reportError(e);
         return;
     }
-    if (!book.show())
-        Dialogs::msgBox(QStringLiteral("無法開啟試算表程式"), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+    ShowWorkbook(book);
 }
 
 static std::function<bool(Worksheet &, DbError *)> fromQuery(const QString &query,

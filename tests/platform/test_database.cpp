@@ -78,6 +78,20 @@ private slots:
         QVERIFY(!rs.field(0).isValid());
     }
 
+    void executeEachBindsEveryRowAndStopsAtAFailure()
+    {
+        QTemporaryDir dir;
+        const Database db = Database::create(dir.filePath("t.db"), nullptr);
+        QVERIFY(db.execute("CREATE TABLE t (a TEXT PRIMARY KEY, b REAL)"));
+        DbError e;
+        QVERIFY(db.executeEach("INSERT INTO t VALUES (?, ?)", {{"x", 1.5}, {"y'); --", QVariant()}}, &e));
+        QCOMPARE(db.query("SELECT a FROM t ORDER BY b").text(0), QString("y'); --"));
+        // the duplicate stops the run: the row after it is not written
+        QVERIFY(!db.executeEach("INSERT INTO t VALUES (?, ?)", {{"z", 2}, {"x", 3}, {"w", 4}}, &e));
+        QCOMPARE(e.number, int(DbErrors::DuplicateKey));
+        QCOMPARE(db.query("SELECT * FROM t").recordCount(), 3);
+    }
+
     void oneRowWritesFailWhenNoRowIsTouched()
     {
         QTemporaryDir dir;

@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 #include "XlsxFixture.h"
 
+#include "common/Helpers.h"
+#include "platform/workbook/Spreadsheet.h"
 #include "platform/workbook/Workbook.h"
 
 #include <QDir>
@@ -729,6 +731,77 @@ private slots:
         qputenv("VOSK_SPREADSHEET", "true");
         QVERIFY(!Workbook::openInSpreadsheet(path(QStringLiteral("missing.xlsx"))));
         qunsetenv("VOSK_SPREADSHEET");
+    }
+
+    void spreadsheetRuleDecidesCheckAndOpening_data()
+    {
+        // What the desktop holds (mimeapps.list default, desktop files) and whether a
+        // workbook can then be opened; the presence test must say the same.
+        QTest::addColumn<QString>("mimeapps");
+        QTest::addColumn<QString>("desktopFile");
+        QTest::addColumn<QString>("exec");
+        QTest::addColumn<bool>("opens");
+        const QString type = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
+        QTest::newRow("nothing registered") << "" << "" << "" << false;
+        QTest::newRow("default handler") << "[Default Applications]\n" + type + "=calc.desktop;\n"
+                                         << "calc.desktop" << "true --view %U" << true;
+        QTest::newRow("default whose program is missing")
+            << "[Default Applications]\n" + type + "=calc.desktop;\n" << "calc.desktop" << "no-such-calc %f" << false;
+        QTest::newRow("a desktop file listing the type") << "" << "sheets.desktop" << "true" << true;
+    }
+    void spreadsheetRuleDecidesCheckAndOpening()
+    {
+        QFETCH(QString, mimeapps);
+        QFETCH(QString, desktopFile);
+        QFETCH(QString, exec);
+        QFETCH(bool, opens);
+        QTemporaryDir xdg;
+        const QString apps = xdg.filePath(QStringLiteral("data/applications"));
+        QDir().mkpath(apps);
+        QDir().mkpath(xdg.filePath(QStringLiteral("config")));
+        auto write = [](const QString &file, const QString &text) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(text.toUtf8());
+        };
+        if (!mimeapps.isEmpty())
+            write(xdg.filePath(QStringLiteral("config/mimeapps.list")), mimeapps);
+        if (!desktopFile.isEmpty())
+            write(apps + '/' + desktopFile,
+                  "[Desktop Entry]\nType=Application\nName=Sheets\nExec=" + exec
+                      + "\nMimeType=application/vnd.openxmlformats-officedocument.spreadsheetml.sheet;\n");
+        const QByteArray keep[3] = {qgetenv("XDG_CONFIG_HOME"), qgetenv("XDG_DATA_HOME"), qgetenv("XDG_DATA_DIRS")};
+        qputenv("XDG_CONFIG_HOME", xdg.filePath(QStringLiteral("config")).toUtf8());
+        qputenv("XDG_DATA_HOME", xdg.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_DATA_DIRS", xdg.filePath(QStringLiteral("none")).toUtf8());
+        qputenv("XDG_CONFIG_DIRS", xdg.filePath(QStringLiteral("none")).toUtf8());
+        qunsetenv("VOSK_SPREADSHEET");
+
+        XlsxFixture f;
+        f.sheets << QStringLiteral("<sheetData/>");
+        QVERIFY(f.write(path(QStringLiteral("rule.xlsx"))));
+        QCOMPARE(Spreadsheet::available(), opens);
+        QCOMPARE(HasExcel(), opens);
+        QCOMPARE(Workbook::openInSpreadsheet(path(QStringLiteral("rule.xlsx"))), opens);
+
+        // A written workbook that cannot be shown is kept, and the user is told where it is.
+        Workbook wb;
+        QVERIFY(wb.open(path(QStringLiteral("rule.xlsx"))));
+        DialogScript script;
+        if (!opens)
+            script.expectMessage(QString()).withIcon(Dialogs::Icon::Warning);
+        const QString shown = ShowWorkbook(wb);
+        QVERIFY(script.verify());
+        QVERIFY(QFileInfo(shown).isFile());
+        if (!opens)
+            QCOMPARE(script.seen().first().text,
+                     QStringLiteral("無法開啟試算表程式\n活頁簿已存於：\n") + QDir::toNativeSeparators(shown));
+        QFile::remove(shown);
+
+        for (const auto &[name, value] : {std::pair{"XDG_CONFIG_HOME", keep[0]}, {"XDG_DATA_HOME", keep[1]},
+                                           {"XDG_DATA_DIRS", keep[2]}})
+            value.isNull() ? qunsetenv(name) : qputenv(name, value);
+        qunsetenv("XDG_CONFIG_DIRS");
     }
 };
 

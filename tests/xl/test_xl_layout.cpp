@@ -2,11 +2,30 @@
 // heading numbers, the amount in words and the header placeholders.
 #include "TestSupport.h"
 
+#include "quotation/editor/QuoteTree.h"
 #include "quotation/workbooks/XlLayout.h"
 
 class TestXlLayout : public QObject {
     Q_OBJECT
 private slots:
+    void rowEstimateReadsNodeTwoInCreationOrder()
+    {
+        // The estimate's node 2 is the second node created, not the first one shown.
+        QuoteTree t;
+        QuoteNode *livingRoom = t.addChild(t.root(), QStringLiteral("客廳"));
+        t.addChild(livingRoom, QStringLiteral("木作"));
+        t.addChild(livingRoom, QStringLiteral("油漆"));
+        QuoteNode *hall = t.insertBefore(livingRoom, QStringLiteral("玄關"));
+        QCOMPARE(t.root()->firstChild(), hall);
+        QCOMPARE(t.nodeAt(1), t.root());
+        QCOMPARE(t.nodeAt(2), livingRoom);
+        QCOMPARE(t.nodeAt(5), hall);
+        QVERIFY(!t.nodeAt(6));
+        t.remove(livingRoom);   // removed nodes leave no gap
+        QCOMPARE(t.nodeAt(2), hall);
+        QVERIFY(!t.nodeAt(3));
+    }
+
     void settingsParse()
     {
         const XlSettings d = XlSettings::parse("8", "A", "A1", "G39", "30");
@@ -76,10 +95,11 @@ private slots:
         QTest::addColumn<bool>("flat");
         QTest::addColumn<int>("grouping");
         QTest::addColumn<int>("estimate");
-        // 3 nodes besides the root, 10 lines, 3 subtotal groups, node 2 with 2 children
+        // 3 nodes besides the root, 10 lines, 3 subtotal groups, node 2 with 2 children;
+        // a single sheet adds the 13 rows of its totals
         QTest::newRow("grouping 1") << false << false << 1 << 16;
-        QTest::newRow("single sheet") << true << false << 1 << 28;
-        QTest::newRow("flat list") << true << true << 1 << 22;
+        QTest::newRow("single sheet") << true << false << 1 << 29;
+        QTest::newRow("flat list") << true << true << 1 << 23;
         QTest::newRow("grouping 2") << false << false << 2 << 14;
         QTest::newRow("grouping 0 counts no groups") << false << false << 0 << 13;
     }
@@ -89,6 +109,31 @@ private slots:
         QFETCH(bool, flat);
         QFETCH(int, grouping);
         QTEST(QuotationRowEstimate(single, flat, grouping, 4, 10, 3, 2), "estimate");
+    }
+
+    void emptyPrintLines_data()
+    {
+        QTest::addColumn<QVariantList>("row");
+        QTest::addColumn<bool>("empty");
+        const QVariantList blank{"Ｑ‧臥室", "", "", "", 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, "", "臥室"};
+        QTest::newRow("blank grid line") << blank << true;
+        QVariantList v = blank;
+        v[10] = QStringLiteral("待確認");
+        QTest::newRow("a remark only") << v << false;
+        v = blank;
+        v[4] = 2.0;
+        QTest::newRow("a quantity only") << v << false;
+        v = blank;
+        v[8] = 500.0;
+        QTest::newRow("a cost only") << v << false;
+        v = blank;
+        v[9] = 1.3;
+        QTest::newRow("a ratio alone prints nothing") << v << true;
+    }
+    void emptyPrintLines()
+    {
+        QFETCH(QVariantList, row);
+        QTEST(IsEmptyPrintLine(row), "empty");
     }
 
     void headings_data()

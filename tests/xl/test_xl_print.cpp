@@ -286,15 +286,76 @@ private slots:
 
     void singleSheetInsertsRows()
     {
-        fillStats(stats, path("Ｑ‧客廳", 25));   // flat list: 37 rows estimated, 7 inserted
+        // flat list: 25 lines and 13 rows of totals, 38 rows estimated, 8 inserted
+        fillStats(stats, path("Ｑ‧客廳", 25));
         QuotationPrintInput in = input(XlLayoutKind::Quotation);
         in.flags.SingleSheet = true;
         in.flags.NoHierarchy = true;
         Workbook before;
         QVERIFY(before.open(templ("PrintNF", "單張報價單.xlsx")));
         print(templ("PrintNF", "單張報價單.xlsx"), in);
-        QCOMPARE(result.sheet(1).rowHeight(38 + 7), before.sheet(1).rowHeight(38));
+        QCOMPARE(result.sheet(1).rowHeight(38 + 8), before.sheet(1).rowHeight(38));
         QCOMPARE(cell(1, "A32"), QStringLiteral("25"));
+        // the last remark stands on the table's last row, not below it
+        QCOMPARE(cell(1, "A45"), QStringLiteral("備註五"));
+        QCOMPARE(result.sheet(1).rowHeight(45), before.sheet(1).rowHeight(37));
+    }
+
+    void longGroupsStayInsideCopiedBlocks_data()
+    {
+        // A 62-line group fills three page blocks; the next group begins on a fourth.
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QString>("firstPath");
+        QTest::addColumn<QString>("secondPath");
+        QTest::addColumn<QString>("lastLineCell");
+        QTest::addColumn<QString>("subtotalCell");
+        QTest::newRow("kind pages") << int(XlLayoutKind::KindPages) << "Ｑ‧木作" << "Ｑ‧油漆" << "A88" << "B89";
+        QTest::newRow("area pages") << int(XlLayoutKind::AreaPages) << "Ｑ‧客廳‧木作" << "Ｑ‧臥室" << "A89" << "B90";
+    }
+    void longGroupsStayInsideCopiedBlocks()
+    {
+        QFETCH(int, layout);
+        QFETCH(QString, firstPath);
+        QFETCH(QString, secondPath);
+        QFETCH(QString, lastLineCell);
+        QFETCH(QString, subtotalCell);
+        fillStats(stats, path(firstPath, 62) + path(secondPath, 1));
+        QuotationPrintInput in = input(XlLayoutKind(layout));
+        in.KindsOnly = layout == int(XlLayoutKind::KindPages);
+        print(templ("PrintQ", "報價單.xlsx"), in);
+        QCOMPARE(breaks(saved, 2, "rowBreaks"), (QStringList{"39", "78", "117"}));
+        QCOMPARE(cell(2, lastLineCell), QStringLiteral("62"));
+        QCOMPARE(cell(2, subtotalCell), QStringLiteral("小計"));
+        QCOMPARE(cell(2, "A118"), QStringLiteral("甲設計"));     // the fourth block's header
+        QCOMPARE(cell(2, "A124"), QStringLiteral("項次"));   // the fourth block's frame
+        QCOMPARE(cell(2, "A125"), QStringLiteral("貳"));
+    }
+
+    void emptyLinesAreNotPrinted()
+    {
+        // A blank grid line (every cell empty) inside a leaf and a leaf of blank lines only.
+        fillStats(stats, path("Ｑ‧客廳‧木作", 2) + path("Ｑ‧臥室", 1));
+        for (const auto &[tre, aot, t, sn, sot] :
+             {std::tuple{"Ｑ‧客廳‧木作", "客廳", QVariant("木作"), 1, 3}, {"Ｑ‧廚房", "廚房", QVariant(), 3, 5}})
+            QVERIFY(stats.insertRow(QStringLiteral("統計"),
+                                    {QString::fromUtf8(tre), QString(), QString(), QString(), 0.0, 0.0, 0.0, 0.0, 0.0,
+                                     0.0, QString(), QString::fromUtf8(aot), t, sn, sot}));
+        for (XlLayoutKind layout : {XlLayoutKind::Quotation, XlLayoutKind::AreaPages}) {
+            QuotationPrintInput in = input(layout);
+            in.flags.AreaFrontPage = true;
+            print(templ("PrintQ", "報價單.xlsx"), in);
+            const QStringList b = layout == XlLayoutKind::Quotation
+                ? QStringList{"客廳", " 木作", "品1", "品2", "小計", "臥室", "品1", "小計", ""}
+                : QStringList{"客廳", " 木作", "品1", "品2", "小計"};
+            for (int i = 0; i < b.size(); ++i)
+                QCOMPARE(result.sheet(2).text(8 + i, 2), b[i]);
+            if (layout == XlLayoutKind::AreaPages) {
+                QCOMPARE(cell(2, "B47"), QStringLiteral("臥室"));
+                QCOMPARE(cell(2, "B49"), QStringLiteral("小計"));
+                QCOMPARE(cell(2, "F49"), QStringLiteral("100"));
+                QVERIFY(breaks(saved, 2, "rowBreaks") == QStringList{"39"});
+            }
+        }
     }
 
     void kindPages()
@@ -505,6 +566,59 @@ private slots:
         QCOMPARE(cell(2, "F11"), QStringLiteral("500"));
         QCOMPARE(cell(2, "A12"), QStringLiteral("貳"));
         QFile::remove(w.LastWorkbookPath);
+    }
+
+    void spreadsheetThatCannotStartKeepsTheWorkbook()
+    {
+        // The named spreadsheet exists but cannot be started: the print is written, kept,
+        // and the user is told where it is.
+        Shared.UserRights = 0x0FFF;
+        frmQ w;
+        w.doc.SetCellText(1, LineCol::Item, QStringLiteral("木門"));
+        const QString broken = out.filePath(QStringLiteral("broken-calc"));
+        {
+            QFile f(broken);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("#!/no/such/interpreter\n");
+        }
+        QVERIFY(QFile::setPermissions(broken, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv("VOSK_SPREADSHEET", broken.toUtf8());
+        QVERIFY(HasExcel());
+        DialogScript script;
+        script.expectOpenFile(templ("PrintQ", "報價單.xlsx"));
+        script.expectMessage(QStringLiteral("無法開啟試算表程式")).containing().withIcon(Dialogs::Icon::Warning);
+        w.mPa->trigger();
+        QVERIFY(script.verify());
+        qunsetenv("VOSK_SPREADSHEET");
+        QVERIFY(QFileInfo(w.LastWorkbookPath).isFile());
+        QVERIFY(script.seen().last().text.endsWith(QDir::toNativeSeparators(w.LastWorkbookPath)));
+        QVERIFY(QFileInfo(w.LastWorkbookPath).isAbsolute());
+        QFile::remove(w.LastWorkbookPath);
+    }
+
+    void notAWorkbookIsTold()
+    {
+        // A file chosen in the dialog that is no workbook: told, with its path.
+        Shared.UserRights = 0x0FFF;
+        frmQ w;
+        w.doc.SetCellText(1, LineCol::Item, QStringLiteral("木門"));
+        const QString text = out.filePath(QStringLiteral("notes.xlsx"));
+        {
+            QFile f(text);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("just text");
+        }
+        qputenv("VOSK_SPREADSHEET", "true");
+        DialogScript script;
+        script.expectOpenFile(text);
+        script.expectMessage(QStringLiteral("無法開啟範本檔案\n") + QDir::toNativeSeparators(text))
+            .withIcon(Dialogs::Icon::Warning);
+        w.mPa->trigger();
+        QVERIFY(script.verify());
+        qunsetenv("VOSK_SPREADSHEET");
+        QVERIFY(w.LastWorkbookPath.isEmpty());
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(!w.ani->isVisible());
     }
 
     void blankKindPagesPutsTheFlagBack()

@@ -5,6 +5,7 @@
 #include "quotation/workbooks/frmXlSet.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -99,6 +100,37 @@ private slots:
         QCOMPARE(Shared.XlRowsPerPage, QStringLiteral("28"));
         QVERIFY(Shared.XlFixedHeader);
         QVERIFY(w.isVisible());   // the window stays open
+    }
+
+    void applyAttemptsBothFiles_data()
+    {
+        QTest::addColumn<QString>("blocked");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("Xp.ini blocked") << "Xp.ini" << "fastP.ini";
+        QTest::newRow("fastP.ini blocked") << "fastP.ini" << "Xp.ini";
+    }
+    void applyAttemptsBothFiles()
+    {
+        // A file that cannot be written (here a folder in its place) is told with its path,
+        // and the other file is written all the same.
+        QFETCH(QString, blocked);
+        QFETCH(QString, written);
+        ProgramFolderFixture fx;
+        frmXlSet w;
+        w.show();
+        QVERIFY(QFile::remove(fx.file(blocked)));
+        QVERIFY(QDir().mkpath(fx.file(blocked)));
+        QVERIFY(QFile::remove(fx.file(written)));
+        w.txtRow->setText(QStringLiteral("9"));
+        w.ckf->setChecked(true);
+        DialogScript script;
+        script.expectMessage(QStringLiteral("列印設定無法存檔\n") + QDir::toNativeSeparators(fx.file(blocked)))
+            .withIcon(Dialogs::Icon::Warning);
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        QVERIFY(script.verify());
+        QVERIFY(QFileInfo(fx.file(written)).isFile());
+        QCOMPARE(Shared.XlStartRow, QStringLiteral("9"));
+        QVERIFY(Shared.XlFixedHeader);
     }
 
     void leaveWritesNothing()

@@ -17,7 +17,8 @@
 //   number REF STYLE N ...            numbers to the right of REF
 //   fill RANGE STYLE                  the style on every cell of the range, no value
 //   merge RANGE
-//   page portrait|landscape [paper=N] [fit-width]
+//   page portrait|landscape [paper=N] [fit-width] [scale=PERCENT]
+//                                     fit-width: one page wide, as many pages tall as needed
 //   margins LEFT RIGHT TOP BOTTOM HEADER FOOTER                  in inches
 //   print-area RANGE
 //   print-titles ROWS
@@ -91,6 +92,7 @@ struct Sheet {
     std::vector<std::string> merges;
     bool landscape = false, fitWidth = false;
     std::string paper = "9";
+    std::string scale;
     std::vector<std::string> margins = {"0.4", "0.4", "0.6", "0.6", "0.3", "0.3"};
     std::string printArea, printTitles;
 };
@@ -352,6 +354,7 @@ void Generator::statement(const std::string &where, const std::vector<std::strin
             option(w[i], &k, &v);
             if (k == "paper") sheet(where).paper = v;
             else if (k == "fit-width") sheet(where).fitWidth = true;
+            else if (k == "scale") sheet(where).scale = v;
             else fail(where, "unknown page option " + k);
         }
     } else if (op == "margins") {
@@ -503,7 +506,8 @@ std::string Generator::sheetXml(const Sheet &s, bool first)
     }
     out += "<pageMargins left=\"" + s.margins[0] + "\" right=\"" + s.margins[1] + "\" top=\"" + s.margins[2]
         + "\" bottom=\"" + s.margins[3] + "\" header=\"" + s.margins[4] + "\" footer=\"" + s.margins[5] + "\"/>";
-    out += "<pageSetup paperSize=\"" + s.paper + "\"" + (s.fitWidth ? " fitToHeight=\"0\"" : "")
+    out += "<pageSetup paperSize=\"" + s.paper + "\"" + (s.scale.empty() ? "" : " scale=\"" + s.scale + "\"")
+        + (s.fitWidth ? " fitToWidth=\"1\" fitToHeight=\"0\"" : "")
         + " orientation=\"" + (s.landscape ? "landscape" : "portrait") + "\"/>";
     out += "</worksheet>";
     return out;

@@ -236,6 +236,31 @@ bool Database::execute(const QString &sql, const QVariantList &params, DbError *
     return runQuery(q, sql, params, error);
 }
 
+bool Database::executeEach(const QString &sql, const QList<QVariantList> &paramRows,
+                           DbError *error) const
+{
+    if (!d_)
+        return notOpen(error);
+    QSqlQuery q(connection());
+    if (!q.prepare(sql)) {
+        if (error)
+            *error = toDbError(q.lastError());
+        return false;
+    }
+    for (const QVariantList &params : paramRows) {
+        for (int i = 0; i < params.size(); ++i)
+            q.bindValue(i, params[i]);
+        if (!q.exec()) {
+            if (error)
+                *error = toDbError(q.lastError());
+            return false;
+        }
+    }
+    if (error)
+        *error = {};
+    return true;
+}
+
 int Database::executeCount(const QString &sql, const QVariantList &params, DbError *error) const
 {
     if (!d_) {

@@ -74,6 +74,10 @@ public:
                     DbError *error = nullptr) const;
     bool execute(const QString &sql, const QVariantList &params = {},
                  DbError *error = nullptr) const;
+    // Runs one statement once for each parameter list, prepared once (bulk inserts); stops
+    // at the first failure.
+    bool executeEach(const QString &sql, const QList<QVariantList> &paramRows,
+                     DbError *error = nullptr) const;
     // Runs an UPDATE or DELETE meant for exactly one row: touching no row is an error
     // (3167: the record was deleted or changed meanwhile), so a save never reports
     // success for a write that stored nothing.

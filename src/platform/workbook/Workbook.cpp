@@ -1,14 +1,13 @@
 #include "platform/workbook/Workbook.h"
+
+#include "platform/workbook/Spreadsheet.h"
 #include "platform/workbook/WorkbookParts.h"
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
-#include <QUrl>
 #include <cstring>
 #include <zip.h>
 
@@ -300,14 +299,7 @@ QString Workbook::saveToCache() const
 
 bool Workbook::openInSpreadsheet(const QString &path)
 {
-    if (!QFileInfo(path).isFile())
-        return false;
-    const QString named = qEnvironmentVariable("VOSK_SPREADSHEET");
-    if (!named.isEmpty()) {
-        const QString program = QStandardPaths::findExecutable(named);
-        return !program.isEmpty() && QProcess::startDetached(program, {path});
-    }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return Spreadsheet::open(path);
 }
 
 bool Workbook::show(QString *savedPath) const

@@ -29,8 +29,7 @@ public:
     // Saves under the user's cache folder with a name made of the template's base name and
     // a time stamp; returns the path, "" on failure.
     QString saveToCache() const;
-    // Opens a file in the spreadsheet program: the one named by VOSK_SPREADSHEET, else
-    // the desktop's handler for the file type. No shell is involved.
+    // Opens a file in the spreadsheet program (Spreadsheet::open). No shell is involved.
     static bool openInSpreadsheet(const QString &path);
     // saveToCache and openInSpreadsheet: the filled workbook shown to the user, unsaved
     // by any name of theirs.

@@ -1,5 +1,7 @@
 #include "quotation/editor/QuoteTree.h"
 
+#include <algorithm>
+
 int QuoteNode::depth() const
 {
     int d = 0;
@@ -50,6 +52,17 @@ void QuoteTree::clear()
     root_->key = RootName;
     byKey_.clear();
     byKey_.insert(root_->key, root_.get());
+    created_ = 0;
+}
+
+QuoteNode *QuoteTree::nodeAt(int index) const
+{
+    if (index < 1 || index > count())
+        return nullptr;
+    QList<QuoteNode *> nodes = byKey_.values();
+    std::sort(nodes.begin(), nodes.end(),
+              [](const QuoteNode *a, const QuoteNode *b) { return a->created < b->created; });
+    return nodes[index - 1];
 }
 
 QuoteNode *QuoteTree::attach(QuoteNode *parent, int position, const QString &name)
@@ -61,6 +74,7 @@ QuoteNode *QuoteTree::attach(QuoteNode *parent, int position, const QString &nam
     node->name = name;
     node->key = key;
     node->parent = parent;
+    node->created = ++created_;
     QuoteNode *raw = node.get();
     parent->children.insert(parent->children.begin() + position, std::move(node));
     byKey_.insert(key, raw);

@@ -15,6 +15,7 @@ struct QuoteNode {
     QString name;
     QString key;                 // full path
     QuoteNode *parent = nullptr;
+    int created = 0;             // creation order: 0 the root, then 1, 2, ... as added
     std::vector<std::unique_ptr<QuoteNode>> children;
 
     bool isLeaf() const { return children.empty(); }
@@ -41,6 +42,9 @@ public:
     QuoteNode *find(const QString &key) const { return byKey_.value(key); }
     int count() const { return int(byKey_.size()); }
     bool rootAlone() const { return root_->children.empty(); }
+    // The node collection in creation order, 1-based (1 is the root), as the print
+    // estimates name nodes; removed nodes leave no gap. nullptr past the end.
+    QuoteNode *nodeAt(int index) const;
 
     // Adds a node after the parent's last child; nullptr when the key is taken.
     QuoteNode *addChild(QuoteNode *parent, const QString &name);
@@ -63,4 +67,5 @@ private:
 
     std::unique_ptr<QuoteNode> root_;
     QHash<QString, QuoteNode *> byKey_;
+    int created_ = 0;
 };

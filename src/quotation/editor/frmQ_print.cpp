@@ -5,6 +5,7 @@
 #include "common/Helpers.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/tree/TreeView.h"
+#include "platform/workbook/Spreadsheet.h"
 #include "platform/workbook/Workbook.h"
 #include "quotation/editor/LineGrid.h"
 #include "quotation/editor/frmPe.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -182,8 +184,8 @@ void frmQ::runLayout(XlLayoutKind layout)
     in.header.salesperson = Shared.HeaderSalesperson;
     in.pageEnd = frmPe->values();
     in.treeNodes = doc.tree.count();
-    const QuoteNode *first = doc.tree.root()->firstChild();
-    in.node2Children = first ? int(first->children.size()) : 0;
+    const QuoteNode *second = doc.tree.nodeAt(2);
+    in.node2Children = second ? int(second->children.size()) : 0;
 
     const QString path = Dialogs::openFile(QStringLiteral("輸出檔案"), PrintTemplateFolder,
                                            PrintTemplateFile,
@@ -202,11 +204,16 @@ void frmQ::runLayout(XlLayoutKind layout)
 
     Workbook wb;
     LastWorkbookPath.clear();
-    if (wb.open(path)) {
+    const bool opened = wb.open(path);
+    if (opened)
         QuotationPrint(wb, StatsDb, in).run();
-        wb.show(&LastWorkbookPath);
-    }
     ani->hide();
     ani->setEnabled(false);
     QApplication::restoreOverrideCursor();
+    if (!opened) {
+        Dialogs::msgBox(QStringLiteral("無法開啟範本檔案\n") + QDir::toNativeSeparators(path),
+                        Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+        return;
+    }
+    LastWorkbookPath = ShowWorkbook(wb);
 }

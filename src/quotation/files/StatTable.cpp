@@ -24,6 +24,8 @@ bool FillStatTable(const Database &statsDb, const QList<GridRow> &rootView, DbEr
                                .arg(sqlName(StatTable));
     QString path;
     int block = 0;
+    QList<QVariantList> rows;
+    rows.reserve(rootView.size());
     for (int r = 1; r <= rootView.size(); ++r) {
         const GridRow &row = rootView[r - 1];
         const QString rowPath = row.value(LineCol::Path);
@@ -44,9 +46,11 @@ bool FillStatTable(const Database &statsDb, const QList<GridRow> &rootView, DbEr
         values << (parts.size() > 1 ? QVariant(parts[1]) : nullText());
         values << (parts.size() > 2 ? QVariant(parts[2]) : nullText());
         values << block << r;
-        if (!statsDb.execute(insert, values, error))
-            return false;
+        rows << values;
     }
+    // One prepared statement for all rows: a print of thousands of lines waits on this.
+    if (!statsDb.executeEach(insert, rows, error))
+        return false;
     return t.commit(error);
 }
 

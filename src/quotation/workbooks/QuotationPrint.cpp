@@ -15,6 +15,17 @@ QString itemText(const QVariantList &row) { return at(row, 1).toString() + at(ro
 
 bool checked(Qt::CheckState s) { return s == Qt::Checked; }
 
+// The lines of a query that are printed: entirely empty lines left out.
+QList<QVariantList> printedLines(const Recordset &lines)
+{
+    QList<QVariantList> out;
+    out.reserve(lines.rows().size());
+    for (const QVariantList &row : lines.rows())
+        if (!IsEmptyPrintLine(row))
+            out.append(row);
+    return out;
+}
+
 }   // namespace
 
 std::optional<qint16> StatGroupMode(XlLayoutKind layout, qint16 grouping)
@@ -58,14 +69,19 @@ void QuotationPrint::run()
     if (frontPage)
         WriteTotalsBlock();
     PrepareDetailSheet();
+    writeDetails();
+    if (single)
+        WriteSingleSheetTotals();
+}
+
+void QuotationPrint::writeDetails()
+{
     switch (in_.layout) {
     case XlLayoutKind::Quotation:
-        if (single && in_.flags.NoHierarchy)
+        if (in_.flags.SingleSheet && in_.flags.NoHierarchy)
             WriteFlatList();
         else
             WriteDetailRows();
-        if (single)
-            WriteSingleSheetTotals();
         break;
     case XlLayoutKind::AreaPages:
         WriteAreaDetails();
@@ -83,16 +99,28 @@ void QuotationPrint::run()
 
 void QuotationPrint::put(const Worksheet &sheet, int r, int k, const QVariant &value)
 {
+    if (counting_) {
+        lastRow_ = qMax(lastRow_, r);
+        return;
+    }
     Worksheet(sheet).setValue(dataRow(s_, r), dataColumn(s_, k), value);
 }
 
 void QuotationPrint::putText(const Worksheet &sheet, int r, int k, const QString &text)
 {
+    if (counting_) {
+        lastRow_ = qMax(lastRow_, r);
+        return;
+    }
     Worksheet(sheet).setText(dataRow(s_, r), dataColumn(s_, k), text);
 }
 
 void QuotationPrint::putNumber(const Worksheet &sheet, int r, int k, double value)
 {
+    if (counting_) {
+        lastRow_ = qMax(lastRow_, r);
+        return;
+    }
     Worksheet(sheet).setNumber(dataRow(s_, r), dataColumn(s_, k), value);
 }
 
@@ -103,9 +131,9 @@ int QuotationPrint::HeaderColumnBase() const
     return in_.layout == XlLayoutKind::Quotation && in_.flags.CostLayout ? 61 : 64;
 }
 
-int QuotationPrint::RowEstimate() const
+int QuotationPrint::RowEstimate()
 {
-    const int lines = stats_.query(QStringLiteral("SELECT * FROM \"AlbyP\"")).recordCount();
+    const int lines = int(printLines().size());
     if (in_.layout == XlLayoutKind::AreaPagesNoKinds) {
         const int areas = stats_.query(QStringLiteral("SELECT * FROM \"Aot\"")).recordCount();
         return 2 * areas + lines - 1;
@@ -117,33 +145,20 @@ int QuotationPrint::RowEstimate() const
                                 lines, groups, in_.node2Children);
 }
 
-int QuotationPrint::PageEstimate() const
+int QuotationPrint::PageEstimate()
 {
-    const int perPage = s_.rowsPerPage;
-    if (in_.layout == XlLayoutKind::AreaPages) {
-        const Recordset areas = stats_.query(QStringLiteral("SELECT * FROM \"AotS\""));
-        int pages = areas.recordCount();
-        for (const QVariantList &area : areas.rows()) {
-            int count = at(area, 2).toInt();
-            const Recordset paths = stats_.query(
-                QStringLiteral("SELECT \"Tre\" FROM \"SAoT\" WHERE \"AoT\" = ?"), {at(area, 0)});
-            for (const QVariantList &p : paths.rows())
-                count += PathLevels(at(p, 0).toString());
-            if (count + 2 > perPage)
-                ++pages;
-        }
-        return pages;
-    }
-    const qint16 g = in_.flags.Grouping;
-    if (g != 1 && g != 2)
-        return 0;
-    const Recordset paths = stats_.query(g == 1 ? QStringLiteral("SELECT * FROM \"SAoT\"")
-                                                : QStringLiteral("SELECT * FROM \"ST\""));
-    int pages = paths.recordCount();
-    for (const QVariantList &p : paths.rows())
-        if (ReadNumber(at(p, 0).toString()) + 1 + PathLevels(at(p, 2).toString()) > perPage)
-            ++pages;
-    return pages;
+    const RowStepper keptStepper = stepper;
+    const HeadingCounters keptCounters = counters_;
+    const int keptLine = lineNumber_, keptPage = pageNumber_;
+    counting_ = true;
+    lastRow_ = -1;
+    writeDetails();
+    counting_ = false;
+    stepper = keptStepper;
+    counters_ = keptCounters;
+    lineNumber_ = keptLine;
+    pageNumber_ = keptPage;
+    return BlocksForRows(lastRow_ + 1, s_.blockHeight());
 }
 
 // --- header ---
@@ -321,9 +336,11 @@ void QuotationPrint::PrepareDetailSheet()
             detailSheet.insertRows(10, extra);
         return;
     }
-    const int copies = quotation || in_.layout == XlLayoutKind::AreaPagesNoKinds
-        ? PageCopiesForRows(RowEstimate(), s_.rowsPerPage)
-        : PageCopiesForPages(PageEstimate());
+    // The row estimate may give a block more than the rows fill (kept, as the layout has
+    // always printed it), never fewer.
+    int copies = PageCopiesForPages(PageEstimate());
+    if (quotation || in_.layout == XlLayoutKind::AreaPagesNoKinds)
+        copies = qMax(copies, PageCopiesForRows(RowEstimate(), s_.rowsPerPage));
     for (int i = 1; i <= copies; ++i)
         copyPageBlock(i);
 }
@@ -390,16 +407,35 @@ void QuotationPrint::writeLineRow(const QVariantList &row, bool costColumns, int
     put(detailSheet, n, remarkOffset, at(row, 10));
 }
 
+const QList<QVariantList> &QuotationPrint::printLines()
+{
+    if (!printLines_) {
+        const Recordset lines = stats_.query(QStringLiteral("SELECT * FROM \"AlbyP\""));
+        printLines_ = printedLines(lines);
+        printLineFields_ = lines.fieldNames();
+    }
+    return *printLines_;
+}
+
+const QStringList &QuotationPrint::printLineFields()
+{
+    printLines();
+    return printLineFields_;
+}
+
 void QuotationPrint::readGroupSums(const QString &path, bool withCost)
 {
-    const Recordset sums = stats_.query(
-        QStringLiteral("SELECT SUM(\"Top\"), SUM(\"Toc\") FROM \"統計\" WHERE \"tre\" = ?"), {path});
-    if (sums.eof())
-        return;
-    const double top = sums.field(0).toDouble();
+    if (!groupSums_) {
+        // One query for every path: the sums of the lines whose tre equals the path.
+        groupSums_.emplace();
+        const Recordset sums = stats_.query(QStringLiteral(
+            "SELECT \"tre\", SUM(\"Top\"), SUM(\"Toc\") FROM \"統計\" GROUP BY \"tre\""));
+        for (const QVariantList &row : sums.rows())
+            groupSums_->insert(at(row, 0).toString(), {at(row, 1).toDouble(), at(row, 2).toDouble()});
+    }
+    const auto [top, toc] = groupSums_->value(path);
     priceSum_ = float(top);
     if (withCost) {
-        const double toc = sums.field(1).toDouble();
         costSum_ = float(toc);
         profitSum_ = float(top - toc);
     }
@@ -430,12 +466,11 @@ void QuotationPrint::writeFirstHeadings(const QStringList &parts)
 
 void QuotationPrint::WriteDetailRows()
 {
-    const Recordset lines = stats_.query(QStringLiteral("SELECT * FROM \"AlbyP\""));
-    if (lines.eof())
+    const QList<QVariantList> &rows = printLines();
+    if (rows.isEmpty())
         return;
     const bool cost = in_.flags.CostColumns;
     const int remark = in_.flags.CostLayout ? 9 : 6;
-    const QList<QVariantList> &rows = lines.rows();
 
     QString current = at(rows[0], 0).toString();
     QStringList parts = current.split(Sep);
@@ -468,9 +503,8 @@ void QuotationPrint::WriteDetailRows()
 
 void QuotationPrint::WriteFlatList()
 {
-    const Recordset lines = stats_.query(QStringLiteral("SELECT * FROM \"AlbyP\""));
     int n = stepper.outputRow;
-    for (const QVariantList &row : lines.rows()) {
+    for (const QVariantList &row : printLines()) {
         putNumber(detailSheet, n, 0, lineNumber_);
         putText(detailSheet, n, 1, itemText(row));
         put(detailSheet, n, 2, at(row, 3));
@@ -522,12 +556,23 @@ void QuotationPrint::WriteAreaDetails()
 {
     const Recordset areas = stats_.query(QStringLiteral("SELECT * FROM \"AotS\""));
     const Recordset lines = stats_.query(QStringLiteral("SELECT * FROM \"統計\" ORDER BY \"sot\""));
-    if (lines.eof())
+    const QList<QVariantList> rows = printedLines(lines);
+    if (rows.isEmpty())
         return;
     const int treCol = int(lines.fieldNames().indexOf(QStringLiteral("tre")));
     const int aotCol = int(lines.fieldNames().indexOf(QStringLiteral("AoT")));
-    qsizetype area = 0;
-    auto areaField = [&](int f) { return area < areas.recordCount() ? at(areas.rows()[area], f) : QVariant(); };
+    qsizetype area = -1;
+    auto areaField = [&](int f) {
+        return area >= 0 && area < areas.recordCount() ? at(areas.rows()[area], f) : QVariant();
+    };
+    // The next area of AotS, skipping areas whose lines are all empty (not printed).
+    auto nextArea = [&](const QString &name) {
+        qsizetype i = area + 1;
+        while (i < areas.recordCount() && at(areas.rows()[i], 0).toString() != name)
+            ++i;
+        area = i < areas.recordCount() ? i : area + 1;
+    };
+    nextArea(at(rows[0], aotCol).toString());
     QString currentArea = areaField(0).toString();
     const bool price = !in_.NoPriceRight;
 
@@ -550,7 +595,6 @@ void QuotationPrint::WriteAreaDetails()
     };
     auto inner = [](const QStringList &parts) { return parts.mid(2).join(Sep); };
 
-    const QList<QVariantList> &rows = lines.rows();
     QStringList previous = at(rows[0], treCol).toString().split(Sep);
     writeHeading(1, counters_.c[1], currentArea);
     stepper.step();
@@ -577,7 +621,7 @@ void QuotationPrint::WriteAreaDetails()
                 stepper.outputRow += h - s_.rowsPerPage + 1;
             else
                 stepper.outputRow += 1;
-            ++area;
+            nextArea(at(row, aotCol).toString());
             currentArea = areaField(0).toString();
             ++counters_.c[1];
             counters_.clearBelow(1);
@@ -609,8 +653,8 @@ void QuotationPrint::WriteAreaDetailsNoKinds()
     const Recordset areas = stats_.query(QStringLiteral("SELECT * FROM \"Aot\""));
     if (areas.eof())
         return;
-    const Recordset lines = stats_.query(QStringLiteral("SELECT * FROM \"AlbyP\""));
-    const int aotCol = int(lines.fieldNames().indexOf(QStringLiteral("Aot")));
+    const QList<QVariantList> &rows = printLines();
+    const int aotCol = int(printLineFields().indexOf(QStringLiteral("Aot")));
     const bool price = !in_.NoPriceRight;
     qsizetype area = 0;
     auto areaField = [&](int f) { return area < areas.recordCount() ? at(areas.rows()[area], f) : QVariant(); };
@@ -628,7 +672,6 @@ void QuotationPrint::WriteAreaDetailsNoKinds()
 
     writeHeading();
     stepper.step();
-    const QList<QVariantList> &rows = lines.rows();
     for (qsizetype i = 0; i < rows.size();) {
         const QVariantList &row = rows[i];
         // Past the last area the line counts as the current area's, so the loop ends.
@@ -661,10 +704,9 @@ void QuotationPrint::WriteAreaDetailsNoKinds()
 
 void QuotationPrint::WriteKindPageDetails()
 {
-    const Recordset lines = stats_.query(QStringLiteral("SELECT * FROM \"AlbyP\""));
-    if (lines.eof())
+    const QList<QVariantList> &rows = printLines();
+    if (rows.isEmpty())
         return;
-    const QList<QVariantList> &rows = lines.rows();
     QString current = at(rows[0], 0).toString();
     QStringList parts = current.split(Sep);
     readGroupSums(current, false);

@@ -9,6 +9,9 @@
 #include "quotation/editor/PageEnd.h"
 #include "quotation/workbooks/XlLayout.h"
 
+#include <QHash>
+#include <optional>
+
 enum class XlLayoutKind { Quotation, AreaPages, AreaPagesNoKinds, KindPages };
 
 // The print flags of the quotation window.
@@ -57,9 +60,12 @@ public:
     void WriteAreaDetailsNoKinds();
     void WriteKindPageDetails();
 
-    // The frame's counts, taken from the statistics queries.
-    int RowEstimate() const;
-    int PageEstimate() const;
+    // The frame's counts. RowEstimate: rows of the details estimated from the statistics
+    // queries (entirely empty lines left out). PageEstimate: the page blocks the detail
+    // writer really fills, found by running it without writing a cell, so that no row
+    // lands below the last copied block.
+    int RowEstimate();
+    int PageEstimate();
     int HeaderColumnBase() const;
 
     int groupRows = 0;      // rows of the front page's group list
@@ -68,6 +74,10 @@ public:
     Worksheet detailSheet;
 
 private:
+    void writeDetails();
+    // AlbyP's printed lines and the sums of every path, each read once per print.
+    const QList<QVariantList> &printLines();
+    const QStringList &printLineFields();
     bool priceHidden() const { return in_.flags.Blank || in_.NoPriceRight; }
     void put(const Worksheet &sheet, int r, int k, const QVariant &value);
     void putText(const Worksheet &sheet, int r, int k, const QString &text);
@@ -90,4 +100,9 @@ private:
     int lineNumber_ = 1;
     int pageNumber_ = 1;
     float priceSum_ = 0, costSum_ = 0, profitSum_ = 0;
+    std::optional<QList<QVariantList>> printLines_;
+    QStringList printLineFields_;
+    std::optional<QHash<QString, QPair<double, double>>> groupSums_;
+    bool counting_ = false;   // a dry run: cells are not written, their rows are noted
+    int lastRow_ = -1;
 };

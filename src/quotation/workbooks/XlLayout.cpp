@@ -76,18 +76,34 @@ int PageCopiesForPages(int pageEstimate) { return pageEstimate > 1 ? pageEstimat
 int QuotationRowEstimate(bool singleSheet, bool noHierarchy, int grouping, int nodes, int lines,
                          int subtotalGroups, int node2Children)
 {
+    // The single sheet's totals take 13 rows under the details: a blank row, two fee
+    // rows, a blank row, 合計, 稅金, 總價, the amount in words and five remarks.
     if (singleSheet && noHierarchy)
-        return lines + 12;
+        return lines + 13;
     const int s = grouping >= 1 && grouping <= 3 ? subtotalGroups : 0;
     int e = nodes + lines + s - 1;
     if (grouping == 2)
         e -= node2Children;
     if (singleSheet)
-        e += 12;
+        e += 13;
     return e;
 }
 
-int PathLevels(const QString &path) { return int(path.count(QChar(0x2027))); }
+bool IsEmptyPrintLine(const QVariantList &row)
+{
+    for (int i : {1, 2, 3, 10})
+        if (i < row.size() && !row[i].toString().isEmpty())
+            return false;
+    for (int i = 4; i <= 8; ++i)
+        if (i < row.size() && row[i].toDouble() != 0)
+            return false;
+    return true;
+}
+
+int BlocksForRows(int rows, int blockHeight)
+{
+    return blockHeight > 0 && rows > 0 ? (rows - 1) / blockHeight + 1 : 1;
+}
 
 QString HeadingNumber(int level, int counter)
 {

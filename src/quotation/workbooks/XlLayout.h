@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 // The Excel print settings (Xp.ini) read as the layouts use them. A cell name is one
 // column letter followed by the row number; a column is the letter's code minus 64.
@@ -68,8 +69,12 @@ int PageCopiesForPages(int pageEstimate);
 // groups, C children of the tree's node 2.
 int QuotationRowEstimate(bool singleSheet, bool noHierarchy, int grouping, int nodes, int lines,
                          int subtotalGroups, int node2Children);
-// The number of levels of a path: its "‧" separators.
-int PathLevels(const QString &path);
+// True for a line whose cells are all empty (no text, every amount 0): such a line, a
+// blank row of the grid, is not printed. Fields by position as in AlbyP and 統計:
+// 1 Des, 2 Siz, 3 Uni, 4 Qua, 5 Unp, 6 Top, 7 Unc, 8 Toc, 10 Rem.
+bool IsEmptyPrintLine(const QVariantList &row);
+// Page blocks holding output rows 0 .. rows - 1 (at least one).
+int BlocksForRows(int rows, int blockHeight);
 
 // Heading of level 1 to 4: the number cell (壹 / 一 / A / a) and the name cell (the
 // name behind 0 to 3 blanks).

@@ -8,6 +8,7 @@
 #include "shell/ProgramFolder.h"
 #include "shell/SharedState.h"
 
+#include <QDir>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -162,9 +163,11 @@ void frmXlSet::Command1_Click()
 
     const QString xp = ProgramFolder::file(QStringLiteral("Xp.ini"));
     const QString fast = ProgramFolder::file(QStringLiteral("fastP.ini"));
-    const bool written = TextFile::writeLines(xp, {txtRow->text(), Text3->text(), txtLU->text(),
-                                                   txtRD->text(), txtPr->text()})
-        && TextFile::writeLines(fast, {ckf->isChecked() ? QStringLiteral("1") : QStringLiteral("0")});
+    // Both files are attempted whatever happened to the other; each failure is told.
+    const bool xpWritten = TextFile::writeLines(xp, {txtRow->text(), Text3->text(), txtLU->text(),
+                                                     txtRD->text(), txtPr->text()});
+    const bool fastWritten = TextFile::writeLines(
+        fast, {ckf->isChecked() ? QStringLiteral("1") : QStringLiteral("0")});
 
     Shared.XlPageTopLeft = txtLU->text();
     Shared.XlPageBottomRight = txtRD->text();
@@ -173,6 +176,10 @@ void frmXlSet::Command1_Click()
     Shared.XlStartCol = letter.isNull() ? QString() : QString(letter);
     Shared.XlRowsPerPage = txtPr->text();
     Shared.XlFixedHeader = ckf->isChecked();
-    if (!written)
-        Dialogs::msgBox(QStringLiteral("列印設定無法存檔"), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+    if (!xpWritten)
+        Dialogs::msgBox(QStringLiteral("列印設定無法存檔\n") + QDir::toNativeSeparators(xp),
+                        Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+    if (!fastWritten)
+        Dialogs::msgBox(QStringLiteral("列印設定無法存檔\n") + QDir::toNativeSeparators(fast),
+                        Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
 }

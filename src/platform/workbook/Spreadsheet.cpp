@@ -1,0 +1,122 @@
+#include "platform/workbook/Spreadsheet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTextStream>
+
+namespace {
+
+const QString XlsxType = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+
+// The key = value lines of one group of a desktop-entry style file.
+QList<QPair<QString, QString>> groupEntries(const QString &file, const QString &group)
+{
+    QList<QPair<QString, QString>> out;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return out;
+    QTextStream in(&f);
+    bool inGroup = false;
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inGroup = line == QLatin1Char('[') + group + QLatin1Char(']');
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (inGroup && eq > 0 && !line.startsWith(QLatin1Char('#')))
+            out.append({line.left(eq).trimmed(), line.mid(eq + 1).trimmed()});
+    }
+    return out;
+}
+
+QString entryValue(const QString &file, const QString &key)
+{
+    for (const auto &[k, v] : groupEntries(file, QStringLiteral("Desktop Entry")))
+        if (k == key)
+            return v;
+    return {};
+}
+
+// The Exec line of a desktop file as a command whose program exists; "%f" for the file.
+QStringList desktopCommand(const QString &desktopId)
+{
+    const QString file = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, desktopId);
+    if (file.isEmpty() || entryValue(file, QStringLiteral("Hidden")) == QLatin1String("true"))
+        return {};
+    QStringList args = QProcess::splitCommand(entryValue(file, QStringLiteral("Exec")));
+    if (args.isEmpty() || QStandardPaths::findExecutable(args.first()).isEmpty())
+        return {};
+    args.first() = QStandardPaths::findExecutable(args.first());
+    QStringList out;
+    bool fileCode = false;
+    for (const QString &a : args) {
+        if (a == QLatin1String("%f") || a == QLatin1String("%F") || a == QLatin1String("%u")
+            || a == QLatin1String("%U")) {
+            out << QStringLiteral("%f");
+            fileCode = true;
+        } else if (!(a.size() == 2 && a.startsWith(QLatin1Char('%')))) {
+            out << a;   // other field codes (%i %c %k ...) are left out
+        }
+    }
+    if (!fileCode)
+        out << QStringLiteral("%f");
+    return out;
+}
+
+// The desktop's handler: the default of a mimeapps.list, else the first desktop file
+// that lists the type.
+QStringList desktopHandler()
+{
+    QStringList lists;
+    for (const QString &dir : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
+        lists << dir + QStringLiteral("/mimeapps.list");
+    const QStringList appDirs = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
+    for (const QString &dir : appDirs)
+        lists << dir + QStringLiteral("/mimeapps.list");
+    for (const QString &list : lists)
+        for (const auto &[type, ids] : groupEntries(list, QStringLiteral("Default Applications")))
+            if (type == XlsxType)
+                for (const QString &id : ids.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+                    if (const QStringList c = desktopCommand(id.trimmed()); !c.isEmpty())
+                        return c;
+    for (const QString &dir : appDirs)
+        for (const QString &name : QDir(dir).entryList({QStringLiteral("*.desktop")}, QDir::Files, QDir::Name))
+            if (entryValue(dir + QLatin1Char('/') + name, QStringLiteral("MimeType"))
+                    .split(QLatin1Char(';')).contains(XlsxType))
+                if (const QStringList c = desktopCommand(name); !c.isEmpty())
+                    return c;
+    return {};
+}
+
+}   // namespace
+
+QStringList Spreadsheet::command()
+{
+    const QString named = qEnvironmentVariable("VOSK_SPREADSHEET");
+    if (!named.isEmpty()) {
+        if (named == QLatin1String("none"))
+            return {};
+        const QString program = QStandardPaths::findExecutable(named);
+        return program.isEmpty() ? QStringList() : QStringList{program, QStringLiteral("%f")};
+    }
+    return desktopHandler();
+}
+
+bool Spreadsheet::available()
+{
+    return !command().isEmpty();
+}
+
+bool Spreadsheet::open(const QString &path)
+{
+    QStringList args = command();
+    if (args.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    const QString program = args.takeFirst();
+    args.replaceInStrings(QStringLiteral("%f"), QFileInfo(path).absoluteFilePath());
+    return QProcess::startDetached(program, args);
+}

@@ -1,0 +1,265 @@
+// The printed pages of the quotation workbooks, as a firm prints them: written workbooks
+// are converted to PDF by LibreOffice (all in one run) and each page block must come out
+// as exactly one sheet of A4 (the cost details landscape), with every column on it, at a
+// readable size and in a Ming face with a real bold.
+#include "TestSupport.h"
+#include "../workbook/XlsxFixture.h"
+
+#include "platform/workbook/Workbook.h"
+#include "quotation/files/StatTable.h"
+#include "quotation/workbooks/QuotationPrint.h"
+#include "shell/Config.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace {
+
+const QChar Sep(0x2027);
+
+struct Leaf {
+    QString path;
+    int lines;
+};
+
+// The root view of a document: the leaf's path on the first row of its block.
+QList<GridRow> document(const QList<Leaf> &leaves)
+{
+    QList<GridRow> view;
+    int n = 0;
+    for (const Leaf &leaf : leaves)
+        for (int i = 0; i < leaf.lines; ++i) {
+            ++n;
+            GridRow r = emptyGridRow();
+            if (i == 0)
+                r[LineCol::Path] = leaf.path;
+            r[LineCol::Item] = QStringLiteral("品項%1").arg(n, 2, 10, QLatin1Char('0'));
+            r[LineCol::Spec] = QStringLiteral(" 120x60cm");
+            r[LineCol::Unit] = QStringLiteral("式");
+            r[LineCol::Qty] = QStringLiteral("2");
+            r[LineCol::Price] = QStringLiteral("12345");
+            r[LineCol::Amount] = QStringLiteral("24690");
+            r[LineCol::Cost] = QStringLiteral("8000");
+            r[LineCol::CostTotal] = QStringLiteral("16000");
+            r[LineCol::Remark] = QStringLiteral("備%1").arg(n);
+            view << r;
+        }
+    return view;
+}
+
+int nodes(const QList<Leaf> &leaves)
+{
+    QSet<QString> keys{QStringLiteral("Ｑ")};
+    for (const Leaf &l : leaves) {
+        const QStringList parts = l.path.split(Sep);
+        for (int i = 2; i <= parts.size(); ++i)
+            keys.insert(parts.mid(0, i).join(Sep));
+    }
+    return int(keys.size());
+}
+
+QString run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(240000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The page blocks of a workbook: the front page, and the detail sheet's blocks, which
+// its horizontal page breaks separate.
+int pageBlocks(const QString &file, bool frontPage)
+{
+    Workbook wb;
+    if (!wb.open(file))
+        return -1;
+    auto doc = readXml(file, QStringLiteral("xl/worksheets/sheet%1.xml").arg(wb.sheetCount()));
+    int breaks = 0;
+    for (pugi::xml_node b : doc->child("worksheet").child("rowBreaks").children("brk")) {
+        Q_UNUSED(b);
+        ++breaks;
+    }
+    return (frontPage ? 1 : 0) + breaks + 1;
+}
+
+struct Print {
+    QString name;            // file base name: layout and line count
+    XlLayoutKind layout;
+    PrintFlags flags;
+    QString templ;
+    int lineCount;
+};
+
+}   // namespace
+
+class TestXlPages : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir out_;
+    QList<Print> prints_;
+    QMap<QString, int> blocks_;     // page blocks each workbook holds
+
+    const QList<Leaf> short_{{"Ｑ‧客廳‧木作", 2}, {"Ｑ‧客廳‧油漆", 1}, {"Ｑ‧臥室", 1}};
+    // A 62-line kind fills three page blocks of 30 lines.
+    const QList<Leaf> long_{{"Ｑ‧客廳‧木作", 62}, {"Ｑ‧客廳‧油漆", 3}, {"Ｑ‧臥室‧油漆", 3}, {"Ｑ‧廚房", 2}};
+
+    QString pageText(const QString &pdf, int page)
+    {
+        return run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                                  QString::number(page), QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    }
+
+    // Height in points of the first word "項次" on a page.
+    double headingHeight(const QString &pdf, int page)
+    {
+        const QString html = run(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                                  QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        static const QRegularExpression word(
+            QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">項次</word>"));
+        const auto m = word.match(html);
+        return m.hasMatch() ? m.captured(4).toDouble() - m.captured(2).toDouble() : 0;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        for (const char *tool : {"soffice", "pdfinfo", "pdftotext", "pdffonts"})
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                QSKIP(qPrintable(QStringLiteral("%1 is not installed (scripts/setup)").arg(QLatin1String(tool))));
+        QVERIFY(out_.isValid());
+        ProgramFolderFixture fx;
+        QVERIFY2(fx.ok(), qPrintable(fx.error()));
+        Database stats = Database::open(fx.file(Config::StatsDbFile), Config::statsDbPassword(), nullptr);
+        QVERIFY(stats.isOpen());
+
+        using L = XlLayoutKind;
+        PrintFlags area{true, 1, false, false, false, false, false};
+        PrintFlags single{false, 2, false, false, true, false, false};
+        PrintFlags areaPages{false, 1, false, false, false, false, false};
+        PrintFlags kindPages{false, 2, false, false, false, false, false};
+        PrintFlags cost{true, 1, true, false, false, true, false};
+        const QList<Print> kinds{
+            {"mPa", L::Quotation, area, "templates/PrintQ/報價單.xlsx", 0},
+            {"mPs", L::Quotation, single, "templates/PrintNF/單張報價單.xlsx", 0},
+            {"mAs", L::AreaPages, areaPages, "templates/PrintQ/報價單.xlsx", 0},
+            {"mWs", L::KindPages, kindPages, "templates/PrintQ/報價單.xlsx", 0},
+            {"mPac", L::Quotation, cost, "templates/PrintC/成本分析.xlsx", 0},
+        };
+        QStringList files;
+        for (const QList<Leaf> *doc : {&short_, &long_}) {
+            const QList<GridRow> view = document(*doc);
+            for (Print p : kinds) {
+                p.lineCount = int(view.size());
+                p.name = QStringLiteral("%1-%2").arg(p.name).arg(p.lineCount);
+                QVERIFY(FillStatTable(stats, view));
+                if (const auto mode = StatGroupMode(p.layout, p.flags.Grouping))
+                    QVERIFY(NumberStatGroups(stats, *mode, false, p.flags.Grouping));
+                QuotationPrintInput in;
+                in.layout = p.layout;
+                in.flags = p.flags;
+                in.header.customer = QStringLiteral("王大明");
+                in.header.date = QStringLiteral("115/3/9");
+                in.header.firm = QStringList{"甲乙室內裝修設計有限公司", "台北市信義區松仁路100號", "02-2345-6789",
+                                             "02-2345-6790", "12345678", "service@example.tw"};
+                in.pageEnd.total = QStringLiteral("1728300");
+                in.pageEnd.tax = QStringLiteral("86415");
+                in.pageEnd.taxIncluded = Qt::Checked;
+                in.pageEnd.quoteTotal = QStringLiteral("1814715");
+                in.pageEnd.remarks = QStringList{"一、本報價單有效期限三十日。", "二、付款方式：簽約30%。", "", "", "五、其他"};
+                in.treeNodes = nodes(*doc);
+                Workbook wb;
+                QVERIFY(wb.open(fx.file(p.templ)));
+                QuotationPrint(wb, stats, in).run();
+                const QString file = out_.filePath(p.name + QStringLiteral(".xlsx"));
+                QVERIFY(wb.saveAs(file));
+                files << file;
+                prints_ << p;
+                blocks_[p.name] = pageBlocks(file, !p.flags.SingleSheet);
+            }
+        }
+        stats.close();
+
+        // One LibreOffice run for every workbook, with a profile of its own.
+        QProcess soffice;
+        soffice.setWorkingDirectory(out_.path());
+        soffice.start(QStringLiteral("soffice"),
+                      QStringList{QStringLiteral("--headless"),
+                                  QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(out_.filePath("profile")).toString(),
+                                  QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), out_.path()}
+                          + files);
+        QVERIFY(soffice.waitForFinished(280000));
+        QCOMPARE(soffice.exitCode(), 0);
+        if (qEnvironmentVariableIsSet("VOSK_KEEP_PAGES")) {   // to look at the pages
+            out_.setAutoRemove(false);
+            qInfo() << "pages kept in" << out_.path();
+        }
+    }
+
+    void onePagePerBlock_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < prints_.size(); ++i)
+            QTest::newRow(qPrintable(prints_[i].name)) << i;
+    }
+    void onePagePerBlock()
+    {
+        QFETCH(int, index);
+        const Print &p = prints_[index];
+        const QString pdf = out_.filePath(p.name + QStringLiteral(".pdf"));
+        QVERIFY2(QFileInfo(pdf).isFile(), qPrintable(pdf));
+        const QString info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                            QStringLiteral("-l"), QStringLiteral("99"), pdf});
+        static const QRegularExpression pagesLine(QStringLiteral("Pages:\\s+(\\d+)"));
+        const int pages = pagesLine.match(info).captured(1).toInt();
+        const bool single = p.flags.SingleSheet;
+        if (!single || p.lineCount < 30)
+            QCOMPARE(pages, blocks_[p.name]);
+
+        // Every page: A4 in its orientation (the cost details landscape), the column
+        // headings from the first to the last column, at a readable size.
+        static const QRegularExpression sizeLine(QStringLiteral("Page\\s+(\\d+) size:\\s+([0-9.]+) x ([0-9.]+)"));
+        auto it = sizeLine.globalMatch(info);
+        QString all;
+        while (it.hasNext()) {
+            const auto m = it.next();
+            const int page = m.captured(1).toInt();
+            const double w = m.captured(2).toDouble(), h = m.captured(3).toDouble();
+            const bool landscape = p.flags.CostLayout && page > 1;
+            QVERIFY2(qAbs((landscape ? h : w) - 595.3) < 1 && qAbs((landscape ? w : h) - 841.9) < 1,
+                     qPrintable(QStringLiteral("page %1 is %2 x %3").arg(page).arg(w).arg(h)));
+            const QString text = pageText(pdf, page);
+            all += text;
+            if (single && page > 1)
+                continue;   // a long single sheet runs on without headings
+            // The last column: 利潤 on the cost front page, 備註 everywhere else.
+            const QString last = p.flags.CostLayout && page == 1 ? QStringLiteral("利潤") : QStringLiteral("備註");
+            QVERIFY2(text.contains(QStringLiteral("項次")) && text.contains(last),
+                     qPrintable(QStringLiteral("page %1 lacks a column:\n%2").arg(page).arg(text)));
+            if (p.flags.CostLayout)
+                QVERIFY(text.contains(QStringLiteral("利潤")));
+            QVERIFY2(headingHeight(pdf, page) >= 7.5,
+                     qPrintable(QStringLiteral("page %1: headings %2 pt high").arg(page).arg(headingHeight(pdf, page))));
+        }
+        // No line is lost between pages.
+        for (int n = 1; n <= p.lineCount; ++n)
+            QVERIFY2(all.contains(QStringLiteral("品項%1").arg(n, 2, 10, QLatin1Char('0'))),
+                     qPrintable(QStringLiteral("line %1 missing").arg(n)));
+        QVERIFY(all.contains(QStringLiteral("五、其他")));
+    }
+
+    void mingFaceWithBold()
+    {
+        // 新細明體 of the templates, wherever it is missing, prints in a Traditional-Chinese
+        // Ming face with a real bold face for the bold cells (the firm's name, the titles).
+        const QString fonts = run(QStringLiteral("pdffonts"), {out_.filePath(QStringLiteral("mPa-4.pdf"))});
+        QVERIFY2(fonts.contains(QStringLiteral("Serif")) || fonts.contains(QStringLiteral("Ming")), qPrintable(fonts));
+        QVERIFY2(fonts.contains(QStringLiteral("Bold")), qPrintable(fonts));
+    }
+};
+
+VOSK_TEST_MAIN(TestXlPages)
+#include "test_xl_pages.moc"
