@@ -54,8 +54,10 @@ void QuoteTree::clear()
 
 QuoteNode *QuoteTree::attach(QuoteNode *parent, int position, const QString &name)
 {
-    const QString key = parent->key + PathSeparator + name;
-    // One lookup that also makes the slot: a deep node's key is long, hashing it costs.
+    // A deep node's key is long: it is built with one copy and hashed once.
+    QString key;
+    key.reserve(parent->key.size() + 1 + name.size());
+    key.append(parent->key).append(PathSeparator).append(name);
     const qsizetype before = byKey_.size();
     QuoteNode *&slot = byKey_[key];
     if (byKey_.size() == before)
