@@ -1,7 +1,10 @@
-// One keystroke's work in a number editor (the line recomputed, then the view's totals)
-// on a large view, and the page end's computation.
+// One keystroke's work in a number editor on views of 100 and 10,000 lines, as the
+// quotation window does it: the cell written, the line recomputed, the changed cells
+// passed to the grid's model (which keeps the totals), the total labels' texts. Then the
+// page end's computation.
 #include "quotation/editor/PageEnd.h"
 #include "quotation/editor/Pricing.h"
+#include "quotation/editor/QuoteLinesModel.h"
 #include "quotation/editor/frmPe.h"
 
 #include <QApplication>
@@ -62,19 +65,31 @@ int main(int argc, char *argv[])
     const QStringList typed{"1", "15", "150", "1502", "1502.5"};
     volatile qsizetype sink = 0;
 
-    auto keystroke = [&](QList<GridRow> &view) {
-        return measure(2000, [&](int i) {
-            GridRow &row = view[(i * 37) % view.size()];
-            row[LineCol::Price] = typed[i % typed.size()];
-            RecalcAfterEdit(row, LineCol::Price, modes);
-            const ViewTotals t = UpdateViewTotals(view, {});
+    auto keystroke = [&](int lines) {
+        QuoteModel doc;
+        doc.hfgQ = makeView(lines);
+        QuoteLinesModel model(&doc);
+        model.refresh();
+        return measure(20000, [&](int i) {
+            const int row = 1 + (i * 37) % lines;
+            doc.SetCellText(row, LineCol::Price, typed[i % typed.size()]);
+            model.cellChanged(row, LineCol::Price);
+            RecalcAfterEdit(doc.hfgQ[row - 1], LineCol::Price, modes);
+            for (int col = LineCol::Price; col <= LineCol::Ratio; ++col)
+                model.cellChanged(row, col);
+            const ViewTotals t = UpdateViewTotals(model.sums(), {});
             sink = sink + t.sum.size();
         });
     };
-    QList<GridRow> view2k = makeView(2000);
-    QList<GridRow> view10k = makeView(10000);
-    const Figures k2 = keystroke(view2k);
-    const Figures k10 = keystroke(view10k);
+    const Figures k100 = keystroke(100);
+    const Figures k10k = keystroke(10000);
+
+    // The whole sum of a 10,000-line view, as showing a view runs it.
+    const QList<GridRow> view10k = makeView(10000);
+    const Figures full = measure(200, [&](int) {
+        const ViewTotals t = UpdateViewTotals(view10k, {});
+        sink = sink + t.sum.size();
+    });
 
     PageEnd pe;
     pe.design = FeeLine{Qt::Checked, "設計費", true, "1234567", "0.1", "123456.7"};
@@ -94,17 +109,21 @@ int main(int argc, char *argv[])
         panel.CalcPageEnd();
     });
 
-    out << "keystroke (RecalcAfterEdit + UpdateViewTotals), 2000 lines: mean "
-        << k2.meanMs << " ms, p99 " << k2.worstMs << " ms\n";
-    out << "keystroke, 10000 lines: mean " << k10.meanMs << " ms, p99 " << k10.worstMs
-        << " ms (ratio to 2000 lines " << k10.meanMs / k2.meanMs << ")\n";
+    out << "keystroke, 100 lines: mean " << k100.meanMs * 1000 << " us, p99 "
+        << k100.worstMs * 1000 << " us\n";
+    out << "keystroke, 10000 lines: mean " << k10k.meanMs * 1000 << " us, p99 "
+        << k10k.worstMs * 1000 << " us (ratio to 100 lines " << k10k.meanMs / k100.meanMs
+        << ")\n";
+    out << "UpdateViewTotals over 10000 lines (showing a view): mean " << full.meanMs
+        << " ms\n";
     out << "CalcPageEnd (pure pass): mean " << calc.meanMs * 1000 << " us, p99 "
         << calc.worstMs * 1000 << " us\n";
     out << "CalcPageEnd through the panel: mean " << shown.meanMs * 1000 << " us, p99 "
         << shown.worstMs * 1000 << " us\n";
-    out << "RESULT pricing keystroke_2000_ms=" << k2.meanMs << " keystroke_2000_p99_ms="
-        << k2.worstMs << " keystroke_10000_ms=" << k10.meanMs
-        << " calcpageend_ms=" << calc.meanMs << " panel_calcpageend_ms=" << shown.meanMs
-        << " limit_ms=2\n";
+    out << "RESULT pricing keystroke_100_ms=" << k100.meanMs << " keystroke_10000_ms="
+        << k10k.meanMs << " keystroke_10000_p99_ms=" << k10k.worstMs
+        << " keystroke_ratio=" << k10k.meanMs / k100.meanMs
+        << " full_totals_10000_ms=" << full.meanMs << " calcpageend_ms=" << calc.meanMs
+        << " panel_calcpageend_ms=" << shown.meanMs << " limit_ms=0.1 ratio_limit=2\n";
     return 0;
 }

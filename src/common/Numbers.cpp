@@ -1,89 +1,100 @@
 #include "common/Numbers.h"
 
+#include <QVarLengthArray>
+
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
 namespace {
 
-bool isBlank(QChar c) { return c == ' ' || c == '\t' || c == '\n'; }
-bool isDigit(QChar c) { return c >= '0' && c <= '9'; }
+bool isBlank(char16_t c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool isDigit(char16_t c) { return c >= '0' && c <= '9'; }
 
-// Collects the leading number of `text` (blanks dropped) as plain ASCII; `end` receives
-// the index of the first character after it.
-QByteArray leadingNumber(const QString &text, qsizetype *end)
+// The leading number of a text as plain ASCII, blanks dropped. Showing a view reads
+// every cell of its lines, so the characters stay on the stack unless a number is
+// unusually long.
+struct LeadingNumber {
+    QVarLengthArray<char, 64> chars;
+    qsizetype end = 0;   // index of the first character after the number, 0 when none
+};
+
+LeadingNumber leadingNumber(QStringView text)
 {
-    QByteArray out;
-    qsizetype i = 0;
+    LeadingNumber out;
+    const char16_t *s = text.utf16();
     const qsizetype n = text.size();
-    auto skip = [&] { while (i < n && isBlank(text[i])) ++i; };
+    qsizetype i = 0;
+    auto skip = [&](qsizetype &at) { while (at < n && isBlank(s[at])) ++at; };
 
-    skip();
-    if (i < n && (text[i] == '+' || text[i] == '-')) {
-        if (text[i] == '-')
-            out += '-';
+    skip(i);
+    if (i < n && (s[i] == '+' || s[i] == '-')) {
+        if (s[i] == '-')
+            out.chars.append('-');
         ++i;
     }
     bool digits = false;
     bool point = false;
-    for (;;) {
-        skip();
-        if (i < n && isDigit(text[i])) {
-            out += char(text[i].unicode());
+    for (;; ++i) {
+        skip(i);
+        if (i < n && isDigit(s[i])) {
+            out.chars.append(char(s[i]));
             digits = true;
-        } else if (i < n && text[i] == '.' && !point) {
-            out += '.';
+        } else if (i < n && s[i] == '.' && !point) {
+            out.chars.append('.');
             point = true;
         } else {
             break;
         }
-        ++i;
     }
     if (!digits) {
-        *end = 0;
-        return {};
+        out.chars.clear();
+        return out;
     }
-    *end = i;
+    out.end = i;
     // An exponent counts only when at least one digit follows its letter and sign.
     qsizetype j = i;
-    auto skipJ = [&] { while (j < n && isBlank(text[j])) ++j; };
-    skipJ();
-    if (j < n && (text[j] == 'e' || text[j] == 'E')) {
+    skip(j);
+    if (j < n && (s[j] == 'e' || s[j] == 'E')) {
+        const qsizetype mantissaSize = out.chars.size();
+        out.chars.append('e');
         ++j;
-        QByteArray exp = "e";
-        skipJ();
-        if (j < n && (text[j] == '+' || text[j] == '-'))
-            exp += char(text[j++].unicode());
+        skip(j);
+        if (j < n && (s[j] == '+' || s[j] == '-'))
+            out.chars.append(char(s[j++]));
         bool expDigits = false;
-        for (;;) {
-            skipJ();
-            if (j < n && isDigit(text[j])) {
-                exp += char(text[j++].unicode());
+        for (;; ++j) {
+            skip(j);
+            if (j < n && isDigit(s[j])) {
+                out.chars.append(char(s[j]));
                 expDigits = true;
             } else {
                 break;
             }
         }
-        if (expDigits) {
-            out += exp;
-            *end = j;
-        }
+        if (expDigits)
+            out.end = j;
+        else
+            out.chars.resize(mantissaSize);
     }
     return out;
 }
 
-double parse(const QByteArray &number)
+double parse(const LeadingNumber &number)
 {
-    if (number.isEmpty())
+    if (number.chars.isEmpty())
         return 0;
-    double value = 0;
-    const char *first = number.constData();
-    if (*first == '-')
+    const char *first = number.chars.constData();
+    const char *last = first + number.chars.size();
+    const bool negative = *first == '-';
+    if (negative)
         ++first; // from_chars takes no "+" and we add the sign ourselves
-    const auto r = std::from_chars(first, number.constData() + number.size(), value);
+    double value = 0;
+    const auto r = std::from_chars(first, last, value);
     if (r.ec != std::errc() || !std::isfinite(value))
         return 0; // beyond the range of a double: no number to speak of
-    return number.startsWith('-') ? -value : value;
+    return negative ? -value : value;
 }
 
 QString general(double value, int digits)
@@ -99,22 +110,20 @@ QString general(double value, int digits)
 
 double ReadNumber(const QString &text)
 {
-    qsizetype end = 0;
-    return parse(leadingNumber(text, &end));
+    return parse(leadingNumber(text));
 }
 
 bool IsNumber(const QString &text)
 {
     const QString t = text.trimmed();
-    qsizetype end = 0;
-    const QByteArray number = leadingNumber(t, &end);
-    if (number.isEmpty())
+    const LeadingNumber number = leadingNumber(t);
+    if (number.chars.isEmpty())
         return false;
     // Blanks inside the number are skipped by the reading, not by this test.
-    for (qsizetype i = 0; i < end; ++i)
-        if (isBlank(t[i]))
+    for (qsizetype i = 0; i < number.end; ++i)
+        if (isBlank(t[i].unicode()))
             return false;
-    return end == t.size();
+    return number.end == t.size();
 }
 
 QString NumberText(double value) { return general(value, 15); }
@@ -128,4 +137,75 @@ double RoundTo(double value, int places)
         return std::nearbyint(value);
     const double scale = std::pow(10.0, places);
     return std::nearbyint(value * scale) / scale;
+}
+
+void ExactSum::add(double value)
+{
+    if (value == 0 || !std::isfinite(value))
+        return;
+    // value = ±mantissa × 2^(shift - 1074), mantissa below 2^53.
+    const quint64 bits = std::bit_cast<quint64>(value);
+    const int exponent = int((bits >> 52) & 0x7FF);
+    quint64 mantissa = bits & ((quint64(1) << 52) - 1);
+    int shift = 0;
+    if (exponent != 0) {   // not subnormal: the leading one is implied
+        mantissa |= quint64(1) << 52;
+        shift = exponent - 1;
+    }
+    const unsigned __int128 placed = static_cast<unsigned __int128>(mantissa) << (shift % 32);
+    const int at = shift / 32;
+    const qint64 sign = value < 0 ? -1 : 1;
+    limbs_[at] += sign * qint64(quint64(placed) & 0xFFFFFFFF);
+    limbs_[at + 1] += sign * qint64(quint64(placed >> 32) & 0xFFFFFFFF);
+    limbs_[at + 2] += sign * qint64(quint64(placed >> 64));
+    // A limb takes 2^30 partial sums of 32 bits before it could overflow.
+    if (++uncarried_ == 1 << 30)
+        carry();
+}
+
+void ExactSum::carry()
+{
+    qint64 c = 0;
+    for (int i = 0; i < Limbs - 1; ++i) {
+        const qint64 v = limbs_[i] + c;
+        limbs_[i] = v & 0xFFFFFFFF;
+        c = v >> 32;   // arithmetic: a negative limb borrows from the next
+    }
+    limbs_[Limbs - 1] += c;
+    uncarried_ = 0;
+}
+
+double ExactSum::value() const
+{
+    ExactSum s = *this;
+    s.carry();
+    const bool negative = s.limbs_[Limbs - 1] < 0;
+    if (negative) {
+        for (qint64 &limb : s.limbs_)
+            limb = -limb;
+        s.carry();
+    }
+    int top = Limbs - 1;
+    while (top >= 0 && s.limbs_[top] == 0)
+        --top;
+    if (top < 0)
+        return 0;
+    // The three highest limbs hold 65 to 96 significant bits; the rest only tells
+    // whether anything lies below them.
+    auto limb = [&](int i) { return i >= 0 ? quint64(s.limbs_[i]) : quint64(0); };
+    const unsigned __int128 head = (static_cast<unsigned __int128>(limb(top)) << 64)
+        | (static_cast<unsigned __int128>(limb(top - 1)) << 32) | limb(top - 2);
+    bool below = false;
+    for (int i = top - 3; i >= 0 && !below; --i)
+        below = s.limbs_[i] != 0;
+    const int width = 128 - int(std::countl_zero(quint64(head >> 64)));
+    const int drop = width - 53;   // the head has width bits, 65 or more
+    quint64 mantissa = quint64(head >> drop);
+    const unsigned __int128 rest = head & ((static_cast<unsigned __int128>(1) << drop) - 1);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (drop - 1);
+    if (rest > half || (rest == half && (below || (mantissa & 1))))
+        ++mantissa;
+    // Below 2^-1022 the sum has fewer than 53 bits, so ldexp rounds nothing more.
+    const double magnitude = std::ldexp(double(mantissa), drop + 32 * (top - 2) - 1074);
+    return negative ? -magnitude : magnitude;
 }

@@ -27,3 +27,24 @@ QString SingleText(float value);
 // going to the even neighbour, divided by 10^n again. Round(2.5, 0) is 2, Round(0.125, 2)
 // is 0.12.
 double RoundTo(double value, int places);
+
+// A sum of doubles kept exactly: every value is added as the binary number it is, over
+// the whole range of doubles, and rounded once when the sum is read. A value taken out
+// again leaves no trace, so a sum kept up to date through any sequence of additions and
+// removals reads the same, to the last bit, as the values summed afresh in any order.
+class ExactSum {
+public:
+    void add(double value);
+    void remove(double value) { add(-value); }
+    // The sum rounded to the nearest double (a tie to the even one); infinite when it
+    // lies beyond the range of a double.
+    double value() const;
+
+private:
+    // Limb i holds the bits 32 i to 32 i + 31 of the sum counted from 2^-1074, the last
+    // limb with the sign; between carries each limb takes partial 32-bit sums.
+    static constexpr int Limbs = 68;
+    void carry();
+    qint64 limbs_[Limbs] = {};
+    int uncarried_ = 0;
+};

@@ -393,6 +393,41 @@ private slots:
         QVERIFY(!readQuoteDocument(lines, &d));
     }
 
+    // A tree path costs in the square of its depth (every node's key is its whole path):
+    // up to MaxTreeDepth levels it reads and builds its tree, deeper it is refused.
+    void deepPaths_data()
+    {
+        QTest::addColumn<int>("levels");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("10,000 levels") << 10000 << true;
+        QTest::newRow("one level more") << MaxTreeDepth + 1 << false;
+        QTest::newRow("50,000 levels") << 50000 << false;
+    }
+    void deepPaths()
+    {
+        QFETCH(int, levels);
+        QFETCH(bool, read);
+        QString path = RootName;
+        for (int i = 0; i < levels; ++i)
+            path += PathSeparator + QString::number(i % 7);
+        QuoteDocument doc;
+        doc.treePaths = {P("Ｑ.甲"), path};
+        doc.lines = {row(path, {"深處"})};
+        QuoteDocument d;
+        QCOMPARE(readQuoteDocument(writeQuoteDocument(doc), &d), read);
+        if (!read)
+            return;
+        QCOMPARE(d.treePaths, doc.treePaths);
+        QCOMPARE(d.lines.first()[LineCol::Path], path);
+        QuoteTree tree;
+        for (const QString &p : d.treePaths)
+            tree.ensurePath(p);
+        QCOMPARE(tree.count(), levels + 2);
+        const QuoteNode *leaf = tree.find(path);
+        QVERIFY(leaf && leaf->isLeaf());
+        QCOMPARE(leaf->depth(), levels);
+    }
+
     void files()
     {
         QTemporaryDir dir;

@@ -341,6 +341,12 @@ private slots:
         for (int i = 0; i < 3000; ++i)
             junk.append(char((i * 131 + 7) & 0xFF));
         QTest::newRow("binary") << junk;
+        QString deep = RootName;
+        for (int i = 0; i < 50000; ++i)
+            deep += PathSeparator + QStringLiteral("甲");
+        QTest::newRow("a path 50,000 levels deep")
+            << *TextFile::toCp950("0n\r\n[Title]\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n\r\n[Tree]\r\n"
+                                  + deep + "\r\n\r\n[Grid]\r\n" + deep + "|品名\r\n\r\n");
     }
 
     void damagedFileLeavesTheWindow()

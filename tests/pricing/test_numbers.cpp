@@ -2,6 +2,12 @@
 
 #include "common/Numbers.h"
 
+#include <QRandomGenerator>
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <random>
+
 class TestNumbers : public QObject {
     Q_OBJECT
 private slots:
@@ -102,6 +108,79 @@ private slots:
         QFETCH(float, value);
         QFETCH(QString, text);
         QCOMPARE(SingleText(value), text);
+    }
+
+    void exactSum_data()
+    {
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<double>("sum");
+        const double big = 9007199254740992.0;   // 2^53: the next doubles are 2 apart
+        const double max = std::numeric_limits<double>::max();
+        const double tiny = std::numeric_limits<double>::denorm_min();
+        QTest::newRow("nothing") << QList<double>{} << 0.0;
+        QTest::newRow("whole amounts") << QList<double>{1200, 3500, -700} << 4000.0;
+        QTest::newRow("a value lost between two large ones")
+            << QList<double>{1e16, 1, -1e16} << 1.0;
+        QTest::newRow("cancelling decimals") << QList<double>{0.1, 0.2, -0.1, -0.2} << 0.0;
+        QTest::newRow("exact then rounded once") << QList<double>{0.1, 0.2} << 0.30000000000000004;
+        QTest::newRow("tie goes to even, down") << QList<double>{big, 1} << big;
+        QTest::newRow("tie goes to even, up") << QList<double>{big + 2, 1} << big + 4;
+        QTest::newRow("above the tie") << QList<double>{big, 1, 1e-300} << big + 2;
+        QTest::newRow("below the tie, negative") << QList<double>{-big, -1, 1e-300} << -big;
+        QTest::newRow("subnormals") << QList<double>{tiny, tiny, tiny} << 3 * tiny;
+        QTest::newRow("beyond the range on the way") << QList<double>{max, max, -max} << max;
+        QTest::newRow("beyond the range") << QList<double>{max, max}
+                                          << std::numeric_limits<double>::infinity();
+        QTest::newRow("negative beyond the range") << QList<double>{-max, -max / 2}
+                                                   << -std::numeric_limits<double>::infinity();
+    }
+    void exactSum()
+    {
+        QFETCH(QList<double>, values);
+        QFETCH(double, sum);
+        ExactSum s;
+        for (double v : values)
+            s.add(v);
+        QCOMPARE(std::bit_cast<quint64>(s.value()), std::bit_cast<quint64>(sum));
+    }
+
+    // Values taken out again leave no trace, whatever came in between and in what order.
+    void exactSumForgetsRemovedValues()
+    {
+        QRandomGenerator rng(7);
+        QList<double> kept, gone;
+        for (int i = 0; i < 5000; ++i) {
+            const double magnitude = std::pow(10.0, rng.bounded(-30, 30));
+            (rng.bounded(2) ? kept : gone) << (rng.generateDouble() - 0.5) * magnitude;
+        }
+        ExactSum all, only;
+        for (double v : kept)
+            only.add(v);
+        for (qsizetype i = 0; i < std::max(kept.size(), gone.size()); ++i) {
+            if (i < gone.size())
+                all.add(gone[i]);
+            if (i < kept.size())
+                all.add(kept[kept.size() - 1 - i]);
+        }
+        std::shuffle(gone.begin(), gone.end(), std::mt19937(3));
+        for (double v : gone)
+            all.remove(v);
+        QCOMPARE(std::bit_cast<quint64>(all.value()), std::bit_cast<quint64>(only.value()));
+    }
+
+    // Sums of whole numbers, as the amounts of a view are, come out as the plain
+    // left-to-right sum gives them.
+    void exactSumOfWholeNumbersIsThePlainSum()
+    {
+        QRandomGenerator rng(11);
+        ExactSum s;
+        double plain = 0;
+        for (int i = 0; i < 100000; ++i) {
+            const double v = double(rng.bounded(-5000000, 50000000));
+            s.add(v);
+            plain += v;
+        }
+        QCOMPARE(s.value(), plain);
     }
 
     void roundsHalfEven_data()

@@ -1,6 +1,10 @@
 #include "TestSupport.h"
 
 #include "quotation/editor/Pricing.h"
+#include "quotation/editor/QuoteLinesModel.h"
+
+#include <QRandomGenerator>
+#include <bit>
 
 using namespace LineCol;
 
@@ -210,6 +214,86 @@ private slots:
         // Hidden or not, the texts are computed.
         QCOMPARE(t.sum, QString("150"));
         QCOMPARE(t.ratio, QString("1.5"));
+    }
+
+    // The totals a view keeps as its lines change equal, to the last bit, the totals
+    // summed afresh over its rows, after every step of random edits, row changes and
+    // rescales, driven as the quotation window drives its grid's model.
+    void keptTotalsEqualFreshSums_data()
+    {
+        QTest::addColumn<int>("seed");
+        QTest::addColumn<int>("lines");
+        for (int seed : {1, 2, 3})
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed << 60;
+        QTest::newRow("one line") << 4 << 1;
+    }
+    void keptTotalsEqualFreshSums()
+    {
+        QFETCH(int, seed);
+        QFETCH(int, lines);
+        QRandomGenerator rng{quint32(seed)};
+        auto typed = [&]() -> QString {
+            switch (rng.bounded(8)) {
+            case 0: return QString::number(rng.bounded(1, 500));
+            case 1: return QString::number(rng.bounded(1, 100000) / 100.0, 'f', 2);
+            case 2: return QString::number(rng.bounded(1, 10000) / 1000.0, 'f', 3);
+            case 3: return QStringLiteral("-") + QString::number(rng.bounded(1, 999) / 10.0);
+            case 4: return QString::number(rng.generateDouble() * 1e18, 'g', 17);
+            case 5: return QString::number(rng.generateDouble() * 1e-9, 'g', 17);
+            case 6: return QStringList{"", "abc", "5%", "1,000", " 2 5"}.at(rng.bounded(5));
+            default: return QString::number(33.33 + rng.bounded(100), 'g', 6);
+            }
+        };
+        QuoteModel doc;
+        doc.hfgQ.clear();
+        for (int i = 0; i < lines; ++i) {
+            GridRow row = line("a", typed(), typed(), "", typed(), "", typed());
+            RecalcAfterPick(row);
+            doc.hfgQ << row;
+        }
+        QuoteLinesModel model(&doc);
+        model.refresh();
+        const QList<int> columns{Qty, Price, Cost, Ratio, Item};
+        for (int step = 0; step < 3000; ++step) {
+            const int action = rng.bounded(100);
+            if (action < 90) {   // a keystroke in a number editor
+                const int row = 1 + rng.bounded(int(doc.hfgQ.size()));
+                const int col = columns[rng.bounded(int(columns.size()))];
+                doc.SetCellText(row, col, typed());
+                model.cellChanged(row, col);
+                CalcModes modes;
+                modes.priceKeepsCost = rng.bounded(2);
+                modes.costKeepsRatio = rng.bounded(2);
+                modes.ratioKeepsCost = rng.bounded(2);
+                RecalcAfterEdit(doc.hfgQ[row - 1], col, modes);
+                for (int c = Price; c <= Ratio; ++c)
+                    model.cellChanged(row, c);
+            } else if (action < 95) {   // a row inserted or deleted
+                const qsizetype at = rng.bounded(int(doc.hfgQ.size()));
+                if (rng.bounded(2) || doc.hfgQ.size() == 1)
+                    doc.hfgQ.insert(at, line("b", typed(), typed(), typed(), typed(), typed(), typed()));
+                else
+                    doc.hfgQ.removeAt(at);
+                model.refresh();
+            } else {   // a new ratio for every line
+                RescaleTarget target;
+                target.leafShown = true;
+                target.view = doc.hfgQ;
+                Boxes boxes;
+                boxes.answers = {QString::number(rng.bounded(50, 300) / 100.0)};
+                QVERIFY(RunRatioCommand(target, boxes.ask(), boxes.tell()));
+                doc.hfgQ = target.view;
+                model.refresh();
+            }
+            ViewSums fresh;
+            fresh.rebuild(doc.hfgQ);
+            QCOMPARE(std::bit_cast<quint64>(model.sums().amount()), std::bit_cast<quint64>(fresh.amount()));
+            QCOMPARE(std::bit_cast<quint64>(model.sums().cost()), std::bit_cast<quint64>(fresh.cost()));
+            const ViewTotals kept = UpdateViewTotals(model.sums(), {});
+            const ViewTotals summed = UpdateViewTotals(doc.hfgQ, {});
+            QCOMPARE((QStringList{kept.sum, kept.cost, kept.profit, kept.ratio}),
+                     (QStringList{summed.sum, summed.cost, summed.profit, summed.ratio}));
+        }
     }
 
     void ratioInLeafView()

@@ -128,14 +128,10 @@ PriceRights PriceRightsOf(qint16 userRights)
     return {rights.at(0) == '0', rights.at(1) == '0'};
 }
 
-ViewTotals UpdateViewTotals(const QList<GridRow> &rows, PriceRights rights)
+namespace {
+
+ViewTotals viewTotals(double amount, double cost, PriceRights rights)
 {
-    double amount = 0;
-    double cost = 0;
-    for (const GridRow &row : rows) {
-        amount += num(row, LineCol::Amount);
-        cost += num(row, LineCol::CostTotal);
-    }
     // Without costs the ratio shows the amount total itself.
     const double ratio = cost != 0 ? amount / cost : amount;
 
@@ -148,6 +144,50 @@ ViewTotals UpdateViewTotals(const QList<GridRow> &rows, PriceRights rights)
     t.costShown = !rights.noCost;
     t.profitShown = t.ratioShown = !rights.noPrice && !rights.noCost;
     return t;
+}
+
+} // namespace
+
+ViewTotals UpdateViewTotals(const QList<GridRow> &rows, PriceRights rights)
+{
+    ExactSum amount;
+    ExactSum cost;
+    for (const GridRow &row : rows) {
+        amount.add(num(row, LineCol::Amount));
+        cost.add(num(row, LineCol::CostTotal));
+    }
+    return viewTotals(amount.value(), cost.value(), rights);
+}
+
+void ViewSums::rebuild(const QList<GridRow> &rows)
+{
+    amounts_.resize(rows.size());
+    costs_.resize(rows.size());
+    amount_ = ExactSum();
+    cost_ = ExactSum();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        amounts_[i] = num(rows[i], LineCol::Amount);
+        costs_[i] = num(rows[i], LineCol::CostTotal);
+        amount_.add(amounts_[i]);
+        cost_.add(costs_[i]);
+    }
+}
+
+void ViewSums::rowChanged(qsizetype index, const GridRow &row)
+{
+    const double amount = num(row, LineCol::Amount);
+    const double cost = num(row, LineCol::CostTotal);
+    amount_.remove(amounts_[index]);
+    amount_.add(amount);
+    cost_.remove(costs_[index]);
+    cost_.add(cost);
+    amounts_[index] = amount;
+    costs_[index] = cost;
+}
+
+ViewTotals UpdateViewTotals(const ViewSums &sums, PriceRights rights)
+{
+    return viewTotals(sums.amount(), sums.cost(), rights);
 }
 
 bool IsEmptyLine(const GridRow &row)

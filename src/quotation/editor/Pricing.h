@@ -3,6 +3,7 @@
 // line after an edit under the calculation modes, the four view totals, and the two
 // rescaling commands. Plain functions on view rows; the quotation window holds the rows
 // and shows the results.
+#include "common/Numbers.h"
 #include "platform/dialogs/Dialogs.h"
 #include "quotation/editor/LineGrid.h"
 
@@ -55,8 +56,31 @@ struct ViewTotals {
     QString sum, cost, profit, ratio;
     bool sumShown = true, costShown = true, profitShown = true, ratioShown = true;
 };
-// `rows` are the data rows of the view (not the header row).
+// `rows` are the data rows of the view (not the header row). Each total is the exact
+// sum of the cells' values, rounded once.
 ViewTotals UpdateViewTotals(const QList<GridRow> &rows, PriceRights rights);
+
+// The amount and cost totals of the view kept up to date as its rows change, so that a
+// keystroke costs the same in a view of 10,000 lines as in one of 100: each row's 金額
+// and 成本複計 are kept as numbers beside their text, and a changed row takes its old
+// numbers out of the exact sums and puts its new ones in.
+class ViewSums {
+public:
+    // Reads every row anew: a view shown, rows inserted, deleted or rescaled.
+    void rebuild(const QList<GridRow> &rows);
+    // Row `index` (from 0) of the rows read has new cell texts.
+    void rowChanged(qsizetype index, const GridRow &row);
+    qsizetype rowCount() const { return amounts_.size(); }
+    double amount() const { return amount_.value(); }
+    double cost() const { return cost_.value(); }
+
+private:
+    QList<double> amounts_, costs_;
+    ExactSum amount_, cost_;
+};
+
+// The same labels from the kept sums; equal to UpdateViewTotals over the rows.
+ViewTotals UpdateViewTotals(const ViewSums &sums, PriceRights rights);
 
 // A message box a command shows: text, caption, icon.
 struct Notice {

@@ -7,6 +7,7 @@
 QuoteLinesModel::QuoteLinesModel(QuoteModel *doc, QObject *parent)
     : QAbstractTableModel(parent), doc_(doc)
 {
+    sums_.rebuild(doc_->hfgQ);
 }
 
 int QuoteLinesModel::rowCount(const QModelIndex &parent) const
@@ -72,11 +73,18 @@ QVariant QuoteLinesModel::headerData(int section, Qt::Orientation o, int role) c
 void QuoteLinesModel::refresh()
 {
     beginResetModel();
+    sums_.rebuild(doc_->hfgQ);
     endResetModel();
 }
 
 void QuoteLinesModel::cellChanged(int row, int col)
 {
+    if (col == LineCol::Amount || col == LineCol::CostTotal) {
+        if (sums_.rowCount() == doc_->hfgQ.size())
+            sums_.rowChanged(row - 1, doc_->hfgQ[row - 1]);
+        else
+            sums_.rebuild(doc_->hfgQ);   // rows came or went without a refresh
+    }
     const QModelIndex i = index(row - 1, col);
     emit dataChanged(i, i);
 }

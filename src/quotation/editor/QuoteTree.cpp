@@ -67,18 +67,22 @@ QuoteNode *QuoteTree::nodeAt(int index) const
 
 QuoteNode *QuoteTree::attach(QuoteNode *parent, int position, const QString &name)
 {
-    const QString key = parent->key + PathSeparator + name;
-    if (byKey_.contains(key))
+    // A deep node's key is long: it is built with one copy and hashed once.
+    QString key;
+    key.reserve(parent->key.size() + 1 + name.size());
+    key.append(parent->key).append(PathSeparator).append(name);
+    const qsizetype before = byKey_.size();
+    QuoteNode *&slot = byKey_[key];
+    if (byKey_.size() == before)
         return nullptr;
     auto node = std::make_unique<QuoteNode>();
     node->name = name;
     node->key = key;
     node->parent = parent;
     node->created = ++created_;
-    QuoteNode *raw = node.get();
+    slot = node.get();
     parent->children.insert(parent->children.begin() + position, std::move(node));
-    byKey_.insert(key, raw);
-    return raw;
+    return slot;
 }
 
 QuoteNode *QuoteTree::addChild(QuoteNode *parent, const QString &name)
@@ -131,7 +135,13 @@ QuoteNode *QuoteTree::ensurePath(const QString &path)
     const QStringList names = path.split(PathSeparator);
     QuoteNode *node = root_.get();
     for (int i = 1; i < names.size(); ++i) {
-        QuoteNode *next = find(node->key + PathSeparator + names[i]);
+        // Paths come depth first, so a node that exists is nearly always the last child:
+        // found by its name, without building a key as long as the whole path above it.
+        QuoteNode *next = nullptr;
+        if (!node->children.empty() && node->children.back()->name == names[i])
+            next = node->children.back().get();
+        else if (!node->children.empty())
+            next = find(node->key + PathSeparator + names[i]);
         node = next ? next : addChild(node, names[i]);
     }
     return node;

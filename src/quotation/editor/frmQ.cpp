@@ -515,7 +515,7 @@ void frmQ::HideCellEditors()
 
 void frmQ::UpdateViewTotals()
 {
-    const ViewTotals t = ::UpdateViewTotals(doc.hfgQ, PriceRights{NoPriceRight, NoCostRight});
+    const ViewTotals t = ::UpdateViewTotals(lines->sums(), PriceRights{NoPriceRight, NoCostRight});
     lbSumT->setText(t.sum);
     lbCsumT->setText(t.cost);
     lbProT->setText(t.profit);

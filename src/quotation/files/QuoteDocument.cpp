@@ -204,6 +204,8 @@ bool readQuoteDocument(const QStringList &lines, QuoteDocument *doc)
     while (const auto line = in.next()) {
         if (line->isEmpty())
             break;
+        if (line->count(PathSeparator) > MaxTreeDepth)
+            return false;
         doc->treePaths << *line;
     }
     if (!in.nextIs(GridSection))

@@ -32,11 +32,16 @@ QStringList writeQuoteDocument(const QuoteDocument &doc);
 // edited elsewhere) is split at LF.
 QStringList documentLines(const QString &text);
 
+// The deepest tree path a document may hold, in levels below the root. Every node's key
+// is its whole path, so a path n levels deep costs time and memory in n squared; a
+// deeper path is no quotation, and its file is refused.
+inline constexpr int MaxTreeDepth = 10000;
+
 // Reads the lines into `doc`. The page end in `doc` on entry is what the reader starts
 // from: values the file does not hold (a missing section, line or trailing field, a
 // flag that does not convert) stay as given. False when the file is not a quotation
-// document ("[Title]", "[Tree]" or "[Grid]" missing where they belong); `doc` is then
-// unspecified.
+// document ("[Title]", "[Tree]" or "[Grid]" missing where they belong, or a tree path
+// deeper than MaxTreeDepth); `doc` is then unspecified.
 bool readQuoteDocument(const QStringList &lines, QuoteDocument *doc);
 
 // Writes the file whole; the old file stays intact until the new one is complete.
