@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScreen>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -408,11 +409,23 @@ bool toPdf(const QString &layoutFile, const QString &databaseFile, const QString
     ReportData data;
     if (!prepare(layoutFile, databaseFile, &layout, &data, error))
         return false;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdfFile);
-    render(layout, data, &printer);
-    if (!QFile::exists(pdfFile)) {
+    // Written beside the target and put in its place only when complete: a PDF ends with
+    // its end-of-file mark, which a full disk cuts off.
+    const QString partial = pdfFile + QStringLiteral(".part");
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(partial);
+        render(layout, data, &printer);
+    }
+    QFile written(partial);
+    bool complete = written.open(QIODevice::ReadOnly) && written.size() > 16;
+    complete = complete && written.seek(written.size() - 16)
+        && written.readAll().trimmed().endsWith("%%EOF");
+    written.close();
+    if (!complete
+        || std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(pdfFile).constData()) != 0) {
+        QFile::remove(partial);
         *error = QStringLiteral("無法寫入 %1").arg(pdfFile);
         return false;
     }
