@@ -492,6 +492,28 @@ private slots:
         QCOMPARE(recent(), QStringList({docs + "/d.vsk", a, b}));
     }
 
+    // The recent list that cannot be written whole is reported, and Of.ini stays as it was.
+    void failingRecentListWriteIsReported()
+    {
+        open();
+        fill();
+        savedAs("a.vsk");
+        QFile f(fx->file("Of.ini"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray old = f.readAll();
+        f.close();
+        DialogScript script;
+        script.expectMessage("是否儲存報價單 ?", Answer::No);
+        script.expectMessage("存檔錯誤\r\n").containing();
+        {
+            const FileSizeLimit full{0};
+            w->close();
+        }
+        QVERIFY(script.verify());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), old);
+    }
+
     void closeCancelledKeepsTheWindow()
     {
         open();
