@@ -252,7 +252,10 @@ bool RecordForm::eventFilter(QObject *watched, QEvent *event)
             return false;
         }
     }
-    if (event->type() == QEvent::FocusOut && watched == boxes_.value(QStringLiteral("T2")))
+    // Only a record being added gets a number: the name box also loses the focus when the
+    // window leaves adding, and the record stored by then keeps the number it was saved with.
+    if (event->type() == QEvent::FocusOut && watched == boxes_.value(QStringLiteral("T2"))
+        && editing_ && state_.RecordMode == QLatin1String("AddF"))
         AssignRecordNumber();
     return QWidget::eventFilter(watched, event);
 }
@@ -537,8 +540,11 @@ void RecordForm::cmdY_Click()
                            sqlName(shape_.table->nameColumn));
             values << boxText(QStringLiteral("T2"));
         }
+        // An edit must find its row: one deleted meanwhile would store nothing.
         DbError e;
-        if (!Shared.MainDb.execute(sql, values, &e)) {
+        const bool stored = adding ? Shared.MainDb.execute(sql, values, &e)
+                                   : Shared.MainDb.executeOneRow(sql, values, &e);
+        if (!stored) {
             if (e.number == DbErrors::DuplicateKey)
                 Dialogs::msgBox(shape_.duplicateName, Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
             else
@@ -569,7 +575,7 @@ void RecordForm::cmdN_Click()
 
 bool RecordForm::deleteRecord(const QString &name, DbError *error)
 {
-    return Shared.MainDb.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+    return Shared.MainDb.executeOneRow(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                                      .arg(sqlName(shape_.table->table), sqlName(shape_.table->nameColumn)),
                                  {name}, error);
 }

@@ -342,8 +342,12 @@ void frmPrv::afterEditRead()
 bool frmPrv::deleteRecord(const QString &name, DbError *error)
 {
     // The vendor and its crew and material links go together.
+    // The vendor's row must be there to delete; a vendor may have no links.
     Transaction t(Shared.MainDb, error);
-    for (const char *table : {"廠商", "商vs工", "商vs料"})
+    if (!Shared.MainDb.executeOneRow(QStringLiteral("DELETE FROM \"廠商\" WHERE \"廠商名稱\" = ?"),
+                                     {name}, error))
+        return false;
+    for (const char *table : {"商vs工", "商vs料"})
         if (!Shared.MainDb.execute(QStringLiteral("DELETE FROM %1 WHERE \"廠商名稱\" = ?")
                                        .arg(sqlName(QString::fromUtf8(table))),
                                    {name}, error))

@@ -64,8 +64,8 @@ bool SaveRights(const Database &db, const QList<QPair<QString, qint16>> &rows, D
     if (!t.isActive())
         return false;
     for (const auto &[name, value] : rows)
-        if (!db.execute(QStringLiteral("UPDATE \"員工\" SET \"權限\" = ? WHERE \"中文姓名\" = ?"),
-                        {int(value), name}, error))
+        if (!db.executeOneRow(QStringLiteral("UPDATE \"員工\" SET \"權限\" = ? WHERE \"中文姓名\" = ?"),
+                              {int(value), name}, error))
             return false;
     return t.commit(error);
 }

@@ -30,5 +30,6 @@ qint16 RightsFromStars(const QStringList &cells);
 // afterwards. A granted edit right always keeps the view right beside it.
 QStringList RightsClick(QStringList cells, int col);
 
-// Writes every staff row's rights (by 中文姓名) in one transaction.
+// Writes every staff row's rights (by 中文姓名) in one transaction; a row deleted
+// meanwhile fails the whole save (3167) and nothing is stored.
 bool SaveRights(const Database &db, const QList<QPair<QString, qint16>> &rows, DbError *error);

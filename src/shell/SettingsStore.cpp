@@ -59,8 +59,8 @@ bool ChangeSuperPassword(const Database &db, const QString &newPassword, DbError
             *error = {3000, QStringLiteral("無法產生密碼的雜湊值")};
         return false;
     }
-    return db.execute(QStringLiteral("UPDATE \"super\" SET \"super_pass\" = ? WHERE \"super_id\" = ?"),
-                      {hash, Config::superUserId()}, error);
+    return db.executeOneRow(QStringLiteral("UPDATE \"super\" SET \"super_pass\" = ? WHERE \"super_id\" = ?"),
+                            {hash, Config::superUserId()}, error);
 }
 
 bool ApplyFolders(const QString &dbFolder, const QString &templateFolder,

@@ -12,7 +12,7 @@ QStringList ReadCompany(const Database &db);
 // Writes the six columns into the company row, inserting the row when the table is empty.
 bool WriteCompany(const Database &db, const QStringList &values, DbError *error);
 
-// Stores the hash of a new password in the super user's row.
+// Stores the hash of a new password in the super user's row; fails (3167) without the row.
 bool ChangeSuperPassword(const Database &db, const QString &newPassword, DbError *error);
 
 // Opens the main database in the new database folder first; only when it opens is

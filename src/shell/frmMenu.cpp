@@ -179,14 +179,16 @@ void frmMenu::closeEvent(QCloseEvent *event)
 
 bool frmMenu::endRun()
 {
-    // The quotation window asks whether to save as it closes; its Cancel keeps the
-    // program running, so that no quotation is lost.
-    if (QWidget *q = opened_.value(cmdQ); q && q->isVisible()) {
+    // Every window closes as the user would close it: the vocabulary window stores its
+    // lists, the quotation and record windows ask about unsaved work, and a Cancel there
+    // keeps the program running, so that nothing is lost. The quotation window goes first.
+    QWidget *q = opened_.value(cmdQ);
+    if (q && q->isVisible()) {
         q->showMaximized();
         q->activateWindow();
-        if (!q->close())
-            return false;
     }
+    if (!CloseOpenWindows(q, this))
+        return false;
     ending_ = true;
     EndProgram();
     return true;

@@ -170,6 +170,13 @@ frmEng::frmEng(QWidget *parent)
     move(screen.center() - rect().center());
 }
 
+// The application's focus signal must not reach this window while QWidget's destructor
+// deletes its controls: by then the window's own members are gone.
+frmEng::~frmEng()
+{
+    disconnect(qApp, &QApplication::focusChanged, this, &frmEng::onFocusChanged);
+}
+
 QRect frmEng::onPage(int left, int top, int width, int height) const
 {
     return twipsRect(left, top, width, height).translated(-pageOffset_);

@@ -28,6 +28,7 @@ class frmEng : public QWidget {
     Q_OBJECT
 public:
     explicit frmEng(QWidget *parent = nullptr);
+    ~frmEng() override;
 
     static constexpr int AreasPerGrid = 20;
 

@@ -9,6 +9,7 @@
 #include "shell/Config.h"
 #include "shell/SharedState.h"
 #include "TestSupport.h"
+#include "WriteFailures.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -17,6 +18,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
+#include <optional>
 
 using Dialogs::Answer;
 using Dialogs::Buttons;
@@ -129,7 +132,7 @@ class TestQuoteFilesWindow : public QObject {
     }
     QString savedAs(const QString &name)
     {
-        const QString path = docs + '/' + name;
+        const QString path = QDir::isAbsolutePath(name) ? name : docs + '/' + name;
         DialogScript script;
         script.expectSaveFile(path);
         w->mSaveAs->trigger();
@@ -297,37 +300,81 @@ private slots:
         QVERIFY(!w->OpenFromRecent);
     }
 
+    // A save that cannot write every byte changes nothing: the message with the error's
+    // number and description, the file it was to replace byte for byte as it was, the
+    // window still naming its own document.
     void failingSaveKeepsTheDocument_data()
     {
-        QTest::addColumn<bool>("saveAs");
-        QTest::newRow("save as") << true;
-        QTest::newRow("save") << false;
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("failure");   // -1: the folder is a file
+        for (const char *command : {"save as", "save", "autosave"}) {
+            const auto row = [&](const char *name, int failure) {
+                QTest::addRow("%s, %s", command, name) << QString(command) << failure;
+            };
+            row("no space mid-write", int(WriteFailure::NoSpaceMidWrite));
+            row("no space at 0 bytes", int(WriteFailure::NoSpaceAtStart));
+            if (QByteArray(command) == "autosave")
+                continue;
+            row("read-only file", int(WriteFailure::ReadOnlyTarget));
+            row("unwritable folder", int(WriteFailure::UnwritableFolder));
+            row("folder is a file", -1);
+        }
     }
-
     void failingSaveKeepsTheDocument()
     {
-        QFETCH(bool, saveAs);
+        QFETCH(QString, command);
+        QFETCH(int, failure);
         open();
         fill();
-        const QString good = savedAs("good.vsk");
-        QFile f(good);
+        // Folders an ordinary user can reach: permissions are what the failures test.
+        QTemporaryDir dir;
+        QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ExeOther);
+        const QString folder = dir.filePath("docs");
+        QVERIFY(QDir().mkpath(folder));
+        Shared.DocFolder = folder;
+        const QString other = command == "autosave" ? fx->file(Config::AutoSaveFile) : folder + "/other.vsk";
+        if (command == "autosave") {
+            Shared.AutoSaveInterval = 0;
+            w->TimeSv_Timer();
+        } else {
+            savedAs(other);
+        }
+        const QString good = savedAs(folder + "/good.vsk");
+        QFile f(other);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray goodBytes = f.readAll();
+        const QByteArray otherBytes = f.readAll();
         f.close();
         w->txtCn->setText("改過的客戶");
+        w->cbEcn->setEditText(QString(400, QChar(u'長')));   // longer than the file it replaces
         const Snapshot before = snapshot();
+        const QStringList recentBefore = recent();
+
         DialogScript script;
-        script.expectSaveFile(good + "/cannot.vsk");   // a folder that is a file
-        script.expectMessage("存檔錯誤\r\n").containing().withIcon(Icon::None)
-            .withCaption("Vosk III");
-        (saveAs ? w->mSaveAs : w->mSaveF)->trigger();
-        script.verify();
+        const QString target = failure < 0 ? good + "/cannot.vsk" : other;
+        if (command != "autosave")
+            script.expectSaveFile(target);
+        script.expectMessage("存檔錯誤\r\n").containing().withIcon(Icon::None).withCaption("Vosk III");
+        {
+            std::optional<WriteFailureScope> scope;
+            if (failure >= 0)
+                scope.emplace(WriteFailure(failure), QFileInfo(other).path(), other, 100);
+            if (command == "autosave")
+                w->TimeSv_Timer();
+            else
+                (command == "save as" ? w->mSaveAs : w->mSaveF)->trigger();
+        }
+        QVERIFY(script.verify());
         QCOMPARE(snapshot(), before);
         QCOMPARE(w->DocFileName, good);
-        QCOMPARE(recent(), QStringList{good});
+        QCOMPARE(recent(), recentBefore);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), goodBytes);
-        QCOMPARE(script.seen().last().text.split("\r\n").size(), 3);
+        QCOMPARE(f.readAll(), otherBytes);
+        const QStringList parts = script.seen().last().text.split("\r\n");
+        QCOMPARE(parts.size(), 3);
+        QVERIFY(parts[1].toInt() != 0);
+        QVERIFY(!parts[2].isEmpty());
+        QCOMPARE(QDir(QFileInfo(other).path()).entryList(QDir::Files | QDir::Hidden).filter(".vsk").size(),
+                 command == "autosave" ? 1 : 2);
     }
 
     void damagedFileLeavesTheWindow_data()
@@ -369,6 +416,42 @@ private slots:
         script.verify();
         QCOMPARE(snapshot(), before);
         QVERIFY(!w->frmPe->docLoading());
+    }
+
+    // A document another editor saved in UTF-8 without a byte-order mark opens as it
+    // reads, and saving it again keeps its text.
+    void utf8DocumentOpens()
+    {
+        open();
+        fill();
+        const QString good = savedAs("good.vsk");
+        const Snapshot before = snapshot();
+        QFile f(good);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = TextFile::decodeText(f.readAll());
+        f.close();
+        const QString utf8 = docs + "/utf8.vsk";
+        QFile u(utf8);
+        QVERIFY(u.open(QIODevice::WriteOnly));
+        u.write(text.toUtf8());
+        u.close();
+
+        DialogScript script;
+        script.expectMessage("是否存檔?", Answer::No);
+        script.expectOpenFile(utf8);
+        w->mOpen->trigger();
+        QVERIFY(script.verify());
+        Snapshot after = snapshot();
+        QCOMPARE(after.file, utf8);
+        after.title = before.title;
+        after.file = before.file;
+        QCOMPARE(after, before);
+
+        script.expectSaveFile(utf8);
+        w->mSaveF->trigger();
+        QVERIFY(script.verify());
+        QVERIFY(u.open(QIODevice::ReadOnly));
+        QCOMPARE(TextFile::decodeText(u.readAll()), text);
     }
 
     void recentEntriesAndOfIni()
@@ -413,6 +496,28 @@ private slots:
         fill();
         savedAs("d.vsk");
         QCOMPARE(recent(), QStringList({docs + "/d.vsk", a, b}));
+    }
+
+    // The recent list that cannot be written whole is reported, and Of.ini stays as it was.
+    void failingRecentListWriteIsReported()
+    {
+        open();
+        fill();
+        savedAs("a.vsk");
+        QFile f(fx->file("Of.ini"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray old = f.readAll();
+        f.close();
+        DialogScript script;
+        script.expectMessage("是否儲存報價單 ?", Answer::No);
+        script.expectMessage("存檔錯誤\r\n").containing();
+        {
+            const FileSizeLimit full{0};
+            w->close();
+        }
+        QVERIFY(script.verify());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), old);
     }
 
     void closeCancelledKeepsTheWindow()

@@ -191,6 +191,90 @@ private slots:
         }
     }
 
+    // A record deleted by someone else while it was being edited: the save says so,
+    // stores nothing and keeps the window editing with what was typed; deleting it then
+    // says so too.
+    void editOfDeletedRecordIsNotSaved_data()
+    {
+        QTest::addColumn<bool>("staff");
+        QTest::newRow("customers") << false;
+        QTest::newRow("staff") << true;
+    }
+    void editOfDeletedRecordIsNotSaved()
+    {
+        QFETCH(bool, staff);
+        const QString table = staff ? "員工" : "客戶";
+        const QString nameColumn = staff ? "中文姓名" : "客戶名稱";
+        if (staff)
+            QVERIFY(Shared.MainDb.execute(
+                "INSERT INTO \"員工\" (\"員工編號\", \"中文姓名\", \"英文姓名\") VALUES ('01001', '乙', 'bob')"));
+        else
+            addCustomerRow({"01001", "乙", "乙商"});
+        std::unique_ptr<RecordForm> w(staff ? static_cast<RecordForm *>(new frmSta) : new frmCus);
+        showActive(w.get());
+        clickRow(w->HFG, 1);
+        QTest::mouseClick(w->cmdEdit, Qt::LeftButton);
+        type(w.get(), "T3", "typed");
+        QVERIFY(Shared.MainDb.execute(QStringLiteral("DELETE FROM %1").arg(sqlName(table))));
+
+        const QString gone = QStringLiteral("資料已被刪除或變更，無法儲存。");
+        DialogScript script;
+        script.expectMessage(gone).withIcon(Dialogs::Icon::None);
+        QTest::mouseClick(w->cmdY, Qt::LeftButton);
+        QVERIFY(script.verify());
+        QCOMPARE(w->recordMode(), QString("EditF"));
+        QVERIFY(w->isEditing());
+        QCOMPARE(w->boxText("T3"), QString("typed"));
+        QCOMPARE(cell(table, nameColumn, nameColumn, "乙"), QString("<none>"));
+
+        QTest::mouseClick(w->cmdN, Qt::LeftButton);
+        script.expectMessage("確定刪除 ( 乙 )", Dialogs::Answer::Yes);
+        script.expectMessage(gone).withIcon(Dialogs::Icon::None);
+        QTest::mouseClick(w->cmdDel, Qt::LeftButton);
+        QVERIFY(script.verify());
+    }
+
+    // After a new record is saved the number box shows the number that was stored, also
+    // when the focus passes through the name box as the window leaves adding.
+    void numberShownIsTheStoredOne_data()
+    {
+        QTest::addColumn<bool>("staff");
+        QTest::newRow("customers") << false;
+        QTest::newRow("staff") << true;
+    }
+    void numberShownIsTheStoredOne()
+    {
+        QFETCH(bool, staff);
+        if (staff)
+            QVERIFY(Shared.MainDb.execute(
+                "INSERT INTO \"員工\" (\"員工編號\", \"中文姓名\", \"英文姓名\") VALUES ('01001', '乙', 'bob')"));
+        else
+            addCustomerRow({"01001", "乙", "乙商"});
+        std::unique_ptr<RecordForm> w(staff ? static_cast<RecordForm *>(new frmSta) : new frmCus);
+        showActive(w.get());
+        QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), w->box("T2"));
+        QTest::keyClicks(QApplication::focusWidget(), "kim");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(w->boxText("T1"), QString("K001"));
+        if (staff)
+            QTest::keyClicks(QApplication::focusWidget(), "kim");
+        // Back to the name box, as a user checking the name does, then 確定.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), w->box("T2"));
+        QTest::mouseClick(w->cmdY, Qt::LeftButton);
+        const QString table = staff ? "員工" : "客戶";
+        const QString number = staff ? "員工編號" : "客戶編號";
+        const QString name = staff ? "中文姓名" : "客戶名稱";
+        QCOMPARE(cell(table, number, name, "kim"), QString("K001"));
+        QVERIFY(!w->isEditing());
+        QCOMPARE(w->boxText("T1"), QString("K001"));
+        // Moving about the window afterwards gives no number either.
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.get(), Qt::Key_Tab);
+        QCOMPARE(w->boxText("T1"), QString("K001"));
+    }
+
     void searchAndSelectFromHits()
     {
         addCustomerRow({"01001", "甲公司", "甲", "", "臺北市;信義路"});

@@ -210,6 +210,25 @@ private slots:
         QCOMPARE(w->hfgSec->TextMatrix(3, 2), Star);
     }
 
+    // An employee deleted since the grid was filled: its rights cannot be stored, and the
+    // save says so instead of reporting success; nothing is written.
+    void rightsOfDeletedEmployeeAreNotReportedSaved()
+    {
+        addStaff("01", "甲", "a", "", 0);
+        addStaff("02", "乙", "b", "", 0);
+        frmSet *w = openSettings();
+        QVERIFY(w);
+        clickCell(w->hfgSec, 2, 2);
+        clickCell(w->hfgSec, 3, 2);
+        QVERIFY(Shared.MainDb.execute("DELETE FROM \"員工\" WHERE \"中文姓名\" = '乙'"));
+        DialogScript script;
+        script.expectMessage("資料已被刪除或變更").containing().withIcon(Icon::Critical);
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QVERIFY(script.verify());
+        QCOMPARE(storedRights("甲"), 0);
+        QCOMPARE(w->hfgSec->TextMatrix(3, 2), Star);
+    }
+
     void noStaffShowsHeadersOnly()
     {
         frmSet *w = openSettings();

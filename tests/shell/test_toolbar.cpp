@@ -10,8 +10,14 @@
 #include "shell/Rights.h"
 #include "shell/frmMenu.h"
 #include "shell/frmSet.h"
+#include "platform/grid/FlexGrid.h"
+#include "records/frmSta.h"
+#include "vocabulary/frmEng.h"
 
 #include <QScreen>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QToolButton>
 
 using Dialogs::Answer;
@@ -231,6 +237,53 @@ private slots:
         QCOMPARE(ended->count, cancelled ? 0 : 1);
         QCOMPARE(bool(q && q->isVisible()), cancelled);
         QCOMPARE(bool(w && w->isVisible()), cancelled || !byClose);
+    }
+
+    // At the end every open window closes through its own close path: the vocabulary
+    // window stores its pick lists, a record window being edited asks, and its No keeps
+    // the program running with the record still being edited.
+    void exitClosesEveryWindow_data()
+    {
+        QTest::addColumn<bool>("leaveRecord");
+        QTest::newRow("record window let go") << true;
+        QTest::newRow("record window kept") << false;
+    }
+    void exitClosesEveryWindow()
+    {
+        QFETCH(bool, leaveRecord);
+        addStaff("01001", "乙", "bob", "", 0);
+        QVERIFY(Shared.MainDb.execute("DELETE FROM \"案\""));
+        frmMenu *w = openMenu(4095);
+        QVERIFY(w);
+
+        QTest::mouseClick(w->cmdSa, Qt::LeftButton);
+        QPointer<frmEng> eng = qobject_cast<frmEng *>(w->openedWindow(w->cmdSa));
+        QVERIFY(eng);
+        QVERIFY(QTest::qWaitForWindowActive(eng));
+        eng->Tab1->setCurrentIndex(2);
+        QTest::mouseClick(eng->hfgS[8]->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(QApplication::focusWidget(), eng->txtS);
+        QTest::keyClicks(QApplication::focusWidget(), "xinyi");
+
+        QTest::mouseClick(w->cmdSt, Qt::LeftButton);
+        QPointer<frmSta> sta = qobject_cast<frmSta *>(w->openedWindow(w->cmdSt));
+        QVERIFY(sta);
+        QVERIFY(QTest::qWaitForWindowActive(sta));
+        const QRect row = sta->HFG->visualItemRect(sta->HFG->item(1, 2));
+        QTest::mouseClick(sta->HFG->viewport(), Qt::LeftButton, {}, row.center());
+        QTest::mouseClick(sta->cmdEdit, Qt::LeftButton);
+        QVERIFY(sta->isEditing());
+
+        expectExit(Answer::Yes);
+        script->expectMessage("資料尚未儲存, 確定要關閉?", leaveRecord ? Answer::Yes : Answer::No);
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QVERIFY(script->verify());
+        QCOMPARE(ended->count, leaveRecord ? 1 : 0);
+        QCOMPARE(bool(sta && sta->isVisible()), !leaveRecord);
+        if (leaveRecord)
+            QCOMPARE(Shared.MainDb.query("SELECT \"案\" FROM \"案\"").text(0), QString("xinyi"));
+        else
+            QVERIFY(sta->isEditing());
     }
 
     void settingsButtonOpensOneWindow()

@@ -3,6 +3,7 @@
 // database; and a report drawn from them into a PDF file.
 #include "StatsFixture.h"
 #include "TestSupport.h"
+#include "WriteFailures.h"
 #include "platform/database/Database.h"
 #include "platform/report/Report.h"
 #include "quotation/files/ReportTables.h"
@@ -12,6 +13,7 @@
 #include "shell/Config.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 static PageEnd plainPageEnd(const QString &total = "1000", const QString &quoteTotal = "1000")
 {
@@ -289,6 +291,17 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadOnly));
             QVERIFY(f.read(5) == "%PDF-");
             QVERIFY(f.size() > 2000);
+            f.seek(0);
+            const QByteArray whole = f.readAll();
+            f.close();
+            // A report the disk cannot take whole leaves the earlier one in place.
+            {
+                FileSizeLimit full(1000);
+                QVERIFY(!Report::toPdf(fx.file(layout), fx.file(Config::ReportDbFile), pdf, &error));
+            }
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), whole);
+            QVERIFY(!QFileInfo::exists(pdf + ".part"));
         }
     }
 

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "WriteFailures.h"
 #include "XlsxFixture.h"
 
 #include "common/Helpers.h"
@@ -206,6 +207,36 @@ private slots:
         QVERIFY(back.open(out));
         QCOMPARE(back.sheet(1).text(1, 2), text);
         QCOMPARE(back.sheet(1).text(3, 1), text);
+    }
+
+    // A workbook that cannot be written whole is not written: the file it was to replace
+    // stays as it was, and no partial file is left beside it.
+    void failedSaveKeepsTheOldFile_data()
+    {
+        QTest::addColumn<int>("bytes");
+        QTest::newRow("no space mid-write") << 300;
+        QTest::newRow("no space at 0 bytes") << 0;
+    }
+    void failedSaveKeepsTheOldFile()
+    {
+        QFETCH(int, bytes);
+        Workbook wb;
+        QVERIFY(wb.open(basic()));
+        const QString out = path(QStringLiteral("full.xlsx"));
+        QVERIFY(wb.saveAs(out));
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray old = f.readAll();
+        f.close();
+        QVERIFY(wb.sheet(1).setText(1, 1, QStringLiteral("新的內容")));
+        {
+            const FileSizeLimit full{rlim_t(bytes)};
+            QVERIFY(!wb.saveAs(out));
+        }
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), old);
+        QVERIFY(!QFileInfo::exists(out + QStringLiteral(".part")));
+        QVERIFY(wb.saveAs(out));
     }
 
     void valuesKeepStyles_data()

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QTextLayout>
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -550,11 +551,26 @@ bool toPdf(const QString &layoutFile, const QString &databaseFile, const QString
     ReportData data;
     if (!prepare(layoutFile, databaseFile, &layout, &data, error))
         return false;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdfFile);
-    printer.setPageLayout(pageLayoutOf(layout));
-    if (!render(layout, data, &printer)) {
+    // Written beside the target and put in its place only when complete: the painter
+    // began and ended cleanly, and the file ends with its end-of-file mark, which a full
+    // disk cuts off.
+    const QString partial = pdfFile + QStringLiteral(".part");
+    bool rendered = false;
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(partial);
+        printer.setPageLayout(pageLayoutOf(layout));
+        rendered = render(layout, data, &printer);
+    }
+    QFile written(partial);
+    bool complete = rendered && written.open(QIODevice::ReadOnly) && written.size() > 16;
+    complete = complete && written.seek(written.size() - 16)
+        && written.readAll().trimmed().endsWith("%%EOF");
+    written.close();
+    if (!complete
+        || std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(pdfFile).constData()) != 0) {
+        QFile::remove(partial);
         *error = QStringLiteral("無法寫入 %1").arg(pdfFile);
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <cerrno>
 #include <iconv.h>
 
@@ -75,9 +76,25 @@ QByteArray encodeLines(const QStringList &lines)
     return Bom + joined.toUtf8();
 }
 
+std::optional<QString> decodeTextStrict(const QByteArray &bytes)
+{
+    if (bytes.startsWith(Bom))
+        return QString::fromUtf8(bytes.mid(3));
+    QByteArray utf8;
+    if (convert("UTF-8", "CP950", bytes, &utf8, false))
+        return QString::fromUtf8(utf8);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    if (!decoder.hasError())
+        return text;
+    return std::nullopt;
+}
+
 QString decodeText(const QByteArray &bytes)
 {
-    return bytes.startsWith(Bom) ? QString::fromUtf8(bytes.mid(3)) : fromCp950(bytes);
+    if (auto text = decodeTextStrict(bytes))
+        return *text;
+    return fromCp950(bytes);
 }
 
 QStringList decodeLines(const QByteArray &bytes)
@@ -106,15 +123,29 @@ bool readLines(const QString &path, QStringList *lines, QString *error)
 
 bool writeLines(const QString &path, const QStringList &lines, QString *error, int *errorNumber)
 {
+    const QByteArray bytes = encodeLines(lines);
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(encodeLines(lines)) < 0 || !f.commit()) {
-        if (error)
-            *error = f.errorString();
-        if (errorNumber)
-            *errorNumber = int(f.error());
-        return false;
+    // Unbuffered, so that the write itself meets a full disk: an error while the buffer is
+    // flushed at commit would not stop the commit. A nearly full disk takes part of the
+    // bytes and reports no error: only a write of every byte may replace the file.
+    bool ok = f.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    qint64 written = -1;
+    if (ok) {
+        written = f.write(bytes);
+        ok = written == bytes.size();
     }
-    return true;
+    ok = ok && f.commit();
+    if (ok)
+        return true;
+    const bool shortWrite = written >= 0 && written < bytes.size();
+    if (error)
+        *error = shortWrite ? QStringLiteral("只寫入 %1 個位元組，應寫入 %2 個 (磁碟空間不足?)")
+                                  .arg(written)
+                                  .arg(bytes.size())
+                            : f.errorString();
+    if (errorNumber)
+        *errorNumber = shortWrite ? int(QFileDevice::ResourceError) : int(f.error());
+    return false;
 }
 
 } // namespace TextFile

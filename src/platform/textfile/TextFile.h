@@ -18,7 +18,12 @@ QString fromCp950(const QByteArray &bytes);
 // The bytes of a whole line file: lines joined and ended by CR LF, in code page 950
 // when every line fits, else UTF-8 with a byte-order mark.
 QByteArray encodeLines(const QStringList &lines);
-// A file's text: UTF-8 after a byte-order mark, else code page 950.
+// A file's text when its bytes are text: UTF-8 after a byte-order mark; else code page
+// 950 when every byte is valid there; else UTF-8 when every byte is valid there (a file
+// saved by another editor); nullopt when neither.
+std::optional<QString> decodeTextStrict(const QByteArray &bytes);
+// A file's text as decodeTextStrict reads it; bytes that are neither read as code page
+// 950, each invalid byte as U+FFFD.
 QString decodeText(const QByteArray &bytes);
 // Lines of a file's bytes: CR LF or LF ends a line; a last line without an end counts.
 QStringList decodeLines(const QByteArray &bytes);

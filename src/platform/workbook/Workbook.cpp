@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <cstdio>
 #include <cstring>
 #include <zip.h>
 
@@ -92,8 +93,12 @@ bool writePackage(const QString &path, const std::vector<std::pair<std::string, 
         QFile::remove(partial);
         return false;
     }
-    QFile::remove(path);
-    return QFile::rename(partial, path);
+    // Replaces the old file in one step: it stays whole until the new one is complete.
+    if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(partial);
+        return false;
+    }
+    return true;
 }
 
 // A relationship target, resolved against the folder of the part that refers to it.

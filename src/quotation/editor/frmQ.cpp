@@ -444,7 +444,10 @@ void frmQ::writeRecentFiles()
     for (QAction *a : mRF)
         if (a->isVisible())
             paths << a->text();
-    TextFile::writeLines(ProgramFolder::file(RecentFilesFile), paths);
+    int number = 0;
+    QString error;
+    if (!TextFile::writeLines(ProgramFolder::file(RecentFilesFile), paths, &error, &number))
+        Dialogs::msgBox(QStringLiteral("存檔錯誤\r\n%1\r\n%2").arg(number).arg(error));
 }
 
 void frmQ::LoadProjectCategoryList()

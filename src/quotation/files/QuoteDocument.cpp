@@ -275,7 +275,11 @@ LoadResult loadQuoteDocument(const QString &path, QuoteDocument *doc, QString *e
             *error = f.errorString();
         return LoadResult::Unreadable;
     }
-    return readQuoteDocument(documentLines(TextFile::decodeText(bytes)), doc)
+    // Bytes that are no text would be read garbled, and saved over the original.
+    const std::optional<QString> text = TextFile::decodeTextStrict(bytes);
+    if (!text)
+        return LoadResult::NotADocument;
+    return readQuoteDocument(documentLines(*text), doc)
         ? LoadResult::Loaded
         : LoadResult::NotADocument;
 }
