@@ -217,9 +217,9 @@ private slots:
         type(w.get(), "T3", "typed");
         QVERIFY(Shared.MainDb.execute(QStringLiteral("DELETE FROM %1").arg(sqlName(table))));
 
-        const QString gone = QStringLiteral("資料已被刪除或變更，無法儲存。");
+        const QString gone = QStringLiteral("錯誤 3167：資料已被刪除或變更。");
         DialogScript script;
-        script.expectMessage(gone).withIcon(Dialogs::Icon::None);
+        script.expectMessage("資料儲存失敗，未儲存任何變更。\n" + gone).withIcon(Dialogs::Icon::None);
         QTest::mouseClick(w->cmdY, Qt::LeftButton);
         QVERIFY(script.verify());
         QCOMPARE(w->recordMode(), QString("EditF"));
@@ -229,7 +229,7 @@ private slots:
 
         QTest::mouseClick(w->cmdN, Qt::LeftButton);
         script.expectMessage("確定刪除 ( 乙 )", Dialogs::Answer::Yes);
-        script.expectMessage(gone).withIcon(Dialogs::Icon::None);
+        script.expectMessage("資料刪除失敗，未刪除任何資料。\n" + gone).withIcon(Dialogs::Icon::None);
         QTest::mouseClick(w->cmdDel, Qt::LeftButton);
         QVERIFY(script.verify());
     }

@@ -280,7 +280,7 @@ bool Database::executeOneRow(const QString &sql, const QVariantList &params, DbE
         return false;
     if (rows == 0) {
         if (error)
-            *error = {DbErrors::RecordDeleted, QStringLiteral("資料已被刪除或變更，無法儲存。")};
+            *error = {DbErrors::RecordDeleted, QStringLiteral("資料已被刪除或變更。")};
         return false;
     }
     return true;

@@ -79,7 +79,7 @@ public:
     bool executeEach(const QString &sql, const QList<QVariantList> &paramRows,
                      DbError *error = nullptr) const;
     // Runs an UPDATE or DELETE meant for exactly one row: touching no row is an error
-    // (3167: the record was deleted or changed meanwhile), so a save never reports
+    // (3167: the record was deleted or changed meanwhile; callers say what failed), so a save never reports
     // success for a write that stored nothing.
     bool executeOneRow(const QString &sql, const QVariantList &params = {},
                        DbError *error = nullptr) const;
