@@ -1,8 +1,6 @@
 #include "common/Helpers.h"
 
 #include "platform/textfile/TextFile.h"
-#include "shell/ProgramFolder.h"
-#include "shell/SharedState.h"
 
 #include <QCollator>
 #include <QCoreApplication>
@@ -41,24 +39,6 @@ void WaitSeconds(float seconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
     }
-}
-
-void LoadPrintSettings()
-{
-    QStringList xp;
-    TextFile::readLines(ProgramFolder::file(QStringLiteral("Xp.ini")), &xp);
-    // A missing file or line takes the installed defaults.
-    static const QStringList defaults{"8", "A", "A1", "G39", "30"};
-    for (int i = int(xp.size()); i < defaults.size(); ++i)
-        xp << defaults[i];
-    Shared.XlStartRow = xp[0];
-    Shared.XlStartCol = xp[1];
-    Shared.XlPageTopLeft = xp[2];
-    Shared.XlPageBottomRight = xp[3];
-    Shared.XlRowsPerPage = xp[4];
-    QStringList fast;
-    TextFile::readLines(ProgramFolder::file(QStringLiteral("fastP.ini")), &fast);
-    Shared.XlFixedHeader = !fast.isEmpty() && fast[0].startsWith('1');
 }
 
 // The text order of names: ideographs by stroke count (ICU's zh_TW order), every other

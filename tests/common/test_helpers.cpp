@@ -2,10 +2,8 @@
 
 #include "common/Helpers.h"
 #include "platform/textfile/TextFile.h"
-#include "shell/SharedState.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTimer>
 
 class TestHelpers : public QObject {
@@ -113,50 +111,6 @@ private slots:
         QFETCH(QString, number);
         QFETCH(QString, grouped);
         QCOMPARE(GroupThousands(number), grouped);
-    }
-
-    void loadPrintSettings()
-    {
-        ProgramFolderFixture fx;
-        QVERIFY2(fx.ok(), qPrintable(fx.error()));
-        QVERIFY(TextFile::writeLines(fx.file("Xp.ini"), {"10", "B", "B2", "H40", "25"}));
-        QVERIFY(TextFile::writeLines(fx.file("fastP.ini"), {"1"}));
-        LoadPrintSettings();
-        QCOMPARE(Shared.XlStartRow, "10");
-        QCOMPARE(Shared.XlStartCol, "B");
-        QCOMPARE(Shared.XlPageTopLeft, "B2");
-        QCOMPARE(Shared.XlPageBottomRight, "H40");
-        QCOMPARE(Shared.XlRowsPerPage, "25");
-        QVERIFY(Shared.XlFixedHeader);
-
-        QVERIFY(TextFile::writeLines(fx.file("fastP.ini"), {"0"}));
-        LoadPrintSettings();
-        QVERIFY(!Shared.XlFixedHeader);
-    }
-
-    void loadPrintSettingsDefaults()
-    {
-        ProgramFolderFixture fx;
-        QVERIFY2(fx.ok(), qPrintable(fx.error()));
-        // Short file: the missing lines take the defaults.
-        QVERIFY(TextFile::writeLines(fx.file("Xp.ini"), {"12", "C"}));
-        QVERIFY(TextFile::writeLines(fx.file("fastP.ini"), {}));
-        Shared.XlFixedHeader = true;
-        LoadPrintSettings();
-        QCOMPARE((QStringList{Shared.XlStartRow, Shared.XlStartCol, Shared.XlPageTopLeft,
-                              Shared.XlPageBottomRight, Shared.XlRowsPerPage}),
-                 (QStringList{"12", "C", "A1", "G39", "30"}));
-        QVERIFY(!Shared.XlFixedHeader);
-
-        // Missing files.
-        QVERIFY(QFile::remove(fx.file("Xp.ini")));
-        QVERIFY(QFile::remove(fx.file("fastP.ini")));
-        Shared.XlFixedHeader = true;
-        LoadPrintSettings();
-        QCOMPARE((QStringList{Shared.XlStartRow, Shared.XlStartCol, Shared.XlPageTopLeft,
-                              Shared.XlPageBottomRight, Shared.XlRowsPerPage}),
-                 (QStringList{"8", "A", "A1", "G39", "30"}));
-        QVERIFY(!Shared.XlFixedHeader);
     }
 
     void waitSecondsKeepsEventsRunning()
