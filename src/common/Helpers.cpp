@@ -41,16 +41,17 @@ void WaitSeconds(float seconds)
     }
 }
 
-// The text order of names: ideographs by stroke count (ICU's zh_TW order), every other
-// script before them, so that a name beginning with a digit or a letter falls in the
-// first bucket. ICU alone would put Latin letters and kana after the ideographs.
-static bool sortsAfter(const QString &text, const QString &boundary)
+// The code of a character of Big5 level 1 (code page 950, A440 to C67E), 0 for any other.
+// Level 1 is laid out by stroke count and holds all 30 boundaries, so its characters
+// compare by their code; ICU's zh_TW order groups most 19-stroke characters by radical
+// among the 20-stroke ones and serves only for the ideographs outside level 1.
+static int level1Code(const QString &character)
 {
-    static const QCollator strokes{QLocale(QLocale::Chinese, QLocale::TraditionalHanScript,
-                                           QLocale::Taiwan)};
-    if (text.isEmpty() || QChar::script(text.toUcs4().front()) != QChar::Script_Han)
-        return false;
-    return strokes.compare(text, boundary) > 0;
+    const std::optional<QByteArray> bytes = TextFile::toCp950(character);
+    if (!bytes || bytes->size() != 2)
+        return 0;
+    const int code = (uchar(bytes->at(0)) << 8) | uchar(bytes->at(1));
+    return code >= 0xA440 && code <= 0xC67E ? code : 0;
 }
 
 QString GetStrokeBucket(const QString &text)
@@ -58,9 +59,28 @@ QString GetStrokeBucket(const QString &text)
     // Position k holds the last character of k strokes.
     static const QString boundaries = QStringLiteral(
         "乙又才王立阡阬非香鬼麻黑鼠齊齒龜齋鼬嚨齡齧龔黴齲黌驢黷鸚鸛鸞");
-    for (int k = 0; k < boundaries.size(); ++k)
-        if (!sortsAfter(text, boundaries.mid(k, 1)))
+    static const QList<int> boundaryCodes = [] {
+        QList<int> codes;
+        for (const QChar c : boundaries)
+            codes << level1Code(QString(c));
+        return codes;
+    }();
+    static const QCollator strokes{QLocale(QLocale::Chinese, QLocale::TraditionalHanScript,
+                                           QLocale::Taiwan)};
+
+    // Every script but the ideographs sorts before them: a name beginning with a digit or
+    // a letter falls in the first bucket (ICU alone would put Latin letters and kana
+    // after the ideographs).
+    if (text.isEmpty() || QChar::script(text.toUcs4().front()) != QChar::Script_Han)
+        return QStringLiteral("01");
+    // The whole text is compared: a boundary followed by more characters sorts after it.
+    const int code = level1Code(text.left(1));
+    for (int k = 0; k < boundaries.size(); ++k) {
+        const bool after = code ? code > boundaryCodes[k] || (code == boundaryCodes[k] && text.size() > 1)
+                                : strokes.compare(text, boundaries.mid(k, 1)) > 0;
+        if (!after)
             return QStringLiteral("%1").arg(k + 1, 2, 10, QChar('0'));
+    }
     return QStringLiteral("33");
 }
 
