@@ -281,7 +281,12 @@ void RecordForm::SetPageMode(bool fullPage)
 {
     Command2->setText(fullPage ? QStringLiteral("簡單模式<<") : QStringLiteral("整頁模式>>"));
     const int outer = fullPage ? shape_.fullHeight : shape_.simpleHeight;
-    setFixedSize(twips(shape_.width), twips(outer - FrameTwips));
+    int height = twips(outer - FrameTwips);
+    // The simple height ends just below the button row; the heights were made for a
+    // lower title bar than ours, so the row is kept whole.
+    if (!fullPage)
+        height = qMax(height, Command2->geometry().bottom() + 1 + twips(60));
+    setFixedSize(twips(shape_.width), height);
 }
 
 void RecordForm::SetGridHeaders()
