@@ -743,14 +743,22 @@ void RecordForm::ListByCategory(const QString &category)
     fillList(rs);
 }
 
-void RecordForm::loadFirmLists()
+void RecordForm::loadFirmWindow(const QString &typeSql, const QString &paymentSql)
 {
+    placeWindow();
+    fillCombo(QStringLiteral("cbTp"), typeSql);
+    LoadCategoryFilter();
+    SetGridHeaders();
+    SetEditButtons(false);
+    SetPageMode(false);
+    LoadCityLists();
     fillCombo(QStringLiteral("cb4"), QStringLiteral("SELECT \"中文姓名\" FROM \"員工\""));
     fillCombo(QStringLiteral("cb5"), QStringLiteral("SELECT \"行\" FROM \"行業\""));
     fillCombo(QStringLiteral("cb6"), QStringLiteral("SELECT \"地\" FROM \"地區\""));
+    fillCombo(QStringLiteral("cb7"), paymentSql);
 }
 
-void RecordForm::copyAreaCodeToOtherPhones()
+void RecordForm::copyPhoneToOtherPhones()
 {
     connect(qobject_cast<QLineEdit *>(box(QStringLiteral("T11"))), &QLineEdit::textChanged, this,
             [this](const QString &t) {

@@ -203,20 +203,13 @@ frmCus::frmCus(QWidget *parent)
     // Copies made while a record is typed.
     connect(qobject_cast<QLineEdit *>(box(QStringLiteral("T2"))), &QLineEdit::textChanged, this,
             [this](const QString &t) { setBoxText(QStringLiteral("T3"), t.left(4)); });
-    copyAreaCodeToOtherPhones();
+    copyPhoneToOtherPhones();
     connect(qobject_cast<QComboBox *>(box(QStringLiteral("cb1"))), &QComboBox::activated, this,
             &frmCus::cb1_Click);
 
     // The load.
-    placeWindow();
-    fillCombo(QStringLiteral("cbTp"), QStringLiteral("SELECT \"tp\" FROM \"Ctp\" ORDER BY \"tp_id\""));
-    LoadCategoryFilter();
-    SetGridHeaders();
-    SetEditButtons(false);
-    SetPageMode(false);
-    LoadCityLists();
-    loadFirmLists();
-    fillCombo(QStringLiteral("cb7"), QStringLiteral("SELECT \"收\" FROM \"收款\""));
+    loadFirmWindow(QStringLiteral("SELECT \"tp\" FROM \"Ctp\" ORDER BY \"tp_id\""),
+                   QStringLiteral("SELECT \"收\" FROM \"收款\""));
     ListByPrefix(QStringLiteral("01"));
     cmd2Q->setVisible(Shared.PickMode);
     applyRightsGate();
