@@ -47,16 +47,19 @@ WHERE "AoT" IS NOT NULL
 GROUP BY "AoT"
 ORDER BY MIN("sot");
 
--- Totals by second level (work kind under an area), same shape and order.
+-- Totals by second level (work kind under an area), same shape and order. The lines of a
+-- leaf right under the root (an area without work kinds) have no second level: they form
+-- a group of their own, named by their first level, so that the groups add up to the
+-- quotation's total.
 CREATE VIEW "T" AS
-SELECT "T",
+SELECT COALESCE("T", "AoT") AS "T",
        SUM("Top") AS "SumTop",
        SUM("Toc") AS "SumToc",
        SUM("Top") - SUM("Toc") AS "Profit",
        COALESCE(AVG(CASE WHEN "Rat" <> 0 THEN "Rat" END), 0) AS "AvgRat"
 FROM "統計"
-WHERE "T" IS NOT NULL
-GROUP BY "T"
+WHERE COALESCE("T", "AoT") IS NOT NULL
+GROUP BY COALESCE("T", "AoT")
 ORDER BY MIN("sot");
 
 -- Price total and line count of each area, areas in document order.

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
@@ -17,6 +19,11 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Vosk3"));
     QApplication::setApplicationVersion(QStringLiteral("3.1.0"));
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::Taiwan));
+    // Qt's own dialogs (print, print preview, page setup, file dialogs) in Chinese.
+    QTranslator qtTranslations;
+    if (qtTranslations.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslations);
     QApplication::setFont(QFont(QStringLiteral("AR PL UMing TW"), 9));
     // The windows end the program themselves (exit button, cancelled login).
     QApplication::setQuitOnLastWindowClosed(false);

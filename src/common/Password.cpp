@@ -27,6 +27,10 @@ bool isPasswordHash(const QString &stored)
     return stored.startsWith(QLatin1String("$argon2id$"));
 }
 
+static int hashChecks = 0;
+
+int passwordHashChecks() { return hashChecks; }
+
 bool verifyPassword(const QString &typed, const QString &stored)
 {
     // An account without a password would be open to anyone who knows its name.
@@ -36,6 +40,7 @@ bool verifyPassword(const QString &typed, const QString &stored)
         return typed == stored;
     if (!sodiumReady())
         return false;
+    ++hashChecks;
     const QByteArray hash = stored.toLatin1();
     const QByteArray utf8 = typed.toUtf8();
     return crypto_pwhash_str_verify(hash.constData(), utf8.constData(), quint64(utf8.size())) == 0;

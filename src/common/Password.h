@@ -10,3 +10,6 @@ QString hashPassword(const QString &password);
 bool isPasswordHash(const QString &stored);
 // An empty stored value never verifies.
 bool verifyPassword(const QString &typed, const QString &stored);
+// How many hash checks verifyPassword has made in this run (what a login costs is
+// measured in these, not in time).
+int passwordHashChecks();

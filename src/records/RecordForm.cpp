@@ -327,9 +327,10 @@ void RecordForm::applyRightsGate()
 
 void RecordForm::EnablePanes(bool) {}
 
-void RecordForm::showDbError(const DbError &e) const
+void RecordForm::showDbError(const DbError &e, const QString &what) const
 {
-    Dialogs::msgBox(e.description, Dialogs::Buttons::Ok, Dialogs::Icon::None, QString());
+    Dialogs::msgBox(Dialogs::failureText(what, e.number, e.description), Dialogs::Buttons::Ok,
+                    Dialogs::Icon::None, QString());
 }
 
 void RecordForm::ListByPrefix(const QString &prefix)
@@ -339,7 +340,7 @@ void RecordForm::ListByPrefix(const QString &prefix)
     const RecordList list = ListRecordsByPrefix(Shared.MainDb, *shape_.table, prefix, &e);
     if (e) {
         HFG->show();
-        showDbError(e);
+        showDbError(e, QStringLiteral("無法讀取資料列表。"));
         return;
     }
     if (!list.found()) {
@@ -546,7 +547,7 @@ void RecordForm::cmdY_Click()
             if (e.number == DbErrors::DuplicateKey)
                 Dialogs::msgBox(shape_.duplicateName, Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
             else
-                showDbError(e);
+                showDbError(e, QStringLiteral("資料儲存失敗，未儲存任何變更。"));
             return;
         }
     }
@@ -593,7 +594,7 @@ void RecordForm::cmdDel_Click()
     }
     DbError e;
     if (!deleteRecord(*selected_, &e)) {
-        showDbError(e);
+        showDbError(e, QStringLiteral("資料刪除失敗，未刪除任何資料。"));
         return;
     }
     ClearAllBoxes();
@@ -624,7 +625,7 @@ void RecordForm::Command1_Click()
     DbError e;
     const QList<SearchHit> hits = SearchRecords(Shared.MainDb, *shape_.table, answer, &e);
     if (e)
-        showDbError(e);
+        showDbError(e, QStringLiteral("搜尋失敗。"));
     HFG->setRows(qMax<int>(int(hits.size()) + 1, 2));
     for (int i = 0; i < hits.size(); ++i) {
         HFG->setTextMatrix(i + 1, 1, hits[i].name);
@@ -670,7 +671,7 @@ void RecordForm::AssignRecordNumber()
     DbError e;
     const QString number = ::AssignRecordNumber(Shared.MainDb, *shape_.table, name, &e);
     if (e) {
-        showDbError(e);
+        showDbError(e, QStringLiteral("無法為新資料編號。"));
         return;
     }
     setBoxText(QStringLiteral("T1"), number);
@@ -733,7 +734,7 @@ void RecordForm::ListByCategory(const QString &category)
     const Recordset rs = ListRecordsByCategory(Shared.MainDb, *shape_.table, category, &e);
     HFG->show();
     if (e) {
-        showDbError(e);
+        showDbError(e, QStringLiteral("無法讀取分類資料。"));
         return;
     }
     if (rs.recordCount() == 0) {

@@ -132,7 +132,8 @@ protected:
     void placeWindow();
     void applyRightsGate();
     void fillList(const Recordset &rows);
-    void showDbError(const DbError &e) const;
+    // A database error after our own line saying what failed.
+    void showDbError(const DbError &e, const QString &what = QStringLiteral("資料庫讀寫失敗。")) const;
     // Fills a pick-list combo with field 0 of each row, as the rows come.
     void fillCombo(const QString &box, const QString &sql);
     // The load of the customer and vendor windows up to their first list: place the

@@ -134,7 +134,8 @@ void frmPrt::PrintFieldList()
     const QList<QStringList> rows = FieldListRows(Shared.MainDb, Shared.PrintSubject, columns, &e);
     RecordWorkbook::stopAnimation(ani);
     if (e) {
-        Dialogs::msgBox(e.description, Dialogs::Buttons::Ok, Dialogs::Icon::None, QString());
+        Dialogs::msgBox(Dialogs::failureText(QStringLiteral("無法讀取列印資料，未列印。"), e.number, e.description),
+                        Dialogs::Buttons::Ok, Dialogs::Icon::None, QString());
         return;
     }
     WriteFieldList(sheet, columns, rows);

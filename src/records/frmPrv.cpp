@@ -369,7 +369,7 @@ void frmPrv::ListByLink()
                                            crews ? cbW->currentText() : cbP->currentText(), &e);
     if (e) {
         HFG->show();
-        showDbError(e);
+        showDbError(e, QStringLiteral("無法讀取廠商列表。"));
         return;
     }
     if (rs.recordCount() == 0) {
@@ -416,7 +416,7 @@ void frmPrv::ck_MouseUp(int index)
                                               : QStringLiteral("DELETE FROM \"商vs料\" WHERE \"廠商名稱\" = ?"),
                                    {Shared.CurrentVendor}, &e)) {
             ck->setChecked(true);
-            showDbError(e);
+            showDbError(e, QStringLiteral("清單刪除失敗，未刪除任何資料。"));
             return;
         }
         list->clear();

@@ -78,7 +78,8 @@ void frmPsel::PrintLabels()
         sheet.setText(c.row, c.column, c.text);
     RecordWorkbook::stopAnimation(ani);
     if (e) {
-        Dialogs::msgBox(e.description, Dialogs::Buttons::Ok, Dialogs::Icon::None, QString());
+        Dialogs::msgBox(Dialogs::failureText(QStringLiteral("無法讀取標籤資料，未列印。"), e.number, e.description),
+                        Dialogs::Buttons::Ok, Dialogs::Icon::None, QString());
         return;
     }
     RecordWorkbook::show(book);

@@ -1,5 +1,6 @@
 #include "records/frmSta.h"
 
+#include "common/Helpers.h"
 #include "common/Password.h"
 #include "common/Twips.h"
 #include "platform/dialogs/Dialogs.h"
@@ -231,6 +232,51 @@ void frmSta::clearPasswordBoxes()
     txtCp->clear();
 }
 
+// Whose password the logged-in user may change: their own always (with the old password);
+// another employee's only with the staff-edit right. An account without a password gets
+// its first one only from such a user, or a view-only user could make themselves a
+// login with another employee's rights.
+static bool MayChangePassword(bool staffEditRight, const QString &userName, const QString &staffName,
+                              const QString &storedPassword)
+{
+    const bool own = !userName.isEmpty() && staffName == userName;
+    return staffEditRight || (own && !storedPassword.isEmpty());
+}
+
+bool frmSta::readStoredPassword(const QString &name, QString *stored, const QString &failed)
+{
+    DbError e;
+    const Recordset rs = Shared.MainDb.query(
+        QStringLiteral("SELECT \"pass\" FROM \"員工\" WHERE \"中文姓名\" = ?"), {name}, &e);
+    if (!e && rs.eof())
+        e = DbError{DbErrors::RecordDeleted, QStringLiteral("找不到員工 ( %1 ) 的資料，可能已被刪除。").arg(name)};
+    if (e) {
+        showDbError(e, failed);
+        return false;
+    }
+    *stored = rs.text(0);
+    return true;
+}
+
+bool frmSta::passwordChangeAllowed(const QString &name, const QString &stored)
+{
+    const bool editRight = RightsText(Shared.UserRights).mid(shape_.editRight - 1, 1) != QLatin1String("0");
+    if (MayChangePassword(editRight, Shared.CurrentUserName, name, stored))
+        return true;
+    Dialogs::msgBox(QStringLiteral("您沒有變更此員工密碼的權限。"), Dialogs::Buttons::Ok,
+                    Dialogs::Icon::Warning);
+    return false;
+}
+
+void frmSta::afterAddCleared()
+{
+    // While adding or editing, 中文姓名 may name another employee than the one the panel
+    // was opened for.
+    cmdCnC_Click();
+}
+
+void frmSta::afterEditRead() { cmdCnC_Click(); }
+
 void frmSta::cmdPaSet_Click()
 {
     for (const char *n : {"T1", "T2", "T3"})
@@ -245,19 +291,32 @@ void frmSta::cmdPaSet_Click()
         // employee is not stored as shown, so no password is set for it.
         if (!state_.RecordMode.isEmpty())
             return;
-        const Recordset rs = Shared.MainDb.query(
-            QStringLiteral("SELECT \"pass\" FROM \"員工\" WHERE \"中文姓名\" = ?"),
-            {boxText(QStringLiteral("T2"))});
-        if (rs.eof())
-            return;
-        Shared.CurrentPassword = rs.text(0);
     }
+    const QString name = boxText(QStringLiteral("T2"));
+    QString stored;
+    if (!readStoredPassword(name, &stored, QStringLiteral("無法開啟密碼設定。"))
+        || !passwordChangeAllowed(name, stored))
+        return;
+    Shared.CurrentPassword = stored;
     showPasswordPanel(true);
 }
 
 void frmSta::cmdPass_Click()
 {
-    const QString stored = Shared.CurrentPassword;
+    // 變更 is reached only while browsing: 新增 and 修改 close the panel, and 密碼設定
+    // saves an added or edited record first. The old password is checked against the
+    // row that is written, as stored now.
+    const QString failed = QStringLiteral("密碼變更失敗，密碼未變更。");
+    const QString name = boxText(QStringLiteral("T2"));
+    QString stored;
+    if (!readStoredPassword(name, &stored, failed)) {
+        clearPasswordBoxes();
+        return;
+    }
+    if (!passwordChangeAllowed(name, stored)) {
+        cmdCnC_Click();
+        return;
+    }
     const bool match = isPasswordHash(stored)
         ? verifyPassword(txtOp->text(), stored)
         : txtOp->text().compare(stored, Qt::CaseInsensitive) == 0;
@@ -274,12 +333,17 @@ void frmSta::cmdPass_Click()
     }
     const QString hash = hashPassword(txtNp->text());
     DbError e;
-    if (hash.isEmpty()
-        || !Shared.MainDb.execute(QStringLiteral("UPDATE \"員工\" SET \"pass\" = ? WHERE \"中文姓名\" = ?"),
-                                  {hash, boxText(QStringLiteral("T2"))}, &e)) {
-        // Nothing stored: the old password stays valid.
+    if (hash.isEmpty())
+        e = DbError{-1, QStringLiteral("密碼無法加密。")};
+    else
+        // Only the password that was checked is replaced: a row changed or deleted
+        // meanwhile is an error, not a success. No password (Null) was read as "".
+        Shared.MainDb.executeOneRow(
+            QStringLiteral("UPDATE \"員工\" SET \"pass\" = ? WHERE \"中文姓名\" = ? AND COALESCE(\"pass\", '') = ?"),
+            {hash, name, stored.isNull() ? QStringLiteral("") : stored}, &e);
+    if (e) {
         clearPasswordBoxes();
-        showDbError(hash.isEmpty() ? DbError{1, QStringLiteral("密碼無法加密, 未變更")} : e);
+        showDbError(e, failed);
         return;
     }
     Shared.CurrentPassword = hash;

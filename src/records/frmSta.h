@@ -29,9 +29,16 @@ protected:
     void recordRead(const Recordset &rs) override;
     bool acceptSave() override;
     void afterSave() override;
+    void afterAddCleared() override;
+    void afterEditRead() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showPasswordPanel(bool open);
     void clearPasswordBoxes();
+    // The pass stored for the employee now; false (reported after `failed`) when the row
+    // cannot be read or is gone.
+    bool readStoredPassword(const QString &name, QString *stored, const QString &failed);
+    // Tells the user when they may not change this employee's password.
+    bool passwordChangeAllowed(const QString &name, const QString &stored);
 };

@@ -136,7 +136,8 @@ void frmWP::Command1_Click()
     for (const QString &item : texts(LsO) + texts(LsNew))
         ok = ok && Shared.MainDb.insertRow(table, {Shared.CurrentVendor, item}, &e);
     if (!ok || !t.commit(&e)) {
-        Dialogs::msgBox(e.description, Dialogs::Buttons::Ok, Dialogs::Icon::None, QString());
+        Dialogs::msgBox(Dialogs::failureText(QStringLiteral("清單儲存失敗，未儲存任何變更。"), e.number, e.description),
+                        Dialogs::Buttons::Ok, Dialogs::Icon::None, QString());
         return;
     }
     accept();

@@ -3,6 +3,36 @@
 #include "common/Password.h"
 #include "shell/Config.h"
 
+// A hash of a random password that was thrown away, made with the parameters of
+// hashPassword: checking a password against it costs what a real check costs, and it
+// matches nothing.
+static const QString DummyHash = QStringLiteral(
+    "$argon2id$v=19$m=65536,t=2,p=1$3+Cmeo45CwgARsTlqvr25g$e/VKEQldj2OmleL4LZH1NTCVgQoLX0uLP7u5+IzWUM0");
+
+// Every check pays for one hash, whether the stored value is a hash, plain text, empty or
+// missing (no such name): how long a refusal takes tells nothing about the accounts.
+static bool verifyAtFullCost(const QString &typed, const QString &stored)
+{
+    if (isPasswordHash(stored))
+        return verifyPassword(typed, stored);
+    verifyPassword(typed, DummyHash);
+    return verifyPassword(typed, stored);
+}
+
+// A password still stored as plain text is stored hashed once it has been typed right.
+// Returns the value stored afterwards; the plain value stays when the write fails (the
+// login goes on: the user did give the right password).
+static QString storeHashed(const Database &db, const QString &sql, const QString &typed,
+                           const QString &key, const QString &stored)
+{
+    if (isPasswordHash(stored))
+        return stored;
+    const QString hash = hashPassword(typed);
+    if (hash.isEmpty() || !db.executeOneRow(sql, {hash, key, stored}))
+        return stored;
+    return hash;
+}
+
 LoginResult CheckLogin(const Database &db, const QString &userName, const QString &password)
 {
     LoginResult result;
@@ -11,9 +41,12 @@ LoginResult CheckLogin(const Database &db, const QString &userName, const QStrin
     result.superRowFound = !su.eof();
     result.superPassword = su.text(0);
     if (result.superRowFound && userName == Config::superUserId()
-        && verifyPassword(password, result.superPassword)) {
+        && verifyAtFullCost(password, result.superPassword)) {
         result.outcome = LoginResult::SuperUser;
         result.rights = AllRights;
+        result.superPassword = storeHashed(
+            db, QStringLiteral("UPDATE \"super\" SET \"super_pass\" = ? WHERE \"super_id\" = ? AND \"super_pass\" = ?"),
+            password, Config::superUserId(), result.superPassword);
         return result;
     }
 
@@ -22,16 +55,16 @@ LoginResult CheckLogin(const Database &db, const QString &userName, const QStrin
         QStringLiteral("SELECT \"中文姓名\", \"英文姓名\", \"pass\", \"權限\" FROM \"員工\" "
                        "WHERE \"英文姓名\" = ? ORDER BY \"員工編號\""),
         {userName});
-    for (; !staff.eof(); staff.moveNext()) {
-        if (staff.text(1) != userName)
-            continue;
-        if (verifyPassword(password, staff.text(2))) {
-            result.outcome = LoginResult::Staff;
-            result.staffName = staff.text(0);
-            result.staffPassword = staff.text(2);
-            result.rights = qint16(staff.field(3).toInt());
-        }
-        break;
-    }
+    while (!staff.eof() && staff.text(1) != userName)
+        staff.moveNext();
+    const QString stored = staff.eof() ? QString() : staff.text(2);
+    if (!verifyAtFullCost(password, stored) || staff.eof())
+        return result;
+    result.outcome = LoginResult::Staff;
+    result.staffName = staff.text(0);
+    result.staffPassword = storeHashed(
+        db, QStringLiteral("UPDATE \"員工\" SET \"pass\" = ? WHERE \"中文姓名\" = ? AND \"pass\" = ?"),
+        password, result.staffName, stored);
+    result.rights = qint16(staff.field(3).toInt());
     return result;
 }

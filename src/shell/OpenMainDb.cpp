@@ -7,18 +7,16 @@
 #include "shell/SharedState.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 static const QString ProgramTitle = QStringLiteral("Vosk3");
 
-static Database openAt(const QString &folder, DbError *error)
-{
-    return Database::open(folder + '/' + Config::MainDbFile, Config::mainDbPassword(), error);
-}
-
-static bool isNotFound(const DbError &e)
+// A file that is not the firm's database is no better than a missing one: the user is
+// asked for the folder that holds the right one.
+static bool asksForFolder(const DbError &e)
 {
     return e.number == DbErrors::FileNotFound || e.number == DbErrors::DiskError
-        || e.number == DbErrors::FolderNotFound;
+        || e.number == DbErrors::FolderNotFound || e.number == ProgramFolder::NotMainDatabase;
 }
 
 bool OpenMainDb()
@@ -42,8 +40,8 @@ bool OpenMainDb()
     else if (!complete)
         e = DbError{DbErrors::FileNotFound, QStringLiteral("檔案 '%1' 少於三行。").arg(shownIni)};
     else
-        db = openAt(Shared.DbFolder, &e);
-    if (!db.isOpen() && isNotFound(e)) {
+        db = ProgramFolder::openMainDatabase(Shared.DbFolder, &e);
+    if (!db.isOpen() && asksForFolder(e)) {
         const QString prompt = e.description + QStringLiteral("\n\n請輸入〔Vosk3.Mdb〕的路徑\n例如: C:\\vosk3");
         bool cancelled = false;
         const QString folder = Dialogs::inputBox(prompt, ProgramTitle, QString(), &cancelled);
@@ -53,7 +51,7 @@ bool OpenMainDb()
             return Shared.MainDb.isOpen();
         }
         Shared.DbFolder = folder;
-        db = openAt(folder, &e);
+        db = ProgramFolder::openMainDatabase(folder, &e);
         if (db.isOpen()) {
             QString err;
             if (!TextFile::writeLines(iniPath, {folder, folder, folder}, &err))
@@ -62,12 +60,63 @@ bool OpenMainDb()
         }
     }
     if (!db.isOpen()) {
-        Dialogs::msgBox(QString::number(e.number) + '\n' + e.description, Dialogs::Buttons::Ok,
-                        Dialogs::Icon::None, ProgramTitle);
+        const QString file = QDir::toNativeSeparators(Shared.DbFolder + '/' + Config::MainDbFile);
+        Dialogs::msgBox(Dialogs::failureText(QStringLiteral("無法開啟資料庫 %1。").arg(file), e.number,
+                                             e.description),
+                        Dialogs::Buttons::Ok, Dialogs::Icon::None, ProgramTitle);
         return Shared.MainDb.isOpen();
     }
     Shared.MainDb = db;
     return true;
+}
+
+bool CheckDatabasesWritable()
+{
+    const QString mainFile = Shared.MainDb.fileName();
+    const QStringList files = {mainFile, ProgramFolder::file(Config::StatsDbFile),
+                               ProgramFolder::file(Config::ReportDbFile)};
+    for (const QString &file : files) {
+        DbError e;
+        const Database db = file == mainFile ? Shared.MainDb : Database::open(file, QString(), &e);
+        if (db.isOpen())
+            ProgramFolder::checkWritable(db, &e);
+        if (e) {
+            const QFileInfo info(file);
+            const QString what = QStringLiteral("資料夾 %1 中的資料庫 %2 無法寫入。\n"
+                                                "請確認此資料夾及其中的檔案可以寫入後，再啟動程式。")
+                                     .arg(QDir::toNativeSeparators(info.absolutePath()), info.fileName());
+            Dialogs::msgBox(Dialogs::failureText(what, e.number, e.description), Dialogs::Buttons::Ok,
+                            Dialogs::Icon::Critical);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The super user's first password, typed twice so that a slip of the finger cannot lock
+// the super user out. Empty when the user cancelled.
+static QString askFirstSuperPassword(const QString &folder, bool *cancelled)
+{
+    const QString first = QStringLiteral("第一次啟動，將建立資料夾 %1。\n請設定系統管理者 (%2) 的密碼：")
+                              .arg(folder, Config::superUserId());
+    const QString again = QStringLiteral("請再輸入一次系統管理者 (%1) 的密碼：").arg(Config::superUserId());
+    for (;;) {
+        const QString password = Dialogs::passwordBox(first, Dialogs::AppTitle, cancelled);
+        if (*cancelled)
+            return QString();
+        if (password.isEmpty()) {
+            Dialogs::msgBox(QStringLiteral("系統管理者的密碼不可空白，請重新輸入。"), Dialogs::Buttons::Ok,
+                            Dialogs::Icon::Warning);
+            continue;
+        }
+        const QString confirmed = Dialogs::passwordBox(again, Dialogs::AppTitle, cancelled);
+        if (*cancelled)
+            return QString();
+        if (confirmed == password)
+            return password;
+        Dialogs::msgBox(QStringLiteral("兩次輸入的密碼不同，請重新輸入。"), Dialogs::Buttons::Ok,
+                        Dialogs::Icon::Warning);
+    }
 }
 
 bool EnsureProgramFolder()
@@ -76,12 +125,9 @@ bool EnsureProgramFolder()
     if (!ProgramFolder::needsInstall(folder))
         return true;
     QString password = qEnvironmentVariable("VOSK_SUPER_PASSWORD");
-    while (password.isEmpty()) {
+    if (password.isEmpty()) {
         bool cancelled = false;
-        password = Dialogs::passwordBox(
-            QStringLiteral("第一次啟動，將建立資料夾 %1。\n請設定系統管理者 (%2) 的密碼：")
-                .arg(folder, Config::superUserId()),
-            Dialogs::AppTitle, &cancelled);
+        password = askFirstSuperPassword(folder, &cancelled);
         if (cancelled)
             return false;
     }

@@ -5,7 +5,11 @@
 // Reports failures itself; true when Shared.MainDb is open afterwards.
 bool OpenMainDb();
 
+// Checks at start that the main, statistics and report databases can be written, so that
+// a read-only folder or file is not found out at the first save. Reports a failure itself.
+bool CheckDatabasesWritable();
+
 // Installs the program folder on a start that finds it empty; the super user's first
-// password is taken from VOSK_SUPER_PASSWORD or asked for once. False when the
-// user gave up or the install failed (already reported).
+// password is taken from VOSK_SUPER_PASSWORD or asked for, twice to confirm it. False
+// when the user gave up (nothing is written) or the install failed (already reported).
 bool EnsureProgramFolder();

@@ -131,6 +131,35 @@ static bool installFiles(const QString &folder, const QString &superPassword, QS
     return true;
 }
 
+Database openMainDatabase(const QString &dbFolder, DbError *error)
+{
+    const QString file = dbFolder + '/' + Config::MainDbFile;
+    DbError e;
+    Database db = Database::open(file, Config::mainDbPassword(), &e);
+    constexpr int SqliteNotADatabase = 26;
+    if (!db.isOpen() && e.number != SqliteNotADatabase) {
+        *error = e;
+        return {};
+    }
+    if (!db.isOpen() || db.columnNames(QStringLiteral("super")).isEmpty()
+        || db.columnNames(QStringLiteral("員工")).isEmpty()) {
+        *error = DbError{NotMainDatabase,
+                         QStringLiteral("檔案 '%1' 不是 Vosk III 的資料庫（空白、損毀或為其他程式的檔案）。")
+                             .arg(QDir::toNativeSeparators(file))};
+        return {};
+    }
+    *error = {};
+    return db;
+}
+
+bool checkWritable(const Database &db, DbError *error)
+{
+    Transaction t(db, error);
+    // Rolled back when t goes.
+    return t.isActive()
+        && db.execute(QStringLiteral("CREATE TABLE \"vosk_write_check\" (\"x\" INTEGER)"), {}, error);
+}
+
 bool install(const QString &folder, const QString &superPassword, QString *error)
 {
     if (installFiles(folder, superPassword, error))

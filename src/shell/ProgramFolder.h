@@ -2,9 +2,14 @@
 // The program folder: the writable data folder holding the ini files, the statistics
 // and report databases, the templates and report layouts. $VOSK_HOME when set, else
 // ~/.local/share/vosk3.
+#include "platform/database/Database.h"
+
 #include <QString>
 
 namespace ProgramFolder {
+
+// The error of a file that is there but is not the firm's main database.
+inline constexpr int NotMainDatabase = 3343;
 
 QString path();
 // A file or folder inside the program folder.
@@ -18,5 +23,14 @@ bool needsInstall(const QString &folder);
 // new firm needs), the statistics and report databases, and every file the program
 // ships under its install resources (templates, report layouts).
 bool install(const QString &folder, const QString &superPassword, QString *error);
+
+// Opens the main database file of a database folder. A file that is not a database, or
+// one without the tables of the firm's database (an empty file, another program's
+// database), is refused with NotMainDatabase and a description naming the file.
+Database openMainDatabase(const QString &dbFolder, DbError *error);
+
+// Tries a write on the database and takes it back: a read-only file, or a folder in
+// which the engine cannot make its journal, shows only at the first write.
+bool checkWritable(const Database &db, DbError *error);
 
 } // namespace ProgramFolder

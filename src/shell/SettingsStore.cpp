@@ -67,7 +67,7 @@ bool ApplyFolders(const QString &dbFolder, const QString &templateFolder,
                   const QString &docFolder, QString *error)
 {
     DbError e;
-    const Database db = Database::open(dbFolder + '/' + Config::MainDbFile, Config::mainDbPassword(), &e);
+    const Database db = ProgramFolder::openMainDatabase(dbFolder, &e);
     if (!db.isOpen()) {
         *error = QString::number(e.number) + '\n' + e.description;
         return false;

@@ -71,7 +71,7 @@ bool frmLogin::Form_Load()
                             : screen.y() + (screen.height() - height()) / 2;
     move(screen.x() + (screen.width() - width()) / 2, top);
     LoginFailures = 0;
-    return OpenMainDb();
+    return OpenMainDb() && CheckDatabasesWritable();
 }
 
 void frmLogin::cmdOK_Click()

@@ -15,7 +15,7 @@ public:
     explicit frmLogin(QWidget *splash = nullptr);
 
     // Places the window, opens the main database and clears the failure count; false
-    // when the main database could not be opened.
+    // when the main database could not be opened or a database cannot be written.
     bool Form_Load();
 
     QLabel *Label1;

@@ -278,7 +278,8 @@ void frmSet::Command2_Click()
     }
     DbError e;
     if (!SaveRights(Shared.MainDb, rows, &e)) {
-        Dialogs::msgBox(e.description, Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+        Dialogs::msgBox(Dialogs::failureText(QStringLiteral("權限儲存失敗，未儲存任何變更。"), e.number, e.description),
+                        Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
         return;
     }
     Dialogs::msgBox(QStringLiteral("所做的變更下次啟動才會生效"), Dialogs::Buttons::Ok,
@@ -311,7 +312,8 @@ void frmSet::cmdCp_Click()
     }
     DbError e;
     if (!ChangeSuperPassword(Shared.MainDb, npstxt->text(), &e)) {
-        Dialogs::msgBox(e.description, Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+        Dialogs::msgBox(Dialogs::failureText(QStringLiteral("密碼變更失敗，密碼未變更。"), e.number, e.description),
+                        Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
         return;
     }
     Dialogs::msgBox(QStringLiteral("密碼變更完成"), Dialogs::Buttons::Ok, Dialogs::Icon::Information);
@@ -323,7 +325,8 @@ void frmSet::Command3_Click()
                                 txtCo_fax->text(),  txtCo_no->text(),  txtCo_email->text()};
     DbError e;
     if (!WriteCompany(Shared.MainDb, values, &e)) {
-        Dialogs::msgBox(e.description, Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+        Dialogs::msgBox(Dialogs::failureText(QStringLiteral("公司資料儲存失敗，未儲存任何變更。"), e.number, e.description),
+                        Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
         return;
     }
     Dialogs::msgBox(QStringLiteral("變更完成"), Dialogs::Buttons::Ok, Dialogs::Icon::Information);

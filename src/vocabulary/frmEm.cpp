@@ -99,7 +99,7 @@ bool frmEm::reportError(const DbError &error)
 {
     if (!error)
         return false;
-    Dialogs::msgBox(QString::number(error.number) + QStringLiteral("\r\n") + error.description,
+    Dialogs::msgBox(Dialogs::failureText(QStringLiteral("詞庫資料讀寫失敗。"), error.number, error.description),
                     Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
     return true;
 }

@@ -183,7 +183,7 @@ bool frmEng::reportError(const DbError &error)
 {
     if (!error)
         return false;
-    Dialogs::msgBox(QString::number(error.number) + QStringLiteral("\r\n") + error.description,
+    Dialogs::msgBox(Dialogs::failureText(QStringLiteral("詞庫資料讀寫失敗。"), error.number, error.description),
                     Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
     return true;
 }

@@ -87,23 +87,32 @@ private slots:
 
     void numberKeys_data()
     {
-        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("refused");
-        for (const char *k : {"0", "5", "9", ".", "\b", "\r"})
-            QTest::newRow(qPrintable("accepts " + QString(k).toUtf8().toHex())) << QString(k) << false;
-        QTest::newRow("minus") << "-" << true;
-        QTest::newRow("comma") << "," << true;
-        QTest::newRow("letter") << "e" << true;
-        QTest::newRow("blank") << " " << true;
-        QTest::newRow("full-width digit") << QStringLiteral("５") << true;
-        QTest::newRow("Ctrl+V") << "\x16" << true;
-        QTest::newRow("no character (arrow key)") << "" << false;
+        QTest::newRow("0") << int(Qt::Key_0) << "0" << false;
+        QTest::newRow("9") << int(Qt::Key_9) << "9" << false;
+        QTest::newRow("point") << int(Qt::Key_Period) << "." << false;
+        QTest::newRow("Enter") << int(Qt::Key_Return) << "\r" << false;
+        QTest::newRow("minus") << int(Qt::Key_Minus) << "-" << true;
+        QTest::newRow("comma") << int(Qt::Key_Comma) << "," << true;
+        QTest::newRow("letter") << int(Qt::Key_E) << "e" << true;
+        QTest::newRow("blank") << int(Qt::Key_Space) << " " << true;
+        QTest::newRow("full-width digit") << int(Qt::Key_unknown) << QStringLiteral("５") << true;
+        QTest::newRow("Ctrl+V") << int(Qt::Key_V) << "\x16" << true;
+        // The keys that move or delete pass, whatever text the platform gives them.
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << "\b" << false;
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << "\x7f" << false;
+        QTest::newRow("Left") << int(Qt::Key_Left) << "" << false;
+        QTest::newRow("Home") << int(Qt::Key_Home) << "" << false;
+        QTest::newRow("End") << int(Qt::Key_End) << "" << false;
     }
     void numberKeys()
     {
-        QFETCH(QString, key);
+        QFETCH(int, key);
+        QFETCH(QString, text);
         QFETCH(bool, refused);
-        QCOMPARE(numberKeyRefused(key), refused);
+        QCOMPARE(numberKeyRefused(key, text), refused);
     }
 
     void costEditor_data()

@@ -12,6 +12,9 @@
 #include "shell/SharedState.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -63,6 +66,51 @@ class TestEditWindow : public QObject {
         w = std::make_unique<frmQ>();
         w->showMaximized();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    }
+
+    // Keys go where a user's keys go: to the widget that has the focus. Latin keys one
+    // by one, Chinese through the input method.
+    static void type(const QString &text)
+    {
+        for (const QChar ch : text) {
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            if (ch.unicode() < 128) {
+                QTest::keyClicks(focus, QString(ch));
+            } else {
+                QInputMethodEvent e;
+                e.setCommitString(QString(ch));
+                QApplication::sendEvent(focus, &e);
+            }
+        }
+    }
+    static void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, k, modifiers);
+    }
+    // The grid cell under the box that has the focus (-1, -1 when none).
+    QPoint focusedCell()
+    {
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || !focus->isVisible())
+            return {-1, -1};
+        const QPoint centre =
+            w->hfgQ->viewport()->mapFromGlobal(focus->mapToGlobal(focus->rect().center()));
+        const QModelIndex i = w->hfgQ->indexAt(centre);
+        return {i.column(), i.row() + 1};
+    }
+    // A leaf 客廳‧木作 shown, and the press on 品名 of its first row.
+    void startLine()
+    {
+        addNodes("Ｑ", w->mAddA, {QStringLiteral("客廳")});
+        addNodes(P("Ｑ.客廳"), w->mAddT, {QStringLiteral("木作")});
+        treePress(P("Ｑ.客廳.木作"), Qt::LeftButton);
+        press(1, LineCol::Item);
+        QCOMPARE(focusedCell(), QPoint(LineCol::Item, 1));
     }
 
     void treePress(const QString &key, Qt::MouseButton button)
@@ -118,7 +166,8 @@ class TestEditWindow : public QObject {
     {
         press(row, col);
         QVERIFY(w->txt->isVisible());
-        QTest::keyClicks(w->txt, keys);
+        QCOMPARE(QApplication::focusWidget(), w->txt);
+        type(keys);
     }
     QString line(int row)
     {
@@ -163,12 +212,12 @@ private slots:
         typeNumber(1, LineCol::Qty, "-,a3");   // only the digit gets through
         QCOMPARE(w->txt->text(), QStringLiteral("3"));
         QCOMPARE(line(1), QStringLiteral("木地板|超耐磨|坪|3|1560|4680|1200|3600|1.3"));
-        QTest::keyClick(w->txt, Qt::Key_Return);   // on to 單價
+        key(Qt::Key_Return);   // on to 單價
         QCOMPARE(w->txt->text(), QStringLiteral("1560"));
-        QTest::keyClicks(w->txt, "1500");
+        type("1500");
         QCOMPARE(line(1), QStringLiteral("木地板|超耐磨|坪|3|1500|4500|1200|3600|1.25"));
-        QTest::keyClick(w->txt, Qt::Key_Return);   // 成本
-        QTest::keyClick(w->txt, Qt::Key_Return);   // 比例
+        key(Qt::Key_Return);   // 成本
+        key(Qt::Key_Return);   // 比例
         QVERIFY(w->cbS->isVisible());
         QCOMPARE(w->cbS->currentText(), QStringLiteral("1.25"));
         // A press on the last row gave ten more rows; a second item below.
@@ -243,7 +292,8 @@ private slots:
         typeNumber(1, LineCol::Qty, "2");
         press(5, LineCol::Price, Qt::RightButton);
         QVERIFY(w->txt->isVisible());
-        QTest::keyClicks(w->txt, "5");
+        QTest::mouseClick(w->txt, Qt::LeftButton);   // back into the open editor
+        type("5");
         QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QStringLiteral("25"));
         QCOMPARE(w->doc.GTxM(5, LineCol::Price), QString());
         // Adding items is offered in a kind's view only.
@@ -279,11 +329,98 @@ private slots:
         CustomerPick::install({nullptr, [](QWidget *) {}});
         QTest::mouseClick(w->cmdC, Qt::LeftButton);
         QCOMPARE(w->txtCn->text(), QStringLiteral("林大同"));
+    }
 
-        // The date pick changes the date only.
+    // Typing a line with the keyboard alone: every editor answers Enter and moves on
+    // along the row as the user's rights allow, and the cells hold what was typed.
+    void typesALineWithTheKeyboard_data()
+    {
+        QTest::addColumn<int>("rights");
+        QTest::addColumn<QString>("visited");
+        QTest::addColumn<QString>("stored");   // 品名 to 備註
+        QTest::newRow("prices and costs") << 0x0FFF << "2,3,4,5,6,8,10,11"
+                                          << "木地板|超耐磨|坪|3|1200|3600|1200|3600|1|現場丈量";
+        QTest::newRow("prices, no costs") << (0x0FFF & ~2) << "2,3,4,5,6,11"
+                                          << "木地板|超耐磨|坪|3|1500|4500||0|1|現場丈量";
+        QTest::newRow("costs, no prices") << (0x0FFF & ~1) << "2,3,4,5,8,11"
+                                          << "木地板|超耐磨|坪|3|0|0|1200|3600||現場丈量";
+        QTest::newRow("neither") << (0x0FFF & ~3) << "2,3,4,5,11"
+                                 << "木地板|超耐磨|坪|3||0||0||現場丈量";
+    }
+    void typesALineWithTheKeyboard()
+    {
+        QFETCH(int, rights);
+        QFETCH(QString, visited);
+        QFETCH(QString, stored);
+        open(qint16(rights));
+        startLine();
+        const QHash<int, QString> typed = {
+            {LineCol::Item, "木地板"}, {LineCol::Spec, "超耐磨"}, {LineCol::Unit, "坪"},
+            {LineCol::Qty, "3"},       {LineCol::Price, "1500"}, {LineCol::Cost, "1200"},
+            {LineCol::Ratio, "1"},     {LineCol::Remark, "現場丈量"}};
+        QStringList cells;
+        for (int step = 0; step < 12; ++step) {
+            const QPoint at = focusedCell();
+            QCOMPARE(at.y(), 1);   // Enter never changes the row
+            cells << QString::number(at.x());
+            type(typed.value(at.x()));
+            key(Qt::Key_Return);
+            if (focusedCell() == at)
+                break;   // Enter does nothing here: the end of the row
+        }
+        QCOMPARE(cells.join(','), visited);
+        QCOMPARE(w->Rows.EditCol, cells.last().toInt());
+        QStringList line;
+        for (int c = LineCol::Item; c <= LineCol::Remark; ++c)
+            line << w->doc.GTxM(1, c);
+        QCOMPARE(line.join('|'), stored);
+    }
+
+    // The number box refuses typed characters but lets the keys that move and delete through.
+    void numberBoxEditingKeys()
+    {
+        open();
+        startLine();
+        press(1, LineCol::Qty);
+        type("123");
+        key(Qt::Key_Home);
+        // Delete as the X keyboard gives it, with the text DEL.
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_Delete, char(0x7f), {});
+        QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QStringLiteral("23"));
+        key(Qt::Key_End);
+        key(Qt::Key_Backspace);
+        key(Qt::Key_Left);
+        type("-x5");
+        QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QStringLiteral("52"));
+    }
+
+    // The quotation date is taken when the calendar closes, not at each step of the
+    // picker's date; the quotation number keeps the date it was made from.
+    void dateTakenWhenTheCalendarCloses()
+    {
+        open();
+        const QString today = QuoteDate(QDate::currentDate());
         const QString number = w->txtNo->text();
-        w->DTP->setDate(QDate(2002, 9, 12));
-        QCOMPARE(w->txtQD->text(), QStringLiteral("91/09/12"));
+        QCOMPARE(w->txtQD->text(), today);
+        QTest::mouseClick(w->DTP, Qt::LeftButton);
+        QWidget *calendar = w->DTP->calendarWidget();
+        QTRY_VERIFY(calendar->isVisible());
+        key(Qt::Key_Escape);              // closed without a choice
+        QTRY_VERIFY(!calendar->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w->DTP);
+        key(Qt::Key_Up);                  // the picker steps its date by keys...
+        QVERIFY(w->DTP->date() != QDate::currentDate());
+        QTest::qWait(50);
+        QCOMPARE(w->txtQD->text(), today);   // ...and the quotation date waits
+        const QDate stepped = w->DTP->date();
+
+        QTest::mouseClick(w->DTP, Qt::LeftButton);
+        QTRY_VERIFY(calendar->isVisible());
+        key(Qt::Key_Right);               // the next day in the calendar
+        QCOMPARE(w->txtQD->text(), today);
+        key(Qt::Key_Return);              // chosen: the calendar closes
+        QTRY_VERIFY(!calendar->isVisible());
+        QTRY_COMPARE(w->txtQD->text(), QuoteDate(stepped.addDays(1)));
         QCOMPARE(w->txtNo->text(), number);
     }
 };

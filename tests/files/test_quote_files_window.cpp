@@ -450,7 +450,7 @@ private slots:
             QVERIFY(QFile::exists(autosave));
             QCOMPARE(w->AutoSaveTicks, qint16(0));
         }
-        QCOMPARE(w->lbPath->text(), RootName);   // the save showed the root
+        QCOMPARE(w->lbPath->text(), P("Ｑ.客廳.木作"));   // the autosave left the view alone
         QCOMPARE(w->DocFileName, path);
         QCOMPARE(w->windowTitle(), QStringLiteral("報價系統\t- ") + path);
         QCOMPARE(recent(), QStringList{path});

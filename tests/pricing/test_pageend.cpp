@@ -3,6 +3,7 @@
 #include "quotation/editor/PageEnd.h"
 #include "quotation/editor/frmPe.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -27,18 +28,31 @@ class TestPageEnd : public QObject {
         auto pe = std::make_unique<frmPe>();
         pe->setSum(sum);
         pe->show();
+        pe->activateWindow();
+        if (!QTest::qWaitForWindowActive(pe.get()))
+            qWarning("the page-end panel did not become active");
         return pe;
+    }
+    // Keys go where a user's keys go: to the widget that has the focus.
+    static void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, k, modifiers);
     }
     static QStringList totals(const frmPe &pe)
     {
         return {pe.lbNtax->text(), pe.lbTax->text(), pe.lbHtax->text(), pe.lbApr->text()};
     }
+    // A click into the box, then its text typed over.
     static void retype(QLineEdit *box, const QString &text)
     {
-        box->setFocus();
-        box->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        QTest::keyClicks(box, text);
+        QTest::mouseClick(box, Qt::LeftButton);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(focus, Qt::Key_Delete);
+        QTest::keyClicks(focus, text);
     }
 
 private slots:
@@ -238,6 +252,8 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("fraction") << "0.1" << "10%" << QStringList{"1000", "100", "1100", "1100"};
+        QTest::newRow("five per cent") << "0.05" << "5%" << QStringList{"1000", "50", "1050", "1050"};
+        QTest::newRow("half to even") << "0.125" << "12%" << QStringList{"1000", "120", "1120", "1120"};
         QTest::newRow("whole number is a fraction") << "5" << "500%" << QStringList{"1000", "5000", "6000", "6000"};
         QTest::newRow("percentage left alone") << "10%" << "10%" << QStringList{"", "", "", ""};
         QTest::newRow("empty left alone") << "" << "" << QStringList{"", "", "", ""};
@@ -249,10 +265,10 @@ private slots:
         QFETCH(QStringList, expected);
         auto pe = panel("1000");
         pe->cbTax->addItems({"5%", "10%"});
-        QLineEdit *edit = pe->cbTax->lineEdit();
-        retype(edit, typed);
+        retype(pe->cbTax->lineEdit(), typed);
+        QCOMPARE(QApplication::focusWidget(), pe->cbTax);
         QCOMPARE(totals(*pe), (QStringList{"", "", "", ""}));   // typing recomputes nothing
-        QTest::keyClick(edit, Qt::Key_Return);
+        key(Qt::Key_Return);
         QCOMPARE(pe->cbTax->currentText(), shown);
         QCOMPARE(totals(*pe), expected);
         QCOMPARE(pe->cbTax->count(), 2);   // Enter adds nothing to the list
@@ -263,8 +279,8 @@ private slots:
         auto pe = panel("1000");
         pe->cbTax->addItems({"5%", "10%"});
         pe->cbTax->setCurrentIndex(0);
-        pe->cbTax->setFocus();
-        QTest::keyClick(pe->cbTax, Qt::Key_Down);   // the next entry, as a choice from the list
+        QTest::mouseClick(pe->cbTax->lineEdit(), Qt::LeftButton);
+        key(Qt::Key_Down);   // the next entry, as a choice from the list
         QCOMPARE(pe->cbTax->currentText(), QStringLiteral("10%"));
         QCOMPARE(totals(*pe), (QStringList{"1000", "100", "1100", "1100"}));
     }
@@ -278,7 +294,8 @@ private slots:
         retype(pe->txtOff, "5");
         QCOMPARE(pe->txtDt->text(), QString());
         QCOMPARE(totals(*pe), (QStringList{"", "", "", ""}));
-        QTest::keyClick(pe->cbTax->lineEdit(), Qt::Key_Return);
+        QTest::mouseClick(pe->cbTax->lineEdit(), Qt::LeftButton);
+        key(Qt::Key_Return);
         // The basis still applies while loading: unit and base, but no fee.
         QTest::mouseClick(pe->Dop2, Qt::LeftButton);
         QCOMPARE(pe->lbd->text(), QStringLiteral("坪"));

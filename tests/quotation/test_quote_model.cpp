@@ -237,12 +237,88 @@ private slots:
         buildAreas(m);
         QuoteNode *k2 = m.tree.find(P("Ｑ.A.K2"));
         m.ShowNode(k2);
-        m.SetCellText(1, LineCol::Spec, "only a size");  // no item name: not a line
+        m.hfgQ.append(QList<GridRow>(10, emptyGridRow()));   // rows the editing added
         QVERIFY(!m.viewHoldsLines());
-        m.addNodes(k2, {"N"}, true, false);
+        m.addNodes(k2, {"N"}, true, true);
         QCOMPARE(m.hfgQ.size(), 1);
-        QCOMPARE(m.GTxM(1, LineCol::Spec), QString());
         QVERIFY(m.SelectedIsLeaf);
+        m.CommitView();
+        QVERIFY(!m.getD(P("Ｑ.A.K2.N")));
+    }
+
+    // The autosave writes the lines CommitView would store, and leaves the view alone.
+    void committedLinesLeaveTheView_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("viewItems");   // typed into a leaf's view; empty: as shown
+        QTest::addColumn<QStringList>("expected");    // the buffer's items afterwards
+        QTest::newRow("edited leaf moves to the end")
+            << "Ｑ.A.K1" << QStringList{"a1", "a2 edited", "", ""} << QStringList{"b1", "a1", "a2 edited"};
+        QTest::newRow("emptied leaf loses its block")
+            << "Ｑ.A.K1" << QStringList{"", ""} << QStringList{"b1"};
+        QTest::newRow("leaf without lines gets a block")
+            << "Ｑ.A.K2" << QStringList{"k2"} << QStringList{"a1", "a2", "b1", "k2"};
+        QTest::newRow("inner node stores nothing") << "Ｑ.A" << QStringList{} << QStringList{"a1", "a2", "b1"};
+        QTest::newRow("root") << "Ｑ" << QStringList{} << QStringList{"a1", "a2", "b1"};
+    }
+    void committedLinesLeaveTheView()
+    {
+        QFETCH(QString, shown);
+        QFETCH(QStringList, viewItems);
+        QFETCH(QStringList, expected);
+        QuoteModel m;
+        buildAreas(m);
+        m.ShowNode(m.tree.find(P(shown)));
+        if (!viewItems.isEmpty()) {
+            m.hfgQ.clear();
+            for (const QString &item : viewItems)
+                m.hfgQ << line(item);
+        }
+        const QList<GridRow> view = m.hfgQ;
+        const QList<GridRow> lines = m.committedLines();
+        QCOMPARE(m.hfgQ, view);
+        QCOMPARE(m.ShownPath, P(shown));
+        QCOMPARE(items(lines), expected);
+        m.CommitView();
+        QCOMPARE(lines, m.hfgB.rows());
+    }
+
+    // One rule for "this leaf holds lines", for trimming, storing and moving a leaf's
+    // lines into a new level: a row with any of its cells 2-12 filled.
+    void holdsLinesRule_data()
+    {
+        QTest::addColumn<int>("column");   // the one cell filled in row 1; -1 none
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("holds");
+        QTest::newRow("empty") << -1 << 1 << false;
+        QTest::newRow("empty, rows added") << -1 << 11 << false;
+        QTest::newRow("path only") << int(LineCol::Path) << 1 << false;
+        QTest::newRow("item name") << int(LineCol::Item) << 1 << true;
+        QTest::newRow("size only") << int(LineCol::Spec) << 1 << true;
+        QTest::newRow("quantity only, rows added") << int(LineCol::Qty) << 11 << true;
+        QTest::newRow("remark only") << int(LineCol::Remark) << 1 << true;
+    }
+    void holdsLinesRule()
+    {
+        QFETCH(int, column);
+        QFETCH(int, rows);
+        QFETCH(bool, holds);
+        QuoteModel m;
+        buildAreas(m);
+        QuoteNode *k2 = m.tree.find(P("Ｑ.A.K2"));
+        m.ShowNode(k2);
+        m.hfgQ = QList<GridRow>(rows, emptyGridRow());
+        if (column >= 0)
+            m.SetCellText(1, column, "x");
+        QCOMPARE(m.viewHoldsLines(), holds);
+        m.TrimEmptyRows();
+        QCOMPARE(m.ViewHasLines, holds);
+        QCOMPARE(m.viewHoldsLines(), holds);
+        // A child added to the leaf takes its lines exactly when it holds lines.
+        m.addNodes(k2, {"N"}, true, true);
+        m.CommitView();
+        QCOMPARE(m.getD(P("Ｑ.A.K2.N")), holds);
+        QCOMPARE(m.getD(k2->key), false);
     }
 
     void kindsOnlyFollowsTheFirstLevel()

@@ -4,10 +4,14 @@
 #include "quotation/editor/frmPe.h"
 #include "quotation/editor/frmQ.h"
 #include "quotation/editor/QuoteFormats.h"
+#include "shell/Config.h"
 #include "shell/SharedState.h"
 #include "TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QFile>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
@@ -67,6 +71,37 @@ class TestQuoteWindow : public QObject {
         w = std::make_unique<frmQ>();
         w->showMaximized();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    }
+
+    // Keys go where a user's keys go: to the widget that has the focus. Latin keys one
+    // by one, Chinese through the input method.
+    static void type(const QString &text)
+    {
+        for (const QChar ch : text) {
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            if (ch.unicode() < 128) {
+                QTest::keyClicks(focus, QString(ch));
+            } else {
+                QInputMethodEvent e;
+                e.setCommitString(QString(ch));
+                QApplication::sendEvent(focus, &e);
+            }
+        }
+    }
+    static void key(Qt::Key k)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, k);
+    }
+    void cellPress(int row, int col)
+    {
+        const QModelIndex i = w->hfgQ->model()->index(row - 1, col);
+        w->hfgQ->scrollTo(i);
+        QTest::mouseClick(w->hfgQ->viewport(), Qt::LeftButton, {}, w->hfgQ->visualRect(i).center());
     }
 
     // A right press on the node, as the user makes it.
@@ -201,8 +236,8 @@ private slots:
         w->tv->select(P("Ｑ.臥室"));
         QCOMPARE(w->lbPath->text(), P("Ｑ.客廳"));
         leftPress(P("Ｑ.客廳"));
-        w->tv->setFocus();
-        QTest::keyClick(w->tv, Qt::Key_Down);
+        QCOMPARE(QApplication::focusWidget(), w->tv);
+        key(Qt::Key_Down);
         QCOMPARE(w->lbPath->text(), P("Ｑ.臥室"));
         QCOMPARE(w->doc.SelectedKey, P("Ｑ.臥室"));
     }
@@ -350,6 +385,85 @@ private slots:
         QTest::mouseDClick(w->hfgQ->viewport(), Qt::LeftButton, {}, at);
         QCOMPARE(w->lbPath->text(), P("Ｑ.客廳.木作"));
         QCOMPARE(w->tv->selectedNode(), w->tv->node(P("Ｑ.客廳.木作")));
+    }
+
+    // Fault: a leaf whose only line had numbers but no 品名 was emptied without a
+    // question when it received a child.
+    void lineWithoutItemNameIsAskedAbout()
+    {
+        open();
+        pick("Ｑ", w->mAddA, {"客廳"});
+        cellPress(1, LineCol::Qty);
+        type("2");
+        key(Qt::Key_Return);
+        type("100");
+        {
+            DialogScript script;
+            script.expectMessage("此階層含有資料！\r\n是否要新增子階層？\r\n如果點選是,會將資料移至子階層",
+                                 Answer::Yes);
+            pick(P("Ｑ.客廳"), w->mAddT, {"木作"});
+            QVERIFY(script.verify());
+        }
+        QCOMPARE(w->lbPath->text(), P("Ｑ.客廳.木作"));
+        QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QStringLiteral("2"));
+        QCOMPARE(w->doc.GTxM(1, LineCol::Amount), QStringLiteral("200"));
+        leftPress("Ｑ");
+        QCOMPARE(w->doc.GTxM(1, LineCol::Path), P("Ｑ.客廳.木作"));
+        QCOMPARE(w->lbSumT->text(), QStringLiteral("200"));
+    }
+
+    // Fault: the autosave showed the root, closing the editor and the item list the user
+    // was working in. It writes what a save writes and leaves the window as it is.
+    void autosaveLeavesTheViewAlone()
+    {
+        open();
+        QVERIFY(Shared.MainDb.insertRow("t2w", {"木作", "地板", 1, "坪", 1000, 1.3}));
+        pick("Ｑ", w->mAddA, {"客廳"});
+        pick(P("Ｑ.客廳"), w->mAddT, {"木作", "油漆"});
+        typeLines({"天花板", "地板"});
+        leftPress(P("Ｑ.客廳.油漆"));
+        typeLines({"乳膠漆"});
+        leftPress(P("Ｑ.客廳.木作"));          // 木作 is stored before 油漆
+        cellPress(2, LineCol::Item);           // the last row: ten more rows
+        type("木地板");
+        QTest::mouseClick(w->c, Qt::LeftButton);
+        QVERIFY(w->Ls->isVisible());
+        const int rows = w->hfgQ->model()->rowCount();
+        QCOMPARE(rows, 12);
+
+        Shared.AutoSaveInterval = 0;
+        w->TimeSv_Timer();
+        const QString autosave = fx->file(Config::AutoSaveFile);
+        QVERIFY(QFile::exists(autosave));
+        QCOMPARE(w->lbPath->text(), P("Ｑ.客廳.木作"));
+        QCOMPARE(w->tv->selectedNode(), w->tv->node(P("Ｑ.客廳.木作")));
+        QVERIFY(w->T->isVisible());
+        QVERIFY(w->Ls->isVisible());
+        QCOMPARE(w->hfgQ->model()->rowCount(), rows);
+        QCOMPARE(w->doc.GTxM(2, LineCol::Item), QStringLiteral("木地板"));
+        // The pick goes on where it was.
+        QTest::mouseClick(w->Ls->viewport(), Qt::LeftButton, {},
+                          w->Ls->visualItemRect(w->Ls->item(0)).center());
+        QCOMPARE(w->doc.GTxM(2, LineCol::Item), QStringLiteral("地板"));
+        QCOMPARE(w->doc.GTxM(2, LineCol::Unit), QStringLiteral("坪"));
+
+        // The file is the one a save writes after CommitView.
+        w->TimeSv_Timer();
+        QCOMPARE(w->lbPath->text(), P("Ｑ.客廳.木作"));
+        QFile file(autosave);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray autosaved = file.readAll();
+        const QString saved = fx->file("saved.vsk");
+        {
+            DialogScript script;
+            script.expectSaveFile(saved);
+            w->SaveDocumentAs();
+            QVERIFY(script.verify());
+        }
+        QCOMPARE(w->lbPath->text(), QStringLiteral("Ｑ"));   // a save shows the root
+        QFile savedFile(saved);
+        QVERIFY(savedFile.open(QIODevice::ReadOnly));
+        QCOMPARE(savedFile.readAll(), autosaved);
     }
 
     // Fault: a name equal to a sibling's, or holding "‧" or "|", broke keys and paths.

@@ -1,14 +1,107 @@
 #include "TestSupport.h"
 
+#include "common/Password.h"
 #include "platform/database/Database.h"
+#include "shell/Config.h"
+#include "shell/OpenMainDb.h"
 #include "shell/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
 
+// A first start in a folder of its own, the super user's password asked for.
+class FirstStart {
+public:
+    FirstStart() : home(dir.filePath("vosk3")), oldHome_(qgetenv("VOSK_HOME")),
+                   oldPassword_(qgetenv("VOSK_SUPER_PASSWORD"))
+    {
+        qputenv("VOSK_HOME", home.toUtf8());
+        qunsetenv("VOSK_SUPER_PASSWORD");
+    }
+    ~FirstStart()
+    {
+        restore("VOSK_HOME", oldHome_);
+        restore("VOSK_SUPER_PASSWORD", oldPassword_);
+    }
+    QString firstPrompt() const
+    {
+        return QStringLiteral("第一次啟動，將建立資料夾 %1。\n請設定系統管理者 (%2) 的密碼：")
+            .arg(home, Config::superUserId());
+    }
+    QString againPrompt() const
+    {
+        return QStringLiteral("請再輸入一次系統管理者 (%1) 的密碼：").arg(Config::superUserId());
+    }
+
+    QTemporaryDir dir;
+    const QString home;
+
+private:
+    static void restore(const char *name, const QByteArray &value)
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    QByteArray oldHome_, oldPassword_;
+};
+
+static const QString Mismatch = QStringLiteral("兩次輸入的密碼不同，請重新輸入。");
+static const QString EmptyPassword = QStringLiteral("系統管理者的密碼不可空白，請重新輸入。");
+
 class TestInstall : public QObject {
     Q_OBJECT
 private slots:
+    // The first password is typed twice: a slip is caught and both are asked again, an
+    // empty answer is explained; the password stored is the one confirmed.
+    void firstPasswordIsConfirmed()
+    {
+        FirstStart start;
+        DialogScript script;
+        script.expectInput(start.firstPrompt(), "Right-1").withCaption("Vosk III");
+        script.expectInput(start.againPrompt(), "Rihgt-1").withCaption("Vosk III");
+        script.expectMessage(Mismatch).withIcon(Dialogs::Icon::Warning);
+        script.expectInput(start.firstPrompt(), "");
+        script.expectMessage(EmptyPassword).withIcon(Dialogs::Icon::Warning);
+        script.expectInput(start.firstPrompt(), "Right-1");
+        script.expectInput(start.againPrompt(), "Right-1");
+        QVERIFY(EnsureProgramFolder());
+        QVERIFY(script.verify());
+        for (const Dialogs::Request &r : script.seen())
+            QVERIFY(r.kind != Dialogs::Kind::Input || r.secret);
+
+        const Database db = Database::open(start.home + "/data/" + Config::MainDbFile, QString(), nullptr);
+        const QString stored = db.query("SELECT \"super_pass\" FROM \"super\"").text(0);
+        QVERIFY(verifyPassword("Right-1", stored));
+        QVERIFY(!verifyPassword("Rihgt-1", stored));
+    }
+
+    // Giving up at any question leaves no folder behind, so the next start asks again.
+    void cancelWritesNothing_data()
+    {
+        QTest::addColumn<int>("answered");   // questions answered before the cancel
+        QTest::newRow("first question") << 0;
+        QTest::newRow("confirmation") << 1;
+        QTest::newRow("after a mismatch") << 2;
+    }
+    void cancelWritesNothing()
+    {
+        QFETCH(int, answered);
+        FirstStart start;
+        DialogScript script;
+        if (answered >= 1)
+            script.expectInput(start.firstPrompt(), "pw-1");
+        if (answered >= 2) {
+            script.expectInput(start.againPrompt(), "pw-2");
+            script.expectMessage(Mismatch);
+        }
+        script.expectInput(answered == 1 ? start.againPrompt() : start.firstPrompt(), QString(), true);
+        QVERIFY(!EnsureProgramFolder());
+        QVERIFY(script.verify());
+        QVERIFY(!QFileInfo::exists(start.home));
+    }
+
     void failedInstallLeavesTheFolderEmpty()
     {
         // Something in the way of the templates folder makes the install fail halfway;

@@ -1,13 +1,19 @@
 #include "TestSupport.h"
+#include "../shell/ShellTestSupport.h"
 
 #include "platform/database/Database.h"
 #include "platform/textfile/TextFile.h"
 #include "shell/Config.h"
 #include "shell/OpenMainDb.h"
+#include "shell/ProgramFolder.h"
+#include "shell/SettingsStore.h"
 #include "shell/SharedState.h"
+#include "shell/frmLogin.h"
+#include "shell/frmSplash.h"
 
 #include <QDir>
 #include <QFile>
+
 
 // Opening the main database from the folder file, and the folder prompt when the
 // database cannot be found.
@@ -132,7 +138,10 @@ private slots:
 
         DialogScript script;
         script.expectInput(prompt(engineDescription(missing)), wrong);
-        script.expectMessage(QString::number(DbErrors::FileNotFound) + '\n' + engineDescription(wrong))
+        script.expectMessage(QStringLiteral("無法開啟資料庫 %1。\n錯誤 %2：%3")
+                                 .arg(wrong + '/' + Config::MainDbFile)
+                                 .arg(DbErrors::FileNotFound)
+                                 .arg(engineDescription(wrong)))
             .withCaption("Vosk3")
             .withIcon(Dialogs::Icon::None);
         QVERIFY(OpenMainDb());
@@ -176,6 +185,104 @@ private slots:
         QVERIFY(script.seen().first().text.contains("Mdbpath.ini"));
         QVERIFY(Shared.MainDb.isOpen());
         QCOMPARE(lines(ini), (QStringList{dbFolder, dbFolder, dbFolder}));
+    }
+
+    // Starts as the program does: the splash brings up the login window, unless the
+    // databases cannot be used. True when the login window came up.
+    static bool startUp()
+    {
+        EndProgramSpy ended;
+        auto *splash = new frmSplash;
+        splash->show();
+        if (!QTest::qWaitFor([&] { return ended.count > 0 || findWindow<frmLogin>(); }))
+            return false;
+        const bool loginShown = findWindow<frmLogin>() != nullptr;
+        closeAllWindows();
+        return loginShown && ended.count == 0;
+    }
+
+    // A file that is not the firm's database is refused, naming the file; the folder
+    // prompt follows as for a missing file, and nothing is written into that file.
+    void notTheFirmsDatabase_data()
+    {
+        QTest::addColumn<QByteArray>("content");   // "sqlite": a database of another program
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("database without the tables") << QByteArray("sqlite");
+        QTest::newRow("text file") << QByteArray("db folder\r\nnot a database\r\n");
+    }
+    void notTheFirmsDatabase()
+    {
+        QFETCH(QByteArray, content);
+        ProgramFolderFixture fx;
+        QVERIFY2(fx.ok(), qPrintable(fx.error()));
+        const QString dbFolder = lines(fx.file("Mdbpath.ini")).at(0);
+        const QString file = dbFolder + '/' + Config::MainDbFile;
+        Shared.MainDb = Database();
+        QVERIFY(QFile::remove(file));
+        if (content == "sqlite") {
+            const Database other = Database::create(file, nullptr);
+            QVERIFY(other.execute("CREATE TABLE \"notes\" (\"x\" TEXT)"));
+        } else {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(content), content.size());
+        }
+        const QByteArray before = bytes(file);
+
+        DialogScript script;
+        script.expectInput(prompt(QStringLiteral("檔案 '%1' 不是 Vosk III 的資料庫（空白、損毀或為其他程式的檔案）。")
+                                      .arg(file)),
+                           QString(), true)
+            .withCaption("Vosk3");
+        script.expectMessage("找不到資料庫，無法繼續。");
+        QVERIFY(!startUp());
+        QVERIFY(script.verify());
+        QCOMPARE(bytes(file), before);
+
+        // The settings window's folder apply refuses the folder as well.
+        const QString ini = fx.file("Mdbpath.ini");
+        const QByteArray iniBefore = bytes(ini);
+        QString error;
+        QVERIFY(!ApplyFolders(dbFolder, dbFolder, dbFolder, &error));
+        QVERIFY2(error.startsWith(QString::number(ProgramFolder::NotMainDatabase) + '\n'), qPrintable(error));
+        QCOMPARE(bytes(ini), iniBefore);
+        QVERIFY(!Shared.MainDb.isOpen());
+    }
+
+    // A database that cannot be written is refused at start, naming its folder, rather
+    // than found out at the first save with the engine's English text.
+    void readOnlyDatabaseRefusedAtStart_data()
+    {
+        QTest::addColumn<QString>("what");   // made read-only
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("main database file") << "file" << "data" << "vosk3lt.db";
+        QTest::newRow("main database folder") << "folder" << "data" << "vosk3lt.db";
+        QTest::newRow("statistics database file") << "file" << "" << "sta.db";
+        QTest::newRow("report database file") << "file" << "" << "pt.db";
+        QTest::newRow("program folder") << "folder" << "" << "sta.db";
+    }
+    void readOnlyDatabaseRefusedAtStart()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, folder);
+        QFETCH(QString, file);
+        ProgramFolderFixture fx;
+        QVERIFY2(fx.ok(), qPrintable(fx.error()));
+        const QString dir = folder.isEmpty() ? fx.path() : fx.file(folder);
+        ReadOnly readOnly(what == "file" ? dir + '/' + file : dir);
+        if (!readOnly.ok())
+            QSKIP("this file system cannot make a file read-only for root");
+
+        DialogScript script;
+        script.expectMessage(QStringLiteral("資料夾 %1 中的資料庫 %2 無法寫入。\n"
+                                            "請確認此資料夾及其中的檔案可以寫入後，再啟動程式。\n錯誤 ")
+                                 .arg(dir, file))
+            .containing()
+            .withIcon(Dialogs::Icon::Critical)
+            .withCaption("Vosk III");
+        QVERIFY(!startUp());
+        QVERIFY(script.verify());
     }
 
     // The settings window changes the folders; the next call opens from the new line 1.

@@ -1,15 +1,18 @@
 #pragma once
 // What the shell's tests share: staff rows, the program's end seen instead of done,
-// and the windows a test left open.
+// the windows a test left open, and files made read-only.
 #include "common/Password.h"
 #include "shell/EndProgram.h"
 #include "shell/SharedState.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QtTest>
 #include <QPointer>
+#include <QProcess>
 #include <QWidget>
+#include <unistd.h>
 
 // Adds a staff row; the password is stored as given (hash it for a hashed password).
 inline void addStaff(const QString &number, const QString &name, const QString &login,
@@ -64,3 +67,28 @@ inline void typeText(QWidget *w, const QString &text)
         }
     }
 }
+
+// Makes a file or folder read-only for this process: its write permissions go, and for
+// root, who writes through permissions, it is made immutable. Undone when it goes.
+class ReadOnly {
+public:
+    explicit ReadOnly(const QString &path) : path_(path), perms_(QFile::permissions(path))
+    {
+        QFile::setPermissions(path, perms_ & ~(QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup
+                                               | QFile::WriteOther));
+        if (geteuid() == 0)
+            immutable_ = QProcess::execute("chattr", {"+i", path}) == 0;
+    }
+    ~ReadOnly()
+    {
+        if (immutable_)
+            QProcess::execute("chattr", {"-i", path_});
+        QFile::setPermissions(path_, perms_);
+    }
+    bool ok() const { return geteuid() != 0 || immutable_; }
+
+private:
+    QString path_;
+    QFile::Permissions perms_;
+    bool immutable_ = false;
+};

@@ -71,23 +71,25 @@ private slots:
         QTest::addColumn<bool>("succeeds");
         QTest::addColumn<QString>("userName");
         QTest::addColumn<int>("rights");
+        QTest::addColumn<int>("hashChecks");   // what the attempt costs, whatever the name
 
         const QString su = Config::superUserId();
         const QString superPw = ProgramFolderFixture::SuperPassword;
-        QTest::newRow("super user") << su << superPw << true << "" << 4095;
-        QTest::newRow("super id in another case is a staff name") << su.toUpper() << superPw << false << "" << 0;
-        QTest::newRow("super password case counts") << su << superPw.toLower() << false << "" << 0;
-        QTest::newRow("staff, hashed") << "ming" << "pw1" << true << "王小明" << 24;
-        QTest::newRow("staff, wrong password") << "ming" << "PW1" << false << "" << 0;
-        QTest::newRow("staff name in another case") << "MING" << "pw1" << false << "" << 0;
-        QTest::newRow("staff, plain-text password") << "Hua" << "plain" << true << "李大華" << 5;
-        QTest::newRow("plain-text password case counts") << "Hua" << "Plain" << false << "" << 0;
-        QTest::newRow("empty stored password never logs in") << "empty" << "" << false << "" << 0;
-        QTest::newRow("names differing in case: upper") << "Twin" << "upper" << true << "張大寫" << 8;
-        QTest::newRow("names differing in case: lower") << "twin" << "lower" << true << "張小寫" << 16;
-        QTest::newRow("names differing in case: other's password") << "twin" << "upper" << false << "" << 0;
-        QTest::newRow("staff named as the super user, staff password") << su << "staffpw" << true << "林同名" << 2;
-        QTest::newRow("unknown name") << "nobody" << "pw1" << false << "" << 0;
+        QTest::newRow("super user") << su << superPw << true << "" << 4095 << 1;
+        QTest::newRow("super id in another case is a staff name") << su.toUpper() << superPw << false << "" << 0 << 1;
+        QTest::newRow("super password case counts") << su << superPw.toLower() << false << "" << 0 << 2;
+        QTest::newRow("staff, hashed") << "ming" << "pw1" << true << "王小明" << 24 << 1;
+        QTest::newRow("staff, wrong password") << "ming" << "PW1" << false << "" << 0 << 1;
+        QTest::newRow("staff name in another case") << "MING" << "pw1" << false << "" << 0 << 1;
+        QTest::newRow("staff, plain-text password") << "Hua" << "plain" << true << "李大華" << 5 << 1;
+        QTest::newRow("plain-text password case counts") << "Hua" << "Plain" << false << "" << 0 << 1;
+        QTest::newRow("empty stored password never logs in") << "empty" << "" << false << "" << 0 << 1;
+        QTest::newRow("names differing in case: upper") << "Twin" << "upper" << true << "張大寫" << 8 << 1;
+        QTest::newRow("names differing in case: lower") << "twin" << "lower" << true << "張小寫" << 16 << 1;
+        QTest::newRow("names differing in case: other's password") << "twin" << "upper" << false << "" << 0 << 1;
+        QTest::newRow("staff named as the super user, staff password") << su << "staffpw" << true << "林同名" << 2 << 2;
+        QTest::newRow("unknown name") << "nobody" << "pw1" << false << "" << 0 << 1;
+        QTest::newRow("unknown name, empty password") << "nobody" << "" << false << "" << 0 << 1;
     }
     void login()
     {
@@ -96,14 +98,19 @@ private slots:
         QFETCH(bool, succeeds);
         QFETCH(QString, userName);
         QFETCH(int, rights);
+        QFETCH(int, hashChecks);
 
         frmLogin *w = openLogin();
         QVERIFY(w);
         DialogScript script;
         if (!succeeds)
             script.expectMessage(WrongLogin).withCaption("登入").withIcon(Icon::Critical);
+        const int checksBefore = passwordHashChecks();
         typeLogin(w, name, password);
         QVERIFY(script.verify());
+        // A name that no row holds costs one hash check, as a real one does: the time a
+        // refusal takes does not tell which login names exist.
+        QCOMPARE(passwordHashChecks() - checksBefore, hashChecks);
 
         if (succeeds) {
             QVERIFY(findWindow<frmMenu>());
@@ -124,12 +131,42 @@ private slots:
         QVERIFY(!Shared.SuperPassword.isEmpty());
     }
 
-    void staffLoginKeepsStoredPassword()
+    // A password kept as plain text from an older database is stored hashed once it
+    // has been typed right; a wrong one leaves it as it is.
+    void plainTextPasswordIsStoredHashed_data()
     {
+        QTest::addColumn<bool>("super");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("succeeds");
+        QTest::newRow("staff") << false << "plain" << true;
+        QTest::newRow("staff, wrong case") << false << "PLAIN" << false;
+        QTest::newRow("super user") << true << "plain" << true;
+        QTest::newRow("super user, wrong case") << true << "Plain" << false;
+    }
+    void plainTextPasswordIsStoredHashed()
+    {
+        QFETCH(bool, super);
+        QFETCH(QString, password);
+        QFETCH(bool, succeeds);
+        QVERIFY(Shared.MainDb.execute("UPDATE \"super\" SET \"super_pass\" = 'plain'"));
+        const QString sql = super ? "SELECT \"super_pass\" FROM \"super\""
+                                  : "SELECT \"pass\" FROM \"員工\" WHERE \"英文姓名\" = 'Hua'";
         frmLogin *w = openLogin();
         QVERIFY(w);
-        typeLogin(w, "Hua", "plain");
-        QCOMPARE(Shared.CurrentPassword, QStringLiteral("plain"));
+        DialogScript script;
+        if (!succeeds)
+            script.expectMessage(WrongLogin);
+        typeLogin(w, super ? Config::superUserId() : QStringLiteral("Hua"), password);
+        QVERIFY(script.verify());
+        const QString stored = Shared.MainDb.query(sql).text(0);
+        if (!succeeds) {
+            QCOMPARE(stored, QStringLiteral("plain"));
+            return;
+        }
+        QVERIFY(isPasswordHash(stored));
+        QVERIFY(verifyPassword("plain", stored));
+        // The shared values hold the password as stored now.
+        QCOMPARE(super ? Shared.SuperPassword : Shared.CurrentPassword, stored);
     }
 
     void enterInNameBoxNeverSubmits()

@@ -7,6 +7,8 @@
 #include "platform/report/Report.h"
 #include "quotation/files/ReportTables.h"
 #include "quotation/files/StatTable.h"
+#include "quotation/workbooks/QuotationPrint.h"
+#include "platform/workbook/Workbook.h"
 #include "shell/Config.h"
 
 #include <QFile>
@@ -268,7 +270,7 @@ private slots:
         QCOMPARE(report.query("SELECT item FROM pfp ORDER BY rowid").text(0), QStringLiteral("A"));
 
         QVERIFY(NumberStatGroups(stats, -1, false, 2));
-        QVERIFY2(FillReportDetail(report, stats, h, false, &e), qPrintable(e.description));
+        QVERIFY2(FillReportDetail(report, stats, h, true, false, &e), qPrintable(e.description));
         QStringList body;
         for (Recordset rs = report.query("SELECT * FROM pbody ORDER BY rowid"); !rs.eof(); rs.moveNext())
             body << rs.text(0) + '|' + rs.text(1) + '|' + rs.text(5);
@@ -288,6 +290,66 @@ private slots:
             QVERIFY(f.read(5) == "%PDF-");
             QVERIFY(f.size() > 2000);
         }
+    }
+
+    void emptyLinesAreNotPrinted_data()
+    {
+        QTest::addColumn<qint16>("grouping");
+        QTest::addColumn<QStringList>("items");
+        // the line with an amount and no name is not empty
+        QTest::newRow("areas carried into the items") << qint16(2) << QStringList{"木作", "臥室櫃", "臥室", "臥室門", "小計"};
+        QTest::newRow("by area") << qint16(1) << QStringList{"臥室", "  木作", "櫃", "", "門", "小計"};
+    }
+    void emptyLinesAreNotPrinted()
+    {
+        QFETCH(qint16, grouping);
+        QFETCH(QStringList, items);
+        ProgramFolderFixture fx;
+        QVERIFY2(fx.ok(), qPrintable(fx.error()));
+        DbError e;
+        const Database stats = Database::open(fx.file(Config::StatsDbFile), Config::statsDbPassword(), &e);
+        const Database report = Database::open(fx.file(Config::ReportDbFile), QString(), &e);
+        QVERIFY(FillStatTable(stats, rootView({{"Ｑ.臥室.木作",
+                                                {line("櫃", "1", "100", "100"), line(""), line("", "1", "7", "7"),
+                                                 line(""), line("門", "1", "50", "50")}}})));
+        QVERIFY(NumberStatGroups(stats, grouping == 2 ? -1 : 0, false, grouping));
+        QVERIFY2(FillReportDetail(report, stats, ReportHeader(), grouping == 2, false, &e), qPrintable(e.description));
+        QStringList got, numbers;
+        for (Recordset rs = report.query("SELECT * FROM pbody WHERE item <> ' ' ORDER BY rowid"); !rs.eof(); rs.moveNext()) {
+            got << rs.text(1);
+            numbers << rs.text(0);
+        }
+        QCOMPARE(got, items);
+        QCOMPARE(numbers.mid(numbers.size() - 4, 3), (QStringList{"1", "2", "3"}));
+        QCOMPARE(report.query("SELECT amount FROM pbody WHERE item = '小計'").text(0), QStringLiteral("157"));
+    }
+
+    void excelFrontPageAddsUp()
+    {
+        ProgramFolderFixture fx;
+        QVERIFY2(fx.ok(), qPrintable(fx.error()));
+        const Database stats = Database::open(fx.file(Config::StatsDbFile), Config::statsDbPassword(), nullptr);
+        // area C holds its lines itself, without a work kind
+        QVERIFY(FillStatTable(stats, rootView(areaDocument())));
+        QVERIFY(NumberStatGroups(stats, -1, false, 2));
+        Workbook book;
+        QVERIFY(book.open(fx.file("templates/PrintQ/報價單.xlsx")));
+        QuotationPrintInput in;
+        in.layout = XlLayoutKind::Quotation;
+        in.flags.Grouping = 2;
+        in.pageEnd = plainPageEnd("1000", "1000");
+        QuotationPrint(book, stats, in).run();
+        // the group list from row 8, 合計 one row below it
+        const Worksheet front = book.sheet(1);
+        QStringList names;
+        double sum = 0;
+        for (int r = 8; r <= 10; ++r) {
+            names << front.text(r, 2);
+            sum += front.text(r, 5).toDouble();
+        }
+        QCOMPARE(names, (QStringList{"K", "L", "C"}));
+        QCOMPARE(front.text(12, 2), QStringLiteral("    合  計"));
+        QCOMPARE(sum, front.text(12, 5).toDouble());
     }
 
     void reportPagesAndTexts()
@@ -324,6 +386,9 @@ private slots:
         QTest::newRow("number") << "table t x 5\ncolumn \"a\" 10" << "第 1 行: 數值有誤「table t x 5」";
         QTest::newRow("quote") << "table t 3 5\ncolumn \"a 10" << "第 2 行: 未結束的引號";
         QTest::newRow("no table") << "page A4 portrait" << "沒有表格或欄位";
+        QTest::newRow("paper") << "page A5 portrait\ntable t 3 5\ncolumn \"a\" 10" << "第 1 行: 無法辨識「page A5 portrait」";
+        QTest::newRow("orientation") << "table t 3 5\ncolumn \"a\" 10\npage A4 sideways"
+                                     << "第 3 行: 無法辨識「page A4 sideways」";
     }
     void layoutErrorsSayWhere()
     {

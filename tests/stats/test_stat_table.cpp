@@ -130,8 +130,9 @@ private slots:
         QCOMPARE(column(QStringLiteral("SELECT * FROM \"Aot\"")), (QStringList{"A", "B", "C"}));
         QCOMPARE(column(QStringLiteral("SELECT * FROM \"AoT\""), 1), (QStringList{"550", "100", "350"}));
         QCOMPARE(column(QStringLiteral("SELECT * FROM \"Aot\""), 3), (QStringList{"190", "20", "50"}));
-        QCOMPARE(column(QStringLiteral("SELECT * FROM \"T\"")), (QStringList{"K", "L"}));
-        QCOMPARE(column(QStringLiteral("SELECT * FROM \"T\""), 1), (QStringList{"350", "300"}));
+        // area C holds lines without a work kind: a group of its own, so the groups add up
+        QCOMPARE(column(QStringLiteral("SELECT * FROM \"T\"")), (QStringList{"K", "L", "C"}));
+        QCOMPARE(column(QStringLiteral("SELECT * FROM \"T\""), 1), (QStringList{"350", "300", "350"}));
         QCOMPARE(column(QStringLiteral("SELECT \"Ct\" FROM \"AotS\"")), (QStringList{"3", "1", "1"}));
         QCOMPARE(db.query(QStringLiteral("SELECT * FROM \"SAoT\"")).recordCount(), 4);
         QCOMPARE(column(QStringLiteral("SELECT * FROM \"SAoT\" WHERE \"AoT\" = ?"), 2, {"A"}),
@@ -301,8 +302,9 @@ private slots:
                                                  db.query(QStringLiteral("SELECT * FROM \"Aot\"")));
         QVERIFY(g.hasTotal);
         QCOMPARE(g.rows.size(), 4);
-        QCOMPARE(g.rows[0], (QStringList{"", "A", "550", "360", "190", "1.47223333333333", "55%"}));
-        QCOMPARE(g.rows[3].mid(1, 4), (QStringList{" 合 計 ", "1000", "740", "260"}));
+        // average ratios to two decimals
+        QCOMPARE(g.rows[0], (QStringList{"", "A", "550", "360", "190", "1.47", "55%"}));
+        QCOMPARE(g.rows[3].mid(1, 5), (QStringList{" 合 計 ", "1000", "740", "260", "1.37"}));
         QCOMPARE(g.rows[3][6], QStringLiteral("100%"));
     }
 

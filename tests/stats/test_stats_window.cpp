@@ -149,8 +149,9 @@ private slots:
         w->mCalA_Click();
         QCOMPARE(stepsDone, 1);
         QCOMPARE(header, (QStringList{"       區    域", "小 計", "成本複計", "毛 利", "平均比例", "佔總價比"}));
-        QCOMPARE(first, (QStringList{"A", "550", "360", "190", "1.47223333333333", "55%"}));
-        QCOMPARE(total, (QStringList{" 合 計 ", "1000", "740", "260", "1.36668", "100%"}));
+        // ratios to two decimals
+        QCOMPARE(first, (QStringList{"A", "550", "360", "190", "1.47", "55%"}));
+        QCOMPARE(total, (QStringList{" 合 計 ", "1000", "740", "260", "1.37", "100%"}));
         QCOMPARE(totalColour, QColor(255, 192, 192));
         QVERIFY(command2);
         // 離開 destroys the window
@@ -196,8 +197,8 @@ private slots:
     void emptyGroupsLeaveOneEmptyRow()
     {
         open();
-        // a kind right below the root in an area document has no work kind level
-        load({{"Ｑ.A", {line("a", "1", "10", "10")}}});
+        // areas without lines
+        load({{"Ｑ.A", {}}, {"Ｑ.B.K", {}}});
         onEachShow({[](frmCal *c) {
             QCOMPARE(c->hfgC->Rows(), 2);
             QCOMPARE(gridRow(c, 1), QStringList(6));
@@ -205,6 +206,32 @@ private slots:
         }});
         w->mCalT_Click();
         QCOMPARE(stepsDone, 1);
+    }
+
+    void byKindRowsAddUpToTheTotal()
+    {
+        open();
+        // area C holds its lines itself, without a work kind: it gets a row of its own
+        load(areaDocument());
+        QList<QStringList> rows;
+        onEachShow({[&](frmCal *c) {
+            for (int r = 1; r < c->hfgC->Rows(); ++r)
+                rows << gridRow(c, r);
+            c->close();
+        }});
+        w->mCalT_Click();
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows[2].mid(0, 4), (QStringList{"C", "350", "300", "50"}));
+        double sum = 0, cost = 0, shares = 0;
+        for (const QStringList &r : rows.mid(0, 3)) {
+            sum += r[1].toDouble();
+            cost += r[2].toDouble();
+            shares += r[5].chopped(1).toDouble();
+        }
+        QCOMPARE(rows[3][0], StatGrid::TotalCaption);
+        QCOMPARE(sum, rows[3][1].toDouble());
+        QCOMPARE(cost, rows[3][2].toDouble());
+        QCOMPARE(shares, 100.0);
     }
 
     void rightsHideColumns_data()
@@ -330,6 +357,11 @@ private slots:
         QCOMPARE(fp.text(1), firstGroup);
         QCOMPARE(report.query("SELECT remark FROM ps2").text(0), QStringLiteral("3. 保固一年"));
         QCOMPARE(report.query("SELECT amount FROM pfp WHERE item = '    合  計'").text(0), QStringLiteral("1,000"));
+        // the group rows add up to 合計, area C without a work kind included
+        double groups = 0;
+        for (Recordset rs = report.query("SELECT amount FROM pfp WHERE unit = '式'"); !rs.eof(); rs.moveNext())
+            groups += rs.text(0).remove(',').toDouble();
+        QCOMPARE(groups, 1000.0);
         QCOMPARE(report.query("SELECT COUNT(*) FROM pbody").field(0).toInt() % 34, 33);
         QCOMPARE(report.query("SELECT item FROM pbody ORDER BY rowid").text(0), firstGroup);
 

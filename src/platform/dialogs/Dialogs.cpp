@@ -75,6 +75,14 @@ bool hasHandler() { return bool(handler()); }
 
 QWidget *dialogParent() { return QApplication::activeWindow(); }
 
+QString failureText(const QString &what, int number, const QString &description)
+{
+    // Errors that are the program's own carry no engine number (0 or -1).
+    const QString detail = number > 0 ? QStringLiteral("錯誤 %1：%2").arg(QString::number(number), description)
+                                      : description;
+    return detail.isEmpty() ? what : what + '\n' + detail;
+}
+
 Answer msgBox(const QString &text, Buttons buttons, Icon icon, const QString &caption)
 {
     return msgBoxDefault(text, buttons, icon, caption, defaultFor(buttons));

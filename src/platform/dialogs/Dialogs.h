@@ -45,6 +45,11 @@ Answer msgBox(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Ic
 Answer msgBoxDefault(const QString &text, Buttons buttons, Icon icon, const QString &caption,
                      Answer defaultButton);
 
+// The text shown for a failure that the database engine or the system described: our own
+// line saying what failed, then the error's number and the engine's description, which
+// alone is often English and says nothing of what the user was doing.
+QString failureText(const QString &what, int number, const QString &description);
+
 // One-line input box; returns the typed text, or "" when cancelled (as the original did).
 // `cancelled` tells the two apart when the caller cares.
 QString inputBox(const QString &prompt, const QString &caption = AppTitle,

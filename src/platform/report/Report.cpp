@@ -1,8 +1,11 @@
 #include "platform/report/Report.h"
 
 #include "platform/database/Database.h"
+#include "platform/dialogs/Dialogs.h"
 
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -10,6 +13,8 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTextLayout>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -108,18 +113,29 @@ bool notesFitLastPage(const ReportLayout &layout, const ReportData &data)
     return used <= contentSize(layout).height() - layout.footer.height;
 }
 
-QFont reportFont(const ReportLayout &layout, double size, bool bold)
+// Whether a cell's text is a number (as the report tables write them: "-1,234.5", "5%"),
+// which must never wrap.
+bool isNumber(const QString &text)
 {
-    QFont f;
-    f.setFamilies({layout.fontFamily, QStringLiteral("AR PL UMing TW"), QStringLiteral("Noto Sans CJK TC")});
-    f.setPointSizeF(size > 0 ? size : layout.fontSize);
-    f.setBold(bold);
-    return f;
+    static const QRegularExpression number(QStringLiteral("^\\s*[-+]?[0-9][0-9,]*(\\.[0-9]+)?%?\\s*$"));
+    return number.match(text).hasMatch();
 }
 
+QString chopTrailingBlanks(QString s)
+{
+    while (!s.isEmpty() && s.back().isSpace())
+        s.chop(1);
+    return s;
+}
+
+// Draws in millimetres from the top left of the page's content.
 class PagePainter {
 public:
-    PagePainter(QPainter *p, double dpi) : p_(p), scale_(dpi / 25.4) {}
+    PagePainter(QPainter *p, const ReportLayout &layout)
+        : p_(p), scale_(p->device()->logicalDpiY() / 25.4),
+          family_(Report::fontFamily(layout.fontFamily)), size_(layout.fontSize)
+    {
+    }
     QRectF rect(const QRectF &mm) const
     {
         return {mm.x() * scale_, mm.y() * scale_, mm.width() * scale_, mm.height() * scale_};
@@ -127,35 +143,74 @@ public:
     QPointF point(const QPointF &mm) const { return mm * scale_; }
     double px(double mm) const { return mm * scale_; }
 
-    // A cell's text: a tab puts the part after it at the right edge.
-    void text(const QRectF &mm, const QString &text, Qt::Alignment align)
+    QFont font(double size, bool bold) const
     {
+        QFont f(family_);
+        f.setPointSizeF(size > 0 ? size : size_);
+        f.setBold(bold);
+        return f;
+    }
+
+    // A cell's text, fitted to the cell: a tab puts the part after it at the right edge.
+    void text(const QRectF &mm, const QString &text, Qt::Alignment align, const QFont &font)
+    {
+        if (text.isEmpty())
+            return;
         const QRectF r = rect(mm.adjusted(1, 0, -1, 0));
         const qsizetype tab = text.indexOf(QLatin1Char('\t'));
         if (tab >= 0) {
-            p_->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text.left(tab));
-            p_->drawText(r, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, text.mid(tab + 1));
+            // both parts on one line, a millimetre apart at least
+            const QString left = text.left(tab), right = text.mid(tab + 1);
+            const Report::Fit fit = Report::fitText(left + QStringLiteral("\u3000") + right, font,
+                                                    r.size(), p_->device(), false);
+            QFont f(font);
+            f.setPointSizeF(fit.pointSize);
+            p_->setFont(f);
+            draw(r, Qt::AlignLeft, left);
+            draw(r, Qt::AlignRight, right);
             return;
         }
-        p_->drawText(r, align | Qt::AlignVCenter | Qt::TextSingleLine, text);
+        const Report::Fit fit = Report::fitText(text, font, r.size(), p_->device(), !isNumber(text));
+        QFont f(font);
+        f.setPointSizeF(fit.pointSize);
+        p_->setFont(f);
+        const double lineHeight = Report::linePitch(f, p_->device());
+        double y = r.top() + (r.height() - lineHeight * fit.lines.size()) / 2;
+        for (const QString &line : fit.lines) {
+            draw(QRectF(r.left(), y, r.width(), lineHeight), align, chopTrailingBlanks(line));
+            y += lineHeight;
+        }
     }
     QPainter *painter() const { return p_; }
 
 private:
+    void draw(const QRectF &r, Qt::Alignment align, const QString &line)
+    {
+        p_->drawText(r, align | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, line);
+    }
+
     QPainter *p_;
     double scale_;
+    QString family_;
+    double size_;
 };
 
-void drawBand(PagePainter &pp, const ReportLayout &layout, const ReportLayout::Band &band, double top,
-              const ReportData &data, int page, int pages)
+void drawBand(PagePainter &pp, const ReportLayout::Band &band, double top, const ReportData &data,
+              int page, int pages)
 {
     QPainter *p = pp.painter();
-    for (const ReportLayout::Text &t : band.texts) {
-        p->setFont(reportFont(layout, t.size, t.bold));
-        pp.text(t.rect.translated(0, top), Report::expand(t.text, data, page, pages), t.align);
-    }
+    for (const ReportLayout::Text &t : band.texts)
+        pp.text(t.rect.translated(0, top), Report::expand(t.text, data, page, pages), t.align,
+                pp.font(t.size, t.bold));
     for (const ReportLayout::Line &l : band.lines)
         p->drawLine(pp.point(l.from + QPointF(0, top)), pp.point(l.to + QPointF(0, top)));
+}
+
+QPageLayout pageLayoutOf(const ReportLayout &layout)
+{
+    return QPageLayout(pageSizeOf(layout), layout.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(layout.margins[0], layout.margins[1], layout.margins[2], layout.margins[3]),
+                       QPageLayout::Millimeter);
 }
 
 } // namespace
@@ -194,7 +249,9 @@ bool ReportLayout::parse(const QString &text, QString *error)
         const QString word = tk[0].text;
         auto number = [&](int i, bool *ok) { return tk.value(i).text.toDouble(ok); };
         bool ok = true;
-        if (word == QLatin1String("page") && tk.size() == 3) {
+        if (word == QLatin1String("page") && tk.size() == 3
+            && QStringList{"A4", "A3", "Letter"}.contains(tk[1].text)
+            && QStringList{"portrait", "landscape"}.contains(tk[2].text)) {
             pageSize = tk[1].text;
             landscape = tk[2].text == QLatin1String("landscape");
         } else if (word == QLatin1String("margins") && tk.size() == 5) {
@@ -324,15 +381,92 @@ QString expand(const QString &text, const ReportData &data, int page, int pages)
     return out + text.mid(last);
 }
 
-void render(const ReportLayout &layout, const ReportData &data, QPrinter *printer)
+QString fontFamily(const QString &wanted)
 {
-    printer->setPageLayout(QPageLayout(pageSizeOf(layout),
-                                       layout.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                       QMarginsF(layout.margins[0], layout.margins[1], layout.margins[2],
-                                                 layout.margins[3]),
-                                       QPageLayout::Millimeter));
-    QPainter p(printer);
-    PagePainter pp(&p, printer->resolution());
+    if (QFontDatabase::hasFamily(wanted))
+        return wanted;
+    const QStringList standIns{QStringLiteral("Noto Serif CJK TC"), QStringLiteral("AR PL UMing TW"),
+                               QStringLiteral("Noto Sans CJK TC")};
+    auto hasBold = [](const QString &family) {
+        const QStringList styles = QFontDatabase::styles(family);
+        return std::any_of(styles.begin(), styles.end(),
+                           [&](const QString &style) { return QFontDatabase::bold(family, style); });
+    };
+    for (const QString &f : standIns)
+        if (QFontDatabase::hasFamily(f) && hasBold(f))
+            return f;
+    for (const QString &f : standIns)
+        if (QFontDatabase::hasFamily(f))
+            return f;
+    return wanted;
+}
+
+static QStringList wrapped(const QString &text, const QFont &font, double width, const QPaintDevice *device)
+{
+    QTextLayout layout(text, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    bool fits = true;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        fits = fits && line.naturalTextWidth() <= width;
+        lines << text.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    return fits ? lines : QStringList();   // a character wider than the box: no wrap helps
+}
+
+double linePitch(const QFont &font, const QPaintDevice *device)
+{
+    return font.pointSizeF() / 72 * device->logicalDpiY() * 1.15;
+}
+
+Fit fitText(const QString &text, const QFont &font, const QSizeF &box, const QPaintDevice *device, bool wrap)
+{
+    auto sized = [&font](double size) {
+        QFont f(font);
+        f.setPointSizeF(size);
+        return f;
+    };
+    const double size = font.pointSizeF();
+    if (text.isEmpty() || box.isEmpty())
+        return {size, {text}};
+    const double width = QFontMetricsF(font, device).horizontalAdvance(text);
+    if (width <= box.width() && linePitch(font, device) <= box.height())
+        return {size, {text}};
+
+    // One line: set smaller by the overflow, then step down while the metrics (not quite
+    // proportional to the size) still overflow.
+    double single = size * qMin(box.width() / width, box.height() / linePitch(font, device));
+    for (; single > 0.1; single *= 0.97) {
+        const QFont f = sized(single);
+        if (QFontMetricsF(f, device).horizontalAdvance(text) <= box.width() && linePitch(f, device) <= box.height())
+            break;
+    }
+    if (wrap) {
+        for (double s = size; s > single; s -= 0.25) {
+            const QFont f = sized(s);
+            const QStringList lines = wrapped(text, f, box.width(), device);
+            if (lines.size() > 1 && lines.size() * linePitch(f, device) <= box.height())
+                return {s, lines};
+        }
+    }
+    return {single, {text}};
+}
+
+bool render(const ReportLayout &layout, const ReportData &data, QPainter *painter,
+            const std::function<bool()> &newPage)
+{
+    QPainter &p = *painter;
+    PagePainter pp(&p, layout);
+    const QSizeF content = contentSize(layout);
+    const QPaintDevice *device = p.device();
+    const double fit = qMin(device->width() / pp.px(content.width()), device->height() / pp.px(content.height()));
+    if (fit < 0.999)
+        p.scale(fit, fit);
     QPen pen = p.pen();
     pen.setWidthF(pp.px(0.2));
     p.setPen(pen);
@@ -340,11 +474,14 @@ void render(const ReportLayout &layout, const ReportData &data, QPrinter *printe
     const int pages = pageCount(layout, data);
     const int rpp = layout.rowsPerPage;
     const int rowPageCount = rowPages(layout, data);
-    const double bottom = contentSize(layout).height() - layout.footer.height;
+    const double bottom = content.height() - layout.footer.height;
+    double width = 0;
+    for (const ReportLayout::Column &c : layout.columns)
+        width += c.width;
     for (int page = 1; page <= pages; ++page) {
-        if (page > 1)
-            printer->newPage();
-        drawBand(pp, layout, layout.header, 0, data, page, pages);
+        if (page > 1 && !newPage())
+            return false;
+        drawBand(pp, layout.header, 0, data, page, pages);
         double y = layout.header.height;
         if (page <= rowPageCount) {
             // the column titles, then the rows, each cell boxed
@@ -353,13 +490,13 @@ void render(const ReportLayout &layout, const ReportData &data, QPrinter *printe
             for (qsizetype r = first - 1; r < end; ++r) {
                 double x = 0;
                 const bool titles = r < first;
-                p.setFont(reportFont(layout, 0, titles));
+                const QFont font = pp.font(0, titles);
                 for (int c = 0; c < layout.columns.size(); ++c) {
                     const ReportLayout::Column &col = layout.columns[c];
                     const QRectF cell(x, y, col.width, layout.rowHeight);
                     p.drawRect(pp.rect(cell));
                     pp.text(cell, titles ? col.title : data.rows[r].value(c),
-                            titles ? Qt::AlignHCenter : col.align);
+                            titles ? Qt::AlignHCenter : col.align, font);
                     x += col.width;
                 }
                 y += layout.rowHeight;
@@ -369,22 +506,27 @@ void render(const ReportLayout &layout, const ReportData &data, QPrinter *printe
         const bool notesHere = !data.notes.isEmpty()
             && ((page == rowPageCount && notesFitLastPage(layout, data)) || page > rowPageCount);
         if (notesHere) {
-            p.setFont(reportFont(layout, 0, true));
-            double width = 0;
-            for (const ReportLayout::Column &c : layout.columns)
-                width += c.width;
-            pp.text(QRectF(0, y, width, layout.rowHeight), layout.notesTitle, Qt::AlignLeft);
+            pp.text(QRectF(0, y, width, layout.rowHeight), layout.notesTitle, Qt::AlignLeft, pp.font(0, true));
             y += layout.rowHeight;
-            p.setFont(reportFont(layout, 0, false));
             for (const QString &note : data.notes) {
                 if (y + layout.rowHeight > bottom)
                     break;
-                pp.text(QRectF(0, y, width, layout.rowHeight), note, Qt::AlignLeft);
+                pp.text(QRectF(0, y, width, layout.rowHeight), note, Qt::AlignLeft, pp.font(0, false));
                 y += layout.rowHeight;
             }
         }
-        drawBand(pp, layout, layout.footer, bottom, data, page, pages);
+        drawBand(pp, layout.footer, bottom, data, page, pages);
     }
+    return true;
+}
+
+bool render(const ReportLayout &layout, const ReportData &data, QPrinter *printer)
+{
+    QPainter p;
+    if (!p.begin(printer))
+        return false;
+    const bool drawn = render(layout, data, &p, [printer] { return printer->newPage(); });
+    return p.end() && drawn;
 }
 
 static bool prepare(const QString &layoutFile, const QString &databaseFile, ReportLayout *layout,
@@ -411,8 +553,8 @@ bool toPdf(const QString &layoutFile, const QString &databaseFile, const QString
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdfFile);
-    render(layout, data, &printer);
-    if (!QFile::exists(pdfFile)) {
+    printer.setPageLayout(pageLayoutOf(layout));
+    if (!render(layout, data, &printer)) {
         *error = QStringLiteral("無法寫入 %1").arg(pdfFile);
         return false;
     }
@@ -427,16 +569,19 @@ QPrintPreviewDialog *preview(const QString &layoutFile, const QString &databaseF
     if (!prepare(layoutFile, databaseFile, layout.get(), data.get(), error))
         return nullptr;
     auto *printer = new QPrinter(QPrinter::HighResolution);
-    printer->setPageLayout(QPageLayout(pageSizeOf(*layout),
-                                       layout->landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                       QMarginsF(layout->margins[0], layout->margins[1],
-                                                 layout->margins[2], layout->margins[3]),
-                                       QPageLayout::Millimeter));
+    // Set once: what the user then sets up in the preview stays.
+    printer->setPageLayout(pageLayoutOf(*layout));
     auto *dialog = new QPrintPreviewDialog(printer, parent);
     dialog->setObjectName(QStringLiteral("ReportPreview"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
-                     [layout, data](QPrinter *pr) { render(*layout, *data, pr); });
+                     [layout, data](QPrinter *pr) {
+                         if (!render(*layout, *data, pr))
+                             Dialogs::msgBox(pr->outputFileName().isEmpty()
+                                                 ? QStringLiteral("無法列印")
+                                                 : QStringLiteral("無法寫入 %1").arg(pr->outputFileName()),
+                                             Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+                     });
     QObject::connect(dialog, &QObject::destroyed, [printer] { delete printer; });
     const QRect screen = dialog->screen()->availableGeometry();
     dialog->resize(qMin(900, screen.width()), screen.height() * 9 / 10);

@@ -19,13 +19,21 @@
 // In texts, {NAME} is the header table's column NAME (the first row of the table named
 // by "fields TABLE", phead unless set), {page} the page number and {pages} the count.
 // In a cell, a tab splits the text into a left and a right part.
+//
+// Nothing drawn is cut: a text too wide or too tall for its box is wrapped within the box
+// or set smaller, whichever keeps it larger; a number is only ever set smaller.
 #include <QHash>
 #include <QList>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class Database;
+class QFont;
+class QPaintDevice;
+class QPainter;
 class QPrinter;
 class QPrintPreviewDialog;
 class QWidget;
@@ -85,8 +93,31 @@ bool read(const ReportLayout &layout, const Database &db, ReportData *data, QStr
 int pageCount(const ReportLayout &layout, const ReportData &data);
 // {NAME}, {page} and {pages} of a band text.
 QString expand(const QString &text, const ReportData &data, int page, int pages);
-// Draws every page onto the printer.
-void render(const ReportLayout &layout, const ReportData &data, QPrinter *printer);
+// The family the report draws with: the layout's own where it is installed, else an
+// installed Traditional-Chinese Ming face with a real bold.
+QString fontFamily(const QString &wanted);
+
+// How a text is set in a box (device pixels): its point size and its lines.
+struct Fit {
+    double pointSize = 0;
+    QStringList lines;
+};
+// The height of one line: the em square and a little, so that the glyphs of wrapped
+// lines stay apart (the font's own line height has much air above and below).
+double linePitch(const QFont &font, const QPaintDevice *device);
+// The largest size up to the font's own at which the text fits the box, on one line or,
+// when `wrap` is set, on as many lines as the box holds.
+Fit fitText(const QString &text, const QFont &font, const QSizeF &box, const QPaintDevice *device,
+            bool wrap);
+
+// Draws every page with the painter, calling newPage between two pages. The layout's page
+// is drawn at its size from the top left of the device, shrunk to fit a smaller one (a
+// page set up otherwise in the preview). False when a new page could not be started.
+bool render(const ReportLayout &layout, const ReportData &data, QPainter *painter,
+            const std::function<bool()> &newPage);
+// The same onto the printer, with the page set up as the printer has it. False when the
+// painter did not start and end cleanly.
+bool render(const ReportLayout &layout, const ReportData &data, QPrinter *printer);
 
 // The report of a layout file over a database file, written to a PDF file.
 bool toPdf(const QString &layoutFile, const QString &databaseFile, const QString &pdfFile,

@@ -4,6 +4,8 @@
 #include "platform/database/Database.h"
 #include "quotation/editor/Pricing.h"
 
+#include <qnamespace.h>
+
 CellEditor editorForColumn(int col)
 {
     switch (col) {
@@ -53,8 +55,21 @@ int nextColumnOnEnter(int col, bool noPriceRight, bool noCostRight)
     return (col == LineCol::Price || col == LineCol::Cost) ? col + 2 : col + 1;
 }
 
-bool numberKeyRefused(const QString &keyText)
+bool numberKeyRefused(int key, const QString &keyText)
 {
+    switch (key) {
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return false;
+    default:
+        break;
+    }
     if (keyText.isEmpty())
         return false;
     if (keyText.size() != 1)

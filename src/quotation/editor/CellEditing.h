@@ -30,9 +30,10 @@ CellEditor editorForColumn(int col);
 int nextColumnOnEnter(int col, bool noPriceRight, bool noCostRight);
 
 // The number box takes digits "0" to "9", ".", Backspace and Enter; every other
-// character key is refused with a beep. `keyText` is the key's text; keys that type no
-// character (arrows, Delete, Home) are not the filter's business.
-bool numberKeyRefused(const QString &keyText);
+// typed character is refused with a beep. `key` is the key's code and `keyText` its
+// text: the keys that move or delete (arrows, Home, End, Delete, Backspace) and keys
+// that type nothing are not the filter's business.
+bool numberKeyRefused(int key, const QString &keyText);
 
 // Opening the cost editor: an empty 成本 first takes the 單價 text and 成本複計 becomes
 // 數量 × 單價, unrounded. Returns the text the editor starts with.

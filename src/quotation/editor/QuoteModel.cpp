@@ -1,11 +1,36 @@
 #include "quotation/editor/QuoteModel.h"
 
+#include <algorithm>
+
+// A row is a line when any of its cells 2-12 is filled: the one rule for trimming a
+// view, storing it and asking before a leaf's lines move into a new level.
 static bool rowBlank(const GridRow &row)
 {
     for (int c = LineCol::Item; c < LineCol::Count && c < row.size(); ++c)
         if (!row[c].isEmpty())
             return false;
     return true;
+}
+
+// Drops trailing blank rows (row 1 stays); true when the view is left holding a line.
+static bool trimEmptyRows(QList<GridRow> &view)
+{
+    while (view.size() > 1 && rowBlank(view.last()))
+        view.removeLast();
+    return !rowBlank(view.last());
+}
+
+// StoreViewLines, as leaving a leaf's view does it: the trimmed view becomes the leaf's
+// block, or an emptied leaf loses its block, so deleted lines do not come back.
+// Returns whether the view held a line.
+static bool storeLeafView(LineBuffer &buffer, QList<GridRow> &view, const QString &leafPath)
+{
+    const bool holdsLines = trimEmptyRows(view);
+    if (holdsLines)
+        buffer.store(leafPath, view);
+    else
+        buffer.removeBlock(leafPath);
+    return holdsLines;
 }
 
 QuoteModel::QuoteModel()
@@ -49,20 +74,12 @@ void QuoteModel::SetCellText(int row, int col, const QString &text)
 
 bool QuoteModel::viewHoldsLines() const
 {
-    return hfgQ.size() > 1 || !GTxM(1, LineCol::Item).isEmpty();
+    return std::any_of(hfgQ.cbegin(), hfgQ.cend(), [](const GridRow &r) { return !rowBlank(r); });
 }
 
 void QuoteModel::TrimEmptyRows()
 {
-    ViewHasLines = false;
-    while (hfgQ.size() > 1 && rowBlank(hfgQ.last()))
-        hfgQ.removeLast();
-    ViewHasLines = !rowBlank(hfgQ.last());
-}
-
-void QuoteModel::StoreViewLines(const QString &leafPath)
-{
-    hfgB.store(leafPath, hfgQ);
+    ViewHasLines = trimEmptyRows(hfgQ);
 }
 
 bool QuoteModel::ShowNode(QuoteNode *node)
@@ -71,14 +88,8 @@ bool QuoteModel::ShowNode(QuoteNode *node)
     SelectedKey = SelectedPath = SelectedIndexKey = node->key;
     const bool rebuild = node->key != ShownPath;
     if (rebuild) {
-        if (SelectedIsLeaf) {
-            TrimEmptyRows();
-            // An emptied leaf loses its block, so deleted lines do not come back.
-            if (ViewHasLines)
-                StoreViewLines(ShownPath);
-            else
-                hfgB.removeBlock(ShownPath);
-        }
+        if (SelectedIsLeaf)
+            ViewHasLines = storeLeafView(hfgB, hfgQ, ShownPath);
         clearView();
         LstNd(node);
     }
@@ -90,6 +101,17 @@ bool QuoteModel::ShowNode(QuoteNode *node)
 bool QuoteModel::CommitView()
 {
     return ShowNode(tree.root());
+}
+
+QList<GridRow> QuoteModel::committedLines() const
+{
+    if (!SelectedIsLeaf || ShownPath == tree.root()->key)
+        return hfgB.rows();   // CommitView would store nothing
+    LineBuffer buffer;
+    buffer.setRows(hfgB.rows());
+    QList<GridRow> view = hfgQ;
+    storeLeafView(buffer, view, ShownPath);
+    return buffer.rows();
 }
 
 void QuoteModel::LstNd(const QuoteNode *node)

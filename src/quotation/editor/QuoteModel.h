@@ -28,10 +28,10 @@ public:
     bool ShowNode(QuoteNode *node);
     // ShowNode on the root: the buffer holds every line, the view shows them all.
     bool CommitView();
+    // The buffer's rows as CommitView would leave them, with the view left as it is.
+    QList<GridRow> committedLines() const;
     // Appends to the view the lines of every leaf at or below the node.
     void LstNd(const QuoteNode *node);
-    // The view's data rows become the block of the leaf path (moved to the buffer's end).
-    void StoreViewLines(const QString &leafPath);
     bool getD(const QString &leafPath) const { return hfgB.hasBlock(leafPath); }
     // Drops trailing empty rows (data row 1 stays) and sets ViewHasLines.
     void TrimEmptyRows();
@@ -43,7 +43,7 @@ public:
     void SetCellText(int row, int col, const QString &text);
     // One empty data row.
     void clearView();
-    // The view holds a line: more than one row, or row 1 has an item name.
+    // The view holds a line: a row with any of its cells 2-12 filled.
     bool viewHoldsLines() const;
 
     // --- tree editing ---

@@ -180,7 +180,7 @@ frmPe::frmPe(QWidget *parent) : QGroupBox(QStringLiteral("頁尾備註 設計 �
     cbTax->setInsertPolicy(QComboBox::NoInsert);
     cbTax->setCompleter(nullptr);
     cbTax->setEditText(QStringLiteral("5%"));
-    cbTax->lineEdit()->installEventFilter(this);
+    cbTax->installEventFilter(this);   // the combo box, which has the focus, gets the keys
     lbTax = totalLabel(this, QStringLiteral("lbTax"), 5940, 2430, 1605, 285, TotalBack);
     line(this, 4590, 2790, 7515, LineRed);
     caption(this, QStringLiteral("含稅總價:"), 4590, 2835, kai);
@@ -269,7 +269,7 @@ void frmPe::taxRateEntered()
 
 bool frmPe::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == cbTax->lineEdit() && event->type() == QEvent::KeyPress) {
+    if (watched == cbTax && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             // Enter only rewrites the rate; it neither picks a list entry nor adds one.

@@ -19,6 +19,7 @@
 #include "shell/SharedState.h"
 
 #include <QActionGroup>
+#include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
@@ -224,8 +225,10 @@ void frmQ::buildControls()
     connect(tv, &TreeView::nodeActivated, this, &frmQ::treeActivated);
     connect(hfgQ, &QTableView::doubleClicked, this, &frmQ::gridDoubleClicked);
     connect(cbK, &QComboBox::currentTextChanged, this, [this] { LoadAreaList(); });
-    connect(DTP, &QDateEdit::dateChanged, this,
-            [this](const QDate &d) { txtQD->setText(QuoteDate(d)); });
+    // The date is taken when the calendar closes (DTP CloseUp), not at each step of
+    // the date by keys or wheel.
+    dtpCalendar_ = DTP->calendarWidget()->window();
+    dtpCalendar_->installEventFilter(this);
 }
 
 static QAction *entry(QMenu *menu, const char *name, const QString &caption, bool enabled = true)
@@ -933,6 +936,10 @@ bool frmQ::eventFilter(QObject *watched, QEvent *event)
         lstAK->hide();
         return true;
     }
+    // DTP CloseUp. The calendar puts back the date it opened with, when nothing was
+    // chosen, as it hides; the date stands once the hide is done (HideToParent).
+    if (watched == dtpCalendar_ && event->type() == QEvent::HideToParent)
+        txtQD->setText(QuoteDate(DTP->date()));
     if (editingEvent(watched, event))
         return true;
     if (watched == centralWidget() && event->type() == QEvent::MouseButtonPress)

@@ -217,6 +217,7 @@ private:
     bool autoSaving_ = false;
 
     bool draggingSplitter_ = false;
+    QWidget *dtpCalendar_ = nullptr;   // the date picker's calendar window
 
     // Excel prints (frmQ_print.cpp)
     void buildPrintCommands();

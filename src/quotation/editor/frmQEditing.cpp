@@ -33,9 +33,14 @@
 void frmQ::buildEditing()
 {
     txt->setContextMenuPolicy(Qt::NoContextMenu);   // the number box takes typed keys only
-    for (QWidget *w : std::initializer_list<QWidget *>{T, txt, cbD->lineEdit(), cbU->lineEdit(),
-                                                        cbS->lineEdit(), hfgQ->horizontalHeader()->viewport()})
+    // An editable combo box has the focus and hands keys to its line edit by a direct
+    // call, so the keys are taken from the combo boxes themselves.
+    for (QWidget *w : std::initializer_list<QWidget *>{T, txt, cbD, cbU, cbS,
+                                                        hfgQ->horizontalHeader()->viewport()})
         w->installEventFilter(this);
+    // Every keystroke goes into the cell as typed: no completion from the lists.
+    for (QComboBox *cb : {cbD, cbU, cbS, cbPs})
+        cb->setCompleter(nullptr);
     hfgQ->viewport()->installEventFilter(this);
     hfgQ->setMouseTracking(true);
 
@@ -131,12 +136,12 @@ bool frmQ::editingEvent(QObject *watched, QEvent *event)
         return false;
     auto *ke = static_cast<QKeyEvent *>(event);
     const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
-    if (watched == txt && numberKeyRefused(ke->text())) {
+    if (watched == txt && numberKeyRefused(ke->key(), ke->text())) {
         QApplication::beep();
         return true;
     }
-    if (enter && (watched == T || watched == txt || watched == cbD->lineEdit()
-                  || watched == cbU->lineEdit() || watched == cbS->lineEdit())) {
+    if (enter && (watched == T || watched == txt || watched == cbD || watched == cbU
+                  || watched == cbS)) {
         editorEnter();
         return true;
     }
@@ -400,7 +405,8 @@ void frmQ::addItemsToVocabulary()
         report->addPresentName(name);
     report->setCountText(AppendCountText(r.appended));
     if (!r.ok)
-        Dialogs::msgBox(r.error, Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+        Dialogs::msgBox(Dialogs::failureText(QStringLiteral("項目加入詞庫失敗，其後的項目未加入。"), 0, r.error),
+                        Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
 }
 
 // --- the header ----------------------------------------------------------------------------

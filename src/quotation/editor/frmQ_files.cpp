@@ -94,8 +94,10 @@ void frmQ::ProtectTemplates()
 
 bool frmQ::writeDocumentTo(const QString &path)
 {
-    // The buffer must hold every line: the root shown, no cell editor open.
-    CommitView();
+    // The saves show the root first, as their callers expect. The autosave leaves the
+    // user's view, open editor and pick list alone and writes the same lines.
+    if (!autoSaving_)
+        CommitView();
     QuoteDocument d;
     d.kindsOnly = doc.KindsOnly;
     d.customer = txtCn->text();
@@ -106,7 +108,7 @@ bool frmQ::writeDocumentTo(const QString &path)
     d.address = txtAddr->text();
     d.date = txtQD->text();
     d.treePaths = doc.tree.leafPaths();
-    d.lines = doc.hfgB.rows();
+    d.lines = doc.committedLines();
     d.pageEnd = frmPe->values();
     int number = 0;
     QString error;

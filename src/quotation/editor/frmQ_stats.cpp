@@ -25,7 +25,8 @@
 
 static void tellDbError(const DbError &e)
 {
-    Dialogs::msgBox(e.description, Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+    Dialogs::msgBox(Dialogs::failureText(QStringLiteral("統計與報表資料準備失敗。"), e.number, e.description),
+                    Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
 }
 
 void frmQ::connectStatsCommands()
@@ -155,7 +156,7 @@ bool frmQ::FillReportDetail()
     if (PrintGrouping == 2 && !NumberStatGroups(-1))
         return false;
     DbError e;
-    if (!::FillReportDetail(reportDb, StatsDb, reportHeader(), NoPriceRight, &e)) {
+    if (!::FillReportDetail(reportDb, StatsDb, reportHeader(), PrintGrouping == 2, NoPriceRight, &e)) {
         tellDbError(e);
         return false;
     }
@@ -175,7 +176,8 @@ static void showReport(QWidget *parent, const QString &layout)
 {
     QString error;
     if (!Report::preview(ProgramFolder::file(layout), ProgramFolder::file(Config::ReportDbFile), parent, &error))
-        Dialogs::msgBox(error, Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+        Dialogs::msgBox(Dialogs::failureText(QStringLiteral("無法顯示報表。"), 0, error), Dialogs::Buttons::Ok,
+                        Dialogs::Icon::Critical);
 }
 
 void frmQ::mPfp_Click() { showReport(this, QStringLiteral("fp.rpt")); }

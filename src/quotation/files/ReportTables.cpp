@@ -276,7 +276,8 @@ QList<QStringList> DetailLines(const QList<PrintLine> &lines,
 }
 
 bool FillReportDetail(const Database &reportDb, const Database &statsDb,
-                      const ReportHeader &header, bool noPriceRight, DbError *error)
+                      const ReportHeader &header, bool itemsCarryArea, bool noPriceRight,
+                      DbError *error)
 {
     DbError e;
     Recordset rs = statsDb.query(QStringLiteral("SELECT * FROM \"AlbyP\""), {}, &e);
@@ -286,7 +287,17 @@ bool FillReportDetail(const Database &reportDb, const Database &statsDb,
         return false;
     }
     QList<PrintLine> lines;
-    for (; !rs.eof(); rs.moveNext())
+    for (; !rs.eof(); rs.moveNext()) {
+        // An entirely empty grid line prints nothing, not a numbered line of zeros. With
+        // the areas carried into the item names, its item is its area's name alone.
+        const QString item = rs.text(1);
+        const bool hasArea = itemsCarryArea && !rs.field(11).isNull();
+        bool blank = (hasArea ? item.mid(rs.text(11).size()) : item).isEmpty() && rs.text(2).isEmpty()
+            && rs.text(3).isEmpty() && rs.text(10).isEmpty();
+        for (int c = 4; c <= 8 && blank; ++c)
+            blank = rs.field(c).toDouble() == 0;
+        if (blank)
+            continue;
         lines << PrintLine{rs.text(0),
                            rs.text(1),
                            rs.text(2),
@@ -295,6 +306,7 @@ bool FillReportDetail(const Database &reportDb, const Database &statsDb,
                            numberText(rs.field(5)),
                            numberText(rs.field(6)),
                            rs.text(10)};
+    }
     // The subtotal of a path, summed in double precision so that large sums keep every
     // digit.
     auto subtotal = [&statsDb, &e](const QString &path) {

@@ -51,9 +51,12 @@ QList<QStringList> DetailLines(const QList<PrintLine> &lines,
                                const std::function<QString(const QString &)> &subtotal,
                                bool noPriceRight);
 
-// Writes phead and pbody from AlbyP of the statistics database (filled and numbered).
+// Writes phead and pbody from AlbyP of the statistics database (filled and numbered),
+// leaving out entirely empty lines. `itemsCarryArea`: the numbering put the area's name
+// in front of every item name (grouping 2).
 bool FillReportDetail(const Database &reportDb, const Database &statsDb,
-                      const ReportHeader &header, bool noPriceRight, DbError *error = nullptr);
+                      const ReportHeader &header, bool itemsCarryArea, bool noPriceRight,
+                      DbError *error = nullptr);
 
 namespace ReportRows {
 inline constexpr int DetailPage = 34;     // pbody rows a page

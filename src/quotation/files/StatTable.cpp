@@ -204,6 +204,14 @@ static QString valueText(const QVariant &v)
     return v.toString();
 }
 
+// An average ratio, which is a mean of many ratios: two decimals say all it means.
+static QString ratioText(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    return NumberText(RoundTo(v.toDouble(), 2));
+}
+
 StatGridRows BuildStatGridRows(const Recordset &total, const Recordset &groups)
 {
     StatGridRows out;
@@ -217,15 +225,17 @@ StatGridRows BuildStatGridRows(const Recordset &total, const Recordset &groups)
             totals[i] = float(total.field(i).toDouble());
     for (const QVariantList &g : groups.rows()) {
         QStringList row(StatGrid::Cols);
-        for (int c = 1; c <= 5; ++c)
+        for (int c = 1; c <= 4; ++c)
             row[c] = valueText(g.value(c - 1));
+        row[5] = ratioText(g.value(4));
         row[6] = ShareText(row[2], totals[0]);
         out.rows << row;
     }
     QStringList sum(StatGrid::Cols);
     sum[1] = StatGrid::TotalCaption;
-    for (int c = 2; c <= 5; ++c)
+    for (int c = 2; c <= 4; ++c)
         sum[c] = SingleText(totals[c - 2]);
+    sum[5] = ratioText(totals[3]);
     sum[6] = ShareText(sum[2], totals[0]);
     out.rows << sum;
     out.hasTotal = true;
