@@ -104,6 +104,7 @@ public:
     void CancelAreas();
     void MoveAreaUp();
     void MoveAreaDown();
+    void moveArea(int delta);
 
     void LoadKinds();
     void LoadUnits();

@@ -276,7 +276,8 @@ void frmEng::CancelAreas()
     LoadAreas();
 }
 
-void frmEng::MoveAreaUp()
+// Moves the selected area one place up (delta -1) or down (+1), across grids.
+void frmEng::moveArea(int delta)
 {
     FlexGrid *grid = areaGrid(CurrentAreaGrid);
     const int row = grid->Row();
@@ -287,8 +288,8 @@ void frmEng::MoveAreaUp()
     }
     setAreasPending(true);
     int to = i;
-    if (MoveEntry(areas_, i, -1)) {
-        to = i - 1;
+    if (MoveEntry(areas_, i, delta)) {
+        to = i + delta;
         showAreas();
     } else {
         QApplication::beep();
@@ -299,25 +300,5 @@ void frmEng::MoveAreaUp()
     hfgA[CurrentAreaGrid]->setFocus();
 }
 
-void frmEng::MoveAreaDown()
-{
-    FlexGrid *grid = areaGrid(CurrentAreaGrid);
-    const int row = grid->Row();
-    const int i = CurrentAreaGrid * AreasPerGrid + row;
-    if (row < 0 || grid->TextMatrix(row, 0).isEmpty()) {
-        Dialogs::msgBox(SelectFirst);
-        return;
-    }
-    setAreasPending(true);
-    int to = i;
-    if (MoveEntry(areas_, i, +1)) {
-        to = i + 1;
-        showAreas();
-    } else {
-        QApplication::beep();
-    }
-    CurrentAreaGrid = to / AreasPerGrid;
-    EditRow = to % AreasPerGrid;
-    hfgA[CurrentAreaGrid]->setCurrentCell(EditRow, 0);
-    hfgA[CurrentAreaGrid]->setFocus();
-}
+void frmEng::MoveAreaUp() { moveArea(-1); }
+void frmEng::MoveAreaDown() { moveArea(+1); }
