@@ -96,10 +96,10 @@ std::optional<QString> write(qint64 number, const Style &style, NumeralError *er
 
 std::optional<QString> write(double number, const Style &style, NumeralError *error)
 {
-    if (!std::isfinite(number) || number < 0 || number != std::floor(number))
+    // From 1E+17 on a double is written with an exponent (it holds no more whole digits),
+    // and an exponent, like a sign or a fraction, is not a digit.
+    if (!std::isfinite(number) || number < 0 || number != std::floor(number) || number >= 1e17)
         return fail(NumeralError::TypeMismatch, error);
-    if (number >= 1e17)
-        return fail(NumeralError::OutOfRange, error);
     return write(qint64(number), style, error);
 }
 

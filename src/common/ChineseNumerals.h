@@ -14,7 +14,8 @@ enum class NumeralError {
 // digits: a text made only of the digits 0-9; leading zeros are kept ("007" gives 零七).
 std::optional<QString> ToChineseNumerals(const QString &digits, NumeralError *error = nullptr);
 std::optional<QString> ToChineseNumerals(qint64 number, NumeralError *error = nullptr);
-// A floating-point value must hold a whole number.
+// A floating-point value must hold a whole number below 1E+17; a larger one is written
+// with an exponent and refused as a type mismatch.
 std::optional<QString> ToChineseNumerals(double number, NumeralError *error = nullptr);
 inline std::optional<QString> ToChineseNumerals(int number, NumeralError *error = nullptr)
 {

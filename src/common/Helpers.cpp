@@ -2,8 +2,6 @@
 
 #include "platform/textfile/TextFile.h"
 #include "platform/workbook/Spreadsheet.h"
-#include "shell/ProgramFolder.h"
-#include "shell/SharedState.h"
 
 #include <QCollator>
 #include <QCoreApplication>
@@ -28,34 +26,17 @@ void WaitSeconds(float seconds)
     }
 }
 
-void LoadPrintSettings()
+// The code of a character of Big5 level 1 (code page 950, A440 to C67E), 0 for any other.
+// Level 1 is laid out by stroke count and holds all 30 boundaries, so its characters
+// compare by their code; ICU's zh_TW order groups most 19-stroke characters by radical
+// among the 20-stroke ones and serves only for the ideographs outside level 1.
+static int level1Code(const QString &character)
 {
-    QStringList xp;
-    TextFile::readLines(ProgramFolder::file(QStringLiteral("Xp.ini")), &xp);
-    // A missing file or line takes the installed defaults.
-    static const QStringList defaults{"8", "A", "A1", "G39", "30"};
-    for (int i = int(xp.size()); i < defaults.size(); ++i)
-        xp << defaults[i];
-    Shared.XlStartRow = xp[0];
-    Shared.XlStartCol = xp[1];
-    Shared.XlPageTopLeft = xp[2];
-    Shared.XlPageBottomRight = xp[3];
-    Shared.XlRowsPerPage = xp[4];
-    QStringList fast;
-    TextFile::readLines(ProgramFolder::file(QStringLiteral("fastP.ini")), &fast);
-    Shared.XlFixedHeader = !fast.isEmpty() && fast[0].startsWith('1');
-}
-
-// The text order of names: ideographs by stroke count (ICU's zh_TW order), every other
-// script before them, so that a name beginning with a digit or a letter falls in the
-// first bucket. ICU alone would put Latin letters and kana after the ideographs.
-static bool sortsAfter(const QString &text, const QString &boundary)
-{
-    static const QCollator strokes{QLocale(QLocale::Chinese, QLocale::TraditionalHanScript,
-                                           QLocale::Taiwan)};
-    if (text.isEmpty() || QChar::script(text.toUcs4().front()) != QChar::Script_Han)
-        return false;
-    return strokes.compare(text, boundary) > 0;
+    const std::optional<QByteArray> bytes = TextFile::toCp950(character);
+    if (!bytes || bytes->size() != 2)
+        return 0;
+    const int code = (uchar(bytes->at(0)) << 8) | uchar(bytes->at(1));
+    return code >= 0xA440 && code <= 0xC67E ? code : 0;
 }
 
 QString GetStrokeBucket(const QString &text)
@@ -63,9 +44,28 @@ QString GetStrokeBucket(const QString &text)
     // Position k holds the last character of k strokes.
     static const QString boundaries = QStringLiteral(
         "乙又才王立阡阬非香鬼麻黑鼠齊齒龜齋鼬嚨齡齧龔黴齲黌驢黷鸚鸛鸞");
-    for (int k = 0; k < boundaries.size(); ++k)
-        if (!sortsAfter(text, boundaries.mid(k, 1)))
+    static const QList<int> boundaryCodes = [] {
+        QList<int> codes;
+        for (const QChar c : boundaries)
+            codes << level1Code(QString(c));
+        return codes;
+    }();
+    static const QCollator strokes{QLocale(QLocale::Chinese, QLocale::TraditionalHanScript,
+                                           QLocale::Taiwan)};
+
+    // Every script but the ideographs sorts before them: a name beginning with a digit or
+    // a letter falls in the first bucket (ICU alone would put Latin letters and kana
+    // after the ideographs).
+    if (text.isEmpty() || QChar::script(text.toUcs4().front()) != QChar::Script_Han)
+        return QStringLiteral("01");
+    // The whole text is compared: a boundary followed by more characters sorts after it.
+    const int code = level1Code(text.left(1));
+    for (int k = 0; k < boundaries.size(); ++k) {
+        const bool after = code ? code > boundaryCodes[k] || (code == boundaryCodes[k] && text.size() > 1)
+                                : strokes.compare(text, boundaries.mid(k, 1)) > 0;
+        if (!after)
             return QStringLiteral("%1").arg(k + 1, 2, 10, QChar('0'));
+    }
     return QStringLiteral("33");
 }
 

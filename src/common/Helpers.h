@@ -7,8 +7,6 @@
 bool HasExcel();
 // Waits the given seconds on a monotonic clock while window events keep running.
 void WaitSeconds(float seconds);
-// Reads Xp.ini and fastP.ini from the program folder into the shared print settings.
-void LoadPrintSettings();
 // The stroke-count prefix "01".."30" (or "33") of a name's first character. Texts not
 // beginning with an ideograph (digits, letters, marks, empty) give "01".
 QString GetStrokeBucket(const QString &text);

@@ -284,7 +284,12 @@ void RecordForm::SetPageMode(bool fullPage)
 {
     Command2->setText(fullPage ? QStringLiteral("簡單模式<<") : QStringLiteral("整頁模式>>"));
     const int outer = fullPage ? shape_.fullHeight : shape_.simpleHeight;
-    setFixedSize(twips(shape_.width), twips(outer - FrameTwips));
+    int height = twips(outer - FrameTwips);
+    // The simple height ends just below the button row; the heights were made for a
+    // lower title bar than ours, so the row is kept whole.
+    if (!fullPage)
+        height = qMax(height, Command2->geometry().bottom() + 1 + twips(60));
+    setFixedSize(twips(shape_.width), height);
 }
 
 void RecordForm::SetGridHeaders()
@@ -745,14 +750,22 @@ void RecordForm::ListByCategory(const QString &category)
     fillList(rs);
 }
 
-void RecordForm::loadFirmLists()
+void RecordForm::loadFirmWindow(const QString &typeSql, const QString &paymentSql)
 {
+    placeWindow();
+    fillCombo(QStringLiteral("cbTp"), typeSql);
+    LoadCategoryFilter();
+    SetGridHeaders();
+    SetEditButtons(false);
+    SetPageMode(false);
+    LoadCityLists();
     fillCombo(QStringLiteral("cb4"), QStringLiteral("SELECT \"中文姓名\" FROM \"員工\""));
     fillCombo(QStringLiteral("cb5"), QStringLiteral("SELECT \"行\" FROM \"行業\""));
     fillCombo(QStringLiteral("cb6"), QStringLiteral("SELECT \"地\" FROM \"地區\""));
+    fillCombo(QStringLiteral("cb7"), paymentSql);
 }
 
-void RecordForm::copyAreaCodeToOtherPhones()
+void RecordForm::copyPhoneToOtherPhones()
 {
     connect(qobject_cast<QLineEdit *>(box(QStringLiteral("T11"))), &QLineEdit::textChanged, this,
             [this](const QString &t) {

@@ -128,7 +128,7 @@ protected:
     // Enter in these boxes moves on as Tab does.
     void enterAsTab(const QStringList &names);
     void setTabChain(const QStringList &names);
-    // The window's steps common to every load: place, headers, buttons, page mode.
+    // 615 twips from the top of the screen, centred across it.
     void placeWindow();
     void applyRightsGate();
     void fillList(const Recordset &rows);
@@ -136,10 +136,14 @@ protected:
     void showDbError(const DbError &e, const QString &what = QStringLiteral("資料庫讀寫失敗。")) const;
     // Fills a pick-list combo with field 0 of each row, as the rows come.
     void fillCombo(const QString &box, const QString &sql);
-    // Customers and vendors alike: the salesperson, trade and region lists, and the
-    // company telephone's area code copied into the other telephones' area codes.
-    void loadFirmLists();
-    void copyAreaCodeToOtherPhones();
+    // The load of the customer and vendor windows up to their first list: place the
+    // window, fill the record category combo and the category filter, lay out the grid,
+    // the browse buttons and the simple page, then the city, salesperson, trade, region
+    // and payment lists. `typeSql` and `paymentSql` give the category and payment lists.
+    void loadFirmWindow(const QString &typeSql, const QString &paymentSql);
+    // Customers and vendors alike: the company telephone's number copied into the other
+    // telephones' numbers.
+    void copyPhoneToOtherPhones();
     // The category filter in the top row, right of the prefix combo at `left` twips.
     void addCategoryFilter(int left);
 

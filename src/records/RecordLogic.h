@@ -61,7 +61,8 @@ Recordset ListVendorsByLink(const Database &db, const QString &linkKind, const Q
                             DbError *error = nullptr);
 
 // A typed search text as a LIKE pattern found anywhere in a value: "*" and "?" keep their
-// wildcard meaning; every other character, "%" and "_" included, stands for itself.
+// wildcard meaning; every other character stands for itself: "%" and "_", and "#" and "["
+// too, so that names holding them ("3#樓", "[北區]") are found as typed.
 QString ContainsPattern(const QString &text);
 
 struct SearchHit {

@@ -95,10 +95,12 @@ frmCus::frmCus(QWidget *parent)
 
     // Boxes in their tab order, so that Enter follows it.
     QGridLayout *g1, *g2, *g3, *g4;
-    P1 = page(Frame1, "P1", twipsRect(60, 240, 6000, 2760), &g1);
-    P2 = page(Frame1, "P2", twipsRect(6100, 240, 3800, 1860), &g2);
-    P4 = page(Frame1, "P4", twipsRect(6100, 2130, 3800, 1560), &g4);
-    P3 = page(Frame1, "P3", twipsRect(60, 3030, 6000, 1260), &g3);
+    // The basic page is wider than the owner and contact pages beside it, so that the
+    // three address boxes show an address in our fonts.
+    P1 = page(Frame1, "P1", twipsRect(60, 240, 6400, 2760), &g1);
+    P2 = page(Frame1, "P2", twipsRect(6500, 240, 3400, 1860), &g2);
+    P4 = page(Frame1, "P4", twipsRect(6500, 2130, 3400, 1560), &g4);
+    P3 = page(Frame1, "P3", twipsRect(60, 3030, 6400, 1260), &g3);
     for (const char *n : {"T1", "T2", "T3", "T29"})
         addLine(P1, QLatin1String(n));
     addCombo(P1, QStringLiteral("cb1"));
@@ -129,13 +131,19 @@ frmCus::frmCus(QWidget *parent)
     for (int i = 24; i <= 28; ++i)
         addLine(P4, QStringLiteral("T%1").arg(i));
     auto *lbRemark = new QLabel(QStringLiteral("備註:      (換行請按 Ctrl+Enter)"), Frame1);
-    lbRemark->setGeometry(twipsRect(6100, 3720, 3800, 255));
+    lbRemark->setGeometry(twipsRect(6500, 3720, 3400, 255));
     QPlainTextEdit *T35 = addMultiLine(Frame1, QStringLiteral("T35"));
     T35->setTabChangesFocus(false);
-    T35->setGeometry(twipsRect(6100, 3975, 3800, 600));
+    T35->setGeometry(twipsRect(6500, 3975, 3400, 600));
 
-    for (const char *n : {"cb1", "cb2", "cb3"})
-        qobject_cast<QComboBox *>(box(QLatin1String(n)))->setFixedWidth(twips(1100));
+    // The city combos as wide as a city's name and the arrow.
+    for (const char *n : {"cb1", "cb2", "cb3"}) {
+        QWidget *city = box(QLatin1String(n));
+        city->setFixedWidth(city->fontMetrics().horizontalAdvance(QStringLiteral("臺北市")) + twips(450));
+    }
+    // Both columns' boxes share the width alike: each holds an address.
+    g1->setColumnStretch(1, 1);
+    g1->setColumnStretch(3, 1);
     addField(g1, 0, 0, QStringLiteral("客戶編號:"), {QStringLiteral("T1")});
     addField(g1, 1, 0, QStringLiteral("客戶名稱:"), {QStringLiteral("T2")});
     addField(g1, 2, 0, QStringLiteral("客戶代號:"), {QStringLiteral("T3")});
@@ -195,20 +203,13 @@ frmCus::frmCus(QWidget *parent)
     // Copies made while a record is typed.
     connect(qobject_cast<QLineEdit *>(box(QStringLiteral("T2"))), &QLineEdit::textChanged, this,
             [this](const QString &t) { setBoxText(QStringLiteral("T3"), t.left(4)); });
-    copyAreaCodeToOtherPhones();
+    copyPhoneToOtherPhones();
     connect(qobject_cast<QComboBox *>(box(QStringLiteral("cb1"))), &QComboBox::activated, this,
             &frmCus::cb1_Click);
 
     // The load.
-    placeWindow();
-    fillCombo(QStringLiteral("cbTp"), QStringLiteral("SELECT \"tp\" FROM \"Ctp\" ORDER BY \"tp_id\""));
-    LoadCategoryFilter();
-    SetGridHeaders();
-    SetEditButtons(false);
-    SetPageMode(false);
-    LoadCityLists();
-    loadFirmLists();
-    fillCombo(QStringLiteral("cb7"), QStringLiteral("SELECT \"收\" FROM \"收款\""));
+    loadFirmWindow(QStringLiteral("SELECT \"tp\" FROM \"Ctp\" ORDER BY \"tp_id\""),
+                   QStringLiteral("SELECT \"收\" FROM \"收款\""));
     ListByPrefix(QStringLiteral("01"));
     cmd2Q->setVisible(Shared.PickMode);
     applyRightsGate();

@@ -231,19 +231,12 @@ frmPrv::frmPrv(QWidget *parent)
                 setBoxText(QStringLiteral("T38"), t);
                 setBoxText(QStringLiteral("T39"), t);
             });
-    copyAreaCodeToOtherPhones();
+    copyPhoneToOtherPhones();
     connect(qobject_cast<QComboBox *>(box(QStringLiteral("cb1"))), &QComboBox::activated, this,
             &frmPrv::cb1_Click);
 
-    placeWindow();
-    fillCombo(QStringLiteral("cbTp"), QStringLiteral("SELECT \"tp\" FROM \"Ptp\" ORDER BY \"tp_id\""));
-    LoadCategoryFilter();
-    SetGridHeaders();
-    SetEditButtons(false);
-    SetPageMode(false);
-    LoadCityLists();
-    loadFirmLists();
-    fillCombo(QStringLiteral("cb7"), QStringLiteral("SELECT \"付\" FROM \"付款\""));
+    loadFirmWindow(QStringLiteral("SELECT \"tp\" FROM \"Ptp\" ORDER BY \"tp_id\""),
+                   QStringLiteral("SELECT \"付\" FROM \"付款\""));
     state_.CurrentPrefix = QStringLiteral("01");
     ListByPrefix(state_.CurrentPrefix);
     for (auto [combo, sql, text] :

@@ -61,10 +61,7 @@ frmMenu::frmMenu(QWidget *parent)
         *s.button = b;
     }
 
-    // The windows behind the buttons, one line each. The quotation (cmdQ: frmQ), customer
-    // (cmdC: frmCus), vendor (cmdP: frmPrv), staff (cmdSt: frmSta) and vocabulary
-    // (cmdSa: frmEng) windows are added here as they arrive; until then their buttons
-    // stay disabled.
+    // The windows behind the buttons, one line each.
     windowFactory_[cmdQ] = [] { return new frmQ; };
     windowFactory_[cmdPws] = [] { return new frmSet; };
     windowFactory_[cmdC] = [] { return new frmCus; };
@@ -92,7 +89,7 @@ void frmMenu::Form_Load()
         {cmdQ, r.quotation}, {cmdC, r.customers}, {cmdP, r.vendors},
         {cmdSt, r.staff},    {cmdSa, r.vocabulary}, {cmdPws, r.settings}};
     for (const auto &[button, allowed] : rights)
-        button->setEnabled(allowed && windowFactory_.contains(button));
+        button->setEnabled(allowed);
 
     LoadAutoSave();
 }
@@ -136,12 +133,9 @@ void frmMenu::showWindow(QToolButton *button)
 {
     QPointer<QWidget> &w = opened_[button];
     if (!w) {
-        const auto factory = windowFactory_.value(button);
-        if (!factory)
-            return;
         if (button == cmdC)
             Shared.PickMode = false;
-        w = factory();
+        w = windowFactory_.value(button)();
         w->setAttribute(Qt::WA_DeleteOnClose);
     }
     if (button == cmdQ)

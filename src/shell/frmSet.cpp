@@ -180,6 +180,7 @@ void frmSet::buildSettingsTab(QWidget *page)
     label(QStringLiteral("分鐘存檔一次"), Frame4, twipsRect(1020, 765, 1440, 300));
     Command5 = button(QStringLiteral("套用"), "Command5", Frame4, twipsRect(2580, 705, 1035, 375));
     txtAutosv->installEventFilter(this);
+    connect(txtAutosv, &QLineEdit::textEdited, this, &frmSet::txtAutosv_Edited);
 
     // Verifying a hashed password takes a moment: check once typing rests.
     passwordCheck_ = new QTimer(this);
@@ -364,17 +365,36 @@ void frmSet::Command5_Click()
 }
 
 // The interval box takes digits; any other typed character beeps. Editing and
-// moving keys (Backspace, Delete, Tab, arrows) work as usual.
+// moving keys (Backspace, Delete, Tab, arrows) and shortcuts (Ctrl+V) work as usual.
 bool frmSet::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == txtAutosv && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const QString text = key->text();
-        const bool printable = !text.isEmpty() && text[0].isPrint();
+        const bool shortcut = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        const bool printable = !shortcut && !text.isEmpty() && text[0].isPrint();
         if (printable && !(text.size() == 1 && text[0] >= '0' && text[0] <= '9')) {
             QApplication::beep();
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// Pasted or dropped text keeps only its digits, as typing does, and beeps for the rest.
+void frmSet::txtAutosv_Edited(const QString &text)
+{
+    QString digits;
+    int cursor = txtAutosv->cursorPosition();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] >= '0' && text[i] <= '9')
+            digits += text[i];
+        else if (i < txtAutosv->cursorPosition())
+            --cursor;
+    }
+    if (digits == text)
+        return;
+    QApplication::beep();
+    txtAutosv->setText(digits);
+    txtAutosv->setCursorPosition(cursor);
 }

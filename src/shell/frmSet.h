@@ -77,6 +77,7 @@ private:
     void cmdExp_Click();
     void Command4_Click();
     void Command5_Click();
+    void txtAutosv_Edited(const QString &text);
 
     QPoint pageOffset_;
     QTimer *passwordCheck_;

@@ -2,7 +2,8 @@
 // The vocabulary window: categories and their areas, kinds with their work items and
 // detail add-ons, and the thirteen pick lists, on three tabs. The grids of the first two
 // tabs are edited on screen and stored by their 套用; the pick lists are stored when the
-// window closes.
+// window closes. The code is split by tab: frmEng.cpp (the frame, the editors' keys, the
+// exports), frmEng_areas.cpp, frmEng_items.cpp and frmEng_lists.cpp.
 #include "vocabulary/Vocabulary.h"
 
 #include <QList>
@@ -104,6 +105,7 @@ public:
     void CancelAreas();
     void MoveAreaUp();
     void MoveAreaDown();
+    void moveArea(int delta);
 
     void LoadKinds();
     void LoadUnits();

@@ -2,10 +2,8 @@
 
 #include "common/Helpers.h"
 #include "platform/textfile/TextFile.h"
-#include "shell/SharedState.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTimer>
 
 class TestHelpers : public QObject {
@@ -45,6 +43,58 @@ private slots:
             "乙又才王立阡阬非香鬼麻黑鼠齊齒龜齋鼬嚨齡齧龔黴齲黌驢黷鸚鸛鸞");
         for (int k = 0; k < boundaries.size(); ++k)
             QCOMPARE(GetStrokeBucket(boundaries.mid(k, 1)), QStringLiteral("%1").arg(k + 1, 2, 10, QChar('0')));
+    }
+
+    // The first and the last character of every stroke group of Big5 level 1, and
+    // 19-stroke characters that a radical order would put among the 20-stroke ones.
+    void strokeGroups_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("bucket");
+        const char *groups[][2] = {
+            {"一", "乙"}, {"丁", "又"}, {"三", "才"}, {"丑", "王"}, {"丙", "立"}, {"丞", "阡"},
+            {"串", "阬"}, {"並", "非"}, {"亟", "香"}, {"乘", "鬼"}, {"乾", "麻"}, {"傢", "黑"},
+            {"亂", "鼠"}, {"僧", "齊"}, {"億", "齒"}, {"儒", "龜"}, {"優", "齋"}, {"叢", "鼬"},
+            {"儳", "嚨"}, {"嚷", "齡"}, {"儷", "齧"}, {"儼", "龔"}, {"囌", "黴"}, {"囑", "齲"},
+            {"廳", "黌"}, {"灤", "驢"}, {"驥", "黷"}, {"豔", "鸚"}, {"爨", "鸛"}, {"鸞", "鸞"}};
+        for (int k = 0; k < 30; ++k) {
+            const QString bucket = QStringLiteral("%1").arg(k + 1, 2, 10, QChar('0'));
+            QTest::addRow("first of %d", k + 1) << QString::fromUtf8(groups[k][0]) << bucket;
+            QTest::addRow("last of %d", k + 1) << QString::fromUtf8(groups[k][1]) << bucket;
+        }
+        for (const char *c : {"羅", "關", "譚", "龐", "壞", "懷", "爆", "簽"})
+            QTest::addRow("%s", c) << QString::fromUtf8(c) << "19";
+        QTest::newRow("32 strokes") << QStringLiteral("籲") << "33";
+    }
+    void strokeGroups()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, bucket);
+        QCOMPARE(GetStrokeBucket(text), bucket);
+    }
+
+    // Big5 level 1 is in stroke order: walking it in code order, the bucket never drops.
+    void strokeBucketsFollowBig5LevelOne()
+    {
+        QString previous = QStringLiteral("01");
+        int characters = 0;
+        for (int lead = 0xA4; lead <= 0xC6; ++lead) {
+            for (int trail = 0x40; trail <= 0xFE; ++trail) {
+                const int code = lead << 8 | trail;
+                if ((trail > 0x7E && trail < 0xA1) || code < 0xA440 || code > 0xC67E)
+                    continue;
+                const char bytes[] = {char(lead), char(trail)};
+                const QString c = TextFile::fromCp950(QByteArray(bytes, 2));
+                QCOMPARE(c.size(), 1);
+                const QString bucket = GetStrokeBucket(c);
+                QVERIFY2(bucket >= previous, qPrintable(QStringLiteral("%1 (%2) gives %3 after %4")
+                                                            .arg(c, QString::number(code, 16), bucket, previous)));
+                previous = bucket;
+                ++characters;
+            }
+        }
+        QCOMPARE(characters, 5401);
+        QCOMPARE(previous, QStringLiteral("33"));
     }
 
     void pairFields_data()
@@ -113,50 +163,6 @@ private slots:
         QFETCH(QString, number);
         QFETCH(QString, grouped);
         QCOMPARE(GroupThousands(number), grouped);
-    }
-
-    void loadPrintSettings()
-    {
-        ProgramFolderFixture fx;
-        QVERIFY2(fx.ok(), qPrintable(fx.error()));
-        QVERIFY(TextFile::writeLines(fx.file("Xp.ini"), {"10", "B", "B2", "H40", "25"}));
-        QVERIFY(TextFile::writeLines(fx.file("fastP.ini"), {"1"}));
-        LoadPrintSettings();
-        QCOMPARE(Shared.XlStartRow, "10");
-        QCOMPARE(Shared.XlStartCol, "B");
-        QCOMPARE(Shared.XlPageTopLeft, "B2");
-        QCOMPARE(Shared.XlPageBottomRight, "H40");
-        QCOMPARE(Shared.XlRowsPerPage, "25");
-        QVERIFY(Shared.XlFixedHeader);
-
-        QVERIFY(TextFile::writeLines(fx.file("fastP.ini"), {"0"}));
-        LoadPrintSettings();
-        QVERIFY(!Shared.XlFixedHeader);
-    }
-
-    void loadPrintSettingsDefaults()
-    {
-        ProgramFolderFixture fx;
-        QVERIFY2(fx.ok(), qPrintable(fx.error()));
-        // Short file: the missing lines take the defaults.
-        QVERIFY(TextFile::writeLines(fx.file("Xp.ini"), {"12", "C"}));
-        QVERIFY(TextFile::writeLines(fx.file("fastP.ini"), {}));
-        Shared.XlFixedHeader = true;
-        LoadPrintSettings();
-        QCOMPARE((QStringList{Shared.XlStartRow, Shared.XlStartCol, Shared.XlPageTopLeft,
-                              Shared.XlPageBottomRight, Shared.XlRowsPerPage}),
-                 (QStringList{"12", "C", "A1", "G39", "30"}));
-        QVERIFY(!Shared.XlFixedHeader);
-
-        // Missing files.
-        QVERIFY(QFile::remove(fx.file("Xp.ini")));
-        QVERIFY(QFile::remove(fx.file("fastP.ini")));
-        Shared.XlFixedHeader = true;
-        LoadPrintSettings();
-        QCOMPARE((QStringList{Shared.XlStartRow, Shared.XlStartCol, Shared.XlPageTopLeft,
-                              Shared.XlPageBottomRight, Shared.XlRowsPerPage}),
-                 (QStringList{"8", "A", "A1", "G39", "30"}));
-        QVERIFY(!Shared.XlFixedHeader);
     }
 
     void waitSecondsKeepsEventsRunning()

@@ -67,6 +67,14 @@ private slots:
         }
     }
 
+    // The largest doubles written without an exponent: 17 digits.
+    void wholeDoubleOfSeventeenDigits()
+    {
+        QCOMPARE(shown(ToChineseNumerals(1e16)), shown(ToChineseNumerals(QStringLiteral("10000000000000000"))));
+        QCOMPARE(shown(ToChineseCapitals(99999999999999984.0)),
+                 shown(ToChineseCapitals(QStringLiteral("99999999999999984"))));
+    }
+
     void headingSerialsAsInt()
     {
         QCOMPARE(shown(ToChineseNumerals(3)), QStringLiteral("三"));
@@ -91,7 +99,8 @@ private slots:
         QTest::newRow("exponent text") << QVariant(QStringLiteral("1E+20")) << "type mismatch";
         QTest::newRow("letter") << QVariant(QStringLiteral("12a")) << "type mismatch";
         QTest::newRow("not a number") << QVariant(std::nan("")) << "type mismatch";
-        QTest::newRow("1E+20") << QVariant(1e20) << "out of range";
+        QTest::newRow("1E+20") << QVariant(1e20) << "type mismatch";
+        QTest::newRow("1E+17") << QVariant(1e17) << "type mismatch";
         QTest::newRow("18 digits") << QVariant(qint64(100000000000000000)) << "out of range";
         QTest::newRow("18 digit text") << QVariant(QStringLiteral("123456789012345678")) << "out of range";
     }

@@ -279,6 +279,17 @@ private slots:
         QCOMPARE(writeQuoteDocument(d)[16].count('|'), 11);
     }
 
+    // A new document's one line has no path; the root alone is a path of its own.
+    void linesWithoutPathAndRootAloneRead()
+    {
+        QuoteDocument empty;
+        empty.lines = {emptyGridRow(), row(RootName, {"a"})};
+        QuoteDocument d;
+        QVERIFY(readQuoteDocument(writeQuoteDocument(empty), &d));
+        QCOMPARE(d.treePaths, QStringList{RootName});
+        QCOMPARE(d.lines.size(), 2);
+    }
+
     void toleratedDepartures()
     {
         QStringList lines = exampleLines();
@@ -384,6 +395,20 @@ private slots:
         noGrid[15] = "[Gird]";
         QTest::newRow("no [Grid]") << noGrid;
         QTest::newRow("foreign text") << QStringList({"hello", "world", "", "", "", "", "", "", "", ""});
+        // Paths under another root: their lines could never be shown.
+        QStringList otherRoot = ex;
+        for (const int i : {11, 12, 13, 16, 17, 18})
+            otherRoot[i].replace(0, 1, QStringLiteral("Ｐ"));
+        QTest::newRow("every path under another root") << otherRoot;
+        QStringList oneOtherTree = ex;
+        oneOtherTree[13] = P("Ｐ.臥室.油漆");
+        QTest::newRow("one tree path under another root") << oneOtherTree;
+        QStringList oneOtherLine = ex;
+        oneOtherLine[18].replace(0, 1, QStringLiteral("X"));
+        QTest::newRow("one line under another root") << oneOtherLine;
+        QStringList rootPrefix = ex;
+        rootPrefix[12] = P("ＱＱ.客廳.油漆");
+        QTest::newRow("a root name that only begins with Ｑ") << rootPrefix;
     }
 
     void damagedFilesAreRefused()

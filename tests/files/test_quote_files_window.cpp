@@ -384,6 +384,9 @@ private slots:
         QTest::newRow("no [Title]") << QByteArray("0n\r\n[Titel]\r\n");
         QTest::newRow("truncated in the tree")
             << *TextFile::toCp950("0n\r\n[Title]\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n\r\n[Tree]\r\nＱ‧甲\r\n");
+        QTest::newRow("another root")
+            << *TextFile::toCp950("0n\r\n[Title]\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n\r\n[Tree]\r\n"
+                                  "Ｐ‧甲‧木作\r\n\r\n[Grid]\r\nＰ‧甲‧木作|天花板|||1|300|300||||\r\n\r\n");
         QByteArray junk;
         for (int i = 0; i < 3000; ++i)
             junk.append(char((i * 131 + 7) & 0xFF));

@@ -151,6 +151,35 @@ private slots:
         QVERIFY(SearchRecords(Shared.MainDb, RecordTable::customers(), "沒有").isEmpty());
     }
 
+    // "*" and "?" are wildcards; "#" and "[" stand for themselves like every other
+    // character, an unclosed "[" included.
+    void searchPattern_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("star") << "A*樓" << QStringList{"A#3樓", "A13樓"};
+        QTest::newRow("question mark") << "A?3樓" << QStringList{"A#3樓", "A13樓"};
+        QTest::newRow("hash is no digit") << "A#3" << QStringList{"A#3樓"};
+        QTest::newRow("hash alone") << "#" << QStringList{"A#3樓"};
+        QTest::newRow("bracket is no list") << "[北區]" << QStringList{"[北區]工程"};
+        QTest::newRow("bracket list not matched") << "[北南]區" << QStringList{};
+        QTest::newRow("unclosed bracket") << "[北" << QStringList{"[北區]工程"};
+        QTest::newRow("percent") << "100%" << QStringList{"丙 100%"};
+    }
+    void searchPattern()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, found);
+        ProgramFolderFixture fx;
+        QVERIFY(fx.ok());
+        for (const QString &name : {"A#3樓", "A13樓", "[北區]工程", "北區", "丙 100%", "丙 1000"})
+            addCustomer(QString(), name);
+        QStringList names;
+        for (const SearchHit &hit : SearchRecords(Shared.MainDb, RecordTable::customers(), text))
+            names << hit.name;
+        QCOMPARE(names, found);
+    }
+
     void staffSearchSkipsPasswordAndRights()
     {
         ProgramFolderFixture fx;

@@ -12,6 +12,7 @@
 #include "shell/frmSet.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -464,6 +465,39 @@ private slots:
         QCOMPARE(lines, (QStringList{checked ? "1" : "0", line2}));
         QCOMPARE(Shared.AutoSaveOn, checked);
         QCOMPARE(int(Shared.AutoSaveInterval), interval);
+    }
+
+    // Pasting goes through the same filter as typing: only the digits arrive, where the
+    // cursor stands.
+    void autoSaveIntervalPasteKeepsDigits_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letters, minus and point") << "1a-2.3" << "51235";
+        QTest::newRow("digits only") << "07" << "5075";
+        QTest::newRow("no digit") << "abc" << "55";
+    }
+    void autoSaveIntervalPasteKeepsDigits()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        frmSet *w = openSettings();
+        QVERIFY(w);
+        w->SSTab->setCurrentIndex(1);
+        w->txtAutosv->setText("55");
+        QTest::mouseClick(w->txtAutosv, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), w->txtAutosv);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keySequence(QApplication::focusWidget(), QKeySequence::Paste);
+        QCOMPARE(w->txtAutosv->text(), shown);
+        QTest::keyClicks(QApplication::focusWidget(), "9");
+        QCOMPARE(w->txtAutosv->text(), QString(shown).insert(shown.size() - 1, '9'));
+        QTest::mouseClick(w->Command5, Qt::LeftButton);
+        QStringList lines;
+        QVERIFY(TextFile::readLines(fx->file("auto.ini"), &lines));
+        QCOMPARE(lines.value(1), w->txtAutosv->text());
     }
 
     void loadShowsSettings()

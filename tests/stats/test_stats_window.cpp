@@ -7,6 +7,7 @@
 #include "platform/workbook/Workbook.h"
 #include "quotation/editor/frmPe.h"
 #include "quotation/editor/frmQ.h"
+#include "common/Twips.h"
 #include "quotation/files/frmCal.h"
 #include "shell/Config.h"
 #include "shell/SharedState.h"
@@ -106,6 +107,16 @@ class TestStatsWindow : public QObject {
     }
 
 private slots:
+    // The spaced caption 離開 fits its button in our fonts, the right edge where it was.
+    void exitCaptionFits()
+    {
+        frmCal c;
+        c.show();
+        QVERIFY(c.cmdExit->width() >= c.cmdExit->fontMetrics().horizontalAdvance(c.cmdExit->text()));
+        QCOMPARE(c.cmdExit->geometry().right() + 1, twips(8475 + 1215));
+        QVERIFY(c.rect().contains(c.cmdExit->geometry()));
+    }
+
     void cleanup()
     {
         delete stepTimer;

@@ -144,6 +144,8 @@ private slots:
         for (int g = 0; g < rows.size(); ++g) {
             QCOMPARE(w->hfgA[g]->Rows(), rows[g]);
             QCOMPARE(w->hfgA[g]->width(), width);
+            // Below the frame's caption "區域地點：", which stays whole.
+            QVERIFY(w->hfgA[g]->mapTo(w->fraA, QPoint(0, 0)).y() >= w->fraA->fontMetrics().height());
         }
         if (areas > 0)
             QCOMPARE(w->hfgA[rows.size() - 1]->TextMatrix(rows.last() - 1, 0), QStringLiteral("a%1").arg(areas));

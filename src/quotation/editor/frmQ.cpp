@@ -14,6 +14,7 @@
 #include "quotation/editor/TreeRules.h"
 #include "shell/Config.h"
 #include "shell/OpenMainDb.h"
+#include "shell/PrintSettings.h"
 #include "shell/ProgramFolder.h"
 #include "shell/SharedState.h"
 

@@ -327,11 +327,9 @@ void frmQ::showDocument(const QString &path, const QuoteDocument &d)
     txtAddr->setText(d.address);
     txtQD->setText(d.date);
 
-    // Paths under another root than the quotation's cannot be shown; their lines stay
-    // in the buffer and are saved again.
+    // The reader refuses paths under another root than the quotation's.
     for (const QString &p : d.treePaths)
-        if (p.section(PathSeparator, 0, 0) == RootName)
-            doc.tree.ensurePath(p);
+        doc.tree.ensurePath(p);
     tv->clearNodes();
     tv->add(QString(), RootName, RootName);
     addTreeNodes(tv, doc.tree.root());

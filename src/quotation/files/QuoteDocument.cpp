@@ -126,6 +126,20 @@ private:
     qsizetype next_ = 0;
 };
 
+// Every path lies under the quotation's root "Ｑ": a tree path or line under another
+// root could be neither shown nor edited, only saved back unseen. A line without a path
+// (the one empty line of a new document) is fine.
+bool allUnderRoot(const QuoteDocument &doc)
+{
+    for (const QString &path : doc.treePaths)
+        if (!pathWithin(path, RootName))
+            return false;
+    for (const GridRow &row : doc.lines)
+        if (!row.value(LineCol::Path).isEmpty() && !pathWithin(row.value(LineCol::Path), RootName))
+            return false;
+    return true;
+}
+
 } // namespace
 
 QStringList writeQuoteDocument(const QuoteDocument &doc)
@@ -223,6 +237,8 @@ bool readQuoteDocument(const QStringList &lines, QuoteDocument *doc)
         }
         doc->lines << gridRow(*line, gridSeparator);
     }
+    if (!allUnderRoot(*doc))
+        return false;
     if (!remarksFollow && !in.nextIs(RemarksSection))
         return true;   // no page end: it stays as given
 

@@ -40,8 +40,9 @@ inline constexpr int MaxTreeDepth = 10000;
 // Reads the lines into `doc`. The page end in `doc` on entry is what the reader starts
 // from: values the file does not hold (a missing section, line or trailing field, a
 // flag that does not convert) stay as given. False when the file is not a quotation
-// document ("[Title]", "[Tree]" or "[Grid]" missing where they belong, or a tree path
-// deeper than MaxTreeDepth); `doc` is then unspecified.
+// document ("[Title]", "[Tree]" or "[Grid]" missing where they belong, a tree path
+// deeper than MaxTreeDepth, or a tree path or line under another root than "Ｑ"); `doc`
+// is then unspecified.
 bool readQuoteDocument(const QStringList &lines, QuoteDocument *doc);
 
 // Writes the file whole; the old file stays intact until the new one is complete.

@@ -53,7 +53,9 @@ frmCal::frmCal(QWidget *parent)
     Command1 = button(this, "Command1", QStringLiteral("依 工 種"), QStringLiteral("#C0FFC0"), true);
     Command1->setGeometry(twipsRect(4275, 5535, 2700, 390));
     cmdExit = button(this, "cmdExit", QStringLiteral("離        開"), QStringLiteral("#FFC0C0"), false);
-    cmdExit->setGeometry(twipsRect(8475, 5550, 1215, 390));
+    // As wide as its spaced caption in our fonts, the right edge kept.
+    const int exitWidth = qMax(twips(1215), cmdExit->fontMetrics().horizontalAdvance(cmdExit->text()) + twips(150));
+    cmdExit->setGeometry(twips(8475 + 1215) - exitWidth, twips(5550), exitWidth, twips(390));
 
     ani = new QProgressBar(this);
     ani->setObjectName(QStringLiteral("ani"));

@@ -1,10 +1,10 @@
 #include "quotation/workbooks/frmXlSet.h"
 
-#include "common/Helpers.h"
 #include "common/Numbers.h"
 #include "common/Twips.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/textfile/TextFile.h"
+#include "shell/PrintSettings.h"
 #include "shell/ProgramFolder.h"
 #include "shell/SharedState.h"
 

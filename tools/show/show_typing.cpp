@@ -1,32 +1,35 @@
 // Shows the quotation window over a sample program folder, for looking at it: a leaf
 // 客廳‧木作 is shown and the 品名 editor of its first line is open, so that a line can
-// be typed from the keyboard alone. quote_preview [RIGHTS]
-#include "TestSupport.h"
+// be typed from the keyboard alone. show_typing [RIGHTS]
+#include "ShowSupport.h"
 
+#include "platform/dialogs/Dialogs.h"
 #include "platform/tree/TreeView.h"
 #include "quotation/editor/frmQ.h"
+#include "shell/SharedState.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QTableView>
 #include <QTimer>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::Taiwan));
-    ProgramFolderFixture fx;
-    if (!fx.ok())
+    ShowFolder folder;
+    if (!folder.ok())
         return 1;
+    folder.clearVocabulary();
     Dialogs::setHandler([](const Dialogs::Request &) { return Dialogs::Reply{Dialogs::Answer::No, {}}; });
     const Database &db = Shared.MainDb;
     db.execute(QStringLiteral("INSERT INTO \"別\" VALUES (1, '住宅')"));
     db.execute(QStringLiteral("INSERT INTO k2a VALUES ('住宅', '客廳', 1)"));
     db.execute(QStringLiteral("INSERT INTO \"種\" VALUES (1, '木作')"));
     db.execute(QStringLiteral("INSERT INTO t2w VALUES ('木作', '木地板', 1, '坪', 1000, 1.3)"));
-    Shared.UserRights = qint16(argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 4095);
-    Shared.CurrentUserName = QStringLiteral("王小明");
+    if (argc > 1)
+        Shared.UserRights = qint16(QString::fromLocal8Bit(argv[1]).toInt());
 
     frmQ w;
     w.showMaximized();
@@ -44,7 +47,13 @@ int main(int argc, char *argv[])
         // The press on 品名 of the first line.
         w.activateWindow();
         const QModelIndex cell = w.hfgQ->model()->index(0, 2);
-        QTest::mouseClick(w.hfgQ->viewport(), Qt::LeftButton, {}, w.hfgQ->visualRect(cell).center());
+        const QPoint at = w.hfgQ->visualRect(cell).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, w.hfgQ->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.hfgQ->viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, w.hfgQ->viewport()->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w.hfgQ->viewport(), &release);
     });
     return app.exec();
 }

@@ -1,13 +1,15 @@
 // Shows one record window over a sample program folder, for looking at it:
-// show_record_window cus|sta|prv|psel|prt [full]
-#include "../support/TestSupport.h"
+// show_records cus|sta|prv|psel|prt [full]
+#include "ShowSupport.h"
 
+#include "platform/dialogs/Dialogs.h"
+#include "records/RecordLogic.h"
 #include "records/frmCus.h"
 #include "records/frmPrt.h"
+#include "records/frmPrv.h"
 #include "records/frmPsel.h"
 #include "records/frmSta.h"
-#include "records/frmPrv.h"
-#include "records/RecordLogic.h"
+#include "shell/SharedState.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -15,10 +17,10 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::Taiwan));
-    ProgramFolderFixture fx;
+    ShowFolder folder;
+    if (!folder.ok())
+        return 1;
     Dialogs::setHandler([](const Dialogs::Request &) { return Dialogs::Reply{Dialogs::Answer::Ok, {}}; });
-    Shared.UserRights = 4095;
     Shared.PickMode = true;
     const QVariantList c1{"01001", "乙木設計有限公司", "乙木設計", "12345678", "臺北市;信義路五段 7 號", "110",
                           "臺北市;信義路五段 7 號", "臺北市;松仁路 100 號", "info@example.tw", "02;2722-0000",

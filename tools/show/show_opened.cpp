@@ -1,35 +1,21 @@
 // Saves a small quotation into a temporary program folder and opens it in the quotation
 // window through its open command, for a look at the result (screenshots).
+#include "ShowSupport.h"
+
 #include "platform/dialogs/Dialogs.h"
 #include "quotation/editor/QuoteTree.h"
 #include "quotation/editor/frmQ.h"
 #include "quotation/files/QuoteDocument.h"
-#include "shell/OpenMainDb.h"
-#include "shell/ProgramFolder.h"
 #include "shell/SharedState.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
-
-static GridRow line(const QString &path, const QStringList &cells)
-{
-    GridRow r = emptyGridRow();
-    r[LineCol::Path] = path;
-    for (int i = 0; i < cells.size(); ++i)
-        r[LineCol::Item + i] = cells[i];
-    return r;
-}
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    qputenv("VOSK_HOME", dir.path().toUtf8());
-    QString error;
-    if (!ProgramFolder::install(dir.path(), QStringLiteral("show-only"), &error) || !OpenMainDb())
+    ShowFolder folder;
+    if (!folder.ok())
         return 1;
-    Shared.UserRights = 0x0FFF;
-    Shared.CurrentUserName = QStringLiteral("王小明");
 
     const QString s = QString(PathSeparator);
     const QString k1 = "Ｑ" + s + "客廳" + s + "木作", k2 = "Ｑ" + s + "客廳" + s + "油漆",
@@ -43,16 +29,16 @@ int main(int argc, char **argv)
     d.address = "台北市信義路一段1號";
     d.date = "113/05/12";
     d.treePaths = {k1, k2, k3};
-    d.lines = {line(k1, {"天花板", "平頂", "坪", "1", "3000", "3000", "2000", "2000", "1.5", "", "天花板"}),
-               line(k1, {"木作櫃", "系統", "尺", "8", "4500", "36000", "3000", "24000", "1.5", "含門片", "木作櫃"}),
-               line(k2, {"牆面", "乳膠漆", "坪", "12", "1000", "12000", "700", "8400", "1.43", "", "牆面"}),
-               line(k3, {"牆面", "乳膠漆", "坪", "9", "1000", "9000", "700", "6300", "1.43", "含批土", "牆面"})};
+    d.lines = {sampleLine(k1, {"天花板", "平頂", "坪", "1", "3000", "3000", "2000", "2000", "1.5", "", "天花板"}),
+               sampleLine(k1, {"木作櫃", "系統", "尺", "8", "4500", "36000", "3000", "24000", "1.5", "含門片", "木作櫃"}),
+               sampleLine(k2, {"牆面", "乳膠漆", "坪", "12", "1000", "12000", "700", "8400", "1.43", "", "牆面"}),
+               sampleLine(k3, {"牆面", "乳膠漆", "坪", "9", "1000", "9000", "700", "6300", "1.43", "含批土", "牆面"})};
     d.pageEnd.remarks[0] = "工期約二十天";
     d.pageEnd.total = "60000";
     d.pageEnd.tax = "3000";
     d.pageEnd.totalWithTax = "63000";
     d.pageEnd.quoteTotal = "63000";
-    const QString path = dir.filePath("林宅.vsk");
+    const QString path = folder.file("林宅.vsk");
     if (!saveQuoteDocument(path, d))
         return 1;
 

@@ -1,10 +1,10 @@
 // Opens the quotation window on a temporary program folder with a leaf of a few lines
 // and an editor open on it, for a look at the editors (screenshots): "list" opens the
 // item list under the 品名 box, "number" the number box on a 數量 cell.
+#include "ShowSupport.h"
+
 #include "platform/tree/TreeView.h"
 #include "quotation/editor/frmQ.h"
-#include "shell/OpenMainDb.h"
-#include "shell/ProgramFolder.h"
 #include "shell/SharedState.h"
 
 #include <QApplication>
@@ -13,20 +13,15 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTimer>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QString what = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("list");
-    QTemporaryDir dir;
-    qputenv("VOSK_HOME", dir.path().toUtf8());
-    QString error;
-    if (!ProgramFolder::install(dir.path(), QStringLiteral("show-only"), &error) || !OpenMainDb())
+    ShowFolder folder;
+    if (!folder.ok())
         return 1;
-    Shared.UserRights = 0x0FFF;
-    Shared.CurrentUserName = QStringLiteral("王小明");
     const QStringList items = {"木地板", "天花板", "木作櫃", "隔間牆", "踢腳板", "線板"};
     int sort = 0;
     for (const QString &item : items)

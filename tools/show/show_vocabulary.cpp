@@ -1,10 +1,12 @@
 // Shows the vocabulary window over a sample vocabulary in a temporary program folder:
-// vocab_preview [TAB | em]
-#include "TestSupport.h"
+// show_vocabulary [TAB | em]
+#include "ShowSupport.h"
 
+#include "shell/SharedState.h"
 #include "vocabulary/frmEm.h"
 #include "vocabulary/frmEng.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -13,10 +15,10 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::Taiwan));
-    ProgramFolderFixture fx;
-    if (!fx.ok())
+    ShowFolder folder;
+    if (!folder.ok())
         return 1;
+    folder.clearVocabulary();
     const Database &db = Shared.MainDb;
     db.execute(QStringLiteral("INSERT INTO \"別\" VALUES (1, '住宅'), (2, '商業空間'), (3, '辦公室')"));
     for (int i = 1; i <= 27; ++i)
@@ -26,7 +28,6 @@ int main(int argc, char *argv[])
                               "('木作工程', '隔間牆 雙面封板', 3, '尺', 1800, 1.25), "
                               "('木作工程', '系統櫃', 4, '尺', 5200, 1.2)"));
     db.execute(QStringLiteral("INSERT INTO w2d VALUES ('天花板 平釘', '矽酸鈣板', 300, 2), ('天花板 平釘', '造型', 800, 3)"));
-    Shared.UserRights = 4095;
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("0");
     if (mode == QLatin1String("em")) {
         Shared.EmListKind = QStringLiteral("k");

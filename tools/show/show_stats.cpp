@@ -1,39 +1,25 @@
 // Opens the quotation window on a temporary program folder with a small document and
 // shows the statistics window ("cal", by area; "kind", by work kind) or the preview of
 // a report ("fp" front page, "pb" details), for a look at them (screenshots).
+#include "ShowSupport.h"
+
 #include "platform/tree/TreeView.h"
 #include "quotation/editor/frmPe.h"
 #include "quotation/editor/frmQ.h"
-#include "shell/OpenMainDb.h"
-#include "shell/ProgramFolder.h"
 #include "shell/SharedState.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTimer>
-
-static GridRow line(const QString &path, const QStringList &cells)
-{
-    GridRow r = emptyGridRow();
-    r[LineCol::Path] = path;
-    for (int i = 0; i < cells.size(); ++i)
-        r[LineCol::Item + i] = cells[i];
-    return r;
-}
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const QString what = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("cal");
-    QTemporaryDir dir;
-    qputenv("VOSK_HOME", dir.path().toUtf8());
-    QString error;
-    if (!ProgramFolder::install(dir.path(), QStringLiteral("show-only"), &error) || !OpenMainDb())
+    ShowFolder folder;
+    if (!folder.ok())
         return 1;
-    Shared.UserRights = 0x0FFF;
-    Shared.CurrentUserName = QStringLiteral("王小明");
     Shared.HeaderPhone = QStringLiteral("02-27001234");
     Shared.MainDb.execute(QStringLiteral("UPDATE company SET co_name = ?, co_add = ?, co_tel = ?, co_fax = ?, co_no = ?, co_email = ?"),
                           {QStringLiteral("維新室內設計有限公司"), QStringLiteral("台北市大安區信義路四段1號"),
@@ -41,23 +27,15 @@ int main(int argc, char **argv)
                            QStringLiteral("12345678"), QStringLiteral("service@example.tw")});
 
     frmQ w;
-    const QStringList leaves = {"客廳‧木作", "客廳‧油漆", "臥室‧油漆", "臥室‧水電"};
-    for (const QString &leaf : leaves) {
-        QuoteNode *node = w.doc.tree.ensurePath(QStringLiteral("Ｑ‧") + leaf);
-        QList<QuoteNode *> missing;
-        for (QuoteNode *m = node; m && !w.tv->node(m->key); m = m->parent)
-            missing.prepend(m);
-        for (QuoteNode *m : missing)
-            w.tv->add(m->parent->key, m->key, m->name);
-    }
+    addLeaves(w, {"客廳‧木作", "客廳‧油漆", "臥室‧油漆", "臥室‧水電"});
     const QString k1 = QStringLiteral("Ｑ‧客廳‧木作"), k2 = QStringLiteral("Ｑ‧客廳‧油漆"),
                   k3 = QStringLiteral("Ｑ‧臥室‧油漆"), k4 = QStringLiteral("Ｑ‧臥室‧水電");
     QList<GridRow> rows;
-    rows << line(k1, {"天花板", "平頂", "坪", "12", "3000", "36000", "2000", "24000", "1.5", "", "天花板"})
-         << line(k1, {"木作櫃", "系統", "尺", "8", "4500", "36000", "3000", "24000", "1.5", "含門片", "木作櫃"})
-         << line(k2, {"牆面", "乳膠漆", "坪", "12", "1000", "12000", "700", "8400", "1.43", "", "牆面"})
-         << line(k3, {"牆面", "乳膠漆", "坪", "9", "1000", "9000", "700", "6300", "1.43", "含批土", "牆面"})
-         << line(k4, {"插座", "新增", "組", "6", "1200", "7200", "800", "4800", "1.5", "", "插座"});
+    rows << sampleLine(k1, {"天花板", "平頂", "坪", "12", "3000", "36000", "2000", "24000", "1.5", "", "天花板"})
+         << sampleLine(k1, {"木作櫃", "系統", "尺", "8", "4500", "36000", "3000", "24000", "1.5", "含門片", "木作櫃"})
+         << sampleLine(k2, {"牆面", "乳膠漆", "坪", "12", "1000", "12000", "700", "8400", "1.43", "", "牆面"})
+         << sampleLine(k3, {"牆面", "乳膠漆", "坪", "9", "1000", "9000", "700", "6300", "1.43", "含批土", "牆面"})
+         << sampleLine(k4, {"插座", "新增", "組", "6", "1200", "7200", "800", "4800", "1.5", "", "插座"});
     w.doc.hfgB.setRows(rows);
     w.doc.ShownPath = QStringLiteral("OpenFile");
     w.CommitView();
