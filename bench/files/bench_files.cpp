@@ -150,5 +150,6 @@ int main(int argc, char **argv)
         << " save_cold_ms=" << save.cold << " save_ms=" << save.median
         << " deep_open_cold_ms=" << openDeep.cold << " deep_open_ms=" << openDeep.median
         << " open_cold_limit_ms=80 deep_limit_ms=1000\n";
+    Shared = SharedState{}; // close the databases while Qt is still there
     return 0;
 }

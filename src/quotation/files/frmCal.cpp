@@ -5,6 +5,7 @@
 #include "common/Twips.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/FlexGrid.h"
+#include "platform/workbook/Spreadsheet.h"
 #include "platform/workbook/Workbook.h"
 #include "shell/ProgramFolder.h"
 
@@ -155,8 +156,6 @@ void frmCal::Command3_Click()
                 sheet.setText(i + 1, j, text);
             }
         }
-    const bool shown = book.show();
+    ShowWorkbook(book);
     ani->hide();
-    if (!shown)
-        Dialogs::msgBox(QStringLiteral("無法開啟試算表程式"), Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
 }
