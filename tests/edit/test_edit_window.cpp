@@ -70,28 +70,9 @@ class TestEditWindow : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
     }
 
-    // Keys go where a user's keys go: to the widget that has the focus. Latin keys one
-    // by one, Chinese through the input method.
-    static void type(const QString &text)
-    {
-        for (const QChar ch : text) {
-            QWidget *focus = QApplication::focusWidget();
-            QVERIFY(focus);
-            if (ch.unicode() < 128) {
-                QTest::keyClicks(focus, QString(ch));
-            } else {
-                QInputMethodEvent e;
-                e.setCommitString(QString(ch));
-                QApplication::sendEvent(focus, &e);
-            }
-        }
-    }
-    static void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {})
-    {
-        QWidget *focus = QApplication::focusWidget();
-        QVERIFY(focus);
-        QTest::keyClick(focus, k, modifiers);
-    }
+    // Keys go where a user's keys go: to the widget that has the focus.
+    static void type(const QString &text) { typeIntoFocus(text); }
+    static void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {}) { keyIntoFocus(k, modifiers); }
     // The grid cell under the box that has the focus (-1, -1 when none).
     QPoint focusedCell()
     {

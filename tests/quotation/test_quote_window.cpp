@@ -75,28 +75,9 @@ class TestQuoteWindow : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
     }
 
-    // Keys go where a user's keys go: to the widget that has the focus. Latin keys one
-    // by one, Chinese through the input method.
-    static void type(const QString &text)
-    {
-        for (const QChar ch : text) {
-            QWidget *focus = QApplication::focusWidget();
-            QVERIFY(focus);
-            if (ch.unicode() < 128) {
-                QTest::keyClicks(focus, QString(ch));
-            } else {
-                QInputMethodEvent e;
-                e.setCommitString(QString(ch));
-                QApplication::sendEvent(focus, &e);
-            }
-        }
-    }
-    static void key(Qt::Key k)
-    {
-        QWidget *focus = QApplication::focusWidget();
-        QVERIFY(focus);
-        QTest::keyClick(focus, k);
-    }
+    // Keys go where a user's keys go: to the widget that has the focus.
+    static void type(const QString &text) { typeIntoFocus(text); }
+    static void key(Qt::Key k) { keyIntoFocus(k); }
     void cellPress(int row, int col)
     {
         const QModelIndex i = w->hfgQ->model()->index(row - 1, col);

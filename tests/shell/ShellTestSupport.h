@@ -1,6 +1,7 @@
 #pragma once
 // What the shell's tests share: staff rows, the program's end seen instead of done,
 // the windows a test left open, and files made read-only.
+#include "TestSupport.h"
 #include "common/Password.h"
 #include "shell/EndProgram.h"
 #include "shell/SharedState.h"
@@ -52,20 +53,6 @@ inline void closeAllWindows()
     for (const QPointer<QWidget> &w : windows)
         delete w.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// Types a text as a user does: Latin keys one by one, Chinese through the input method.
-inline void typeText(QWidget *w, const QString &text)
-{
-    for (const QChar ch : text) {
-        if (ch.unicode() < 128) {
-            QTest::keyClicks(w, QString(ch));
-        } else {
-            QInputMethodEvent e;
-            e.setCommitString(QString(ch));
-            QApplication::sendEvent(w, &e);
-        }
-    }
 }
 
 // Makes a file or folder read-only for this process: its write permissions go, and for

@@ -5,6 +5,7 @@
 #include "shell/SharedState.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QLocale>
 
 static QString describe(const Dialogs::Request &r)
@@ -142,4 +143,33 @@ ProgramFolderFixture::~ProgramFolderFixture()
         qunsetenv("VOSK_HOME");
     else
         qputenv("VOSK_HOME", oldHome_);
+}
+
+void typeText(QWidget *w, const QString &text)
+{
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128) {
+            QTest::keyClicks(w, QString(ch));
+        } else {
+            QInputMethodEvent e;
+            e.setCommitString(QString(ch));
+            QApplication::sendEvent(w, &e);
+        }
+    }
+}
+
+void typeIntoFocus(const QString &text)
+{
+    for (const QChar ch : text) {
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        typeText(focus, QString(ch));
+    }
+}
+
+void keyIntoFocus(Qt::Key k, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QTest::keyClick(focus, k, modifiers);
 }

@@ -10,6 +10,8 @@
 #include <QtTest>
 #include <memory>
 
+class QWidget;
+
 // One expected dialog and the user's answer. Empty text/caption match anything; the
 // optional fields are checked only when set.
 struct ExpectedDialog {
@@ -92,3 +94,10 @@ void initTestEnvironment();
         Shared = SharedState{}; /* close the databases while Qt is still there */    \
         return rc;                                                                   \
     }
+
+// Types a text as a user does: Latin keys one by one, Chinese through the input method.
+void typeText(QWidget *w, const QString &text);
+// The same with every key sent where a user's key goes: to the widget that has the focus
+// when the key is typed.
+void typeIntoFocus(const QString &text);
+void keyIntoFocus(Qt::Key k, Qt::KeyboardModifiers modifiers = {});
