@@ -2,6 +2,7 @@
 
 #include "common/Twips.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -213,6 +214,14 @@ frmPe::frmPe(QWidget *parent) : QGroupBox(QStringLiteral("頁尾備註 設計 �
             if (on)
                 basisChanged(Lop1, lbl, txtLp);
         });
+}
+
+frmPe::~frmPe()
+{
+    // An editable box that has the focus hands it back, and may report a pick, when it
+    // goes: let that happen while the panel is still whole.
+    if (QWidget *focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+        focus->clearFocus();
 }
 
 void frmPe::CalcPageEnd()

@@ -16,6 +16,7 @@ class frmPe : public QGroupBox {
     Q_OBJECT
 public:
     explicit frmPe(QWidget *parent = nullptr);
+    ~frmPe() override;
 
     QComboBox *cbPe[5] = {};
     QCheckBox *ckD = nullptr;

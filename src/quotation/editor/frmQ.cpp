@@ -19,6 +19,7 @@
 #include "shell/SharedState.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -94,7 +95,13 @@ frmQ::frmQ(QWidget *parent) : QMainWindow(parent)
     load();
 }
 
-frmQ::~frmQ() = default;
+frmQ::~frmQ()
+{
+    // An open cell editor or an editable box that has the focus hands it back, and may
+    // report a pick, when it goes: let that happen while the window is still whole.
+    if (QWidget *focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+        focus->clearFocus();
+}
 
 void frmQ::buildControls()
 {
