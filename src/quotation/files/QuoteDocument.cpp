@@ -4,6 +4,7 @@
 #include "quotation/editor/QuoteTree.h"
 
 #include <QFile>
+#include <QStringTokenizer>
 
 namespace {
 
@@ -102,9 +103,12 @@ void readFeeLine(const QString &line, FeeLine *fee)
 GridRow gridRow(const QString &line, QChar separator)
 {
     GridRow row = emptyGridRow();
-    const QStringList f = line.split(separator);
-    for (int k = LineCol::Path; k < LineCol::Count && k - 1 < f.size(); ++k)
-        row[k] = f[k - 1];
+    int k = LineCol::Path;
+    for (const QStringView field : QStringTokenizer(line, separator)) {
+        if (k >= LineCol::Count)
+            break;
+        row[k++] = field.toString();
+    }
     return row;
 }
 
