@@ -55,20 +55,6 @@ static void click(FlexGrid *g, int row, int col, Qt::MouseButton button = Qt::Le
     QTest::mouseClick(g->viewport(), button, {}, r.center());
 }
 
-// Types a text as a user would: ASCII by keys, other characters as committed input.
-static void type(QWidget *w, const QString &text)
-{
-    for (const QChar ch : text) {
-        if (ch.unicode() < 128) {
-            QTest::keyClicks(w, QString(ch));
-        } else {
-            QInputMethodEvent e;
-            e.setCommitString(QString(ch));
-            QApplication::sendEvent(w, &e);
-        }
-    }
-}
-
 static QStringList column(FlexGrid *g, int col, int from = 0)
 {
     QStringList l;
@@ -165,7 +151,7 @@ private slots:
         QVERIFY(w->hfgA[1]->isVisible());
         QCOMPARE(w->hfgA[0]->width(), twips(qRound((9750 - 120) / 2.0)));
         QVERIFY(w->txtA->isVisible());
-        type(w->txtA, QStringLiteral("廚房"));
+        typeText(w->txtA, QStringLiteral("廚房"));
         QCOMPARE(w->hfgA[1]->TextMatrix(0, 0), QStringLiteral("廚房"));
         QTest::keyClick(w->txtA, Qt::Key_Return);   // Enter adds the next row
         QCOMPARE(w->hfgA[1]->Rows(), 2);
@@ -244,7 +230,7 @@ private slots:
         frmEng *w = openEng();
         QVERIFY(w);
         w->mAddA->trigger();
-        type(w->txtA, QStringLiteral("新"));
+        typeText(w->txtA, QStringLiteral("新"));
         DialogScript script;
         script.expectMessage(QStringLiteral("正在編輯中\r\n是否套用?"), Answer(answer))
             .withButtons(Dialogs::Buttons::YesNoCancel).withIcon(Icon::Question)
@@ -302,12 +288,12 @@ private slots:
         QVERIFY(!w->hfgD->isEnabled());
         click(w->hfgW, 2, 2);   // B's cost
         QVERIFY(w->txtW->isVisible());
-        type(w->txtW, QStringLiteral("x2-5.5"));   // only digits and "." pass
+        typeText(w->txtW, QStringLiteral("x2-5.5"));   // only digits and "." pass
         QCOMPARE(w->hfgW->TextMatrix(2, 2), QStringLiteral("25.5"));
         QTest::keyClick(w->txtW, Qt::Key_Backspace);
         w->txtW->clear();
         QCOMPARE(w->hfgW->TextMatrix(2, 2), QStringLiteral("0"));   // an emptied number reads 0
-        type(w->txtW, QStringLiteral("75"));
+        typeText(w->txtW, QStringLiteral("75"));
         QTest::keyClick(w->txtW, Qt::Key_Return);
         QCOMPARE(w->EditCol, 3);
         QTest::keyClick(w->txtW, Qt::Key_Return);   // end of the row in modify mode: stays on the last row
@@ -336,16 +322,16 @@ private slots:
         w->mW->hide();
         w->mAddW->trigger();
         QCOMPARE(w->hfgW->Rows(), 2);   // the empty row is reused
-        type(w->txtW, QStringLiteral("隔間"));
+        typeText(w->txtW, QStringLiteral("隔間"));
         QTest::keyClick(w->txtW, Qt::Key_Return);
         QVERIFY(w->cbW->isVisible());
         QVERIFY(!w->txtW->isVisible());
         w->cbW->setCurrentIndex(w->cbW->findText(QStringLiteral("尺")));
         QCOMPARE(w->hfgW->TextMatrix(1, 1), QStringLiteral("尺"));
         QTest::keyClick(w->cbW->lineEdit(), Qt::Key_Return);
-        type(w->txtW, QStringLiteral("1800"));
+        typeText(w->txtW, QStringLiteral("1800"));
         QTest::keyClick(w->txtW, Qt::Key_Return);
-        type(w->txtW, QStringLiteral("1.3"));
+        typeText(w->txtW, QStringLiteral("1.3"));
         QTest::keyClick(w->txtW, Qt::Key_Return);   // end of the row when adding: a new row
         QCOMPARE(w->hfgW->Rows(), 3);
         QCOMPARE(w->EditRow, 2);
@@ -397,9 +383,9 @@ private slots:
         w->mAddD->trigger();
         QVERIFY(!w->hfgW->isEnabled());
         QCOMPARE(w->EditRow, 2);
-        type(w->txtD, QStringLiteral("加厚"));
+        typeText(w->txtD, QStringLiteral("加厚"));
         QTest::keyClick(w->txtD, Qt::Key_Return);
-        type(w->txtD, QStringLiteral("35.5"));
+        typeText(w->txtD, QStringLiteral("35.5"));
         QTest::mouseClick(w->cmdP, Qt::LeftButton);
         QCOMPARE(table("SELECT d, c, sort FROM w2d WHERE w = 'A' ORDER BY sort"),
                  (Rows{{"dA", "10", "2"}, {"加厚", "35.5", "3"}}));
@@ -419,7 +405,7 @@ private slots:
         QTest::mouseClick(projects->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
         QCOMPARE(projects->Rows(), 1);
         QVERIFY(w->txtS->isVisible());
-        type(w->txtS, QStringLiteral(" 信義案 "));
+        typeText(w->txtS, QStringLiteral(" 信義案 "));
         QCOMPARE(projects->TextMatrix(0, 0), QStringLiteral(" 信義案 "));
         // A click on a list whose last entry holds text adds an empty row at its end.
         click(w->hfgS[0], 0, 0);
@@ -509,7 +495,7 @@ private slots:
         QCOMPARE(em.height(), twips(8130));
         QCOMPARE(em.lb1->text(), QStringLiteral("修改【住宅】成為："));
         em.txt->clear();
-        type(em.txt, QStringLiteral("住家"));
+        typeText(em.txt, QStringLiteral("住家"));
         em.LsM->setCurrentRow(1);   // the entry named in the prompt is renamed all the same
         QTest::mouseClick(em.cmdY, Qt::LeftButton);
         QVERIFY(em.fm->isHidden());
@@ -531,7 +517,7 @@ private slots:
         script.expectMessage(QStringLiteral("請在空格中輸入 工程種類"));
         QTest::mouseClick(em.cmdY, Qt::LeftButton);
         QVERIFY(em.fm->isVisible());
-        type(em.txt, QStringLiteral("水電"));
+        typeText(em.txt, QStringLiteral("水電"));
         QTest::keyClick(em.txt, Qt::Key_Return);
         QCOMPARE(table(QStringLiteral("SELECT t_id, t FROM \"種\" WHERE t = '水電'")), (Rows{{"3", "水電"}}));
 
