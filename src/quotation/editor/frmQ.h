@@ -143,7 +143,7 @@ public:
     QAction *mADakO, *mADakC;
     QList<QAction *> AreaPrintEntries() const;
 
-    // --- line editing (frmQEditing.cpp) ---
+    // --- line editing (frmQ_editing.cpp) ---
     RowEditState Rows;            // EditRow, EditCol, the row selection, copy and undo
     bool EditorLoading = false;   // OpenCellEditor is filling the editor
     // Opens the editor of the cell (Rows.EditRow, Rows.EditCol).
@@ -223,7 +223,7 @@ private:
     void buildPrintCommands();
     void runLayout(XlLayoutKind layout);
 
-    // line editing (frmQEditing.cpp)
+    // line editing (frmQ_editing.cpp)
     void buildEditing();
     bool editingEvent(QObject *watched, QEvent *event);
     bool gridPress(QMouseEvent *event, int row, int col);   // true: the press is taken

@@ -3,7 +3,7 @@
 // as exactly one sheet of A4 (the cost details landscape), with every column on it, at a
 // readable size and in a Ming face with a real bold.
 #include "TestSupport.h"
-#include "../workbook/XlsxFixture.h"
+#include "../../platform/XlsxFixture.h"
 
 #include "platform/workbook/Workbook.h"
 #include "quotation/files/StatTable.h"

@@ -2,7 +2,7 @@
 // statistics table, saved and read back: front page, totals, page copies and breaks,
 // the detail writers, and the print commands of the quotation window.
 #include "TestSupport.h"
-#include "../workbook/XlsxFixture.h"
+#include "../../platform/XlsxFixture.h"
 
 #include "common/Helpers.h"
 #include "platform/workbook/Workbook.h"

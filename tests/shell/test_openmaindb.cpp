@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "../shell/ShellTestSupport.h"
+#include "ShellTestSupport.h"
 
 #include "platform/database/Database.h"
 #include "platform/textfile/TextFile.h"
