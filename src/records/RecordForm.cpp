@@ -550,6 +550,8 @@ void RecordForm::cmdY_Click()
         const bool stored = adding ? Shared.MainDb.execute(sql, values, &e)
                                    : Shared.MainDb.executeOneRow(sql, values, &e);
         if (!stored) {
+            // The record is gone: the list still names it until the next listing.
+            listStale_ = e.number == DbErrors::RecordDeleted;
             if (e.number == DbErrors::DuplicateKey)
                 Dialogs::msgBox(shape_.duplicateName, Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
             else
@@ -576,6 +578,10 @@ void RecordForm::cmdN_Click()
     SetEditButtons(false);
     EnablePanes(false);
     HFG->setEnabled(true);
+    if (listStale_) {
+        listStale_ = false;
+        ListByPrefix(state_.CurrentPrefix);
+    }
 }
 
 bool RecordForm::deleteRecord(const QString &name, DbError *error)

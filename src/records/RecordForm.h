@@ -175,5 +175,6 @@ protected:
 
 private:
     void gridKeyDown(int key);
+    bool listStale_ = false;   // a save found its record deleted meanwhile
     int nameColumn() const;
 };

@@ -1,6 +1,7 @@
 #include "records/RecordLogic.h"
 
 #include "common/Helpers.h"
+#include "common/ListMerge.h"
 
 #include <algorithm>
 
@@ -198,6 +199,49 @@ Recordset ListVendorsByLink(const Database &db, const QString &linkKind, const Q
                                    "WHERE l.%3 = ? ORDER BY v.\"廠商編號\"")
                         .arg(cols.join(QStringLiteral(", ")), sqlName(link), sqlName(col)),
                     {item}, error);
+}
+
+bool StoreVendorLinks(const Database &db, const QString &linkKind, const QString &vendor,
+                      const QStringList &loaded, const QStringList &links, QStringList *kept,
+                      DbError *error)
+{
+    const bool crews = linkKind == QLatin1String("w");
+    const QString link = sqlName(crews ? QStringLiteral("商vs工") : QStringLiteral("商vs料"));
+    const QString col = sqlName(crews ? QStringLiteral("工") : QStringLiteral("料"));
+    DbError e;
+    Transaction t(db, &e);
+    ListMerge<QString> m;
+    const auto write = [&] {
+        const Recordset vendors =
+            db.query(QStringLiteral("SELECT COUNT(*) FROM \"廠商\" WHERE \"廠商名稱\" = ?"), {vendor}, &e);
+        if (e)
+            return false;
+        if (vendors.field(0).toInt() == 0) {
+            e = {DbErrors::RecordDeleted, QStringLiteral("資料已被刪除或變更。")};
+            return false;
+        }
+        const Recordset rs = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE \"廠商名稱\" = ?").arg(col, link),
+                                      {vendor}, &e);
+        if (e)
+            return false;
+        QStringList stored;
+        for (const QVariantList &row : rs.rows())
+            stored << row.value(0).toString();
+        m = MergeList(loaded, stored, links);
+        if (!db.execute(QStringLiteral("DELETE FROM %1 WHERE \"廠商名稱\" = ?").arg(link), {vendor}, &e))
+            return false;
+        for (const QString &item : m.rows)
+            if (!db.execute(QStringLiteral("INSERT INTO %1 (\"廠商名稱\", %2) VALUES (?, ?)").arg(link, col),
+                            {vendor, item}, &e))
+                return false;
+        return true;
+    };
+    const bool ok = t.isActive() && write() && t.commit(&e);
+    if (error)
+        *error = ok ? DbError{} : e;
+    if (kept)
+        *kept = ok ? m.kept : QStringList();
+    return ok;
 }
 
 QString ContainsPattern(const QString &text)

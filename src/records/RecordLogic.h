@@ -59,6 +59,12 @@ Recordset ListRecordsByCategory(const Database &db, const RecordTable &t, const 
 // Vendors linked to a work crew (kind "w") or a material ("p"), one row per link row.
 Recordset ListVendorsByLink(const Database &db, const QString &linkKind, const QString &item,
                             DbError *error = nullptr);
+// Replaces a vendor's link set of one kind ("w" crews, "p" materials) by `links`, the set
+// read as `loaded` and edited; links stored elsewhere meanwhile are kept after them and
+// named in *kept. A vendor deleted meanwhile refuses the store (3167): nothing is written.
+bool StoreVendorLinks(const Database &db, const QString &linkKind, const QString &vendor,
+                      const QStringList &loaded, const QStringList &links, QStringList *kept,
+                      DbError *error);
 
 // A typed search text as a LIKE pattern found anywhere in a value: "*" and "?" keep their
 // wildcard meaning; every other character stands for itself: "%" and "_", and "#" and "["

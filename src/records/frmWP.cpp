@@ -1,7 +1,9 @@
 #include "records/frmWP.h"
 
+#include "common/ListMerge.h"
 #include "common/Twips.h"
 #include "platform/dialogs/Dialogs.h"
+#include "records/RecordLogic.h"
 #include "shell/SharedState.h"
 
 #include <QLabel>
@@ -11,6 +13,21 @@
 static bool crews()
 {
     return Shared.LinkKind == QLatin1String("w");
+}
+
+static QStringList texts(const QListWidget *l)
+{
+    QStringList out;
+    for (int i = 0; i < l->count(); ++i)
+        out << l->item(i)->text();
+    return out;
+}
+
+static void removeTexts(QListWidget *l, const QStringList &gone)
+{
+    for (int i = l->count() - 1; i >= 0; --i)
+        if (gone.contains(l->item(i)->text()))
+            delete l->takeItem(i);
 }
 
 frmWP::frmWP(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint)
@@ -82,22 +99,8 @@ void frmWP::FillLinkLists()
         {Shared.CurrentVendor});
     for (const QVariantList &row : own.rows())
         LsO->addItem(row.value(0).toString());
+    loaded_ = texts(LsO);
     DropAssigned();
-}
-
-static QStringList texts(const QListWidget *l)
-{
-    QStringList out;
-    for (int i = 0; i < l->count(); ++i)
-        out << l->item(i)->text();
-    return out;
-}
-
-static void removeTexts(QListWidget *l, const QStringList &gone)
-{
-    for (int i = l->count() - 1; i >= 0; --i)
-        if (gone.contains(l->item(i)->text()))
-            delete l->takeItem(i);
 }
 
 void frmWP::DropAssigned()
@@ -126,19 +129,15 @@ void frmWP::cmMv_Click()
 
 void frmWP::Command1_Click()
 {
-    const bool w = crews();
-    const QString table = w ? QStringLiteral("商vs工") : QStringLiteral("商vs料");
     DbError e;
-    Transaction t(Shared.MainDb, &e);
-    bool ok = t.isActive()
-        && Shared.MainDb.execute(QStringLiteral("DELETE FROM %1 WHERE \"廠商名稱\" = ?").arg(sqlName(table)),
-                                 {Shared.CurrentVendor}, &e);
-    for (const QString &item : texts(LsO) + texts(LsNew))
-        ok = ok && Shared.MainDb.insertRow(table, {Shared.CurrentVendor, item}, &e);
-    if (!ok || !t.commit(&e)) {
+    QStringList kept;
+    if (!StoreVendorLinks(Shared.MainDb, Shared.LinkKind, Shared.CurrentVendor, loaded_, texts(LsO) + texts(LsNew),
+                          &kept, &e)) {
         Dialogs::msgBox(Dialogs::failureText(QStringLiteral("清單儲存失敗，未儲存任何變更。"), e.number, e.description),
                         Dialogs::Buttons::Ok, Dialogs::Icon::None, QString());
         return;
     }
+    if (!kept.isEmpty())
+        Dialogs::msgBox(KeptMessage(kept), Dialogs::Buttons::Ok, Dialogs::Icon::Information);
     accept();
 }

@@ -2,6 +2,7 @@
 // The link editor: the work crews (LinkKind "w") or materials ("p") of the vendor in
 // CurrentVendor, moved between the vendor's own, the newly added and all the others.
 #include <QDialog>
+#include <QStringList>
 
 class QLabel;
 class QListWidget;
@@ -22,4 +23,7 @@ public:
     void cmMv_Click();
     // 確定: the vendor's link set becomes LsO followed by LsNew.
     void Command1_Click();
+
+private:
+    QStringList loaded_;   // the vendor's links as last read
 };

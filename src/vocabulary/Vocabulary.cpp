@@ -1,5 +1,7 @@
 #include "vocabulary/Vocabulary.h"
 
+#include "common/ListMerge.h"
+
 #include <QLocale>
 
 const QList<LookupListDef> &LookupLists()
@@ -107,29 +109,62 @@ template <typename F> static bool inTransaction(const Database &db, DbError *err
     return true;
 }
 
-bool StoreAreas(const Database &db, const QString &category, QStringList areas, DbError *error)
+// Refuses a store under a name that its list no longer holds.
+static bool stillListed(const Database &db, const QString &table, const QString &column, const QString &name,
+                        DbError *e)
+{
+    const Recordset rs = db.query(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(sqlName(table), sqlName(column)),
+                                  {name}, e);
+    if (*e)
+        return false;
+    if (rs.field(0).toInt() == 0) {
+        *e = {DbErrors::RecordDeleted, QStringLiteral("資料已被刪除或變更。")};
+        return false;
+    }
+    return true;
+}
+
+bool StoreAreas(const Database &db, const QString &category, const QStringList &loaded, QStringList areas,
+                bool categoryListed, QStringList *kept, DbError *error)
 {
     DropTrailingEmpty(areas);
-    return inTransaction(db, error, [&](DbError *e) {
+    ListMerge<QString> m;
+    const bool ok = inTransaction(db, error, [&](DbError *e) {
+        if (categoryListed && !stillListed(db, QStringLiteral("別"), "k", category, e))
+            return false;
+        const QStringList stored = ReadAreas(db, category, e);
+        if (*e)
+            return false;
+        m = MergeList(loaded, stored, areas);
         if (!db.execute(QStringLiteral("DELETE FROM \"k2a\" WHERE \"k\" = ?"), {category}, e))
             return false;
-        for (int i = 0; i < areas.size(); ++i)
-            if (!db.insertRow(QStringLiteral("k2a"), {category, areas[i], i + 1}, e))
+        for (int i = 0; i < m.rows.size(); ++i)
+            if (!db.insertRow(QStringLiteral("k2a"), {category, m.rows[i], i + 1}, e))
                 return false;
         return true;
     });
+    if (kept)
+        *kept = ok ? m.kept : QStringList();
+    return ok;
 }
 
-bool StoreWorkItems(const Database &db, const QString &kind, QList<WorkItemRow> rows,
-                    const QStringList &removedItems, DbError *error)
+bool StoreWorkItems(const Database &db, const QString &kind, const QList<WorkItemRow> &loaded,
+                    QList<WorkItemRow> rows, const QStringList &removedItems, QStringList *kept, DbError *error)
 {
     if (!rows.isEmpty() && rows.last().w.isEmpty())
         rows.removeLast();
-    return inTransaction(db, error, [&](DbError *e) {
+    ListMerge<WorkItemRow> m;
+    const bool ok = inTransaction(db, error, [&](DbError *e) {
+        if (!stillListed(db, QStringLiteral("種"), "t", kind, e))
+            return false;
+        const QList<WorkItemRow> stored = ReadWorkItems(db, kind, e);
+        if (*e)
+            return false;
+        m = MergeList(loaded, stored, rows);
         if (!db.execute(QStringLiteral("DELETE FROM \"t2w\" WHERE \"t\" = ?"), {kind}, e))
             return false;
-        for (int r = 0; r < rows.size(); ++r) {
-            const WorkItemRow &w = rows[r];
+        for (int r = 0; r < m.rows.size(); ++r) {
+            const WorkItemRow &w = m.rows[r];
             if (!db.insertRow(QStringLiteral("t2w"),
                               {kind, w.w, r + 2, w.u, CellNumber(w.c), CellNumber(w.s)}, e))
                 return false;
@@ -142,37 +177,68 @@ bool StoreWorkItems(const Database &db, const QString &kind, QList<WorkItemRow> 
                 return false;
         return true;
     });
+    if (kept) {
+        kept->clear();
+        if (ok)
+            for (const WorkItemRow &w : m.kept)
+                *kept << w.w;
+    }
+    return ok;
 }
 
-bool StoreAddOns(const Database &db, const QString &item, QList<AddOnRow> rows, DbError *error)
+bool StoreAddOns(const Database &db, const QString &item, const QList<AddOnRow> &loaded, QList<AddOnRow> rows,
+                 QStringList *kept, DbError *error)
 {
     if (!rows.isEmpty() && rows.last().d.isEmpty())
         rows.removeLast();
-    return inTransaction(db, error, [&](DbError *e) {
+    ListMerge<AddOnRow> m;
+    const bool ok = inTransaction(db, error, [&](DbError *e) {
+        const QList<AddOnRow> stored = ReadAddOns(db, item, e);
+        if (*e)
+            return false;
+        m = MergeList(loaded, stored, rows);
         if (!db.execute(QStringLiteral("DELETE FROM \"w2d\" WHERE \"w\" = ?"), {item}, e))
             return false;
-        for (int r = 0; r < rows.size(); ++r)
-            if (!db.insertRow(QStringLiteral("w2d"), {item, rows[r].d, CellNumber(rows[r].c), r + 2}, e))
+        for (int r = 0; r < m.rows.size(); ++r)
+            if (!db.insertRow(QStringLiteral("w2d"), {item, m.rows[r].d, CellNumber(m.rows[r].c), r + 2}, e))
                 return false;
         return true;
     });
+    if (kept) {
+        kept->clear();
+        if (ok)
+            for (const AddOnRow &a : m.kept)
+                *kept << a.d;
+    }
+    return ok;
 }
 
-bool StoreLookupLists(const Database &db, QList<QStringList> lists, DbError *error)
+bool StoreLookupLists(const Database &db, const QList<QStringList> &loaded, QList<QStringList> lists,
+                      QStringList *kept, DbError *error)
 {
     const QList<LookupListDef> &defs = LookupLists();
-    return inTransaction(db, error, [&](DbError *e) {
+    QStringList keptHere;
+    const bool ok = inTransaction(db, error, [&](DbError *e) {
         for (int i = 0; i < defs.size() && i < lists.size(); ++i) {
             QStringList &values = lists[i];
             DropTrailingEmpty(values);
+            const QStringList stored = ReadColumn(db, defs[i].table, defs[i].valueColumn, defs[i].orderColumn, e);
+            if (*e)
+                return false;
+            const ListMerge<QString> m = MergeList(loaded.value(i), stored, values);
+            for (const QString &value : m.kept)
+                keptHere << defs[i].caption + value;
             if (!db.execute(QStringLiteral("DELETE FROM %1").arg(sqlName(defs[i].table)), {}, e))
                 return false;
-            for (int r = 0; r < values.size(); ++r)
-                if (!db.insertRow(defs[i].table, {r + 1, values[r]}, e))
+            for (int r = 0; r < m.rows.size(); ++r)
+                if (!db.insertRow(defs[i].table, {r + 1, m.rows[r]}, e))
                     return false;
         }
         return true;
     });
+    if (kept)
+        *kept = ok ? keptHere : QStringList();
+    return ok;
 }
 
 bool AddListEntry(const Database &db, const NameListDef &list, const QString &name, int position,
@@ -186,7 +252,7 @@ bool RenameListEntry(const Database &db, const NameListDef &list, const QString 
 {
     return inTransaction(db, error, [&](DbError *e) {
         const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?");
-        return db.execute(sql.arg(sqlName(list.table), sqlName(list.nameColumn)), {to, from}, e)
+        return db.executeOneRow(sql.arg(sqlName(list.table), sqlName(list.nameColumn)), {to, from}, e)
             && db.execute(sql.arg(sqlName(list.childTable), sqlName(list.nameColumn)), {to, from}, e);
     });
 }
@@ -205,7 +271,7 @@ bool DeleteListEntry(const Database &db, const NameListDef &list, const QString 
 {
     return inTransaction(db, error, [&](DbError *e) {
         const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?");
-        if (!db.execute(sql.arg(sqlName(list.table), sqlName(list.nameColumn)), {name}, e)
+        if (!db.executeOneRow(sql.arg(sqlName(list.table), sqlName(list.nameColumn)), {name}, e)
             || !db.execute(sql.arg(sqlName(list.childTable), sqlName(list.nameColumn)), {name}, e))
             return false;
         DbError readError;
@@ -218,7 +284,19 @@ bool DeleteListEntry(const Database &db, const NameListDef &list, const QString 
     });
 }
 
-bool SaveListOrder(const Database &db, const NameListDef &list, const QStringList &names, DbError *error)
+bool SaveListOrder(const Database &db, const NameListDef &list, const QStringList &loaded,
+                   const QStringList &names, QStringList *kept, DbError *error)
 {
-    return inTransaction(db, error, [&](DbError *e) { return writeOrder(db, list, names, e); });
+    ListMerge<QString> m;
+    const bool ok = inTransaction(db, error, [&](DbError *e) {
+        const QStringList stored = ReadColumn(db, list.table, list.nameColumn, list.orderColumn, e);
+        if (*e)
+            return false;
+        // The editor only moves names: one deleted or renamed elsewhere is not stored again.
+        m = MergeList(loaded, stored, names);
+        return writeOrder(db, list, m.rows, e);
+    });
+    if (kept)
+        *kept = ok ? m.kept : QStringList();
+    return ok;
 }

@@ -2,6 +2,9 @@
 // The engineering vocabulary's tables: reading the lists in order and storing them.
 // Every store rewrites a whole list (delete, then insert in list order) in one
 // transaction; renames and deletes of a category or kind carry into k2a and t2w.
+// Another window or another copy of the program may have changed a list since the window
+// read it: each store is given the list as read (`loaded`) and stores what MergeList
+// gives, so that entries added elsewhere are kept after the edited ones (named in *kept).
 #include "platform/database/Database.h"
 
 #include <QList>
@@ -31,10 +34,12 @@ NameListDef NameList(const QString &kind);
 // A work item as the grid shows it: texts of the four cells.
 struct WorkItemRow {
     QString w, u, c, s;
+    bool operator==(const WorkItemRow &) const = default;
 };
 // A detail add-on as the grid shows it.
 struct AddOnRow {
     QString d, c;
+    bool operator==(const AddOnRow &) const = default;
 };
 
 // The number a grid cell reads as, 0 when it does not read as a number.
@@ -47,19 +52,27 @@ QStringList ReadAreas(const Database &db, const QString &category, DbError *erro
 QList<WorkItemRow> ReadWorkItems(const Database &db, const QString &kind, DbError *error = nullptr);
 QList<AddOnRow> ReadAddOns(const Database &db, const QString &item, DbError *error = nullptr);
 
-// The areas of one category, sort 1..n. A trailing empty entry is left out.
-bool StoreAreas(const Database &db, const QString &category, QStringList areas, DbError *error);
+// The areas of one category, sort 1..n. A trailing empty entry is left out. With
+// `categoryListed` (the name came from the stored list) a category deleted meanwhile
+// refuses the store (3167) instead of leaving areas under no category.
+bool StoreAreas(const Database &db, const QString &category, const QStringList &loaded,
+                QStringList areas, bool categoryListed, QStringList *kept, DbError *error);
 // The work items of one kind, sort 2..n+1. A trailing row without a name is left out.
 // The add-ons of a removed item go with it unless an item of that name is still stored
-// (items of one name share their add-ons).
-bool StoreWorkItems(const Database &db, const QString &kind, QList<WorkItemRow> rows,
-                    const QStringList &removedItems, DbError *error);
+// (items of one name share their add-ons). A kind deleted meanwhile refuses the store.
+bool StoreWorkItems(const Database &db, const QString &kind, const QList<WorkItemRow> &loaded,
+                    QList<WorkItemRow> rows, const QStringList &removedItems, QStringList *kept,
+                    DbError *error);
 // The add-ons of one work item, sort 2..n+1. A trailing row without a detail is left out.
-bool StoreAddOns(const Database &db, const QString &item, QList<AddOnRow> rows, DbError *error);
-// All thirteen pick lists, 1..n each; a trailing empty value of a list is left out.
-bool StoreLookupLists(const Database &db, QList<QStringList> lists, DbError *error);
+bool StoreAddOns(const Database &db, const QString &item, const QList<AddOnRow> &loaded,
+                 QList<AddOnRow> rows, QStringList *kept, DbError *error);
+// All thirteen pick lists, 1..n each; a trailing empty value of a list is left out. A kept
+// entry is named with its list's caption ("單位：坪").
+bool StoreLookupLists(const Database &db, const QList<QStringList> &loaded, QList<QStringList> lists,
+                      QStringList *kept, DbError *error);
 
-// The category or kind list editor's writes.
+// The category or kind list editor's writes. The rename and the delete touch the entry or
+// fail with 3167 (deleted or renamed meanwhile).
 bool AddListEntry(const Database &db, const NameListDef &list, const QString &name, int position,
                   DbError *error);
 bool RenameListEntry(const Database &db, const NameListDef &list, const QString &from,
@@ -67,8 +80,9 @@ bool RenameListEntry(const Database &db, const NameListDef &list, const QString 
 // Deletes the entry with its areas or work items and numbers the rest 1..n.
 bool DeleteListEntry(const Database &db, const NameListDef &list, const QString &name,
                      DbError *error);
-bool SaveListOrder(const Database &db, const NameListDef &list, const QStringList &names,
-                   DbError *error);
+// The order of the list as shown; entries deleted elsewhere meanwhile stay deleted.
+bool SaveListOrder(const Database &db, const NameListDef &list, const QStringList &loaded,
+                   const QStringList &names, QStringList *kept, DbError *error);
 
 // Leaves out the last entry when it is empty (one entry at most).
 void DropTrailingEmpty(QStringList &list);

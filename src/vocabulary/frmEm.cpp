@@ -3,6 +3,7 @@
 #include "common/Twips.h"
 #include "platform/dialogs/Dialogs.h"
 #include "shell/SharedState.h"
+#include "vocabulary/frmEngParts.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -95,11 +96,11 @@ frmEm::frmEm(QWidget *parent)
     QWidget::move(screen.center() - rect().center());
 }
 
-bool frmEm::reportError(const DbError &error)
+bool frmEm::reportError(const DbError &error, const QString &what)
 {
     if (!error)
         return false;
-    Dialogs::msgBox(Dialogs::failureText(QStringLiteral("詞庫資料讀寫失敗。"), error.number, error.description),
+    Dialogs::msgBox(Dialogs::failureText(what, error.number, error.description),
                     Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
     return true;
 }
@@ -114,7 +115,8 @@ void frmEm::LoadList()
 {
     DbError e;
     const QStringList names = ReadColumn(Shared.MainDb, list_.table, list_.nameColumn, list_.orderColumn, &e);
-    reportError(e);
+    reportError(e, QStringLiteral("詞庫資料讀寫失敗。"));
+    loaded_ = names;
     LsM->clear();
     LsM->addItems(names);
     LsM->setCurrentRow(-1);
@@ -126,8 +128,11 @@ void frmEm::SaveListOrder()
     for (int i = 0; i < LsM->count(); ++i)
         names << LsM->item(i)->text();
     DbError e;
-    if (!::SaveListOrder(Shared.MainDb, list_, names, &e))
-        reportError(e);
+    QStringList kept;
+    if (!::SaveListOrder(Shared.MainDb, list_, loaded_, names, &kept, &e))
+        reportError(e, EngParts::SaveFailed);
+    else
+        EngParts::reportKept(kept);
 }
 
 // Every close, by 離開, the close box or Esc, stores the order of the list.
@@ -179,7 +184,7 @@ void frmEm::cmdY_Click()
         AddListEntry(Shared.MainDb, list_, name, LsM->count() + 1, &e);
     else if (EntryMode == QLatin1String("Edit"))
         RenameListEntry(Shared.MainDb, list_, editedEntry_, name, &e);
-    if (reportError(e))
+    if (reportError(e, EngParts::SaveFailed))
         return;   // the frame stays open with the name typed
     LoadList();
     txt->clear();
@@ -208,7 +213,7 @@ void frmEm::cmdDel_Click()
         return;
     DbError e;
     DeleteListEntry(Shared.MainDb, list_, name, &e);
-    reportError(e);
+    reportError(e, EngParts::SaveFailed);
     LoadList();
 }
 

@@ -47,10 +47,11 @@ private:
     void cmdDel_Click();
     void move(int delta);
     void showEntryFrame(bool shown);
-    bool reportError(const DbError &error);
+    bool reportError(const DbError &error, const QString &what);
 
     NameListDef list_;
     QString listName_;   // 工程類別 / 工程種類
     QColor windowColor_;
     QString editedEntry_;
+    QStringList loaded_;   // the list as last read, to which the order save compares
 };

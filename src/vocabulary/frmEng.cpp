@@ -83,12 +83,12 @@ bool frmEng::hasEditRight() const
     return RightsText(Shared.UserRights).mid(9, 1) != QLatin1String("0");
 }
 
-bool frmEng::reportError(const DbError &error)
+bool frmEng::reportError(const DbError &error, const QString &what)
 {
     if (!error)
         return false;
-    Dialogs::msgBox(Dialogs::failureText(QStringLiteral("詞庫資料讀寫失敗。"), error.number, error.description),
-                    Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+    Dialogs::msgBox(Dialogs::failureText(what, error.number, error.description), Dialogs::Buttons::Ok,
+                    Dialogs::Icon::Critical);
     return true;
 }
 

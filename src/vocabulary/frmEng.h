@@ -151,7 +151,7 @@ private:
     void Form_Load();
     void Tab1_Click(int index);
     bool hasEditRight() const;
-    bool reportError(const DbError &error);
+    bool reportError(const DbError &error, const QString &what = QStringLiteral("詞庫資料讀寫失敗。"));
 
     FlexGrid *areaGrid(int g);
     int visibleAreaGrids() const;
@@ -180,6 +180,11 @@ private:
     QWidget *areaHost_ = nullptr;
     QScrollArea *areaScroll_ = nullptr;
     QStringList areas_;
+    // The lists as last read, to which each store compares what is stored by then.
+    QStringList loadedAreas_;
+    QList<WorkItemRow> loadedWorkItems_;
+    QList<AddOnRow> loadedAddOns_;
+    QList<QStringList> loadedLists_;
     int currentTab_ = 0;
     bool listsLoaded_ = false;
     bool placingEditor_ = false;

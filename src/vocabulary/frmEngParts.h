@@ -1,7 +1,9 @@
 #pragma once
 // What the vocabulary window's files share: its fonts, messages and the builders of its
 // controls.
+#include "common/ListMerge.h"
 #include "common/Twips.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/grid/FlexGrid.h"
 
 #include <QAction>
@@ -16,6 +18,15 @@ namespace EngParts {
 inline const QString FontFamily = QStringLiteral("新細明體");
 inline const QString PendingQuestion = QStringLiteral("正在編輯中\r\n是否套用?");
 inline const QString SelectFirst = QStringLiteral("請先選取 再行調整順序");
+inline const QString SaveFailed = QStringLiteral("資料儲存失敗，未儲存任何變更。");
+
+// Entries stored elsewhere while a window had their list open are stored with the
+// window's list, never dropped; the user learns which.
+inline void reportKept(const QStringList &kept)
+{
+    if (!kept.isEmpty())
+        Dialogs::msgBox(KeptMessage(kept), Dialogs::Buttons::Ok, Dialogs::Icon::Information);
+}
 
 inline QFont vocabFont(double points, bool bold = false)
 {

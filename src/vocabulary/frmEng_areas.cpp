@@ -116,6 +116,7 @@ void frmEng::LoadAreas()
     DbError e;
     areas_ = ReadAreas(Shared.MainDb, cbK->currentText(), &e);
     reportError(e);
+    loadedAreas_ = areas_;
     if (areas_.isEmpty())
         areas_ << QString();
     showAreas();
@@ -257,14 +258,20 @@ void frmEng::ModifyAreas()
 void frmEng::ApplyAreas()
 {
     txtA->hide();
+    const QString category = cbK->currentText();
+    // A category typed into the box is stored as typed; one chosen from the list must
+    // still exist.
+    const bool listed = cbK->findText(category, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0;
     DbError e;
-    if (!StoreAreas(Shared.MainDb, cbK->currentText(), areas_, &e)) {
-        reportError(e);   // the areas stay on screen, still waiting
+    QStringList kept;
+    if (!StoreAreas(Shared.MainDb, category, loadedAreas_, areas_, listed, &kept, &e)) {
+        reportError(e, SaveFailed);   // the areas stay on screen, still waiting
         return;
     }
     Editing = false;
     setAreasPending(false);
     LoadAreas();
+    reportKept(kept);
 }
 
 void frmEng::CancelAreas()

@@ -142,6 +142,7 @@ void frmEng::LoadWorkItems()
     DbError e;
     const QList<WorkItemRow> items = ReadWorkItems(Shared.MainDb, cbT->currentText(), &e);
     reportError(e);
+    loadedWorkItems_ = items;
     hfgW->setUpdatesEnabled(false);
     hfgW->setRows(1);
     hfgW->clearAll();
@@ -166,6 +167,7 @@ void frmEng::LoadAddOns()
     if (!lbl2->text().isEmpty())
         addOns = ReadAddOns(Shared.MainDb, CurrentWorkItem, &e);
     reportError(e);
+    loadedAddOns_ = addOns;
     hfgD->setUpdatesEnabled(false);
     hfgD->setRows(1);
     hfgD->clearAll();
@@ -452,14 +454,16 @@ void frmEng::ApplyWorkItems()
         rows << WorkItemRow{hfgW->TextMatrix(r, 0), hfgW->TextMatrix(r, 1), hfgW->TextMatrix(r, 2),
                             hfgW->TextMatrix(r, 3)};
     DbError e;
-    if (!StoreWorkItems(Shared.MainDb, cbT->currentText(), rows, RemovedWorkItems, &e)) {
-        reportError(e);   // the items stay on screen, still waiting
+    QStringList kept;
+    if (!StoreWorkItems(Shared.MainDb, cbT->currentText(), loadedWorkItems_, rows, RemovedWorkItems, &kept, &e)) {
+        reportError(e, SaveFailed);   // the items stay on screen, still waiting
         return;
     }
     Editing = false;
     setWorkItemsPending(false);
     LoadWorkItems();
     hfgD->setEnabled(true);
+    reportKept(kept);
 }
 
 void frmEng::CancelWorkItems()
@@ -477,13 +481,14 @@ void frmEng::ApplyAddOns()
 {
     txtD->hide();
     // Without a chosen work item there is no item to store add-ons under.
+    QStringList kept;
     if (!lbl2->text().isEmpty()) {
         QList<AddOnRow> rows;
         for (int r = 1; r < hfgD->Rows(); ++r)
             rows << AddOnRow{hfgD->TextMatrix(r, 0), hfgD->TextMatrix(r, 1)};
         DbError e;
-        if (!StoreAddOns(Shared.MainDb, CurrentWorkItem, rows, &e)) {
-            reportError(e);
+        if (!StoreAddOns(Shared.MainDb, CurrentWorkItem, loadedAddOns_, rows, &kept, &e)) {
+            reportError(e, SaveFailed);
             return;
         }
     }
@@ -491,6 +496,7 @@ void frmEng::ApplyAddOns()
     setAddOnsPending(false);
     hfgW->setEnabled(true);
     LoadAddOns();
+    reportKept(kept);
 }
 
 void frmEng::CancelAddOns()

@@ -61,6 +61,7 @@ void frmEng::LoadLookupLists()
 {
     const QList<LookupListDef> &lists = LookupLists();
     listsLoaded_ = true;
+    loadedLists_.clear();
     for (int i = 0; i < lists.size(); ++i) {
         FlexGrid *grid = hfgS[i];
         grid->setColWidth(0, grid->width() - twips(350));
@@ -69,6 +70,7 @@ void frmEng::LoadLookupLists()
                                               lists[i].orderColumn, &e);
         if (reportError(e))
             listsLoaded_ = false;
+        loadedLists_ << values;
         grid->setRows(int(values.size()));
         grid->clearAll();
         for (int r = 0; r < values.size(); ++r)
@@ -89,8 +91,10 @@ void frmEng::StoreLookupLists()
         lists << values;
     }
     DbError e;
-    if (!::StoreLookupLists(Shared.MainDb, lists, &e))
-        reportError(e);
+    QStringList kept;
+    if (!::StoreLookupLists(Shared.MainDb, loadedLists_, lists, &kept, &e))
+        reportError(e, SaveFailed);
+    reportKept(kept);
 }
 
 void frmEng::hfgS_MouseDown(int i, Qt::MouseButton button, int row, int col)

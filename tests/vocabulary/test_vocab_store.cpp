@@ -28,6 +28,15 @@ static void exec(const QString &sql, const QVariantList &params = {})
     QVERIFY2(Shared.MainDb.execute(sql, params, &e), qPrintable(e.description));
 }
 
+// The thirteen pick lists as stored.
+static QList<QStringList> storedLists()
+{
+    QList<QStringList> lists;
+    for (const LookupListDef &l : LookupLists())
+        lists << ReadColumn(Shared.MainDb, l.table, l.valueColumn, l.orderColumn);
+    return lists;
+}
+
 static QStringList numbered(const QString &prefix, int n)
 {
     QStringList l;
@@ -84,7 +93,8 @@ private slots:
         QFETCH(QStringList, stored);
         exec("INSERT INTO k2a VALUES ('住宅', 'old', 1), ('商業', 'keep', 1)");
         DbError e;
-        QVERIFY2(StoreAreas(Shared.MainDb, QStringLiteral("住宅"), areas, &e), qPrintable(e.description));
+        QVERIFY2(StoreAreas(Shared.MainDb, QStringLiteral("住宅"), {"old"}, areas, false, nullptr, &e),
+                 qPrintable(e.description));
         const Rows rows = table("SELECT a, sort FROM k2a WHERE k = ? ORDER BY rowid", {QStringLiteral("住宅")});
         QCOMPARE(rows.size(), stored.size());
         for (int i = 0; i < rows.size(); ++i)
@@ -135,8 +145,11 @@ private slots:
         exec("INSERT INTO t2w VALUES ('木作', 'A', 2, '', 1, 1), ('木作', 'B', 3, '', 1, 1), "
              "('油漆', 'C', 2, '', 1, 1)");
         exec("INSERT INTO w2d VALUES ('A', 'd1', 5, 2), ('B', 'd2', 5, 2), ('C', 'd3', 5, 2)");
+        exec(QStringLiteral("INSERT INTO \"種\" VALUES (1, '木作')"));
+        const QList<WorkItemRow> loaded{{"A", "", "1", "1"}, {"B", "", "1", "1"}};
         DbError e;
-        QVERIFY2(StoreWorkItems(Shared.MainDb, QStringLiteral("木作"), rows, removed, &e), qPrintable(e.description));
+        QVERIFY2(StoreWorkItems(Shared.MainDb, QStringLiteral("木作"), loaded, rows, removed, nullptr, &e),
+                 qPrintable(e.description));
         QCOMPARE(table("SELECT w, sort, u, c, s FROM t2w WHERE t = '木作' ORDER BY rowid"), items);
         QCOMPARE(table("SELECT w, sort FROM t2w WHERE t = '油漆'"), (Rows{{"C", "2"}}));
         QCOMPARE(table("SELECT w, d FROM w2d ORDER BY w"), addOns);
@@ -146,8 +159,8 @@ private slots:
     {
         exec("INSERT INTO w2d VALUES ('A', 'old', 1, 2), ('B', 'other', 1, 2)");
         DbError e;
-        QVERIFY(StoreAddOns(Shared.MainDb, QStringLiteral("A"),
-                            {{"厚", "120.5"}, {"", "abc"}, {"薄", ""}, {"", "9"}}, &e));
+        QVERIFY(StoreAddOns(Shared.MainDb, QStringLiteral("A"), {{"old", "1"}},
+                            {{"厚", "120.5"}, {"", "abc"}, {"薄", ""}, {"", "9"}}, nullptr, &e));
         QCOMPARE(table("SELECT d, c, sort FROM w2d WHERE w = 'A' ORDER BY rowid"),
                  (Rows{{"厚", "120.5", "2"}, {"", "0", "3"}, {"薄", "0", "4"}}));
         QCOMPARE(table("SELECT d FROM w2d WHERE w = 'B'"), (Rows{{"other"}}));
@@ -158,10 +171,11 @@ private slots:
     {
         exec("INSERT INTO t2w VALUES ('木作', 'A', 2, '', 1, 1)");
         exec("INSERT INTO w2d VALUES ('A', 'd1', 5, 2)");
+        exec(QStringLiteral("INSERT INTO \"種\" VALUES (1, '木作')"));
         exec("CREATE TRIGGER boom BEFORE INSERT ON t2w WHEN NEW.w = 'BOOM' BEGIN SELECT RAISE(ABORT, 'boom'); END");
         DbError e;
-        QVERIFY(!StoreWorkItems(Shared.MainDb, QStringLiteral("木作"), {{"X", "", "", ""}, {"BOOM", "", "", ""}},
-                                {"A"}, &e));
+        QVERIFY(!StoreWorkItems(Shared.MainDb, QStringLiteral("木作"), {{"A", "", "1", "1"}},
+                                {{"X", "", "", ""}, {"BOOM", "", "", ""}}, {"A"}, nullptr, &e));
         QVERIFY(e);
         QCOMPARE(table("SELECT t, w FROM t2w"), (Rows{{"木作", "A"}}));
         QCOMPARE(table("SELECT w, d FROM w2d"), (Rows{{"A", "d1"}}));
@@ -178,7 +192,7 @@ private slots:
         lists[6] = {"木工", "水電"};
         lists[12] = {" 0.05 "};
         DbError e;
-        QVERIFY2(StoreLookupLists(Shared.MainDb, lists, &e), qPrintable(e.description));
+        QVERIFY2(StoreLookupLists(Shared.MainDb, storedLists(), lists, nullptr, &e), qPrintable(e.description));
         QCOMPARE(table("SELECT sort, u FROM u ORDER BY rowid"), (Rows{{"1", "式"}, {"2", ""}, {"3", "m"}}));
         QCOMPARE(table(QStringLiteral("SELECT w_id, \"工班\" FROM \"工班\" ORDER BY rowid")),
                  (Rows{{"1", "木工"}, {"2", "水電"}}));
@@ -235,11 +249,12 @@ private slots:
     {
         const NameListDef l = NameList("t");
         DbError e;
-        QVERIFY(SaveListOrder(Shared.MainDb, l, {"木作", "油漆", "水電", "泥作", "清潔"}, &e));
+        QVERIFY(SaveListOrder(Shared.MainDb, l, {}, {"木作", "油漆", "水電", "泥作", "清潔"}, nullptr, &e));
         QVERIFY(AddListEntry(Shared.MainDb, l, "拆除", 6, &e));
         QCOMPARE(ReadColumn(Shared.MainDb, l.table, l.nameColumn, l.orderColumn),
                  (QStringList{"木作", "油漆", "水電", "泥作", "清潔", "拆除"}));
-        QVERIFY(SaveListOrder(Shared.MainDb, l, {"拆除", "木作"}, &e));
+        const QStringList loaded = ReadColumn(Shared.MainDb, l.table, l.nameColumn, l.orderColumn);
+        QVERIFY(SaveListOrder(Shared.MainDb, l, loaded, {"拆除", "木作"}, nullptr, &e));
         QCOMPARE(table(QStringLiteral("SELECT t_id, t FROM \"種\" ORDER BY rowid")), (Rows{{"1", "拆除"}, {"2", "木作"}}));
     }
 
