@@ -2,6 +2,7 @@
 // cell layouts, over a fresh main database.
 #include "TestSupport.h"
 
+#include "common/ListMerge.h"
 #include "platform/workbook/Workbook.h"
 #include "vocabulary/Vocabulary.h"
 #include "vocabulary/VocabularyExport.h"
@@ -256,6 +257,236 @@ private slots:
         const QStringList loaded = ReadColumn(Shared.MainDb, l.table, l.nameColumn, l.orderColumn);
         QVERIFY(SaveListOrder(Shared.MainDb, l, loaded, {"拆除", "木作"}, nullptr, &e));
         QCOMPARE(table(QStringLiteral("SELECT t_id, t FROM \"種\" ORDER BY rowid")), (Rows{{"1", "拆除"}, {"2", "木作"}}));
+    }
+
+    void mergeList_data()
+    {
+        QTest::addColumn<QStringList>("loaded");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("kept");
+        const QStringList abc{"A", "B", "C"};
+        QTest::newRow("nothing elsewhere: as shown") << abc << abc << QStringList{"C", "A"} << QStringList{"C", "A"}
+                                                   << QStringList{};
+        QTest::newRow("not edited: as stored") << abc << QStringList{"X", "A"} << abc << QStringList{"X", "A"}
+                                             << QStringList{};
+        QTest::newRow("added elsewhere: kept last") << abc << QStringList{"A", "B", "C", "X"}
+                                                  << QStringList{"A", "C", "N"} << QStringList{"A", "C", "N", "X"}
+                                                  << QStringList{"X"};
+        QTest::newRow("deleted elsewhere, untouched here: stays deleted")
+            << abc << QStringList{"A", "C"} << QStringList{"C", "B", "A", "N"} << QStringList{"C", "A", "N"}
+            << QStringList{};
+        QTest::newRow("changed elsewhere: both kept") << abc << QStringList{"A", "B", "Z"}
+                                                    << QStringList{"A", "B", "C", "N"}
+                                                    << QStringList{"A", "B", "N", "Z"} << QStringList{"Z"};
+        QTest::newRow("added here and elsewhere alike: once") << abc << QStringList{"A", "B", "C", "X"}
+                                                            << QStringList{"A", "B", "X"}
+                                                            << QStringList{"A", "B", "X"} << QStringList{};
+        QTest::newRow("a second entry of a name elsewhere") << QStringList{"A"} << QStringList{"A", "A"}
+                                                          << QStringList{"A", "N"} << QStringList{"A", "N", "A"}
+                                                          << QStringList{"A"};
+    }
+    void mergeList()
+    {
+        QFETCH(QStringList, loaded);
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, kept);
+        const ListMerge<QString> m = MergeList(loaded, stored, shown);
+        QCOMPARE(m.rows, rows);
+        QCOMPARE(m.kept, kept);
+    }
+
+    // Each whole-list store, with a second connection to the same file (another copy of
+    // the program) changing the list between the read and the store.
+    void storeAfterChangeElsewhere_data()
+    {
+        QTest::addColumn<QString>("list");     // areas, items, addOns, lookup, order
+        QTest::addColumn<QString>("other");    // SQL run by the other copy; "?" is the list's key
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("kept");
+        const QString add = "add X", del = "delete B", ren = "rename C to Z";
+        for (const char *list : {"areas", "items", "addOns", "lookup", "order"}) {
+            const QString l = QString::fromLatin1(list);
+            const bool order = l == "order";
+            // The order editor only moves names; the other lists are edited.
+            const QStringList edited = order ? QStringList{"C", "A", "B"} : QStringList{"A", "C", "N"};
+            QTest::newRow(qPrintable(l + ": " + add)) << l << add << edited
+                << (order ? QStringList{"C", "A", "B", "X"} : QStringList{"A", "C", "N", "X"}) << QStringList{"X"};
+            QTest::newRow(qPrintable(l + ": " + del)) << l << del << edited
+                << (order ? QStringList{"C", "A"} : QStringList{"A", "C", "N"}) << QStringList{};
+            QTest::newRow(qPrintable(l + ": " + ren)) << l << ren << edited
+                << (order ? QStringList{"A", "B", "Z"} : QStringList{"A", "N", "Z"}) << QStringList{"Z"};
+            QTest::newRow(qPrintable(l + ": not edited here")) << l << add << QStringList{"A", "B", "C"}
+                << QStringList{"A", "B", "C", "X"} << QStringList{};
+        }
+    }
+    void storeAfterChangeElsewhere()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, other);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, kept);
+        // Each list as table, key column and value: A, B, C under the key "住宅" / "木作" / "門".
+        struct Shape { QString table, keyColumn, key, valueColumn, orderColumn; };
+        const QMap<QString, Shape> shapes{
+            {"areas", {"k2a", "k", QStringLiteral("住宅"), "a", "sort"}},
+            {"items", {"t2w", "t", QStringLiteral("木作"), "w", "sort"}},
+            {"addOns", {"w2d", "w", QStringLiteral("門"), "d", "sort"}},
+            {"lookup", {"Qps", "", "", "ps", "sort"}},
+            {"order", {QStringLiteral("別"), "", "", "k", "k_id"}},
+        };
+        const Shape sh = shapes.value(list);
+        exec(QStringLiteral("INSERT INTO \"別\" VALUES (1, '住宅')"));
+        exec(QStringLiteral("INSERT INTO \"種\" VALUES (1, '木作')"));
+        exec("DELETE FROM " + sqlName(sh.table));
+        const QString where = sh.keyColumn.isEmpty() ? QString() : QStringLiteral(" WHERE %1 = ?").arg(sh.keyColumn);
+        const QVariantList key = sh.keyColumn.isEmpty() ? QVariantList{} : QVariantList{sh.key};
+        auto insert = [&](const Database &db, const QString &value, int order) {
+            QStringList cols{sh.valueColumn, sh.orderColumn};
+            QVariantList values{value, order};
+            if (!sh.keyColumn.isEmpty()) {
+                cols << sh.keyColumn;
+                values << sh.key;
+            }
+            QStringList marks(cols.size(), "?");
+            for (QString &c : cols)
+                c = sqlName(c);
+            return db.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(sqlName(sh.table), cols.join(", "), marks.join(", ")), values);
+        };
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(insert(Shared.MainDb, QStringList{"A", "B", "C"}[i], i + 2));
+        const QStringList loaded{"A", "B", "C"};
+
+        DbError e;
+        const Database otherCopy = Database::open(Shared.MainDb.fileName(), QString(), &e);
+        QVERIFY2(otherCopy.isOpen(), qPrintable(e.description));
+        const QString and_ = sh.keyColumn.isEmpty() ? QString() : QStringLiteral(" AND %1 = ?").arg(sh.keyColumn);
+        bool done = false;
+        if (other.startsWith("add"))
+            done = insert(otherCopy, "X", 9);
+        else if (other.startsWith("delete"))
+            done = otherCopy.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = 'B'%3").arg(sqlName(sh.table), sh.valueColumn, and_),
+                                     key, &e);
+        else
+            done = otherCopy.execute(QStringLiteral("UPDATE %1 SET %2 = 'Z' WHERE %2 = 'C'%3")
+                                         .arg(sqlName(sh.table), sh.valueColumn, and_), key, &e);
+        QVERIFY2(done, qPrintable(e.description));
+
+        QStringList keptNow;
+        bool ok = false;
+        if (list == "areas") {
+            ok = StoreAreas(Shared.MainDb, sh.key, loaded, shown, true, &keptNow, &e);
+        } else if (list == "items") {
+            auto rows = [](const QStringList &names) {
+                QList<WorkItemRow> r;
+                for (const QString &n : names)
+                    r << WorkItemRow{n, "", "", ""};
+                return r;
+            };
+            ok = StoreWorkItems(Shared.MainDb, sh.key, rows(loaded), rows(shown), {}, &keptNow, &e);
+        } else if (list == "addOns") {
+            auto rows = [](const QStringList &names) {
+                QList<AddOnRow> r;
+                for (const QString &n : names)
+                    r << AddOnRow{n, ""};
+                return r;
+            };
+            ok = StoreAddOns(Shared.MainDb, sh.key, rows(loaded), rows(shown), &keptNow, &e);
+        } else if (list == "lookup") {
+            QList<QStringList> before = storedLists(), after = storedLists();
+            const int qps = 11;
+            before[qps] = loaded;
+            after[qps] = shown;
+            ok = StoreLookupLists(Shared.MainDb, before, after, &keptNow, &e);
+            for (QString &k : kept)
+                k.prepend(QStringLiteral("報價單項備註："));
+        } else {
+            ok = SaveListOrder(Shared.MainDb, NameList("k"), loaded, shown, &keptNow, &e);
+        }
+        QVERIFY2(ok, qPrintable(e.description));
+        QCOMPARE(keptNow, kept);
+        QStringList got;
+        for (const QStringList &r : table(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
+                                              .arg(sqlName(sh.valueColumn), sqlName(sh.table), where, sqlName(sh.orderColumn)),
+                                          key))
+            got << r[0];
+        QCOMPARE(got, stored);
+    }
+
+    // A list stored under its category or kind, which another copy deleted meanwhile, is
+    // refused: nothing is stored under a name no longer listed. A typed category stores.
+    void storeUnderDeletedParent_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("areas of a deleted category") << "areas" << true;
+        QTest::newRow("items of a deleted kind") << "items" << true;
+        QTest::newRow("areas under a typed category") << "areas" << false;
+    }
+    void storeUnderDeletedParent()
+    {
+        QFETCH(QString, list);
+        QFETCH(bool, listed);
+        const bool areas = list == "areas";
+        if (listed) {
+            exec(areas ? QStringLiteral("INSERT INTO \"別\" VALUES (1, '住宅')") : QStringLiteral("INSERT INTO \"種\" VALUES (1, '木作')"));
+            exec(areas ? "INSERT INTO k2a VALUES ('住宅', 'A', 1)" : "INSERT INTO t2w (t, w, sort) VALUES ('木作', 'A', 2)");
+        }
+        DbError e;
+        const Database otherCopy = Database::open(Shared.MainDb.fileName(), QString(), &e);
+        QVERIFY(otherCopy.isOpen());
+        QVERIFY(DeleteListEntry(otherCopy, NameList(areas ? "k" : "t"), areas ? QStringLiteral("住宅") : QStringLiteral("木作"), &e)
+                || !listed);
+        QStringList kept;
+        const QStringList loaded = listed ? QStringList{"A"} : QStringList{};
+        const bool ok = areas ? StoreAreas(Shared.MainDb, QStringLiteral("住宅"), loaded, {"A", "N"}, listed, &kept, &e)
+                              : StoreWorkItems(Shared.MainDb, QStringLiteral("木作"), {{"A", "", "0", "0"}},
+                                               {{"A", "", "0", "0"}, {"N", "", "0", "0"}}, {}, &kept, &e);
+        QCOMPARE(ok, !listed);
+        const Rows children = table(areas ? "SELECT a FROM k2a" : "SELECT w FROM t2w");
+        if (listed) {
+            QCOMPARE(e.number, DbErrors::RecordDeleted);
+            QCOMPARE(e.description, QStringLiteral("資料已被刪除或變更。"));
+            QCOMPARE(children, Rows{});
+        } else {
+            QCOMPARE(children, (Rows{{"A"}, {"N"}}));
+        }
+    }
+
+    // A rename or delete of an entry that another copy renamed or deleted meanwhile
+    // touches nothing and says so.
+    void renameOrDeleteGoneEntry_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("rename");
+        QTest::addColumn<QString>("other");
+        QTest::newRow("rename a category deleted elsewhere") << "k" << true << "DELETE FROM %1 WHERE %2 = 'B'";
+        QTest::newRow("rename a kind renamed elsewhere") << "t" << true << "UPDATE %1 SET %2 = 'Q' WHERE %2 = 'B'";
+        QTest::newRow("delete a category renamed elsewhere") << "k" << false << "UPDATE %1 SET %2 = 'Q' WHERE %2 = 'B'";
+        QTest::newRow("delete a kind deleted elsewhere") << "t" << false << "DELETE FROM %1 WHERE %2 = 'B'";
+    }
+    void renameOrDeleteGoneEntry()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, rename);
+        QFETCH(QString, other);
+        const NameListDef l = NameList(kind);
+        for (const auto &[id, n] : QList<QPair<int, QString>>{{1, "A"}, {2, "B"}})
+            QVERIFY(Shared.MainDb.insertRow(l.table, {id, n}));
+        DbError e;
+        const Database otherCopy = Database::open(Shared.MainDb.fileName(), QString(), &e);
+        QVERIFY(otherCopy.execute(other.arg(sqlName(l.table), sqlName(l.nameColumn)), {}, &e));
+        const Rows before = table("SELECT * FROM " + sqlName(l.table) + " ORDER BY 1");
+        const bool ok = rename ? RenameListEntry(Shared.MainDb, l, "B", "N", &e) : DeleteListEntry(Shared.MainDb, l, "B", &e);
+        QVERIFY(!ok);
+        QCOMPARE(e.number, DbErrors::RecordDeleted);
+        QCOMPARE(table("SELECT * FROM " + sqlName(l.table) + " ORDER BY 1"), before);
     }
 
     void moveEntry()
