@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -55,6 +56,19 @@ static void click(FlexGrid *g, int row, int col, Qt::MouseButton button = Qt::Le
     QTest::mouseClick(g->viewport(), button, {}, r.center());
 }
 
+// A click on a tab of the window's tab row, as the user changes tabs.
+static void clickTab(frmEng *w, int index)
+{
+    QTabBar *bar = w->Tab1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+}
+
+static bool activate(QWidget *w)
+{
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w);
+}
+
 static QStringList column(FlexGrid *g, int col, int from = 0)
 {
     QStringList l;
@@ -73,7 +87,7 @@ class TestVocabWindow : public QObject {
         auto *w = new frmEng;
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->show();
-        return QTest::qWaitForWindowExposed(w) ? w : nullptr;
+        return QTest::qWaitForWindowExposed(w) && activate(w) ? w : nullptr;
     }
 
     void addAreas(const QString &category, int n)
@@ -151,9 +165,10 @@ private slots:
         QVERIFY(w->hfgA[1]->isVisible());
         QCOMPARE(w->hfgA[0]->width(), twips(qRound((9750 - 120) / 2.0)));
         QVERIFY(w->txtA->isVisible());
-        typeText(w->txtA, QStringLiteral("廚房"));
+        QCOMPARE(QApplication::focusWidget(), w->txtA);
+        typeIntoFocus(QStringLiteral("廚房"));
         QCOMPARE(w->hfgA[1]->TextMatrix(0, 0), QStringLiteral("廚房"));
-        QTest::keyClick(w->txtA, Qt::Key_Return);   // Enter adds the next row
+        keyIntoFocus(Qt::Key_Return);   // Enter adds the next row
         QCOMPARE(w->hfgA[1]->Rows(), 2);
         QVERIFY(w->cmAp->isEnabled());
         QVERIFY(w->mAp->isEnabled());
@@ -230,12 +245,13 @@ private slots:
         frmEng *w = openEng();
         QVERIFY(w);
         w->mAddA->trigger();
-        typeText(w->txtA, QStringLiteral("新"));
+        QCOMPARE(QApplication::focusWidget(), w->txtA);
+        typeIntoFocus(QStringLiteral("新"));
         DialogScript script;
         script.expectMessage(QStringLiteral("正在編輯中\r\n是否套用?"), Answer(answer))
             .withButtons(Dialogs::Buttons::YesNoCancel).withIcon(Icon::Question)
             .withDefault(Answer::Yes).withCaption(QStringLiteral("Vosk III"));
-        w->Tab1->setCurrentIndex(1);
+        clickTab(w, 1);
         QVERIFY(script.verify());
         QCOMPARE(w->Tab1->currentIndex(), tab);
         QCOMPARE(w->cmAp->isEnabled(), pending);
@@ -247,8 +263,9 @@ private slots:
             QCOMPARE(w->areas().last(), QStringLiteral("新"));
         } else {
             // Without pending changes nothing is asked.
-            w->Tab1->setCurrentIndex(2);
-            w->Tab1->setCurrentIndex(0);
+            clickTab(w, 2);
+            clickTab(w, 0);
+            QCOMPARE(w->Tab1->currentIndex(), 0);
         }
     }
 
@@ -256,7 +273,7 @@ private slots:
     {
         frmEng *w = openEng();
         QVERIFY(w);
-        w->Tab1->setCurrentIndex(1);
+        clickTab(w, 1);
         click(w->hfgW, 1, 0);   // A: its add-ons show
         QCOMPARE(w->lbl2->text(), QStringLiteral("A 的"));
         QCOMPARE(w->hfgD->TextMatrix(1, 0), QStringLiteral("dA"));
@@ -267,7 +284,7 @@ private slots:
         DialogScript script;
         script.expectMessage(QStringLiteral("正在編輯中\r\n是否套用?"), Answer::Yes);
         script.expectMessage(QStringLiteral("正在編輯中\r\n是否套用?"), Answer::No);
-        w->Tab1->setCurrentIndex(2);
+        clickTab(w, 2);
         QVERIFY(script.verify());
         QCOMPARE(table("SELECT w, sort FROM t2w WHERE t = '木作' ORDER BY sort"),
                  (Rows{{"B", "2"}, {"A", "3"}}));
@@ -278,7 +295,7 @@ private slots:
     {
         frmEng *w = openEng();
         QVERIFY(w);
-        w->Tab1->setCurrentIndex(1);
+        clickTab(w, 1);
         QCOMPARE(column(w->hfgW, 0), (QStringList{"施工", "A", "B"}));
         QCOMPARE(column(w->hfgW, 2, 1), (QStringList{"100", "50"}));
         click(w->hfgW, 2, 0, Qt::RightButton);
@@ -288,21 +305,27 @@ private slots:
         QVERIFY(!w->hfgD->isEnabled());
         click(w->hfgW, 2, 2);   // B's cost
         QVERIFY(w->txtW->isVisible());
-        typeText(w->txtW, QStringLiteral("x2-5.5"));   // only digits and "." pass
+        QCOMPARE(QApplication::focusWidget(), w->txtW);
+        typeIntoFocus(QStringLiteral("x2-5.5"));   // only digits and "." pass
         QCOMPARE(w->hfgW->TextMatrix(2, 2), QStringLiteral("25.5"));
-        QTest::keyClick(w->txtW, Qt::Key_Backspace);
-        w->txtW->clear();
+        keyIntoFocus(Qt::Key_Backspace);
+        QCOMPARE(w->hfgW->TextMatrix(2, 2), QStringLiteral("25."));
+        for (int i = 0; i < 3; ++i)
+            keyIntoFocus(Qt::Key_Backspace);
+        QCOMPARE(w->txtW->text(), QString());
         QCOMPARE(w->hfgW->TextMatrix(2, 2), QStringLiteral("0"));   // an emptied number reads 0
-        typeText(w->txtW, QStringLiteral("75"));
-        QTest::keyClick(w->txtW, Qt::Key_Return);
+        typeIntoFocus(QStringLiteral("75"));
+        keyIntoFocus(Qt::Key_Return);
         QCOMPARE(w->EditCol, 3);
-        QTest::keyClick(w->txtW, Qt::Key_Return);   // end of the row in modify mode: stays on the last row
+        QCOMPARE(QApplication::focusWidget(), w->txtW);
+        keyIntoFocus(Qt::Key_Return);   // end of the row in modify mode: stays on the last row
         QCOMPARE(w->EditRow, 2);
         QCOMPARE(w->EditCol, 0);
         // Renaming an item with add-ons warns on every key.
         DialogScript script;
         script.expectMessage(QStringLiteral("此工種包含細項加成")).withIcon(Icon::Warning);
-        QTest::keyClick(w->txtW, Qt::Key_C);
+        QCOMPARE(QApplication::focusWidget(), w->txtW);
+        keyIntoFocus(Qt::Key_C);
         QVERIFY(script.verify());
         QTest::mouseClick(w->cmWp, Qt::LeftButton);
         QCOMPARE(table("SELECT w, u, c, s, sort FROM t2w WHERE t = '木作' ORDER BY sort"),
@@ -316,23 +339,26 @@ private slots:
         exec("DELETE FROM t2w");
         frmEng *w = openEng();
         QVERIFY(w);
-        w->Tab1->setCurrentIndex(1);
+        clickTab(w, 1);
         QCOMPARE(w->hfgW->Rows(), 2);   // a kind without items shows one empty row
         click(w->hfgW, 1, 0, Qt::RightButton);
         w->mW->hide();
         w->mAddW->trigger();
         QCOMPARE(w->hfgW->Rows(), 2);   // the empty row is reused
-        typeText(w->txtW, QStringLiteral("隔間"));
-        QTest::keyClick(w->txtW, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w->txtW);
+        typeIntoFocus(QStringLiteral("隔間"));
+        keyIntoFocus(Qt::Key_Return);
         QVERIFY(w->cbW->isVisible());
         QVERIFY(!w->txtW->isVisible());
-        w->cbW->setCurrentIndex(w->cbW->findText(QStringLiteral("尺")));
+        QCOMPARE(QApplication::focusWidget(), w->cbW);
+        typeIntoFocus(QStringLiteral("尺"));
         QCOMPARE(w->hfgW->TextMatrix(1, 1), QStringLiteral("尺"));
-        QTest::keyClick(w->cbW->lineEdit(), Qt::Key_Return);
-        typeText(w->txtW, QStringLiteral("1800"));
-        QTest::keyClick(w->txtW, Qt::Key_Return);
-        typeText(w->txtW, QStringLiteral("1.3"));
-        QTest::keyClick(w->txtW, Qt::Key_Return);   // end of the row when adding: a new row
+        keyIntoFocus(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w->txtW);
+        typeIntoFocus(QStringLiteral("1800"));
+        keyIntoFocus(Qt::Key_Return);
+        typeIntoFocus(QStringLiteral("1.3"));
+        keyIntoFocus(Qt::Key_Return);   // end of the row when adding: a new row
         QCOMPARE(w->hfgW->Rows(), 3);
         QCOMPARE(w->EditRow, 2);
         QTest::mouseClick(w->cmWp, Qt::LeftButton);
@@ -350,7 +376,7 @@ private slots:
         QFETCH(bool, apply);
         frmEng *w = openEng();
         QVERIFY(w);
-        w->Tab1->setCurrentIndex(1);
+        clickTab(w, 1);
         DialogScript script;
         script.expectMessage(QStringLiteral("確定刪除? 【B】\r\n如刪除會將所有加成一並刪除"), Answer::Yes)
             .withIcon(Icon::Question).withButtons(Dialogs::Buttons::YesNo);
@@ -369,7 +395,7 @@ private slots:
     {
         frmEng *w = openEng();
         QVERIFY(w);
-        w->Tab1->setCurrentIndex(1);
+        clickTab(w, 1);
         DialogScript script;
         script.expectMessage(QStringLiteral("請選取一施工項目")).withIcon(Icon::Warning)
             .withCaption(QStringLiteral("VoskIII"));
@@ -383,9 +409,11 @@ private slots:
         w->mAddD->trigger();
         QVERIFY(!w->hfgW->isEnabled());
         QCOMPARE(w->EditRow, 2);
-        typeText(w->txtD, QStringLiteral("加厚"));
-        QTest::keyClick(w->txtD, Qt::Key_Return);
-        typeText(w->txtD, QStringLiteral("35.5"));
+        QCOMPARE(QApplication::focusWidget(), w->txtD);
+        typeIntoFocus(QStringLiteral("加厚"));
+        keyIntoFocus(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w->txtD);
+        typeIntoFocus(QStringLiteral("35.5"));
         QTest::mouseClick(w->cmdP, Qt::LeftButton);
         QCOMPARE(table("SELECT d, c, sort FROM w2d WHERE w = 'A' ORDER BY sort"),
                  (Rows{{"dA", "10", "2"}, {"加厚", "35.5", "3"}}));
@@ -399,13 +427,14 @@ private slots:
         exec("INSERT INTO u VALUES (4, '式'), (9, '坪')");
         frmEng *w = openEng();
         QVERIFY(w);
-        w->Tab1->setCurrentIndex(2);
+        clickTab(w, 2);
         FlexGrid *projects = w->hfgS[8];
         QCOMPARE(projects->Rows(), 0);
         QTest::mouseClick(projects->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
         QCOMPARE(projects->Rows(), 1);
         QVERIFY(w->txtS->isVisible());
-        typeText(w->txtS, QStringLiteral(" 信義案 "));
+        QCOMPARE(QApplication::focusWidget(), w->txtS);
+        typeIntoFocus(QStringLiteral(" 信義案 "));
         QCOMPARE(projects->TextMatrix(0, 0), QStringLiteral(" 信義案 "));
         // A click on a list whose last entry holds text adds an empty row at its end.
         click(w->hfgS[0], 0, 0);
@@ -429,11 +458,11 @@ private slots:
         QCOMPARE(w->hfgA[0]->Rows(), 3);
         click(w->hfgA[0], 0, 0, Qt::RightButton);
         QVERIFY(!w->mA->isVisible());
-        w->Tab1->setCurrentIndex(1);
+        clickTab(w, 1);
         click(w->hfgW, 1, 0, Qt::RightButton);
         QVERIFY(!w->mW->isVisible());
         click(w->hfgD, 1, 0, Qt::RightButton);   // no warning either
-        w->Tab1->setCurrentIndex(2);
+        clickTab(w, 2);
         click(w->hfgS[0], 0, 0);
         QVERIFY(!w->txtS->isVisible());
         QCOMPARE(w->hfgS[0]->Rows(), before.size());
@@ -481,6 +510,7 @@ private slots:
         Shared.EmListKind = "k";
         frmEm em;
         em.show();
+        QVERIFY(activate(&em));
         QCOMPARE(em.windowTitle(), QStringLiteral("編輯 工程類別"));
         QCOMPARE(em.height(), twips(6465));
         QVERIFY(em.fm->isHidden());
@@ -494,8 +524,9 @@ private slots:
         QVERIFY(em.fm->isVisible());
         QCOMPARE(em.height(), twips(8130));
         QCOMPARE(em.lb1->text(), QStringLiteral("修改【住宅】成為："));
-        em.txt->clear();
-        typeText(em.txt, QStringLiteral("住家"));
+        QCOMPARE(QApplication::focusWidget(), em.txt);
+        QCOMPARE(em.txt->selectedText(), QStringLiteral("住宅"));
+        typeIntoFocus(QStringLiteral("住家"));   // replaces the selected name
         em.LsM->setCurrentRow(1);   // the entry named in the prompt is renamed all the same
         QTest::mouseClick(em.cmdY, Qt::LeftButton);
         QVERIFY(em.fm->isHidden());
@@ -510,6 +541,7 @@ private slots:
         exec("INSERT INTO w2d VALUES ('p1', 'd', 1, 2)");
         frmEm em;
         em.show();
+        QVERIFY(activate(&em));
         QCOMPARE(em.windowTitle(), QStringLiteral("編輯 工程種類"));
         QTest::mouseClick(em.cmdNew, Qt::LeftButton);
         QCOMPARE(em.lb2->text(), QStringLiteral(" 至   工程種類"));
@@ -517,8 +549,9 @@ private slots:
         script.expectMessage(QStringLiteral("請在空格中輸入 工程種類"));
         QTest::mouseClick(em.cmdY, Qt::LeftButton);
         QVERIFY(em.fm->isVisible());
-        typeText(em.txt, QStringLiteral("水電"));
-        QTest::keyClick(em.txt, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), em.txt);
+        typeIntoFocus(QStringLiteral("水電"));
+        keyIntoFocus(Qt::Key_Return);
         QCOMPARE(table(QStringLiteral("SELECT t_id, t FROM \"種\" WHERE t = '水電'")), (Rows{{"3", "水電"}}));
 
         script.expectMessage(QStringLiteral("確定刪除【油漆】\r\n如果刪除會將所包含的施工一並刪除"), Answer::Yes)
@@ -544,7 +577,7 @@ private slots:
     {
         frmEng *w = openEng();
         QVERIFY(w);
-        w->Tab1->setCurrentIndex(1);
+        clickTab(w, 1);
         w->cbT->setCurrentIndex(1);
         w->LoadWorkItems();
         QCOMPARE(w->hfgW->TextMatrix(1, 0), QString());
