@@ -4,7 +4,10 @@
 
 #include "common/Twips.h"
 #include "platform/grid/FlexGrid.h"
+#include "platform/tree/TreeView.h"
 #include "platform/workbook/Workbook.h"
+#include "quotation/editor/LineGrid.h"
+#include "quotation/editor/frmQ.h"
 #include "vocabulary/frmEm.h"
 #include "vocabulary/frmEng.h"
 
@@ -18,6 +21,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
+#include <QTableView>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -500,6 +504,141 @@ private slots:
         QCOMPARE(book.sheet(1).text(4, 2), QStringLiteral("a2"));
         QVERIFY(!w->ani->isVisible());
         qunsetenv("XDG_CACHE_HOME");
+    }
+
+    // The quotation window adds its line's item 踢腳板 to 木作 while the vocabulary window,
+    // which read 木作's items before, adds 門片 and applies: 踢腳板 stays, and the user is told.
+    void quotationAddsWhileVocabularyOpen()
+    {
+        exec("INSERT INTO k2a VALUES ('住宅', '客廳', 1)");
+        frmEng *eng = openEng();
+        QVERIFY(eng);
+        clickTab(eng, 1);
+        QCOMPARE(column(eng->hfgW, 0, 1), (QStringList{"A", "B"}));
+
+        auto q = std::make_unique<frmQ>();
+        q->show();
+        QVERIFY(QTest::qWaitForWindowExposed(q.get()));
+        QVERIFY(activate(q.get()));
+        auto treePress = [&](const QString &key, Qt::MouseButton button) {
+            QTreeWidgetItem *item = q->tv->node(QString(key).replace('.', QChar(0x2027)));
+            QVERIFY2(item, qPrintable(key));
+            QTest::mouseClick(q->tv->viewport(), button, {}, q->tv->visualItemRect(item).center());
+        };
+        auto addNode = [&](const QString &key, QAction *command, const QString &name) {
+            treePress(key, Qt::RightButton);
+            q->mTV->hide();
+            command->trigger();
+            q->lstAK->findItems(name, Qt::MatchExactly).first()->setSelected(true);
+            q->mADakO->trigger();
+        };
+        auto cell = [&](int row, int col) {
+            return q->hfgQ->visualRect(q->hfgQ->model()->index(row - 1, col)).center();
+        };
+        addNode(QStringLiteral("Ｑ"), q->mAddA, QStringLiteral("客廳"));
+        addNode(QStringLiteral("Ｑ.客廳"), q->mAddT, QStringLiteral("木作"));
+        treePress(QStringLiteral("Ｑ.客廳.木作"), Qt::LeftButton);
+        QTest::mouseClick(q->hfgQ->viewport(), Qt::LeftButton, {}, cell(1, LineCol::Item));
+        typeIntoFocus(QStringLiteral("踢腳板"));
+        keyIntoFocus(Qt::Key_Return);
+        QTest::mouseClick(q->hfgQ->viewport(), Qt::RightButton, {}, cell(1, LineCol::Selector));
+        QVERIFY(q->mQ->isVisible());
+        q->mQ->hide();
+        QVERIFY(q->mAdd2W->isEnabled());
+        q->mAdd2W->trigger();
+        QCOMPARE(table("SELECT w FROM t2w WHERE t = '木作' ORDER BY sort"), (Rows{{"A"}, {"B"}, {"踢腳板"}}));
+
+        QVERIFY(activate(eng));
+        click(eng->hfgW, 2, 0, Qt::RightButton);
+        eng->mW->hide();
+        eng->mAddW->trigger();
+        QCOMPARE(QApplication::focusWidget(), eng->txtW);
+        typeIntoFocus(QStringLiteral("門片"));
+        DialogScript script;
+        script.expectMessage(QStringLiteral("下列項目已由其他視窗或程式加入，已一併保留：\r\n踢腳板"))
+            .withIcon(Icon::Information).withCaption(QStringLiteral("Vosk III"));
+        QTest::mouseClick(eng->cmWp, Qt::LeftButton);
+        QVERIFY(script.verify());
+        QCOMPARE(table("SELECT w FROM t2w WHERE t = '木作' ORDER BY sort"),
+                 (Rows{{"A"}, {"B"}, {"門片"}, {"踢腳板"}}));
+        QCOMPARE(column(eng->hfgW, 0, 1), (QStringList{"A", "B", "門片", "踢腳板"}));
+    }
+
+    // Applies and the store at close when another copy of the program changed the list
+    // meanwhile: what it added is kept and named; a list whose category it deleted is refused.
+    void storesAfterAnotherCopy_data()
+    {
+        QTest::addColumn<QString>("store");     // areas, addOns, lists
+        QTest::addColumn<QString>("other");     // SQL of the other copy
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("sql");       // what is stored afterwards
+        QTest::addColumn<Rows>("stored");
+        const QString areas = "SELECT a FROM k2a WHERE k = '住宅' ORDER BY sort";
+        QTest::newRow("areas: added elsewhere")
+            << "areas" << "INSERT INTO k2a VALUES ('住宅', 'X', 5)"
+            << "下列項目已由其他視窗或程式加入，已一併保留：\r\nX" << areas << Rows{{"a1"}, {"a2"}, {"新"}, {"X"}};
+        QTest::newRow("areas: category deleted")
+            << "areas" << QStringLiteral("DELETE FROM \"別\" WHERE k = '住宅'")
+            << "資料儲存失敗，未儲存任何變更。\n錯誤 3167：資料已被刪除或變更。" << areas << Rows{{"a1"}, {"a2"}};
+        QTest::newRow("add-ons: added elsewhere")
+            << "addOns" << "INSERT INTO w2d VALUES ('A', 'X', 1, 9)"
+            << "下列項目已由其他視窗或程式加入，已一併保留：\r\nX" << "SELECT d FROM w2d WHERE w = 'A' ORDER BY sort"
+            << Rows{{"dA"}, {"新"}, {"X"}};
+        QTest::newRow("pick lists: unit added elsewhere")
+            << "lists" << "INSERT INTO u VALUES (99, 'X')"
+            << "下列項目已由其他視窗或程式加入，已一併保留：\r\n單位：X" << "SELECT u FROM u ORDER BY sort"
+            << Rows{{"式"}, {"新"}, {"X"}};
+        QTest::newRow("pick lists: not edited here, nothing to tell")
+            << "lists" << QStringLiteral("INSERT INTO \"案\" VALUES (99, 'X')") << ""
+            << QStringLiteral("SELECT \"案\" FROM \"案\" WHERE \"案\" = 'X'") << Rows{{"X"}};
+    }
+    void storesAfterAnotherCopy()
+    {
+        QFETCH(QString, store);
+        QFETCH(QString, other);
+        QFETCH(QString, message);
+        QFETCH(QString, sql);
+        QFETCH(Rows, stored);
+        addAreas(QStringLiteral("住宅"), 2);
+        exec("DELETE FROM u");
+        exec(QStringLiteral("INSERT INTO u VALUES (1, '式')"));
+        frmEng *w = openEng();
+        QVERIFY(w);
+        if (store == "areas") {
+            w->mAddA->trigger();
+        } else if (store == "addOns") {
+            clickTab(w, 1);
+            click(w->hfgW, 1, 0);
+            click(w->hfgD, 1, 0, Qt::RightButton);
+            w->mD->hide();
+            w->mAddD->trigger();
+        } else {
+            clickTab(w, 2);
+            click(w->hfgS[8], 0, 0);   // the project list only looked at
+            click(w->hfgS[0], 0, 0);   // adds an empty row to the units
+            click(w->hfgS[0], 1, 0);
+        }
+        if (!message.isEmpty())
+            typeIntoFocus(QStringLiteral("新"));
+        DbError e;
+        const Database otherCopy = Database::open(Shared.MainDb.fileName(), QString(), &e);
+        QVERIFY2(otherCopy.execute(other, {}, &e), qPrintable(e.description));
+
+        DialogScript script;
+        if (!message.isEmpty())
+            script.expectMessage(message);
+        if (store == "areas")
+            QTest::mouseClick(w->cmAp, Qt::LeftButton);
+        else if (store == "addOns")
+            QTest::mouseClick(w->cmdP, Qt::LeftButton);
+        else
+            w->close();
+        QVERIFY(script.verify());
+        QCOMPARE(table(sql), stored);
+        if (store == "areas" && message.startsWith(QStringLiteral("資料儲存失敗"))) {
+            QVERIFY(w->cmAp->isEnabled());   // the areas stay on screen, waiting
+            QCOMPARE(w->areas().last(), QStringLiteral("新"));
+        }
     }
 
     // ------------------------------------------------------------ list editor
