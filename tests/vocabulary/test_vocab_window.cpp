@@ -711,6 +711,74 @@ private slots:
         QCOMPARE(table(QStringLiteral("SELECT t_id, t FROM \"種\" ORDER BY t_id")), (Rows{{"1", "水電"}, {"2", "木作"}}));
     }
 
+    // The list editor after another copy of the program changed the list: a rename or a
+    // delete of an entry no longer stored fails and says so, keeping what was typed; the
+    // order saved at close keeps what the other copy added.
+    void listEditorAfterAnotherCopy_data()
+    {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("action");   // rename, delete, move
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<Rows>("stored");
+        const QString failed = QStringLiteral("資料儲存失敗，未儲存任何變更。\n錯誤 3167：資料已被刪除或變更。");
+        QTest::newRow("rename an entry deleted elsewhere")
+            << QStringLiteral("DELETE FROM \"別\" WHERE k = '住宅'") << "rename" << failed << Rows{{"2", "商業"}};
+        QTest::newRow("delete an entry renamed elsewhere")
+            << QStringLiteral("UPDATE \"別\" SET k = 'Q' WHERE k = '住宅'") << "delete" << failed
+            << Rows{{"1", "Q"}, {"2", "商業"}};
+        QTest::newRow("order saved after an entry added elsewhere")
+            << QStringLiteral("INSERT INTO \"別\" VALUES (3, 'X')") << "move"
+            << QStringLiteral("下列項目已由其他視窗或程式加入，已一併保留：\r\nX")
+            << Rows{{"1", "商業"}, {"2", "住宅"}, {"3", "X"}};
+    }
+    void listEditorAfterAnotherCopy()
+    {
+        QFETCH(QString, other);
+        QFETCH(QString, action);
+        QFETCH(QString, message);
+        QFETCH(Rows, stored);
+        Shared.EmListKind = "k";
+        auto em = std::make_unique<frmEm>();
+        em->show();
+        QVERIFY(activate(em.get()));
+        DbError e;
+        const Database otherCopy = Database::open(Shared.MainDb.fileName(), QString(), &e);
+        QVERIFY2(otherCopy.execute(other, {}, &e), qPrintable(e.description));
+        DialogScript script;
+        if (action == "rename") {
+            em->LsM->setCurrentRow(0);
+            QTest::mouseClick(em->cmdEdit, Qt::LeftButton);
+            typeIntoFocus(QStringLiteral("住家"));
+            script.expectMessage(message);
+            keyIntoFocus(Qt::Key_Return);
+            QVERIFY(script.verify());
+            QVERIFY(em->fm->isVisible());   // the entry frame stays open with the name typed
+            QCOMPARE(em->txt->text(), QStringLiteral("住家"));
+        } else if (action == "delete") {
+            em->LsM->setCurrentRow(0);
+            script.expectMessage(QStringLiteral("確定刪除【住宅】\r\n如果刪除會將所包含的區域一並刪除"), Answer::Yes);
+            script.expectMessage(message);
+            QTest::mouseClick(em->cmdDel, Qt::LeftButton);
+            QVERIFY(script.verify());
+            QCOMPARE(em->LsM->item(0)->text(), QStringLiteral("Q"));   // the list as stored now
+        } else {
+            em->LsM->setCurrentRow(1);
+            QTest::mouseClick(em->cmdUp, Qt::LeftButton);
+            script.expectMessage(message).withIcon(Icon::Information);
+            QTest::mouseClick(em->Command1, Qt::LeftButton);
+            QVERIFY(script.verify());
+        }
+        QCOMPARE(table(QStringLiteral("SELECT k_id, k FROM \"別\" ORDER BY k_id")), stored);
+        if (action != "move") {
+            DialogScript closing;   // the order save at close keeps the names and tells nothing
+            em->close();
+            Rows names;
+            for (const QStringList &r : stored)
+                names << QStringList{r[1]};
+            QCOMPARE(table(QStringLiteral("SELECT k FROM \"別\" ORDER BY k_id")), names);
+        }
+    }
+
     // The vocabulary window reloads the kinds and the first kind's items after the editor.
     void vocabularyWindowReloadsAfterEditor()
     {
