@@ -579,8 +579,16 @@ void RecordForm::cmdN_Click()
     EnablePanes(false);
     HFG->setEnabled(true);
     if (listStale_) {
+        // Listed again so that the record gone meanwhile is no longer offered; an empty
+        // list is no news here, the user asked for no listing.
         listStale_ = false;
-        ListByPrefix(state_.CurrentPrefix);
+        DbError e;
+        if (ListRecordsByPrefix(Shared.MainDb, *shape_.table, state_.CurrentPrefix, &e).found() || e) {
+            ListByPrefix(state_.CurrentPrefix);
+        } else {
+            HFG->clearAll();
+            SetGridHeaders();
+        }
     }
 }
 

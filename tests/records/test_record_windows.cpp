@@ -521,6 +521,41 @@ private slots:
         QVERIFY(script.verify());
         QVERIFY(verifyPassword("pw", cell("員工", "pass", "中文姓名", "丙")));
     }
+
+    // Another copy of the program deletes the customer being edited: the save fails, and
+    // 取消 lists the customers again without it; an empty list comes without a notice.
+    void cancelAfterSaveOfDeletedRecordRelists_data()
+    {
+        QTest::addColumn<QStringList>("others");   // customers besides the one deleted
+        QTest::newRow("one left") << QStringList{"甲"};
+        QTest::newRow("none left") << QStringList{};
+    }
+    void cancelAfterSaveOfDeletedRecordRelists()
+    {
+        QFETCH(QStringList, others);
+        for (int i = 0; i < others.size(); ++i)
+            addCustomerRow({QStringLiteral("0100%1").arg(i + 1), others[i], others[i]});
+        addCustomerRow({"01009", "乙", "乙商"});
+        frmCus w;
+        showActive(&w);
+        clickRow(w.HFG, others.size() + 1);
+        QCOMPARE(w.selectedName(), QString("乙"));
+        QTest::mouseClick(w.cmdEdit, Qt::LeftButton);
+        DbError e;
+        const Database otherCopy = Database::open(Shared.MainDb.fileName(), QString(), &e);
+        QVERIFY(otherCopy.execute("DELETE FROM \"客戶\" WHERE \"客戶名稱\" = '乙'", {}, &e));
+        DialogScript script;
+        script.expectMessage("資料儲存失敗，未儲存任何變更。\n錯誤 3167：資料已被刪除或變更。");
+        QTest::mouseClick(w.cmdY, Qt::LeftButton);
+        QVERIFY(script.verify());
+        QCOMPARE(w.HFG->TextMatrix(others.size() + 1, 2), QString("乙"));
+        QTest::mouseClick(w.cmdN, Qt::LeftButton);
+        QStringList listed;
+        for (int r = 1; r < w.HFG->Rows(); ++r)
+            if (!w.HFG->TextMatrix(r, 2).isEmpty())
+                listed << w.HFG->TextMatrix(r, 2);
+        QCOMPARE(listed, others);
+    }
 };
 
 VOSK_TEST_MAIN(TestRecordWindows)
