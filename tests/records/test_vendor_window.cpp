@@ -135,6 +135,49 @@ private slots:
         QVERIFY(script.verify());
         QCOMPARE(w.cbW->currentText(), QString("工班"));
     }
+
+    // The link editor's 確定 after another copy of the program changed the vendor's links
+    // or deleted the vendor since the editor read them.
+    void linksAfterAnotherCopy_data()
+    {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("a link added elsewhere is kept")
+            << QStringLiteral("INSERT INTO \"商vs工\" VALUES ('O''Neil 工程', '工班3')")
+            << QStringLiteral("下列項目已由其他視窗或程式加入，已一併保留：\r\n工班3")
+            << QStringList{"工班2", "工班1", "工班3"};
+        QTest::newRow("the vendor deleted: nothing stored")
+            << QStringLiteral("DELETE FROM \"廠商\"; DELETE FROM \"商vs工\"")
+            << QStringLiteral("清單儲存失敗，未儲存任何變更。\n錯誤 3167：資料已被刪除或變更。") << QStringList{};
+    }
+    void linksAfterAnotherCopy()
+    {
+        QFETCH(QString, other);
+        QFETCH(QString, message);
+        QFETCH(QStringList, stored);
+        Shared.LinkKind = "w";
+        Shared.CurrentVendor = "O'Neil 工程";
+        frmWP ed;
+        ed.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ed));
+        QCOMPARE(ed.LsO->count(), 1);
+        ed.LsAll->item(0)->setSelected(true);
+        QTest::mouseClick(ed.cmAd, Qt::LeftButton);
+        DbError e;
+        const Database otherCopy = Database::open(Shared.MainDb.fileName(), QString(), &e);
+        for (const QString &sql : other.split("; "))
+            QVERIFY2(otherCopy.execute(sql, {}, &e), qPrintable(e.description));
+        DialogScript script;
+        script.expectMessage(message);
+        QTest::mouseClick(ed.Command1, Qt::LeftButton);
+        QVERIFY(script.verify());
+        QStringList links;
+        for (const QVariantList &r : Shared.MainDb.query("SELECT \"工\" FROM \"商vs工\" ORDER BY rowid").rows())
+            links << r.value(0).toString();
+        QCOMPARE(links, stored);
+        QCOMPARE(ed.isVisible(), stored.isEmpty());   // a refused store leaves the editor open
+    }
 };
 
 VOSK_TEST_MAIN(TestVendorWindow)
