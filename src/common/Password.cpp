@@ -27,6 +27,11 @@ bool isPasswordHash(const QString &stored)
     return stored.startsWith(QLatin1String("$argon2id$"));
 }
 
+bool samePassword(const QString &a, const QString &b)
+{
+    return a == b;
+}
+
 static int hashChecks = 0;
 
 int passwordHashChecks() { return hashChecks; }
@@ -37,7 +42,7 @@ bool verifyPassword(const QString &typed, const QString &stored)
     if (stored.isEmpty())
         return false;
     if (!isPasswordHash(stored))
-        return typed == stored;
+        return samePassword(typed, stored);
     if (!sodiumReady())
         return false;
     ++hashChecks;

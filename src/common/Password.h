@@ -8,6 +8,10 @@
 // stored value verifies nothing, so such a failure never opens an account.
 QString hashPassword(const QString &password);
 bool isPasswordHash(const QString &stored);
+// Whether two password texts are the same password: equal character for character, case
+// included. The one comparison of passwords as typed or as kept in plain text: the login,
+// the staff window's and the settings window's confirmation boxes all go by it.
+bool samePassword(const QString &a, const QString &b);
 // An empty stored value never verifies.
 bool verifyPassword(const QString &typed, const QString &stored);
 // How many hash checks verifyPassword has made in this run (what a login costs is

@@ -317,15 +317,15 @@ void frmSta::cmdPass_Click()
         cmdCnC_Click();
         return;
     }
-    const bool match = isPasswordHash(stored)
-        ? verifyPassword(txtOp->text(), stored)
-        : txtOp->text().compare(stored, Qt::CaseInsensitive) == 0;
+    // An employee without a password (empty or Null) is matched by an empty old password;
+    // any other is checked as the login checks it.
+    const bool match = stored.isEmpty() ? txtOp->text().isEmpty() : verifyPassword(txtOp->text(), stored);
     if (!match) {
         Dialogs::msgBox(QStringLiteral("密碼錯誤"), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
         clearPasswordBoxes();
         return;
     }
-    if (txtNp->text().compare(txtCp->text(), Qt::CaseInsensitive) != 0) {
+    if (!samePassword(txtNp->text(), txtCp->text())) {
         Dialogs::msgBox(QStringLiteral("新密碼與確定密碼不同"), Dialogs::Buttons::Ok,
                         Dialogs::Icon::Warning);
         clearPasswordBoxes();

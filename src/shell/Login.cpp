@@ -40,8 +40,11 @@ LoginResult CheckLogin(const Database &db, const QString &userName, const QStrin
                                   {Config::superUserId()});
     result.superRowFound = !su.eof();
     result.superPassword = su.text(0);
-    if (result.superRowFound && userName == Config::superUserId()
-        && verifyAtFullCost(password, result.superPassword)) {
+    // The super user's name is checked against the super user's password only: one
+    // check, as for any other name.
+    if (result.superRowFound && userName == Config::superUserId()) {
+        if (!verifyAtFullCost(password, result.superPassword))
+            return result;
         result.outcome = LoginResult::SuperUser;
         result.rights = AllRights;
         result.superPassword = storeHashed(

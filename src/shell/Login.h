@@ -17,7 +17,8 @@ struct LoginResult {
 inline constexpr qint16 AllRights = 4095;
 
 // Names are compared exactly, case included; a login name stored twice in different
-// cases logs in with the row whose name matches exactly. Every attempt checks one
-// password hash, also for a name that no row holds. A password stored as plain text
-// that matches is stored hashed from then on.
+// cases logs in with the row whose name matches exactly. The super user's name is the
+// super user's alone (a staff row of that name does not log in by it). Every attempt
+// checks one password hash, also for a name that no row holds. A password stored as
+// plain text that matches is stored hashed from then on.
 LoginResult CheckLogin(const Database &db, const QString &userName, const QString &password);

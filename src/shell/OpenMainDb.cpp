@@ -1,5 +1,6 @@
 #include "shell/OpenMainDb.h"
 
+#include "common/Password.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/textfile/TextFile.h"
 #include "shell/Config.h"
@@ -61,8 +62,10 @@ bool OpenMainDb()
     }
     if (!db.isOpen()) {
         const QString file = QDir::toNativeSeparators(Shared.DbFolder + '/' + Config::MainDbFile);
-        Dialogs::msgBox(Dialogs::failureText(QStringLiteral("無法開啟資料庫 %1。").arg(file), e.number,
-                                             e.description),
+        const QString what = e.number == DbErrors::InUse
+            ? QStringLiteral("資料庫 %1 正由其他程式使用中，請稍後再試。").arg(file)
+            : QStringLiteral("無法開啟資料庫 %1。").arg(file);
+        Dialogs::msgBox(Dialogs::failureText(what, e.number, e.description),
                         Dialogs::Buttons::Ok, Dialogs::Icon::None, ProgramTitle);
         return Shared.MainDb.isOpen();
     }
@@ -70,27 +73,26 @@ bool OpenMainDb()
     return true;
 }
 
+QString DatabaseWriteFailureText(const QString &file, const DbError &error, const QString &advice)
+{
+    const QFileInfo info(file);
+    const QString folder = QDir::toNativeSeparators(info.absolutePath());
+    const QString what = error.number == DbErrors::InUse
+        ? QStringLiteral("資料夾 %1 中的資料庫 %2 正由其他程式使用中，請稍後再試。").arg(folder, info.fileName())
+        : QStringLiteral("資料夾 %1 中的資料庫 %2 無法寫入。\n").arg(folder, info.fileName()) + advice;
+    return Dialogs::failureText(what, error.number, error.description);
+}
+
 bool CheckDatabasesWritable()
 {
-    const QString mainFile = Shared.MainDb.fileName();
-    const QStringList files = {mainFile, ProgramFolder::file(Config::StatsDbFile),
-                               ProgramFolder::file(Config::ReportDbFile)};
-    for (const QString &file : files) {
-        DbError e;
-        const Database db = file == mainFile ? Shared.MainDb : Database::open(file, QString(), &e);
-        if (db.isOpen())
-            ProgramFolder::checkWritable(db, &e);
-        if (e) {
-            const QFileInfo info(file);
-            const QString what = QStringLiteral("資料夾 %1 中的資料庫 %2 無法寫入。\n"
-                                                "請確認此資料夾及其中的檔案可以寫入後，再啟動程式。")
-                                     .arg(QDir::toNativeSeparators(info.absolutePath()), info.fileName());
-            Dialogs::msgBox(Dialogs::failureText(what, e.number, e.description), Dialogs::Buttons::Ok,
-                            Dialogs::Icon::Critical);
-            return false;
-        }
-    }
-    return true;
+    QString file;
+    DbError e;
+    if (ProgramFolder::checkDatabasesWritable(Shared.MainDb, &file, &e))
+        return true;
+    Dialogs::msgBox(DatabaseWriteFailureText(
+                        file, e, QStringLiteral("請確認此資料夾及其中的檔案可以寫入後，再啟動程式。")),
+                    Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+    return false;
 }
 
 // The super user's first password, typed twice so that a slip of the finger cannot lock
@@ -112,7 +114,7 @@ static QString askFirstSuperPassword(const QString &folder, bool *cancelled)
         const QString confirmed = Dialogs::passwordBox(again, Dialogs::AppTitle, cancelled);
         if (*cancelled)
             return QString();
-        if (confirmed == password)
+        if (samePassword(confirmed, password))
             return password;
         Dialogs::msgBox(QStringLiteral("兩次輸入的密碼不同，請重新輸入。"), Dialogs::Buttons::Ok,
                         Dialogs::Icon::Warning);

@@ -1,4 +1,7 @@
 #pragma once
+#include "platform/database/Database.h"
+
+#include <QString>
 
 // Reads Mdbpath.ini into the three folders and opens the main database into
 // Shared.MainDb; asks for the database folder once when the file cannot be found.
@@ -13,3 +16,7 @@ bool CheckDatabasesWritable();
 // password is taken from VOSK_SUPER_PASSWORD or asked for, twice to confirm it. False
 // when the user gave up (nothing is written) or the install failed (already reported).
 bool EnsureProgramFolder();
+
+// The user's text for a database that failed the write test: in use by another program
+// (try again later), or not writable, then `advice`; the engine's own text follows.
+QString DatabaseWriteFailureText(const QString &file, const DbError &error, const QString &advice);

@@ -82,6 +82,18 @@ static bool copyShippedFiles(const QString &folder, QString *error)
     return true;
 }
 
+// Makes the folder and any missing parent, each open to its owner only: the databases
+// are guarded by the permissions. A folder that exists keeps its own.
+static bool makeOwnerFolder(const QString &path)
+{
+    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
+    if (QFileInfo(clean).isDir())
+        return true;
+    const QString parent = QFileInfo(clean).absolutePath();
+    return (parent == clean || makeOwnerFolder(parent))
+        && QDir().mkdir(clean, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 static bool installFiles(const QString &folder, const QString &superPassword, QString *error)
 {
     QString err;
@@ -89,12 +101,10 @@ static bool installFiles(const QString &folder, const QString &superPassword, QS
     const QString templateFolder = folder + QStringLiteral("/templates");
     const QString docFolder = folder + QStringLiteral("/documents");
     for (const QString &d : {folder, dbFolder, templateFolder, docFolder})
-        if (!QDir().mkpath(d)) {
+        if (!makeOwnerFolder(d)) {
             *error = QStringLiteral("無法建立資料夾 %1").arg(d);
             return false;
         }
-    // The databases are guarded by the folder's permissions.
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     auto write = [&](const QString &name, const QStringList &lines) {
         if (!TextFile::writeLines(folder + '/' + name, lines, &err)) {
@@ -179,6 +189,24 @@ bool checkWritable(const Database &db, DbError *error)
     // Rolled back when t goes.
     return t.isActive()
         && db.execute(QStringLiteral("CREATE TABLE \"vosk_write_check\" (\"x\" INTEGER)"), {}, error);
+}
+
+bool checkDatabasesWritable(const Database &mainDb, QString *file, DbError *error)
+{
+    const QStringList files = {mainDb.fileName(), ProgramFolder::file(Config::StatsDbFile),
+                               ProgramFolder::file(Config::ReportDbFile)};
+    for (const QString &f : files) {
+        DbError e;
+        const Database db = f == files[0] ? mainDb : Database::open(f, QString(), &e);
+        if (db.isOpen())
+            checkWritable(db, &e);
+        if (e) {
+            *file = f;
+            *error = e;
+            return false;
+        }
+    }
+    return true;
 }
 
 bool install(const QString &folder, const QString &superPassword, QString *error)

@@ -21,7 +21,9 @@ bool needsInstall(const QString &folder);
 // Installs a program folder: the ini files with working defaults, a new main database
 // (schema, the super user's row with the given password stored hashed, the pick lists a
 // new firm needs), the statistics and report databases, and every file the program
-// ships under its install resources (templates, report layouts).
+// ships under its install resources (templates, report layouts). The folders it makes
+// and the databases are its owner's alone; folders that were there already keep their
+// permissions.
 bool install(const QString &folder, const QString &superPassword, QString *error);
 
 // Opens the main database file of a database folder. A file that is not a database, or
@@ -32,6 +34,10 @@ Database openMainDatabase(const QString &dbFolder, DbError *error);
 // Tries a write on the database and takes it back: a read-only file, or a folder in
 // which the engine cannot make its journal, shows only at the first write.
 bool checkWritable(const Database &db, DbError *error);
+
+// The write test of checkWritable on the main database and on the program folder's
+// statistics and report databases. On failure `file` names the database that failed.
+bool checkDatabasesWritable(const Database &mainDb, QString *file, DbError *error);
 
 // Replaces the statistics database's queries by the ones this version ships: a folder
 // installed by an earlier version keeps its working table but must sum as the readers

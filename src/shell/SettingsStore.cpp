@@ -3,6 +3,7 @@
 #include "common/Password.h"
 #include "platform/textfile/TextFile.h"
 #include "shell/Config.h"
+#include "shell/OpenMainDb.h"
 #include "shell/ProgramFolder.h"
 #include "shell/SharedState.h"
 
@@ -70,6 +71,14 @@ bool ApplyFolders(const QString &dbFolder, const QString &templateFolder,
     const Database db = ProgramFolder::openMainDatabase(dbFolder, &e);
     if (!db.isOpen()) {
         *error = QString::number(e.number) + '\n' + e.description;
+        return false;
+    }
+    // The same write test as at start: a folder the program cannot write into is refused
+    // now, not found out at the first save.
+    QString failed;
+    if (!ProgramFolder::checkDatabasesWritable(db, &failed, &e)) {
+        *error = DatabaseWriteFailureText(
+            failed, e, QStringLiteral("請確認此資料夾及其中的檔案可以寫入後，再套用。"));
         return false;
     }
     QString writeError;

@@ -15,8 +15,8 @@ bool WriteCompany(const Database &db, const QStringList &values, DbError *error)
 // Stores the hash of a new password in the super user's row; fails (3167) without the row.
 bool ChangeSuperPassword(const Database &db, const QString &newPassword, DbError *error);
 
-// Opens the main database in the new database folder first; only when it opens is
-// Mdbpath.ini rewritten and are the folders and MainDb of the shared state replaced.
+// Opens the main database in the new database folder first and tries a write on it as
+// the start does; only when both work is Mdbpath.ini rewritten and are the folders and MainDb of the shared state replaced.
 // On failure nothing changes and `error` says why.
 bool ApplyFolders(const QString &dbFolder, const QString &templateFolder,
                   const QString &docFolder, QString *error);

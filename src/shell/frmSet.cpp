@@ -302,7 +302,7 @@ void frmSet::checkOldPassword()
 
 void frmSet::cmdCp_Click()
 {
-    if (npstxt->text() != cpstxt->text()) {
+    if (!samePassword(npstxt->text(), cpstxt->text())) {
         Dialogs::msgBox(QStringLiteral("新密碼 和 確定密碼 不同\n請重新輸入新密碼 和 確定密碼"),
                         Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
         npstxt->clear();

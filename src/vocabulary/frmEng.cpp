@@ -187,6 +187,25 @@ bool frmEng::eventFilter(QObject *watched, QEvent *event)
     auto *key = static_cast<QKeyEvent *>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     const QString text = key->text();
+    // Tab moves on as Enter does and Shift+Tab back one cell; neither is typed nor
+    // takes the focus out of the grid.
+    const bool tab = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+        && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+    if (tab && (watched == txtW || watched == cbW || watched == cbW->lineEdit())) {
+        if (back)
+            previousCell(hfgW, 3, &frmEng::EditWorkItemCell);
+        else
+            NextWorkItemCell();
+        return true;
+    }
+    if (tab && watched == txtD) {
+        if (back)
+            previousCell(hfgD, 1, &frmEng::EditAddOnCell);
+        else
+            NextAddOnCell();
+        return true;
+    }
     if (watched == txtW || watched == txtD) {
         if (watched == txtW && EditCol == 0 && !text.isEmpty() && !hfgD->TextMatrix(1, 0).isEmpty())
             Dialogs::msgBox(QStringLiteral("此工種包含細項加成"), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);

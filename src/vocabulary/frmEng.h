@@ -116,6 +116,7 @@ public:
     void NextWorkItemCell();
     void NextAddOnCell();
     void nextCell(FlexGrid *grid, int lastCol, void (frmEng::*add)(), void (frmEng::*edit)());
+    void previousCell(FlexGrid *grid, int lastCol, void (frmEng::*edit)());
     void AddWorkItem();
     void DeleteWorkItem();
     void ModifyWorkItems();

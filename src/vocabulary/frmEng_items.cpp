@@ -324,6 +324,22 @@ void frmEng::nextCell(FlexGrid *grid, int lastCol, void (frmEng::*add)(), void (
     (this->*edit)();
 }
 
+// Back one cell along the row; while modifying, from a row's first cell to the last
+// cell of the row above.
+void frmEng::previousCell(FlexGrid *grid, int lastCol, void (frmEng::*edit)())
+{
+    if (EditCol > 0) {
+        --EditCol;
+    } else if (ModifyMode && EditRow > 1) {
+        --EditRow;
+        EditCol = lastCol;
+    } else {
+        return;
+    }
+    grid->setCurrentCell(EditRow, EditCol);
+    (this->*edit)();
+}
+
 void frmEng::AddWorkItem()
 {
     ModifyMode = false;

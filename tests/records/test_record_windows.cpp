@@ -462,15 +462,15 @@ private slots:
         QCOMPARE(cell("員工", "pass", "中文姓名", "乙"), QString("Old1"));
 
         script.expectMessage("新密碼與確定密碼不同").withIcon(Dialogs::Icon::Warning);
-        QTest::keyClicks(w.txtOp, "old1");   // a plain-text password: letter case aside
+        QTest::keyClicks(w.txtOp, "Old1");   // a plain-text password, typed exactly
         QTest::keyClicks(w.txtNp, "New-Pass");
         QTest::keyClicks(w.txtCp, "Other");
         QTest::mouseClick(w.cmdPass, Qt::LeftButton);
 
         script.expectMessage("密碼變更完成\n下次請使用新密碼登入").withIcon(Dialogs::Icon::None);
-        QTest::keyClicks(w.txtOp, "OLD1");
+        QTest::keyClicks(w.txtOp, "Old1");
         QTest::keyClicks(w.txtNp, "New-Pass");
-        QTest::keyClicks(w.txtCp, "new-pass");
+        QTest::keyClicks(w.txtCp, "New-Pass");
         QTest::mouseClick(w.cmdPass, Qt::LeftButton);
         QVERIFY(script.verify());
         const QString stored = cell("員工", "pass", "中文姓名", "乙");

@@ -48,8 +48,9 @@ static void typeInto(QLineEdit *box, const QString &text)
     QVERIFY2(box->isVisible() && box->isEnabled(), qPrintable(box->objectName()));
     QTest::mouseClick(box, Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), box);
-    box->selectAll();
-    typeText(QApplication::focusWidget(), text);
+    keyIntoFocus(Qt::Key_A, Qt::ControlModifier);   // typed over what is there
+    typeIntoFocus(text);
+    QCOMPARE(box->text(), text);
 }
 
 class TestStaffWindow : public QObject {
@@ -111,7 +112,7 @@ private slots:
         QVERIFY(!w.cmdPaSet->isHidden());
         if (adding) {
             typeInto(qobject_cast<QLineEdit *>(w.box("T2")), "乙");
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            keyIntoFocus(Qt::Key_Tab);
             typeInto(qobject_cast<QLineEdit *>(w.box("T3")), "bob2");
             // 密碼設定 saves the new employee first; the name is taken.
             DialogScript script;
@@ -204,6 +205,47 @@ private slots:
         QVERIFY2(shown[1].startsWith(QStringLiteral("錯誤 ")), qPrintable(shown[1]));
         QCOMPARE(storedPass("甲"), before);
         QCOMPARE(w.recordMode(), password ? QString() : QStringLiteral("EditF"));
+    }
+
+    // The new password is what the login will compare exactly: a confirmation that
+    // differs only in letter case is refused, and so is an old password kept in plain text
+    // typed in another case. Enter moves from box to box.
+    void passwordsCompareExactly()
+    {
+        QVERIFY(Shared.MainDb.execute("UPDATE \"員工\" SET \"pass\" = 'Old1' WHERE \"中文姓名\" = '甲'"));
+        logInAs("甲", StaffEdit);
+        frmSta w;
+        showActive(&w);
+        clickEmployee(w, "甲");
+        click(w.cmdPaSet);
+        auto attempt = [&](const QString &old, const QString &neu, const QString &confirm) {
+            typeInto(w.txtOp, old);
+            keyIntoFocus(Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), w.txtNp);
+            typeIntoFocus(neu);
+            keyIntoFocus(Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), w.txtCp);
+            typeIntoFocus(confirm);
+            click(w.cmdPass);
+        };
+        DialogScript script;
+        script.expectMessage("新密碼與確定密碼不同").withIcon(Dialogs::Icon::Warning);
+        attempt("Old1", "NEWPASS", "newpass");
+        QVERIFY(script.verify());
+        QCOMPARE(storedPass("甲").toString(), QStringLiteral("Old1"));
+        QVERIFY(w.txtNp->text().isEmpty() && w.txtCp->text().isEmpty());
+
+        script.expectMessage("密碼錯誤").withIcon(Dialogs::Icon::Warning);
+        attempt("old1", "NEWPASS", "NEWPASS");
+        QVERIFY(script.verify());
+        QCOMPARE(storedPass("甲").toString(), QStringLiteral("Old1"));
+
+        script.expectMessage("密碼變更完成\n下次請使用新密碼登入");
+        attempt("Old1", "NEWPASS", "NEWPASS");
+        QVERIFY(script.verify());
+        const QString stored = storedPass("甲").toString();
+        QVERIFY(verifyPassword("NEWPASS", stored));
+        QVERIFY(!verifyPassword("newpass", stored));
     }
 
     // Whose password a user may change: their own always; another's, and the first

@@ -121,6 +121,46 @@ private slots:
         QVERIFY(!ProgramFolder::needsInstall(home));
     }
 
+    // The databases hold the password hashes: they and the folders the install makes are
+    // their owner's alone. A folder that was there already keeps its permissions.
+    void installedFilesAreTheOwnersAlone_data()
+    {
+        QTest::addColumn<bool>("homeExists");
+        QTest::newRow("folder made by the program, parent too") << false;
+        QTest::newRow("empty folder made by the user") << true;
+    }
+    void installedFilesAreTheOwnersAlone()
+    {
+        QFETCH(bool, homeExists);
+        QTemporaryDir dir;
+        const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+            | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(dir.path(), open));
+        const QString home = dir.filePath("firm/vosk3");
+        if (homeExists) {
+            QVERIFY(QDir().mkpath(home));
+            QVERIFY(QFile::setPermissions(dir.filePath("firm"), open));
+            QVERIFY(QFile::setPermissions(home, open));
+        }
+        QString error;
+        QVERIFY2(ProgramFolder::install(home, "pw", &error), qPrintable(error));
+
+        const auto owner = QFile::ReadOwner | QFile::WriteOwner;
+        const auto ownerDir = owner | QFile::ExeOwner;
+        auto mode = [](const QString &path) {
+            // The user bits mirror the owner's for this process; compare the rest.
+            return QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+        };
+        for (const QString &db : {home + "/data/" + Config::MainDbFile, home + '/' + Config::StatsDbFile,
+                                  home + '/' + Config::ReportDbFile})
+            QCOMPARE(mode(db), owner);
+        for (const char *folder : {"/data", "/templates", "/documents"})
+            QCOMPARE(mode(home + folder), ownerDir);
+        QCOMPARE(mode(home), homeExists ? open : ownerDir);
+        QCOMPARE(mode(dir.filePath("firm")), homeExists ? open : ownerDir);
+        QCOMPARE(mode(dir.path()), open);
+    }
+
     // A folder installed by an earlier version gets this version's statistics queries:
     // here an old kind query that left out the lines of a leaf right under the root.
     void statsQueriesAreRefreshed()

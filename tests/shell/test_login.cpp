@@ -29,19 +29,20 @@ class TestLogin : public QObject {
         w->activateWindow();
         if (!QTest::qWaitForWindowActive(w))
             return nullptr;
-        w->txtUserName->setFocus();
         return w;
     }
 
-    // Types the name, Enter, the password, Enter: as a user logs in.
+    // Types the name, Enter, the password, Enter: as a user logs in. The window starts
+    // in the name box, and after a failure goes back to it with the name selected.
     void typeLogin(frmLogin *w, const QString &name, const QString &password)
     {
-        w->txtUserName->selectAll();
-        QTest::keyClicks(w->txtUserName, name);
-        QTest::keyClick(w->txtUserName, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w->txtUserName);
+        QCOMPARE(w->txtUserName->selectedText(), w->txtUserName->text());
+        typeIntoFocus(name);
+        keyIntoFocus(Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), w->txtPassword);
-        QTest::keyClicks(w->txtPassword, password);
-        QTest::keyClick(w->txtPassword, Qt::Key_Return);
+        typeIntoFocus(password);
+        keyIntoFocus(Qt::Key_Return);
     }
 
 private slots:
@@ -77,7 +78,7 @@ private slots:
         const QString superPw = ProgramFolderFixture::SuperPassword;
         QTest::newRow("super user") << su << superPw << true << "" << 4095 << 1;
         QTest::newRow("super id in another case is a staff name") << su.toUpper() << superPw << false << "" << 0 << 1;
-        QTest::newRow("super password case counts") << su << superPw.toLower() << false << "" << 0 << 2;
+        QTest::newRow("super password case counts") << su << superPw.toLower() << false << "" << 0 << 1;
         QTest::newRow("staff, hashed") << "ming" << "pw1" << true << "王小明" << 24 << 1;
         QTest::newRow("staff, wrong password") << "ming" << "PW1" << false << "" << 0 << 1;
         QTest::newRow("staff name in another case") << "MING" << "pw1" << false << "" << 0 << 1;
@@ -87,7 +88,9 @@ private slots:
         QTest::newRow("names differing in case: upper") << "Twin" << "upper" << true << "張大寫" << 8 << 1;
         QTest::newRow("names differing in case: lower") << "twin" << "lower" << true << "張小寫" << 16 << 1;
         QTest::newRow("names differing in case: other's password") << "twin" << "upper" << false << "" << 0 << 1;
-        QTest::newRow("staff named as the super user, staff password") << su << "staffpw" << true << "林同名" << 2 << 2;
+        // The super user's name is his alone: a staff row of that name (kept from an
+        // older database; the staff window refuses the name) does not log in by it.
+        QTest::newRow("staff named as the super user, staff password") << su << "staffpw" << false << "" << 0 << 1;
         QTest::newRow("unknown name") << "nobody" << "pw1" << false << "" << 0 << 1;
         QTest::newRow("unknown name, empty password") << "nobody" << "" << false << "" << 0 << 1;
     }
@@ -173,9 +176,12 @@ private slots:
     {
         frmLogin *w = openLogin();
         QVERIFY(w);
-        w->txtPassword->setText("old");
-        QTest::keyClicks(w->txtUserName, "ming");
-        QTest::keyClick(w->txtUserName, Qt::Key_Enter);
+        QTest::mouseClick(w->txtPassword, Qt::LeftButton);
+        typeIntoFocus("old");
+        QTest::mouseClick(w->txtUserName, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), w->txtUserName);
+        typeIntoFocus("ming");
+        keyIntoFocus(Qt::Key_Enter);
         QCOMPARE(QApplication::focusWidget(), w->txtPassword);
         QCOMPARE(w->txtPassword->selectedText(), QStringLiteral("old"));
         QVERIFY(!findWindow<frmMenu>());
@@ -217,8 +223,10 @@ private slots:
     {
         frmLogin *w = openLogin();
         QVERIFY(w);
-        QTest::keyClicks(w->txtUserName, "ming");
-        QTest::keyClicks(w->txtPassword, "pw1");
+        typeIntoFocus("ming");
+        keyIntoFocus(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->txtPassword);
+        typeIntoFocus("pw1");
         QTest::mouseClick(w->cmdOK, Qt::LeftButton);
         QVERIFY(findWindow<frmMenu>());
     }
@@ -238,7 +246,7 @@ private slots:
         if (how == 0)
             QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
         else if (how == 1)
-            QTest::keyClick(w->txtUserName, Qt::Key_Escape);
+            keyIntoFocus(Qt::Key_Escape);
         else
             w->close();
         QCOMPARE(ended->count, 1);

@@ -13,6 +13,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 
 // Opening the main database from the folder file, and the folder prompt when the
@@ -283,6 +286,80 @@ private slots:
             .withCaption("Vosk III");
         QVERIFY(!startUp());
         QVERIFY(script.verify());
+    }
+
+    // A database another program is writing is told as such, with a word to try again,
+    // not as a folder to be made writable; the engine's text follows as the detail. The
+    // settings window's folder apply runs the same test.
+    void databaseInUseByAnotherProgram_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("main database") << "data" << "vosk3lt.db";
+        QTest::newRow("report database") << "" << "pt.db";
+    }
+    void databaseInUseByAnotherProgram()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, file);
+        ProgramFolderFixture fx;
+        QVERIFY2(fx.ok(), qPrintable(fx.error()));
+        const QString dir = folder.isEmpty() ? fx.path() : fx.file(folder);
+        {
+            // The other program: a connection of its own holding a write transaction.
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other-program");
+            other.setDatabaseName(dir + '/' + file);
+            QVERIFY(other.open());
+            QSqlQuery hold(other);
+            QVERIFY2(hold.exec("BEGIN IMMEDIATE"), qPrintable(hold.lastError().text()));
+
+            const QString line = QStringLiteral("資料夾 %1 中的資料庫 %2 正由其他程式使用中，請稍後再試。\n錯誤 %3：")
+                                     .arg(dir, file, QString::number(DbErrors::InUse));
+            DialogScript script;
+            script.expectMessage(line).containing().withIcon(Dialogs::Icon::Critical);
+            QVERIFY(!startUp());
+            QVERIFY(script.verify());
+            const QString shown = script.seen().first().text;
+            QVERIFY2(shown.startsWith(line) && shown.count('\n') == 1, qPrintable(shown));
+
+            const QString ini = fx.file("Mdbpath.ini");
+            const QByteArray iniBefore = bytes(ini);
+            QString error;
+            QVERIFY(!ApplyFolders(fx.file("data"), "T", "D", &error));
+            QVERIFY2(error.startsWith(line), qPrintable(error));
+            QCOMPARE(bytes(ini), iniBefore);
+            QVERIFY(hold.exec("ROLLBACK"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase("other-program");
+        QString error;
+        QVERIFY2(ApplyFolders(fx.file("data"), "T", "D", &error), qPrintable(error));
+    }
+
+    // The folder apply refuses a database folder the program cannot write into, as the
+    // start does, and changes nothing.
+    void folderApplyRefusesReadOnlyFolder()
+    {
+        ProgramFolderFixture fx;
+        QVERIFY2(fx.ok(), qPrintable(fx.error()));
+        const QString moved = fx.file("moved");
+        QVERIFY(QDir().mkpath(moved));
+        QVERIFY(QFile::copy(fx.file("data") + '/' + Config::MainDbFile, moved + '/' + Config::MainDbFile));
+        const QString ini = fx.file("Mdbpath.ini");
+        const QByteArray iniBefore = bytes(ini);
+        const QString oldDb = Shared.MainDb.fileName();
+        ReadOnly readOnly(moved);
+        if (!readOnly.ok())
+            QSKIP("this file system cannot make a folder read-only for root");
+        QString error;
+        QVERIFY(!ApplyFolders(moved, moved, moved, &error));
+        QVERIFY2(error.startsWith(QStringLiteral("資料夾 %1 中的資料庫 %2 無法寫入。\n"
+                                                 "請確認此資料夾及其中的檔案可以寫入後，再套用。\n錯誤 ")
+                                      .arg(moved, Config::MainDbFile)),
+                 qPrintable(error));
+        QCOMPARE(bytes(ini), iniBefore);
+        QCOMPARE(Shared.MainDb.fileName(), oldDb);
+        QCOMPARE(Shared.DbFolder, fx.file("data"));
     }
 
     // The settings window changes the folders; the next call opens from the new line 1.

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 using Dialogs::Answer;
@@ -33,7 +34,34 @@ class TestSettings : public QObject {
         auto *w = new frmSet;
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->show();
-        return QTest::qWaitForWindowExposed(w) ? w : nullptr;
+        w->activateWindow();
+        return QTest::qWaitForWindowActive(w) ? w : nullptr;
+    }
+
+    // The second tab, as the user reaches it: a click on its tab.
+    static void clickTab(QTabWidget *tabs, int index)
+    {
+        QTabBar *bar = tabs->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        QCOMPARE(tabs->currentIndex(), index);
+    }
+
+    // A click into the box; the keys then go where the focus is.
+    static void clickInto(QLineEdit *box)
+    {
+        QVERIFY2(box->isVisible() && box->isEnabled(), qPrintable(box->objectName()));
+        QTest::mouseClick(box, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), box);
+    }
+
+    // Replaces the box's text as a user does: click, select all, type over it.
+    static void retype(QLineEdit *box, const QString &text)
+    {
+        clickInto(box);
+        keyIntoFocus(Qt::Key_A, Qt::ControlModifier);
+        keyIntoFocus(Qt::Key_Backspace);
+        typeIntoFocus(text);
+        QCOMPARE(box->text(), text);
     }
 
     static void clickCell(FlexGrid *g, int row, int col)
@@ -79,7 +107,7 @@ private slots:
         QCOMPARE(w->SSTab->tabText(1), QStringLiteral("SuperUserPWD，公司資料， 路徑"));
         QCOMPARE(w->Command1->text(), QStringLiteral("離開"));
         QCOMPARE(w->Command1->geometry(), twipsRect(10170, 5490, 975, 375));
-        w->SSTab->setCurrentIndex(1);
+        clickTab(w->SSTab, 1);
         QVERIFY(w->Command1->isVisible());
         QVERIFY(!w->npstxt->isEnabled() && !w->cpstxt->isEnabled() && !w->cmdCp->isEnabled());
         QTest::mouseClick(w->Command1, Qt::LeftButton);
@@ -245,15 +273,16 @@ private slots:
     {
         frmSet *w = openSettings();
         QVERIFY(w);
-        w->SSTab->setCurrentIndex(1);
+        clickTab(w->SSTab, 1);
         const QString pw = ProgramFolderFixture::SuperPassword;
-        QTest::keyClicks(w->opstxt, pw.chopped(1));
+        clickInto(w->opstxt);
+        typeIntoFocus(pw.chopped(1));
         QTest::qWait(frmSet::PasswordCheckDelayMs * 2);
         QVERIFY(!w->cmdCp->isEnabled());
-        QTest::keyClicks(w->opstxt, pw.right(1));
+        typeIntoFocus(pw.right(1));
         QTRY_VERIFY(w->cmdCp->isEnabled());
         QVERIFY(w->npstxt->isEnabled() && w->cpstxt->isEnabled());
-        QTest::keyClick(w->opstxt, Qt::Key_Backspace);
+        keyIntoFocus(Qt::Key_Backspace);
         QVERIFY(!w->cmdCp->isEnabled());   // locked at once, not after the pause
         QTest::qWait(frmSet::PasswordCheckDelayMs * 2);
         QVERIFY(!w->cmdCp->isEnabled());
@@ -264,7 +293,9 @@ private slots:
     {
         frmSet *w = openSettings();
         QVERIFY(w);
-        QTest::keyClicks(w->opstxt, ProgramFolderFixture::SuperPassword);
+        clickTab(w->SSTab, 1);
+        clickInto(w->opstxt);
+        typeIntoFocus(ProgramFolderFixture::SuperPassword);
         QVERIFY(!w->cmdCp->isEnabled());
         QTRY_VERIFY(w->cmdCp->isEnabled());
     }
@@ -273,15 +304,19 @@ private slots:
     {
         frmSet *w = openSettings();
         QVERIFY(w);
-        w->SSTab->setCurrentIndex(1);
-        QTest::keyClicks(w->opstxt, ProgramFolderFixture::SuperPassword);
+        clickTab(w->SSTab, 1);
+        clickInto(w->opstxt);
+        typeIntoFocus(ProgramFolderFixture::SuperPassword);
         QTRY_VERIFY(w->cmdCp->isEnabled());
 
+        // A confirmation that differs only in letter case is another password.
         DialogScript script;
         script.expectMessage("新密碼 和 確定密碼 不同\n請重新輸入新密碼 和 確定密碼")
             .withCaption("Vosk III").withIcon(Icon::Warning);
-        QTest::keyClicks(w->npstxt, "new-one");
-        QTest::keyClicks(w->cpstxt, "New-one");
+        clickInto(w->npstxt);
+        typeIntoFocus("new-one");
+        clickInto(w->cpstxt);
+        typeIntoFocus("New-one");
         QTest::mouseClick(w->cmdCp, Qt::LeftButton);
         QVERIFY(script.verify());
         QVERIFY(w->npstxt->text().isEmpty() && w->cpstxt->text().isEmpty());
@@ -290,8 +325,9 @@ private slots:
                 == LoginResult::SuperUser);
 
         script.expectMessage("密碼變更完成").withCaption("Vosk III").withIcon(Icon::Information);
-        QTest::keyClicks(w->npstxt, "new-one");
-        QTest::keyClicks(w->cpstxt, "new-one");
+        typeIntoFocus("new-one");   // the focus went back to the new password
+        clickInto(w->cpstxt);
+        typeIntoFocus("new-one");
         QTest::mouseClick(w->cmdCp, Qt::LeftButton);
         QVERIFY(script.verify());
 
@@ -308,7 +344,9 @@ private slots:
     {
         frmSet *w = openSettings();
         QVERIFY(w);
-        QTest::keyClicks(w->opstxt, ProgramFolderFixture::SuperPassword);
+        clickTab(w->SSTab, 1);
+        clickInto(w->opstxt);
+        typeIntoFocus(ProgramFolderFixture::SuperPassword);
         QTRY_VERIFY(w->cmdCp->isEnabled());
         DialogScript script;
         script.expectMessage("密碼變更完成");
@@ -335,8 +373,11 @@ private slots:
         const QStringList values = {"維斯克設計", "台北市信義路1號", "02-1234", "02-5678", "12345678", "a@b.tw"};
         const QList<QLineEdit *> boxes = {w->txtCo_name, w->txtCo_add, w->txtCo_tel,
                                           w->txtCo_fax, w->txtCo_no, w->txtCo_email};
-        for (int i = 0; i < 6; ++i)
-            typeText(boxes[i], values[i]);
+        clickTab(w->SSTab, 1);
+        for (int i = 0; i < 6; ++i) {
+            clickInto(boxes[i]);
+            typeIntoFocus(values[i]);
+        }
         DialogScript script;
         script.expectMessage("變更完成").withCaption("Vosk III").withIcon(Icon::Information);
         QTest::mouseClick(w->Command3, Qt::LeftButton);
@@ -358,7 +399,9 @@ private slots:
                                       "BEGIN SELECT RAISE(ABORT, 'firm locked'); END"));
         frmSet *w = openSettings();
         QVERIFY(w);
-        QTest::keyClicks(w->txtCo_name, "x");
+        clickTab(w->SSTab, 1);
+        clickInto(w->txtCo_name);
+        typeIntoFocus("x");
         DialogScript script;
         script.expectMessage("firm locked").containing().withIcon(Icon::Critical);
         QTest::mouseClick(w->Command3, Qt::LeftButton);
@@ -370,6 +413,7 @@ private slots:
         frmSet *w = openSettings();
         QVERIFY(w);
         const QString folder = fx->path() + "/other";
+        clickTab(w->SSTab, 1);
         DialogScript script;
         script.expectOpenFile(folder + '/' + Config::MainDbFile);
         QTest::mouseClick(w->cmdExp, Qt::LeftButton);
@@ -392,11 +436,10 @@ private slots:
         QVERIFY(QFile::copy(Shared.DbFolder + '/' + Config::MainDbFile, moved + '/' + Config::MainDbFile));
         frmSet *w = openSettings();
         QVERIFY(w);
-        for (QLineEdit *e : {w->txtMdbPath, w->txtPrpath, w->txtFlpath})
-            e->clear();
-        QTest::keyClicks(w->txtMdbPath, moved);
-        QTest::keyClicks(w->txtPrpath, fx->path() + "/tpl");
-        QTest::keyClicks(w->txtFlpath, fx->path() + "/docs");
+        clickTab(w->SSTab, 1);
+        retype(w->txtMdbPath, moved);
+        retype(w->txtPrpath, fx->path() + "/tpl");
+        retype(w->txtFlpath, fx->path() + "/docs");
         QTest::mouseClick(w->Command4, Qt::LeftButton);   // no message
         QStringList lines;
         QVERIFY(TextFile::readLines(fx->file("Mdbpath.ini"), &lines));
@@ -418,8 +461,9 @@ private slots:
         QVERIFY(TextFile::readLines(fx->file("Mdbpath.ini"), &before));
         const QString oldDb = Shared.MainDb.fileName();
         const QString oldFolder = Shared.DbFolder;
-        w->txtMdbPath->setText(fx->path() + "/nowhere");
-        w->txtPrpath->setText("x");
+        clickTab(w->SSTab, 1);
+        retype(w->txtMdbPath, fx->path() + "/nowhere");
+        retype(w->txtPrpath, "x");
         DialogScript script;
         script.expectMessage(QString()).withCaption("Vosk III").withIcon(Icon::Critical);
         QTest::mouseClick(w->Command4, Qt::LeftButton);
@@ -453,11 +497,14 @@ private slots:
         QFETCH(int, interval);
         frmSet *w = openSettings();
         QVERIFY(w);
-        w->SSTab->setCurrentIndex(1);
+        clickTab(w->SSTab, 1);
         if (w->ckAutosv->isChecked() != checked)
             QTest::mouseClick(w->ckAutosv, Qt::LeftButton);
-        w->txtAutosv->clear();
-        QTest::keyClicks(w->txtAutosv, typed);
+        clickInto(w->txtAutosv);
+        keyIntoFocus(Qt::Key_A, Qt::ControlModifier);
+        keyIntoFocus(Qt::Key_Backspace);
+        QVERIFY(w->txtAutosv->text().isEmpty());
+        typeIntoFocus(typed);
         QCOMPARE(w->txtAutosv->text(), line2);
         QTest::mouseClick(w->Command5, Qt::LeftButton);   // no message
         QStringList lines;
@@ -483,16 +530,14 @@ private slots:
         QFETCH(QString, shown);
         frmSet *w = openSettings();
         QVERIFY(w);
-        w->SSTab->setCurrentIndex(1);
-        w->txtAutosv->setText("55");
-        QTest::mouseClick(w->txtAutosv, Qt::LeftButton);
-        QCOMPARE(QApplication::focusWidget(), w->txtAutosv);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        clickTab(w->SSTab, 1);
+        retype(w->txtAutosv, "55");
+        keyIntoFocus(Qt::Key_End);
+        keyIntoFocus(Qt::Key_Left);
         QGuiApplication::clipboard()->setText(pasted);
         QTest::keySequence(QApplication::focusWidget(), QKeySequence::Paste);
         QCOMPARE(w->txtAutosv->text(), shown);
-        QTest::keyClicks(QApplication::focusWidget(), "9");
+        typeIntoFocus("9");
         QCOMPARE(w->txtAutosv->text(), QString(shown).insert(shown.size() - 1, '9'));
         QTest::mouseClick(w->Command5, Qt::LeftButton);
         QStringList lines;

@@ -369,6 +369,45 @@ private slots:
         QCOMPARE(table("SELECT t, w, sort, u, c, s FROM t2w"), (Rows{{"木作", "隔間", "2", "尺", "1800", "1.3"}}));
     }
 
+    // Tab moves on as Enter does, also out of a number cell (a refused character once),
+    // and Shift+Tab goes back one cell.
+    void tabWalksCells()
+    {
+        exec("DELETE FROM t2w");
+        frmEng *w = openEng();
+        QVERIFY(w);
+        w->Tab1->setCurrentIndex(1);
+        click(w->hfgW, 1, 0, Qt::RightButton);
+        w->mW->hide();
+        w->mAddW->trigger();
+        typeText(w->txtW, QStringLiteral("隔間"));
+        QTest::keyClick(w->txtW, Qt::Key_Tab);
+        QVERIFY(w->cbW->isVisible());
+        w->cbW->setCurrentIndex(w->cbW->findText(QStringLiteral("尺")));
+        QTest::keyClick(w->cbW->lineEdit(), Qt::Key_Tab);
+        QCOMPARE(w->EditCol, 2);
+        typeText(w->txtW, QStringLiteral("2"));
+        QTest::keyClick(w->txtW, Qt::Key_Tab);
+        typeText(w->txtW, QStringLiteral("9"));
+        QCOMPARE(w->hfgW->TextMatrix(1, 2), QStringLiteral("2"));
+        QCOMPARE(w->hfgW->TextMatrix(1, 3), QStringLiteral("9"));
+        QTest::keyClick(w->txtW, Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(w->EditCol, 2);
+        QCOMPARE(w->txtW->text(), QStringLiteral("2"));
+        QTest::keyClick(w->txtW, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::keyClick(w->cbW->lineEdit(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(w->EditCol, 0);
+        QTest::keyClick(w->txtW, Qt::Key_Backtab, Qt::ShiftModifier);   // the row's first cell
+        QCOMPARE(w->EditCol, 0);
+        QCOMPARE(w->EditRow, 1);
+        for (QWidget *editor : {static_cast<QWidget *>(w->txtW), static_cast<QWidget *>(w->cbW->lineEdit()),
+                                static_cast<QWidget *>(w->txtW), static_cast<QWidget *>(w->txtW)})
+            QTest::keyClick(editor, Qt::Key_Tab);
+        QCOMPARE(w->hfgW->Rows(), 3);   // end of the row when adding: a new row
+        QTest::mouseClick(w->cmWp, Qt::LeftButton);
+        QCOMPARE(table("SELECT t, w, u, c, s FROM t2w"), (Rows{{"木作", "隔間", "尺", "2", "9"}}));
+    }
+
     void deleteWorkItemTakesAddOns_data()
     {
         QTest::addColumn<bool>("apply");

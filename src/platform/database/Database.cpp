@@ -17,6 +17,8 @@ QString nextConnectionName()
 }
 
 // SQLite result codes the program maps to its own numbers.
+constexpr int SqliteBusy = 5;
+constexpr int SqliteLocked = 6;
 constexpr int SqliteConstraint = 19;
 constexpr int SqliteIoErr = 10;
 constexpr int SqliteFull = 13;
@@ -53,6 +55,8 @@ DbError toDbError(const QSqlError &error)
         e.number = DbErrors::DuplicateKey;
     else if (primary == SqliteIoErr || primary == SqliteFull)
         e.number = DbErrors::DiskError;
+    else if (primary == SqliteBusy || primary == SqliteLocked)
+        e.number = DbErrors::InUse;
     else if (ok && code != 0)
         e.number = code;
     else
@@ -157,7 +161,7 @@ Database Database::create(const QString &path, DbError *error)
         e.description = QStringLiteral("檔案 '%1' 已經存在。").arg(QDir::toNativeSeparators(path));
     } else {
         QFile f(path);
-        if (!f.open(QIODevice::WriteOnly)) {
+        if (!f.open(QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)) {
             e.number = DbErrors::DiskError;
             e.description = f.errorString();
         }

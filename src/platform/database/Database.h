@@ -2,7 +2,8 @@
 // The program's database layer: SQLite files through QtSql. Every statement binds its
 // values; no value is ever pasted into SQL text. Errors carry the numbers the program
 // reacts to (3022 duplicate key, 3024 file not found, 3043 disk error, 3044 folder not
-// found); any other error keeps the engine's code and text.
+// found, 3260 in use by another program); any other error keeps the engine's code and
+// text.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,8 @@ constexpr int FileNotFound = 3024;
 constexpr int DiskError = 3043;
 constexpr int FolderNotFound = 3044;
 constexpr int RecordDeleted = 3167;
+// Another program holds the database (a write of its own under way): a later try may work.
+constexpr int InUse = 3260;
 }
 
 // The rows of one query, read at once; fields by position (table-definition order
@@ -63,7 +66,8 @@ public:
     // a missing file gives 3024, a missing folder 3044. The password is a connection
     // setting kept for a server database; SQLite files rely on file permissions.
     static Database open(const QString &path, const QString &password, DbError *error);
-    // Creates a new, empty database file (installing the program folder).
+    // Creates a new, empty database file (installing the program folder), readable and
+    // writable by its owner only: the main database holds the password hashes.
     static Database create(const QString &path, DbError *error);
 
     bool isOpen() const { return bool(d_); }

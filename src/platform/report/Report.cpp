@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -544,23 +545,21 @@ static bool prepare(const QString &layoutFile, const QString &databaseFile, Repo
     return read(*layout, db, data, error);
 }
 
-bool toPdf(const QString &layoutFile, const QString &databaseFile, const QString &pdfFile,
-           QString *error)
+// Draws the report into a PDF file beside `pdfFile`, on pages laid out as given, and puts
+// the file in its place only when complete: the painter began and ended cleanly, and the
+// file ends with its end-of-file mark, which a full disk cuts off (the PDF painter still
+// ends cleanly then). On failure the file that was there stays as it was. A printer of its
+// own each time: the preview's printer, once its file failed, wrote nothing more.
+static bool writePdf(const ReportLayout &layout, const ReportData &data, const QPageLayout &pageLayout,
+                     const QString &pdfFile, QString *error)
 {
-    ReportLayout layout;
-    ReportData data;
-    if (!prepare(layoutFile, databaseFile, &layout, &data, error))
-        return false;
-    // Written beside the target and put in its place only when complete: the painter
-    // began and ended cleanly, and the file ends with its end-of-file mark, which a full
-    // disk cuts off.
     const QString partial = pdfFile + QStringLiteral(".part");
     bool rendered = false;
     {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(partial);
-        printer.setPageLayout(pageLayoutOf(layout));
+        printer.setPageLayout(pageLayout);
         rendered = render(layout, data, &printer);
     }
     QFile written(partial);
@@ -575,6 +574,16 @@ bool toPdf(const QString &layoutFile, const QString &databaseFile, const QString
         return false;
     }
     return true;
+}
+
+bool toPdf(const QString &layoutFile, const QString &databaseFile, const QString &pdfFile,
+           QString *error)
+{
+    ReportLayout layout;
+    ReportData data;
+    if (!prepare(layoutFile, databaseFile, &layout, &data, error))
+        return false;
+    return writePdf(layout, data, pageLayoutOf(layout), pdfFile, error);
 }
 
 QPrintPreviewDialog *preview(const QString &layoutFile, const QString &databaseFile,
@@ -592,11 +601,18 @@ QPrintPreviewDialog *preview(const QString &layoutFile, const QString &databaseF
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
                      [layout, data](QPrinter *pr) {
-                         if (!render(*layout, *data, pr))
-                             Dialogs::msgBox(pr->outputFileName().isEmpty()
-                                                 ? QStringLiteral("無法列印")
-                                                 : QStringLiteral("無法寫入 %1").arg(pr->outputFileName()),
+                         // The pages of the preview itself are drawn through a painter of
+                         // their own; a print to a file goes through the PDF painter.
+                         const bool toFile = pr->outputFormat() == QPrinter::PdfFormat
+                             && !pr->outputFileName().isEmpty() && pr->paintEngine()->type() == QPaintEngine::Pdf;
+                         QString error;
+                         if (toFile && !writePdf(*layout, *data, pr->pageLayout(), pr->outputFileName(), &error))
+                             Dialogs::msgBox(Dialogs::failureText(QStringLiteral("報表未能存成 PDF 檔，原有的檔案未變更。"),
+                                                                  0, error),
                                              Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+                         else if (!toFile && !render(*layout, *data, pr))
+                             Dialogs::msgBox(QStringLiteral("無法列印"), Dialogs::Buttons::Ok,
+                                             Dialogs::Icon::Critical);
                      });
     QObject::connect(dialog, &QObject::destroyed, [printer] { delete printer; });
     const QRect screen = dialog->screen()->availableGeometry();

@@ -153,6 +153,11 @@ void TreeView::mousePressEvent(QMouseEvent *event)
 
 void TreeView::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_Menu
+        || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+        emit menuKeyPressed(currentItem());
+        return;
+    }
     QTreeWidgetItem *before = currentItem();
     QTreeWidget::keyPressEvent(event);
     if (currentItem() && currentItem() != before)

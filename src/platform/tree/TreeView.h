@@ -41,6 +41,8 @@ signals:
     void nodeActivated(QTreeWidgetItem *item, Qt::MouseButton button);
     // The user pressed the tree (any button), before nodeActivated.
     void pressed(Qt::MouseButton button);
+    // The menu key or Shift+F10, with the current node.
+    void menuKeyPressed(QTreeWidgetItem *item);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -55,9 +55,26 @@ int nextColumnOnEnter(int col, bool noPriceRight, bool noCostRight)
     return (col == LineCol::Price || col == LineCol::Cost) ? col + 2 : col + 1;
 }
 
-bool numberKeyRefused(int key, const QString &keyText)
+int previousColumnOnTab(int col, bool noPriceRight, bool noCostRight)
 {
+    for (int c = LineCol::Item, n; (n = nextColumnOnEnter(c, noPriceRight, noCostRight)) > c; c = n)
+        if (n == col)
+            return c;
+    return -1;
+}
+
+static bool numberBoxKeeps(QChar c)
+{
+    return (c >= u'0' && c <= u'9') || c == u'.';
+}
+
+bool numberKeyRefused(int key, Qt::KeyboardModifiers modifiers, const QString &keyText)
+{
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
     switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
     case Qt::Key_Left:
@@ -75,8 +92,16 @@ bool numberKeyRefused(int key, const QString &keyText)
     if (keyText.size() != 1)
         return true;
     const QChar c = keyText.at(0);
-    return !((c >= u'0' && c <= u'9') || c == u'.' || c == u'\b' || c == u'\r'
-             || c == u'\n');
+    return !(numberBoxKeeps(c) || c == u'\b' || c == u'\r' || c == u'\n');
+}
+
+QString numberBoxText(const QString &text)
+{
+    QString kept;
+    for (const QChar c : text)
+        if (numberBoxKeeps(c))
+            kept += c;
+    return kept;
 }
 
 QString startCostEditor(GridRow &line)

@@ -7,6 +7,7 @@
 #include "quotation/editor/RowCommands.h"
 
 #include <QList>
+#include <Qt>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -29,11 +30,17 @@ CellEditor editorForColumn(int col);
 // Enter does nothing there (the remark editor).
 int nextColumnOnEnter(int col, bool noPriceRight, bool noCostRight);
 
+// The column Shift+Tab moves back to from the editor of `col`: the one whose Enter leads
+// to `col`; -1 at the row's first editor.
+int previousColumnOnTab(int col, bool noPriceRight, bool noCostRight);
+
 // The number box takes digits "0" to "9", ".", Backspace and Enter; every other
 // typed character is refused with a beep. `key` is the key's code and `keyText` its
-// text: the keys that move or delete (arrows, Home, End, Delete, Backspace) and keys
-// that type nothing are not the filter's business.
-bool numberKeyRefused(int key, const QString &keyText);
+// text: the keys that move or delete (arrows, Home, End, Delete, Backspace, Tab), keys
+// that type nothing and shortcuts (Ctrl+A, Ctrl+V...) are not the filter's business.
+bool numberKeyRefused(int key, Qt::KeyboardModifiers modifiers, const QString &keyText);
+// What the number box keeps of a pasted or dropped text: its digits and points.
+QString numberBoxText(const QString &text);
 
 // Opening the cost editor: an empty 成本 first takes the 單價 text and 成本複計 becomes
 // 數量 × 單價, unrounded. Returns the text the editor starts with.

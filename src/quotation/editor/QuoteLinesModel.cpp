@@ -77,16 +77,35 @@ void QuoteLinesModel::refresh()
     endResetModel();
 }
 
-void QuoteLinesModel::cellChanged(int row, int col)
+bool QuoteLinesModel::setCell(int row, int col, const QString &text)
 {
-    if (col == LineCol::Amount || col == LineCol::CostTotal) {
-        if (sums_.rowCount() == doc_->hfgQ.size())
-            sums_.rowChanged(row - 1, doc_->hfgQ[row - 1]);
-        else
-            sums_.rebuild(doc_->hfgQ);   // rows came or went without a refresh
-    }
-    const QModelIndex i = index(row - 1, col);
-    emit dataChanged(i, i);
+    if (row < 1 || row > int(doc_->hfgQ.size()) || doc_->GTxM(row, col) == text)
+        return false;
+    doc_->SetCellText(row, col, text);
+    rowChanged(row);
+    return true;
+}
+
+void QuoteLinesModel::recalcRow(int row, int col, const CalcModes &modes)
+{
+    changeRow(row, [&](GridRow &line) { RecalcAfterEdit(line, col, modes); });
+}
+
+void QuoteLinesModel::changeRow(int row, const std::function<void(GridRow &)> &change)
+{
+    if (row < 1 || row > int(doc_->hfgQ.size()))
+        return;
+    change(doc_->hfgQ[row - 1]);
+    rowChanged(row);
+}
+
+void QuoteLinesModel::rowChanged(int row)
+{
+    if (sums_.rowCount() == doc_->hfgQ.size())
+        sums_.rowChanged(row - 1, doc_->hfgQ[row - 1]);
+    else
+        sums_.rebuild(doc_->hfgQ);   // rows came or went without a refresh
+    emit dataChanged(index(row - 1, 0), index(row - 1, LineCol::Count - 1));
 }
 
 void QuoteLinesModel::setHeaders(const QStringList &headers)

@@ -2,11 +2,13 @@
 // The table model behind the grid hfgQ: the view's data rows of the document model,
 // with the header texts and the per-column cell styles. A whole view is replaced with
 // one reset, so 10,000 lines appear at once. It also keeps the view's totals (ViewSums):
-// every change of the rows passes through it on its way to the screen.
+// an edit of the view goes through it (set a cell, recompute the line), so the grid and
+// the kept totals follow every change.
 #include "quotation/editor/Pricing.h"
 #include "quotation/editor/QuoteModel.h"
 
 #include <QAbstractTableModel>
+#include <functional>
 
 class QuoteLinesModel : public QAbstractTableModel {
     Q_OBJECT
@@ -20,13 +22,20 @@ public:
 
     // The view's rows were replaced or resized; the totals are summed anew.
     void refresh();
-    // One cell of data row `row` (from 1) changed.
-    void cellChanged(int row, int col);
+    // An editor's text for one cell of data row `row` (from 1). False when the row is
+    // none or the cell held that text already.
+    bool setCell(int row, int col, const QString &text);
+    // Recomputes data row `row` after an edit of column `col`, under the calculation modes.
+    void recalcRow(int row, int col, const CalcModes &modes);
+    // Any other change of one data row (a pick, the cost editor's start).
+    void changeRow(int row, const std::function<void(GridRow &)> &change);
     void setHeaders(const QStringList &headers);
     // The amount and cost totals of the rows as last refreshed and changed.
     const ViewSums &sums() const { return sums_; }
 
 private:
+    void rowChanged(int row);
+
     QuoteModel *doc_;
     QStringList headers_;
     ViewSums sums_;

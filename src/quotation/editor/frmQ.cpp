@@ -230,6 +230,12 @@ void frmQ::buildControls()
 
     connect(tv, &TreeView::pressed, this, [this](Qt::MouseButton) { HideCellEditors(); });
     connect(tv, &TreeView::nodeActivated, this, &frmQ::treeActivated);
+    // The menu key and Shift+F10 open the tree's menu on its current node, as a right press.
+    connect(tv, &TreeView::menuKeyPressed, this, [this](QTreeWidgetItem *item) {
+        treeActivated(item, Qt::NoButton);
+        if (item && selectedNode())
+            popUpTreeMenu(tv->viewport()->mapToGlobal(tv->visualItemRect(item).center()));
+    });
     connect(hfgQ, &QTableView::doubleClicked, this, &frmQ::gridDoubleClicked);
     connect(cbK, &QComboBox::currentTextChanged, this, [this] { LoadAreaList(); });
     // The date is taken when the calendar closes (DTP CloseUp), not at each step of
@@ -597,7 +603,7 @@ void frmQ::setShownPath(const QString &path)
     if (lbPath->text() == path)
         return;
     lbPath->setText(path);
-    LoadItemList();
+    itemListFilled_ = false;   // read again when the list opens
 }
 
 void frmQ::RefreshGrid()
@@ -752,10 +758,10 @@ void frmQ::treeActivated(QTreeWidgetItem *item, Qt::MouseButton button)
             ShowNode(node);
     }
     if (button == Qt::RightButton && selectedNode())
-        popUpTreeMenu();
+        popUpTreeMenu(QCursor::pos());
 }
 
-void frmQ::popUpTreeMenu()
+void frmQ::popUpTreeMenu(const QPoint &globalPos)
 {
     const QuoteNode *s = selectedNode();
     const TreeMenuState m = TreeMenuEnabling(s->depth(), doc.KindsOnly, doc.tree.rootAlone(),
@@ -769,7 +775,7 @@ void frmQ::popUpTreeMenu()
     mCal->setEnabled(m.mCal);
     mCalT->setEnabled(m.mCal);
     mCalA->setEnabled(m.mCalA);
-    mTV->popup(QCursor::pos());
+    mTV->popup(globalPos);
 }
 
 void frmQ::fillPicker(bool addMode, bool kinds)
@@ -944,11 +950,25 @@ bool frmQ::eventFilter(QObject *watched, QEvent *event)
         }
         QTimer::singleShot(0, this, [this] { mADakO->setEnabled(!lstAK->selectedItems().isEmpty()); });
     }
-    if (watched == lstAK && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-        lstAK->hide();
-        return true;
+    if (watched == lstAK && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Escape) {
+            lstAK->hide();
+            return true;
+        }
+        // Enter confirms the picked names as 確定 does.
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !lstAK->selectedItems().isEmpty()) {
+            if (PickInsert)
+                InsertPickedNodes();
+            else
+                AddPickedNodes();
+            return true;
+        }
     }
+    // The picker closing with the focus hands it to the tree, not to the next box in
+    // the window (the header's).
+    if (watched == lstAK && event->type() == QEvent::Hide && lstAK->isHidden() && lstAK->hasFocus())
+        tv->setFocus();
     // DTP CloseUp. The calendar puts back the date it opened with, when nothing was
     // chosen, as it hides; the date stands once the hide is done (HideToParent).
     if (watched == dtpCalendar_ && event->type() == QEvent::HideToParent)

@@ -19,12 +19,14 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QKeyEvent;
 class QMouseEvent;
 class QProgressBar;
 class QPushButton;
 class QTableView;
 class QTimer;
 class QTreeWidgetItem;
+class QValidator;
 class QuoteLinesModel;
 class frmCal;
 class frmPe;
@@ -190,7 +192,7 @@ private:
     QuoteNode *selectedNode() const;
 
     void treeActivated(QTreeWidgetItem *item, Qt::MouseButton button);
-    void popUpTreeMenu();
+    void popUpTreeMenu(const QPoint &globalPos);
     void fillPicker(bool addMode, bool kinds);
     void AddPickedNodes();
     void InsertPickedNodes();
@@ -226,10 +228,14 @@ private:
     // line editing (frmQ_editing.cpp)
     void buildEditing();
     bool editingEvent(QObject *watched, QEvent *event);
-    bool gridPress(QMouseEvent *event, int row, int col);   // true: the press is taken
+    // A press on a cell (row 0: the header); Enter on the grid presses its current cell.
+    bool gridPress(Qt::MouseButton button, const QPoint &globalPos, int row, int col);   // true: taken
+    bool gridKey(QKeyEvent *event);
+    bool listKey(QListWidget *list, QKeyEvent *event);
     void setEditedCell(int col, const QString &text);
     void afterNumberEdit();
-    void editorEnter();
+    void moveEditorTo(int col);   // on the same row; -1 stays
+    void areaPicked(const QString &area);
     void showItemList(QListWidget *list);
     void itemPicked(const QString &item);
     void detailPicked();
@@ -239,4 +245,6 @@ private:
     // The cell the open editor writes into, whatever cell is current later.
     int editorRow_ = 0;
     int editorCol_ = 0;
+    QValidator *numberBoxValidator_ = nullptr;
+    bool itemListFilled_ = false;   // Ls holds the items of the shown path
 };

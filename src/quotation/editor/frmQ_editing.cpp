@@ -29,15 +29,43 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
+#include <QValidator>
+
+namespace {
+
+// Pasted, dropped or composed text keeps only what the number box accepts; a typed key
+// that it refuses never gets this far.
+class NumberBoxValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override
+    {
+        const QString kept = numberBoxText(input);
+        if (kept != input) {
+            QApplication::beep();
+            pos = int(numberBoxText(input.left(pos)).size());
+            input = kept;
+        }
+        return Acceptable;
+    }
+};
+
+} // namespace
 
 void frmQ::buildEditing()
 {
     txt->setContextMenuPolicy(Qt::NoContextMenu);   // the number box takes typed keys only
+    numberBoxValidator_ = new NumberBoxValidator(txt);
+    txt->setValidator(numberBoxValidator_);
     // An editable combo box has the focus and hands keys to its line edit by a direct
     // call, so the keys are taken from the combo boxes themselves.
-    for (QWidget *w : std::initializer_list<QWidget *>{T, txt, cbD, cbU, cbS,
+    for (QWidget *w : std::initializer_list<QWidget *>{T, txt, cbD, cbU, cbS, cbPs, Ls, LsA, hfgQ,
                                                         hfgQ->horizontalHeader()->viewport()})
         w->installEventFilter(this);
+    // The drop buttons leave the focus where it is: in the cell editor, or in the list
+    // they open.
+    c->setFocusPolicy(Qt::NoFocus);
+    ca->setFocusPolicy(Qt::NoFocus);
     // Every keystroke goes into the cell as typed: no completion from the lists.
     for (QComboBox *cb : {cbD, cbU, cbS, cbPs})
         cb->setCompleter(nullptr);
@@ -68,10 +96,7 @@ void frmQ::buildEditing()
     connect(c, &QPushButton::clicked, this, [this] { showItemList(Ls); });
     connect(ca, &QPushButton::clicked, this, [this] { showItemList(LsA); });
     connect(Ls, &QListWidget::itemClicked, this, [this](QListWidgetItem *it) { itemPicked(it->text()); });
-    connect(LsA, &QListWidget::itemClicked, this, [this](QListWidgetItem *it) {
-        T->setText(it->text());
-        LsA->hide();
-    });
+    connect(LsA, &QListWidget::itemClicked, this, [this](QListWidgetItem *it) { areaPicked(it->text()); });
 
     connect(hfgQ->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (Rows.EditCol != LineCol::Remark)
@@ -110,10 +135,11 @@ bool frmQ::editingEvent(QObject *watched, QEvent *event)
     if ((watched == hfgQ->viewport() || watched == header) && type == QEvent::MouseButtonPress) {
         auto *me = static_cast<QMouseEvent *>(event);
         const QPoint p = me->position().toPoint();
+        const QPoint at = me->globalPosition().toPoint();
         if (watched == header)
-            return gridPress(me, 0, hfgQ->horizontalHeader()->logicalIndexAt(p));
+            return gridPress(me->button(), at, 0, hfgQ->horizontalHeader()->logicalIndexAt(p));
         const QModelIndex index = hfgQ->indexAt(p);
-        return !index.isValid() || gridPress(me, index.row() + 1, index.column());
+        return !index.isValid() || gridPress(me->button(), at, index.row() + 1, index.column());
     }
     if ((watched == hfgQ->viewport() || watched == header) && type == QEvent::MouseButtonRelease) {
         auto *me = static_cast<QMouseEvent *>(event);
@@ -132,25 +158,110 @@ bool frmQ::editingEvent(QObject *watched, QEvent *event)
                              ? doc.GTxM(index.row() + 1, LineCol::Path) : QString());
         return false;
     }
+    const bool editorOrList = watched == T || watched == txt || watched == cbD || watched == cbU
+        || watched == cbS || watched == cbPs || watched == Ls || watched == LsA;
+    // An editor or list closing with the focus hands it to the grid, not to the next box
+    // in the window (the header's): keys meant for the grid stay in the grid.
+    if (editorOrList && type == QEvent::Hide) {
+        auto *w = static_cast<QWidget *>(watched);
+        const QWidget *focus = focusWidget();
+        if (w->isHidden() && focus && (focus == w || w->isAncestorOf(focus)))
+            hfgQ->setFocus();
+        return false;
+    }
     if (type != QEvent::KeyPress)
         return false;
     auto *ke = static_cast<QKeyEvent *>(event);
-    const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
-    if (watched == txt && numberKeyRefused(ke->key(), ke->text())) {
+    if (watched == Ls || watched == LsA)
+        return listKey(static_cast<QListWidget *>(watched), ke);
+    if (watched == hfgQ)
+        return gridKey(ke);
+    if (!editorOrList)
+        return false;
+    const int key = ke->key();
+    const bool shortcut = ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    // Tab and Shift+Tab move along the row as Enter does, or back; they never take the
+    // focus out of the grid.
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !shortcut) {
+        const bool back = key == Qt::Key_Backtab || (ke->modifiers() & Qt::ShiftModifier);
+        moveEditorTo(back ? previousColumnOnTab(editorCol_, NoPriceRight, NoCostRight)
+                          : nextColumnOnEnter(editorCol_, NoPriceRight, NoCostRight));
+        return true;
+    }
+    if (watched == txt && numberKeyRefused(key, ke->modifiers(), ke->text())) {
         QApplication::beep();
         return true;
     }
-    if (enter && (watched == T || watched == txt || watched == cbD || watched == cbU
-                  || watched == cbS)) {
-        editorEnter();
+    if (watched == T && (key == Qt::Key_F4 || (key == Qt::Key_Down && (ke->modifiers() & Qt::AltModifier)))) {
+        showItemList(Ls);
+        return true;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && watched != cbPs) {
+        moveEditorTo(nextColumnOnEnter(editorCol_, NoPriceRight, NoCostRight));
         return true;
     }
     return false;
 }
 
-bool frmQ::gridPress(QMouseEvent *event, int row, int col)
+// Keys in the open item or area list: Up and Down move, Enter picks as a click does, Esc
+// (and Tab) close the list; the focus goes back to the cell editor.
+bool frmQ::listKey(QListWidget *list, QKeyEvent *ke)
 {
-    const PressOutcome out = ::gridPress(Rows, doc.hfgQ, event->button(), row, col,
+    switch (ke->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (QListWidgetItem *it = list->currentItem()) {
+            if (list == Ls)
+                itemPicked(it->text());
+            else
+                areaPicked(it->text());
+        }
+        return true;
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        T->setFocus();
+        list->hide();
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Keys in the grid itself (after a pick, or after a click on a cell): Enter or F2 opens
+// the editor of the current cell as a left press does; Tab and Shift+Tab move along the
+// row and stay in the grid.
+bool frmQ::gridKey(QKeyEvent *ke)
+{
+    const QModelIndex current = hfgQ->currentIndex();
+    switch (ke->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F2:
+        if (current.isValid())
+            gridPress(Qt::LeftButton, QPoint(), current.row() + 1, current.column());
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        if (!current.isValid())
+            return true;
+        const int step = ke->key() == Qt::Key_Backtab || (ke->modifiers() & Qt::ShiftModifier) ? -1 : 1;
+        for (int col = current.column() + step; col >= 0 && col < LineCol::Count; col += step) {
+            if (!hfgQ->isColumnHidden(col)) {
+                hfgQ->setCurrentIndex(current.siblingAtColumn(col));
+                break;
+            }
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool frmQ::gridPress(Qt::MouseButton button, const QPoint &globalPos, int row, int col)
+{
+    const PressOutcome out = ::gridPress(Rows, doc.hfgQ, button, row, col,
                                          doc.tree.rootAlone(), doc.SelectedIsLeaf);
     switch (out.action) {
     case PressAction::RefuseRootAlone:
@@ -184,7 +295,7 @@ bool frmQ::gridPress(QMouseEvent *event, int row, int col)
         mPstQ->setEnabled(m.paste);
         mUndo->setEnabled(m.undo);
         mAdd2W->setEnabled(m.addToVocabulary);
-        mQ->popup(event->globalPosition().toPoint());
+        mQ->popup(globalPos);
         return true;
     }
     case PressAction::KeepEditors:
@@ -200,22 +311,15 @@ bool frmQ::gridPress(QMouseEvent *event, int row, int col)
 void frmQ::setEditedCell(int col, const QString &text)
 {
     // An editor writes only into the cell it was opened on, and only while it is open.
-    if (col != editorCol_ || editorRow_ < 1 || editorRow_ > int(doc.hfgQ.size()))
-        return;
-    if (doc.GTxM(editorRow_, col) == text)
-        return;
-    doc.SetCellText(editorRow_, col, text);
-    lines->cellChanged(editorRow_, col);
+    if (col == editorCol_)
+        lines->setCell(editorRow_, col, text);
 }
 
 void frmQ::afterNumberEdit()
 {
     if (EditorLoading || editorRow_ < 1 || editorRow_ > int(doc.hfgQ.size()))
         return;
-    GridRow &line = doc.hfgQ[editorRow_ - 1];
-    RecalcAfterEdit(line, editorCol_, CurrentCalcModes());
-    for (int col = LineCol::Price; col <= LineCol::Ratio; ++col)
-        lines->cellChanged(editorRow_, col);
+    lines->recalcRow(editorRow_, editorCol_, CurrentCalcModes());
     UpdateViewTotals();
 }
 
@@ -287,12 +391,13 @@ void frmQ::OpenCellEditor()
         txt->setFont(hfgQ->font());
         txt->setGeometry(cell.x(), cell.y(), cell.width(), cell.height());
         QString start = text;
-        if (col == LineCol::Cost) {
-            start = startCostEditor(doc.hfgQ[row - 1]);
-            lines->cellChanged(row, LineCol::Cost);
-            lines->cellChanged(row, LineCol::CostTotal);
-        }
+        if (col == LineCol::Cost)
+            lines->changeRow(row, [&](GridRow &line) { start = startCostEditor(line); });
+        // The cell's own text is shown as it stands; the box filters what is typed or
+        // pasted into it.
+        txt->setValidator(nullptr);
         txt->setText(start);
+        txt->setValidator(numberBoxValidator_);
         txt->show();
         txt->raise();
         focus = txt;
@@ -309,9 +414,8 @@ void frmQ::OpenCellEditor()
     EditorLoading = false;
 }
 
-void frmQ::editorEnter()
+void frmQ::moveEditorTo(int next)
 {
-    const int next = nextColumnOnEnter(editorCol_, NoPriceRight, NoCostRight);
     if (next < 0)
         return;
     Rows.EditCol = next;
@@ -324,6 +428,7 @@ void frmQ::LoadItemList()
 {
     Ls->clear();
     Ls->addItems(loadItemList(Shared.MainDb, lbPath->text()));
+    itemListFilled_ = true;
 }
 
 void frmQ::LoadDetailList()
@@ -339,6 +444,10 @@ void frmQ::LoadDetailList()
 void frmQ::showItemList(QListWidget *list)
 {
     (list == Ls ? LsA : Ls)->hide();
+    // The item list is read when it opens, not at every change of the shown path: a
+    // kind may hold tens of thousands of items.
+    if (list == Ls && !itemListFilled_)
+        LoadItemList();
     if (list == Ls && Ls->count() == 0)
         return;
     const int height = twips(4000);
@@ -349,6 +458,18 @@ void frmQ::showItemList(QListWidget *list)
     list->setGeometry(T->x(), top, c->width() + T->width(), height);
     list->show();
     list->raise();
+    // The keys go to the list, its current entry the line's own item when it is there.
+    const QString own = list == Ls ? doc.GTxM(editorRow_, LineCol::VocabItem) : T->text();
+    const QList<QListWidgetItem *> found = list->findItems(own, Qt::MatchExactly);
+    list->setCurrentItem(own.isEmpty() || found.isEmpty() ? list->item(0) : found.first());
+    list->setFocus();
+}
+
+void frmQ::areaPicked(const QString &area)
+{
+    T->setFocus();
+    T->setText(area);
+    LsA->hide();
 }
 
 void frmQ::itemPicked(const QString &item)
@@ -359,16 +480,12 @@ void frmQ::itemPicked(const QString &item)
         const QSignalBlocker block(T);   // the pick has written 品名 already
         T->setText(r.itemText);
     }
-    if (!r.filled) {
-        lines->cellChanged(editorRow_, LineCol::Item);
-        return;   // the list stays open
-    }
-    Ls->hide();
-    T->hide();
-    c->hide();
-    HideCellEditors();
     RefreshGrid();
+    if (!r.filled)
+        return;   // the list stays open
+    HideCellEditors();   // the list, 品名 and its buttons; the focus stays in the grid
     SetupGridColumns(true);
+    hfgQ->setCurrentIndex(lines->index(r.row - 1, LineCol::Item));
     UpdateViewTotals();
 }
 
@@ -376,9 +493,7 @@ void frmQ::detailPicked()
 {
     if (editorRow_ < 1 || editorRow_ > int(doc.hfgQ.size()))
         return;
-    pickDetail(doc.hfgQ[editorRow_ - 1], cbD->currentText(), Shared.MainDb);
-    for (int col = LineCol::Spec; col <= LineCol::Ratio; ++col)
-        lines->cellChanged(editorRow_, col);
+    lines->changeRow(editorRow_, [this](GridRow &line) { pickDetail(line, cbD->currentText(), Shared.MainDb); });
     UpdateViewTotals();
 }
 

@@ -83,36 +83,72 @@ private slots:
              col = nextColumnOnEnter(col, noPrice, noCost))
             visited.append(QString::number(col));
         QCOMPARE(visited.join(','), order);
+        // Shift+Tab walks the same order backwards, and stops at 品名.
+        QStringList back{visited.last()};
+        for (int col = visited.last().toInt(); back.size() < 20;) {
+            col = previousColumnOnTab(col, noPrice, noCost);
+            if (col == -1)
+                break;
+            back.prepend(QString::number(col));
+        }
+        QCOMPARE(back.join(','), order);
     }
 
     void numberKeys_data()
     {
         QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("0") << int(Qt::Key_0) << "0" << false;
-        QTest::newRow("9") << int(Qt::Key_9) << "9" << false;
-        QTest::newRow("point") << int(Qt::Key_Period) << "." << false;
-        QTest::newRow("Enter") << int(Qt::Key_Return) << "\r" << false;
-        QTest::newRow("minus") << int(Qt::Key_Minus) << "-" << true;
-        QTest::newRow("comma") << int(Qt::Key_Comma) << "," << true;
-        QTest::newRow("letter") << int(Qt::Key_E) << "e" << true;
-        QTest::newRow("blank") << int(Qt::Key_Space) << " " << true;
-        QTest::newRow("full-width digit") << int(Qt::Key_unknown) << QStringLiteral("５") << true;
-        QTest::newRow("Ctrl+V") << int(Qt::Key_V) << "\x16" << true;
+        const int none = Qt::NoModifier, ctrl = Qt::ControlModifier;
+        QTest::newRow("0") << int(Qt::Key_0) << none << "0" << false;
+        QTest::newRow("9") << int(Qt::Key_9) << none << "9" << false;
+        QTest::newRow("point") << int(Qt::Key_Period) << none << "." << false;
+        QTest::newRow("Enter") << int(Qt::Key_Return) << none << "\r" << false;
+        QTest::newRow("minus") << int(Qt::Key_Minus) << none << "-" << true;
+        QTest::newRow("comma") << int(Qt::Key_Comma) << none << "," << true;
+        QTest::newRow("letter") << int(Qt::Key_E) << none << "e" << true;
+        QTest::newRow("blank") << int(Qt::Key_Space) << none << " " << true;
+        QTest::newRow("full-width digit") << int(Qt::Key_unknown) << none << QStringLiteral("５") << true;
+        QTest::newRow("shifted %") << int(Qt::Key_Percent) << int(Qt::ShiftModifier) << "%" << true;
+        // Shortcuts are the box's own: select all, copy, cut, paste (filtered), undo.
+        QTest::newRow("Ctrl+A") << int(Qt::Key_A) << ctrl << "\x01" << false;
+        QTest::newRow("Ctrl+C") << int(Qt::Key_C) << ctrl << "\x03" << false;
+        QTest::newRow("Ctrl+X") << int(Qt::Key_X) << ctrl << "\x18" << false;
+        QTest::newRow("Ctrl+V") << int(Qt::Key_V) << ctrl << "\x16" << false;
+        QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << ctrl << "\x1a" << false;
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << none << "\t" << false;
         // The keys that move or delete pass, whatever text the platform gives them.
-        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << "\b" << false;
-        QTest::newRow("Delete") << int(Qt::Key_Delete) << "\x7f" << false;
-        QTest::newRow("Left") << int(Qt::Key_Left) << "" << false;
-        QTest::newRow("Home") << int(Qt::Key_Home) << "" << false;
-        QTest::newRow("End") << int(Qt::Key_End) << "" << false;
+        QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none << "\b" << false;
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << none << "\x7f" << false;
+        QTest::newRow("Left") << int(Qt::Key_Left) << none << "" << false;
+        QTest::newRow("Home") << int(Qt::Key_Home) << none << "" << false;
+        QTest::newRow("End") << int(Qt::Key_End) << none << "" << false;
     }
     void numberKeys()
     {
         QFETCH(int, key);
+        QFETCH(int, modifiers);
         QFETCH(QString, text);
         QFETCH(bool, refused);
-        QCOMPARE(numberKeyRefused(key, text), refused);
+        QCOMPARE(numberKeyRefused(key, Qt::KeyboardModifiers(modifiers), text), refused);
+    }
+
+    void numberBoxKeepsDigitsAndPoints_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("name after a digit") << QStringLiteral("1王大明") << "1";
+        QTest::newRow("grouped, signed") << "-1,250.5" << "1250.5";
+        QTest::newRow("blanks and line end") << " 3 0\r\n" << "30";
+        QTest::newRow("full-width digits") << QStringLiteral("１２") << "";
+        QTest::newRow("two points stay") << "1.2.3" << "1.2.3";
+    }
+    void numberBoxKeepsDigitsAndPoints()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        QCOMPARE(numberBoxText(pasted), kept);
     }
 
     void costEditor_data()

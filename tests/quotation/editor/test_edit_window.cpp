@@ -7,6 +7,7 @@
 
 #include "platform/tree/TreeView.h"
 #include "quotation/editor/CustomerPick.h"
+#include "quotation/editor/Pricing.h"
 #include "quotation/editor/QuoteFormats.h"
 #include "quotation/editor/frmQ.h"
 #include "shell/SharedState.h"
@@ -15,6 +16,8 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QCalendarWidget>
+#include <QClipboard>
+#include <QMimeData>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -373,6 +376,184 @@ private slots:
         key(Qt::Key_Left);
         type("-x5");
         QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QStringLiteral("52"));
+    }
+
+    // The item list from the keyboard: the focus goes into it, Down moves, Enter picks as
+    // a click does, Esc closes it; after a pick the keys stay in the grid, and no key
+    // reaches the header's customer name.
+    void itemListByKeys()
+    {
+        open();
+        startLine();
+        QTest::mouseClick(w->c, Qt::LeftButton);
+        QVERIFY(w->Ls->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w->Ls);
+        key(Qt::Key_Escape);   // closed: back in 品名
+        QVERIFY(!w->Ls->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w->T);
+        key(Qt::Key_F4);       // opened again from 品名
+        QCOMPARE(QApplication::focusWidget(), w->Ls);
+        QCOMPARE(w->Ls->currentItem()->text(), QStringLiteral("木地板"));
+        key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        QCOMPARE(line(1), QStringLiteral("天花板||尺|1|120|120|80|80|1.5"));
+        QVERIFY(!w->Ls->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w->hfgQ);
+        // Keys in the grid stay in the grid.
+        for (Qt::Key k : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Tab,
+                          Qt::Key_Right, Qt::Key_Left})
+            key(k);
+        type("x");
+        QCOMPARE(QApplication::focusWidget(), w->hfgQ);
+        QCOMPARE(w->txtCn->text(), QStringLiteral("新客戶"));
+        // Enter opens the editor of the grid's current cell.
+        w->hfgQ->setCurrentIndex(w->hfgQ->model()->index(0, LineCol::Qty));
+        key(Qt::Key_Return);
+        QCOMPARE(focusedCell(), QPoint(LineCol::Qty, 1));
+        type("4");
+        QCOMPARE(w->doc.GTxM(1, LineCol::Amount), QStringLiteral("480"));
+
+        // The area list of a kinds-only document in the same way.
+        w->doc.KindsOnly = true;
+        press(2, LineCol::Item);
+        QTest::mouseClick(w->ca, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), w->LsA);
+        key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        QVERIFY(!w->LsA->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w->T);
+        QCOMPARE(w->doc.GTxM(2, LineCol::Item), QStringLiteral("臥室"));
+        QCOMPARE(w->txtCn->text(), QStringLiteral("新客戶"));
+    }
+
+    // Tab moves along the row as Enter does and Shift+Tab back, from every editor; 2, Tab,
+    // 9 in 數量 stores 2 and 9 in 單價.
+    void tabMovesAlongTheRow_data()
+    {
+        QTest::addColumn<int>("rights");
+        QTest::addColumn<QString>("visited");
+        QTest::newRow("prices and costs") << 0x0FFF << "2,3,4,5,6,8,10,11";
+        QTest::newRow("neither") << (0x0FFF & ~3) << "2,3,4,5,11";
+    }
+    void tabMovesAlongTheRow()
+    {
+        QFETCH(int, rights);
+        QFETCH(QString, visited);
+        open(qint16(rights));
+        startLine();
+        QStringList forward{QString::number(focusedCell().x())};
+        for (int step = 0; step < 10; ++step) {
+            if (focusedCell().x() == LineCol::Qty)
+                type("2");
+            key(Qt::Key_Tab);
+            const QString at = QString::number(focusedCell().x());
+            if (at == forward.last())
+                break;   // the row's end: Tab stays
+            forward << at;
+            if (forward.size() == 5)
+                type("9");   // the cell after 數量
+        }
+        QCOMPARE(forward.join(','), visited);
+        QCOMPARE(focusedCell().y(), 1);
+        QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QStringLiteral("2"));
+        QCOMPARE(w->doc.GTxM(1, visited.split(',').at(4).toInt()), QStringLiteral("9"));
+        QStringList back{QString::number(focusedCell().x())};
+        for (int step = 0; step < 10; ++step) {
+            key(Qt::Key_Backtab, Qt::ShiftModifier);
+            const QString at = QString::number(focusedCell().x());
+            if (at == back.first())
+                break;   // 品名: Shift+Tab stays
+            back.prepend(at);
+        }
+        QCOMPARE(back.join(','), visited);
+        QCOMPARE(w->txtCn->text(), QStringLiteral("新客戶"));
+    }
+
+    // Pasted and dropped text keeps only what the number box takes; the editing
+    // shortcuts work.
+    void pasteIntoTheNumberBox()
+    {
+        open();
+        startLine();
+        press(1, LineCol::Qty);
+        QApplication::clipboard()->setText(QStringLiteral("1王大明"));
+        key(Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QStringLiteral("1"));
+        QApplication::clipboard()->setText(QStringLiteral("2,5"));
+        key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QStringLiteral("125"));
+        key(Qt::Key_A, Qt::ControlModifier);
+        key(Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("125"));
+        key(Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QString());
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QStringLiteral("125"));
+        // Dropped text, at the end of the box.
+        auto *mime = new QMimeData;
+        mime->setText(QStringLiteral("3元"));
+        const QPoint end(w->txt->width() - 2, w->txt->height() / 2);
+        QDragEnterEvent enter(end, Qt::CopyAction, mime, Qt::LeftButton, {});
+        QApplication::sendEvent(w->txt, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(end, Qt::CopyAction, mime, Qt::LeftButton, {});
+        QApplication::sendEvent(w->txt, &drop);
+        QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QStringLiteral("1253"));
+        delete mime;
+        // A cell's own text is shown as it stands when the editor opens.
+        w->doc.SetCellText(1, LineCol::Price, QStringLiteral("1,000"));
+        press(1, LineCol::Price);
+        QCOMPARE(w->txt->text(), QStringLiteral("1,000"));
+        QCOMPARE(w->doc.GTxM(1, LineCol::Price), QStringLiteral("1,000"));
+    }
+
+    // The totals above the grid, kept as the lines are typed, equal a fresh sum.
+    void typedTotalsEqualAFreshSum()
+    {
+        open();
+        startLine();
+        const QStringList typed{"3", "1500", "1200", "1.25", "12.5", "7", "33.33", "0"};
+        for (int row = 1; row <= 4; ++row) {
+            press(row, LineCol::Qty);
+            for (int i = 0; i < 4; ++i) {
+                type(typed[(row + i) % typed.size()]);
+                if (i == 2)
+                    key(Qt::Key_Backspace);
+                key(Qt::Key_Tab);
+            }
+            const ViewTotals fresh = UpdateViewTotals(w->doc.hfgQ, {});
+            QCOMPARE((QStringList{w->lbSumT->text(), w->lbCsumT->text(), w->lbProT->text(), w->lbScT->text()}),
+                     (QStringList{fresh.sum, fresh.cost, fresh.profit, fresh.ratio}));
+        }
+        QVERIFY(w->lbSumT->text() != QStringLiteral("0"));
+    }
+
+    // Enter in the area and kind picker confirms as 確定 does; the tree's menu opens from
+    // the keyboard.
+    void pickerAndTreeMenuByKeys()
+    {
+        open();
+        treePress("Ｑ", Qt::RightButton);
+        w->mTV->hide();
+        w->mAddA->trigger();
+        QCOMPARE(QApplication::focusWidget(), w->lstAK);
+        key(Qt::Key_Down);   // past "???..." to 客廳
+        key(Qt::Key_Return);
+        QVERIFY(w->tv->node(P("Ｑ.客廳")));
+        QVERIFY(!w->lstAK->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w->tv);
+        QCOMPARE(w->txtCn->text(), QStringLiteral("新客戶"));
+
+        for (auto [k, modifiers] : {std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)},
+                                    std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()}}) {
+            treePress(P("Ｑ.客廳"), Qt::LeftButton);
+            QVERIFY(!w->mTV->isVisible());
+            key(k, modifiers);
+            QVERIFY(w->mTV->isVisible());
+            QVERIFY(!w->mAddA->isEnabled());   // the menu of 客廳: kinds only
+            QVERIFY(w->mAddT->isEnabled());
+            w->mTV->hide();
+        }
     }
 
     // The quotation date is taken when the calendar closes, not at each step of the

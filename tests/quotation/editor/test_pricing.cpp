@@ -218,7 +218,8 @@ private slots:
 
     // The totals a view keeps as its lines change equal, to the last bit, the totals
     // summed afresh over its rows, after every step of random edits, row changes and
-    // rescales, driven as the quotation window drives its grid's model.
+    // rescales, driven through the grid model's edit calls as the quotation window's
+    // cell editors drive them.
     void keptTotalsEqualFreshSums_data()
     {
         QTest::addColumn<int>("seed");
@@ -259,15 +260,12 @@ private slots:
             if (action < 90) {   // a keystroke in a number editor
                 const int row = 1 + rng.bounded(int(doc.hfgQ.size()));
                 const int col = columns[rng.bounded(int(columns.size()))];
-                doc.SetCellText(row, col, typed());
-                model.cellChanged(row, col);
+                model.setCell(row, col, typed());
                 CalcModes modes;
                 modes.priceKeepsCost = rng.bounded(2);
                 modes.costKeepsRatio = rng.bounded(2);
                 modes.ratioKeepsCost = rng.bounded(2);
-                RecalcAfterEdit(doc.hfgQ[row - 1], col, modes);
-                for (int c = Price; c <= Ratio; ++c)
-                    model.cellChanged(row, c);
+                model.recalcRow(row, col, modes);
             } else if (action < 95) {   // a row inserted or deleted
                 const qsizetype at = rng.bounded(int(doc.hfgQ.size()));
                 if (rng.bounded(2) || doc.hfgQ.size() == 1)

@@ -2,6 +2,7 @@
 // numbers shrink), a real bold where the layout's font is missing, the page set up in the
 // preview kept, a PDF reported written only when it was, Qt's dialogs in Chinese.
 #include "TestSupport.h"
+#include "WriteFailures.h"
 #include "common/ChineseNumerals.h"
 #include "platform/report/Report.h"
 #include "quotation/files/ReportTables.h"
@@ -15,6 +16,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTranslator>
@@ -308,6 +310,52 @@ private slots:
         landscape->trigger();   // the preview draws the pages again
         QCoreApplication::processEvents();
         QCOMPARE(preview->printer()->pageLayout().orientation(), QPageLayout::Landscape);
+        preview->close();
+    }
+
+    // The preview's print to a file writes beside the file and puts the report in its
+    // place only when complete: on a full disk the earlier PDF stays and the user is told.
+    void previewPrintToFileKeepsTheOldPdf()
+    {
+        QString error;
+        QPrintPreviewDialog *preview = Report::preview(fx.file("pb.rpt"), fx.file("pt.db"), nullptr, &error);
+        QVERIFY2(preview, qPrintable(error));
+        auto *pages = preview->findChild<QPrintPreviewWidget *>();
+        QVERIFY(pages);
+        const QString pdf = fx.file("preview.pdf");
+        const QByteArray old = "%PDF-1.4 the earlier print\n%%EOF\n";
+        auto content = [&pdf] {
+            QFile f(pdf);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        {
+            QFile f(pdf);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(old), old.size());
+        }
+        // What the print dialog leaves on the printer when the user chose a file.
+        preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+        preview->printer()->setOutputFileName(pdf);
+        pages->updatePreview();   // the preview's own pages write no file
+        QCoreApplication::processEvents();
+        QCOMPARE(content(), old);
+
+        DialogScript script;
+        script.expectMessage(QStringLiteral("報表未能存成 PDF 檔，原有的檔案未變更。\n無法寫入 %1").arg(pdf))
+            .withIcon(Dialogs::Icon::Critical);
+        {
+            FileSizeLimit full(1000);
+            pages->print();   // what the preview does once its print dialog is accepted
+        }
+        QVERIFY(script.verify());
+        QCOMPARE(content(), old);
+        QVERIFY(!QFileInfo::exists(pdf + ".part"));
+        QCOMPARE(preview->printer()->outputFileName(), pdf);
+
+        pages->print();
+        const QByteArray written = content();
+        QVERIFY(written.startsWith("%PDF-"));
+        QVERIFY(written.size() > 2000);
         preview->close();
     }
 
