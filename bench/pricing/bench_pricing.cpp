@@ -128,10 +128,11 @@ bool measureWindow(WindowFigures &f, QTextStream &out)
         items << QVariantList{QStringLiteral("油漆"), QStringLiteral("油漆項目%1").arg(i), i, QStringLiteral("坪"), 300, 1.2};
     DbError e;
     const QString document = dir.filePath(QStringLiteral("ten.vsk"));
+    Transaction tx(Shared.MainDb, &e);
     if (!Shared.MainDb.execute(QStringLiteral("DELETE FROM t2w"), {}, &e)
         || !Shared.MainDb.executeEach(QStringLiteral("INSERT INTO t2w (t, w, sort, u, c, s) VALUES (?, ?, ?, ?, ?, ?)"),
                                       items, &e)
-        || !saveQuoteDocument(document, tenAreas())) {
+        || !tx.commit(&e) || !saveQuoteDocument(document, tenAreas())) {
         out << "cannot write the vocabulary or the document: " << e.description << "\n";
         return false;
     }
@@ -149,22 +150,33 @@ bool measureWindow(WindowFigures &f, QTextStream &out)
         auto leaf = [&](int area, const QString &kind) {
             return w.tv->node(RootName + PathSeparator + QStringLiteral("區域%1").arg(area) + PathSeparator + kind);
         };
-        auto clicks = [&](const QString &kind) {
-            return measure(40, [&](int i) {
-                QTreeWidgetItem *item = leaf(i % 10, kind);
-                sendClick(w.tv->viewport(), w.tv->visualItemRect(item).center());
-                QApplication::processEvents();
-            });
+        // Clicks on leaves of the two kinds in turn, so that both see the same machine.
+        QList<double> big, small;
+        QElapsedTimer t;
+        for (int i = 0; i < 81; ++i) {
+            QTreeWidgetItem *item = leaf(i / 2 % 10, i % 2 ? QStringLiteral("油漆") : QStringLiteral("木作"));
+            t.start();
+            sendClick(w.tv->viewport(), w.tv->visualItemRect(item).center());
+            QApplication::processEvents();
+            if (i > 0)   // the first click warms up
+                (i % 2 ? small : big) << t.nsecsElapsed() / 1e6;
+        }
+        auto figures = [](QList<double> ms) {
+            std::sort(ms.begin(), ms.end());
+            Figures f;
+            for (double m : ms)
+                f.meanMs += m / ms.size();
+            f.worstMs = ms.last();
+            return f;
         };
-        f.bigKindClick = clicks(QStringLiteral("木作"));
-        f.smallKindClick = clicks(QStringLiteral("油漆"));
+        f.bigKindClick = figures(big);
+        f.smallKindClick = figures(small);
 
         // The item list opened on the 品名 of a 木作 leaf, each time after a tree click.
         auto cell = [&](int row, int col) {
             return w.hfgQ->visualRect(w.hfgQ->model()->index(row - 1, col)).center();
         };
         QList<double> opens;
-        QElapsedTimer t;
         for (int i = 0; i < 10; ++i) {
             sendClick(w.tv->viewport(), w.tv->visualItemRect(leaf(i, QStringLiteral("木作"))).center());
             sendClick(w.hfgQ->viewport(), cell(1, LineCol::Item));
@@ -262,7 +274,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     out << "window, tree click on a leaf of a kind with 30000 items: mean " << win.bigKindClick.meanMs
-        << " ms, p99 " << win.bigKindClick.worstMs << " ms; with 10 items: mean "
+        << " ms, worst " << win.bigKindClick.worstMs << " ms; with 10 items: mean "
         << win.smallKindClick.meanMs << " ms (ratio " << win.bigKindClick.meanMs / win.smallKindClick.meanMs
         << ")\n";
     out << "window, item list opened with 30000 items: median " << win.listOpen.meanMs << " ms, worst "
@@ -274,7 +286,7 @@ int main(int argc, char *argv[])
         << " keystroke_ratio=" << k10k.meanMs / k100.meanMs
         << " full_totals_10000_ms=" << full.meanMs << " calcpageend_ms=" << calc.meanMs
         << " panel_calcpageend_ms=" << shown.meanMs << " window_tree_click_ms=" << win.bigKindClick.meanMs
-        << " window_tree_click_p99_ms=" << win.bigKindClick.worstMs
+        << " window_tree_click_worst_ms=" << win.bigKindClick.worstMs
         << " window_tree_click_ratio=" << win.bigKindClick.meanMs / win.smallKindClick.meanMs
         << " window_list_open_ms=" << win.listOpen.meanMs << " window_keystroke_ms=" << win.keystroke.meanMs
         << " window_keystroke_p99_ms=" << win.keystroke.worstMs
