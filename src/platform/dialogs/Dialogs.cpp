@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace Dialogs {
 
@@ -40,21 +42,50 @@ QMessageBox::StandardButton toQtButton(Answer a)
     return QMessageBox::Ok;
 }
 
-// "Text|*.a;*.b|Other|*.c" -> "Text (*.a *.b);;Other (*.c)"
-QString toQtFilter(const QString &filter, int index, QString *selected)
+// One entry of a file dialog's filter, as the dialog takes it.
+struct NameFilter {
+    QString text;        // "Text (*.a *.b)"
+    QString extension;   // "a" when the entry names exactly one extension, else empty
+};
+
+// "Text|*.a;*.b|Other|*.c" -> "Text (*.a *.b)", "Other (*.c)". The program's "*.*" means
+// every file; here it would match only names that hold a dot, so it becomes "*". The
+// patterns in the dialog are those in the text's parentheses, so the description's own
+// "(...)" gives way to the translated ones.
+QList<NameFilter> toNameFilters(const QString &filter)
 {
+    static const QRegularExpression oneExtension(QStringLiteral("^\\*\\.([^*?\\[\\].]+)$"));
     const QStringList parts = filter.split('|');
-    QStringList out;
+    QList<NameFilter> out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString text = parts[i];
-        const QString patterns = QString(parts[i + 1]).replace(';', ' ');
-        if (!text.contains('('))
-            text += " (" + patterns + ")";
-        out << text;
+        QStringList patterns = parts[i + 1].split(';', Qt::SkipEmptyParts);
+        for (QString &p : patterns) {
+            p = p.trimmed();
+            if (p == QLatin1String("*.*"))
+                p = QStringLiteral("*");
+        }
+        QString text = parts[i].trimmed();
+        const qsizetype paren = text.lastIndexOf('(');
+        if (paren >= 0 && text.endsWith(')'))
+            text = text.left(paren).trimmed();
+        NameFilter f;
+        f.text = text + " (" + patterns.join(' ') + ')';
+        if (patterns.size() == 1) {
+            const QRegularExpressionMatch m = oneExtension.match(patterns.first());
+            if (m.hasMatch())
+                f.extension = m.captured(1);
+        }
+        out << f;
     }
-    if (index >= 1 && index <= out.size())
-        *selected = out[index - 1];
-    return out.join(";;");
+    return out;
+}
+
+QString extensionOf(const QList<NameFilter> &filters, const QString &text)
+{
+    for (const NameFilter &f : filters)
+        if (f.text == text)
+            return f.extension;
+    return {};
 }
 
 Answer defaultFor(Buttons b)
@@ -186,19 +217,49 @@ static QString fileDialog(Kind kind, const QString &title, const QString &folder
         const Reply reply = handler()(r);
         return reply.answer == Answer::Ok ? reply.text : QString();
     }
-    QString selected;
-    const QString qtFilter = toQtFilter(filter, filterIndex, &selected);
-    const QString start = fileName.isEmpty() ? folder : folder + '/' + fileName;
+    const QList<NameFilter> filters = toNameFilters(filter);
+    QFileDialog dlg(dialogParent(), title, folder);
     switch (kind) {
     case Kind::OpenFile:
-        return QFileDialog::getOpenFileName(dialogParent(), title, start, qtFilter, &selected);
+        dlg.setFileMode(QFileDialog::ExistingFile);
+        break;
     case Kind::SaveFile:
-        return QFileDialog::getSaveFileName(dialogParent(), title, start, qtFilter, &selected);
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setFileMode(QFileDialog::AnyFile);
+        break;
     case Kind::Folder:
-        return QFileDialog::getExistingDirectory(dialogParent(), title, folder);
+        dlg.setFileMode(QFileDialog::Directory);
+        dlg.setOption(QFileDialog::ShowDirsOnly);
+        break;
     default:
         return QString();
     }
+    QStringList texts;
+    for (const NameFilter &f : filters)
+        texts << f.text;
+    if (!texts.isEmpty())
+        dlg.setNameFilters(texts);
+    if (filterIndex >= 1 && filterIndex <= texts.size())
+        dlg.selectNameFilter(texts[filterIndex - 1]);
+    if (!fileName.isEmpty())
+        dlg.selectFile(fileName);
+    // A name saved without an extension takes the one of the chosen entry ("*.vsk"); an
+    // entry of several patterns or of every file adds none.
+    if (kind == Kind::SaveFile) {
+        dlg.setDefaultSuffix(extensionOf(filters, dlg.selectedNameFilter()));
+        QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&](const QString &text) {
+            dlg.setDefaultSuffix(extensionOf(filters, text));
+        });
+    }
+    if (dlg.exec() != QDialog::Accepted)
+        return QString();
+    QString path = dlg.selectedFiles().value(0);
+    // The system's own dialog may leave the default extension to us.
+    const QString extension = extensionOf(filters, dlg.selectedNameFilter());
+    if (kind == Kind::SaveFile && !path.isEmpty() && !extension.isEmpty()
+        && QFileInfo(path).suffix().isEmpty())
+        path += '.' + extension;
+    return path;
 }
 
 QString openFile(const QString &title, const QString &folder, const QString &fileName,

@@ -1,6 +1,7 @@
 #pragma once
-// The quotation header's computed texts: the project name chosen from the project list
-// and the customer handed over by a pick.
+// The quotation header's computed texts: the project name chosen from the project list,
+// the customer handed over by a pick, and the date the date picker starts from.
+#include <QDate>
 #include <QString>
 
 struct SharedState;
@@ -21,3 +22,7 @@ struct PickedHeader {
 // header takes the hand-over values, whatever it held; otherwise it stays as it was.
 // Returns true when it changed.
 bool TakePickedCustomer(const SharedState &shared, PickedHeader &header);
+
+// The day a QuoteDate text ("110/01/05") names, for the date picker; invalid when the
+// text is no such date (a document edited elsewhere).
+QDate QuoteDateValue(const QString &quoteDate);

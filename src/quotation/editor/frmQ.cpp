@@ -7,6 +7,7 @@
 #include "platform/tree/TreeView.h"
 #include "common/Numbers.h"
 #include "quotation/editor/QuoteFormats.h"
+#include "quotation/editor/QuoteHeader.h"
 #include "quotation/editor/frmPe.h"
 #include "quotation/editor/QuoteLayout.h"
 #include "quotation/editor/QuoteLinesModel.h"
@@ -238,10 +239,16 @@ void frmQ::buildControls()
     });
     connect(hfgQ, &QTableView::doubleClicked, this, &frmQ::gridDoubleClicked);
     connect(cbK, &QComboBox::currentTextChanged, this, [this] { LoadAreaList(); });
-    // The date is taken when the calendar closes (DTP CloseUp), not at each step of
-    // the date by keys or wheel.
+    // 報價日期 takes a day clicked in the calendar, or the day Enter confirms there; a
+    // calendar closed without a pick (Esc, a click outside) leaves it as it was, however
+    // the keys moved the calendar's day.
     dtpCalendar_ = DTP->calendarWidget()->window();
     dtpCalendar_->installEventFilter(this);
+    for (auto picked : {&QCalendarWidget::clicked, &QCalendarWidget::activated})
+        connect(DTP->calendarWidget(), picked, this, [this](QDate date) {
+            txtQD->setText(QuoteDate(date));
+            DTP->setDate(date);
+        });
 }
 
 static QAction *entry(QMenu *menu, const char *name, const QString &caption, bool enabled = true)
@@ -969,15 +976,20 @@ bool frmQ::eventFilter(QObject *watched, QEvent *event)
     // the window (the header's).
     if (watched == lstAK && event->type() == QEvent::Hide && lstAK->isHidden() && lstAK->hasFocus())
         tv->setFocus();
-    // DTP CloseUp. The calendar puts back the date it opened with, when nothing was
-    // chosen, as it hides; the date stands once the hide is done (HideToParent).
+    // DTP CloseUp: the picker goes back to 報價日期; a pick, if any, is taken after this.
     if (watched == dtpCalendar_ && event->type() == QEvent::HideToParent)
-        txtQD->setText(QuoteDate(DTP->date()));
+        showQuoteDateInPicker();
     if (editingEvent(watched, event))
         return true;
     if (watched == centralWidget() && event->type() == QEvent::MouseButtonPress)
         lstAK->hide();
     return QMainWindow::eventFilter(watched, event);
+}
+
+void frmQ::showQuoteDateInPicker()
+{
+    const QDate date = QuoteDateValue(txtQD->text());
+    DTP->setDate(date.isValid() ? date : QDate::currentDate());
 }
 
 void frmQ::mousePressEvent(QMouseEvent *event)
@@ -990,10 +1002,11 @@ void frmQ::closeEvent(QCloseEvent *event)
 {
     const auto answer = Dialogs::msgBox(QStringLiteral("是否儲存報價單 ?"),
                                         Dialogs::Buttons::YesNoCancel, Dialogs::Icon::Question);
-    if (answer == Dialogs::Answer::Yes)
-        SaveDocumentAs();
+    // A save asked for and not made keeps the window open with its quotation.
+    const bool stay = answer == Dialogs::Answer::Cancel
+        || (answer == Dialogs::Answer::Yes && !SaveDocumentAs());
     writeRecentFiles();
-    if (answer == Dialogs::Answer::Cancel) {
+    if (stay) {
         event->ignore();
         return;
     }

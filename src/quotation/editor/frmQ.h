@@ -67,12 +67,13 @@ public:
     void lbSum_DblClick();
     // --- document files (frmQ_files.cpp) ---
     // 建立新檔, 開啟舊檔, a recent entry, 儲存檔案 and 另存新檔 (also the answer Yes to a
-    // save question). Outcomes are shown to the user, never returned.
+    // save question). Outcomes are shown to the user; SaveDocumentAs also returns whether
+    // the file was written, so that a command that asked for the save stops without it.
     void mNew_Click();
     void mOpen_Click();
     void mRF_Click(int index);
     void mSaveF_Click();
-    void SaveDocumentAs();
+    bool SaveDocumentAs();
     // Saves into the fixed autosave file; the timer runs it every so many ticks.
     void AutoSaveDocument();
     void TimeSv_Timer();
@@ -220,6 +221,8 @@ private:
 
     bool draggingSplitter_ = false;
     QWidget *dtpCalendar_ = nullptr;   // the date picker's calendar window
+    // The date picker shows the day of 報價日期 (today when the text names none).
+    void showQuoteDateInPicker();
 
     // Excel prints (frmQ_print.cpp)
     void buildPrintCommands();

@@ -118,20 +118,21 @@ bool frmQ::writeDocumentTo(const QString &path)
     return false;
 }
 
-void frmQ::SaveDocumentAs()
+bool frmQ::SaveDocumentAs()
 {
     const QString path =
         Dialogs::saveFile(QString(), Shared.DocFolder, QString(), DocumentFilter, DocumentFilterIndex);
     if (path.isEmpty()) {
         Dialogs::msgBox(QStringLiteral("取消另存檔案"));
-        return;
+        return false;
     }
     // A failed write leaves the window naming the file it holds, not the one it missed.
     if (!writeDocumentTo(path))
-        return;
+        return false;
     DocFileName = path;
     setWindowTitle(documentCaption(path));
     AddRecentFile(path);
+    return true;
 }
 
 void frmQ::mSaveF_Click()
@@ -205,10 +206,9 @@ void frmQ::mNew_Click()
     if (!doc.GTxM(1, LineCol::Item).isEmpty()) {
         const Answer a = Dialogs::msgBox(QStringLiteral("是否存檔?"), Buttons::YesNoCancel,
                                          Icon::Question);
-        if (a == Answer::Cancel)
+        // A save asked for and not made keeps the quotation.
+        if (a == Answer::Cancel || (a == Answer::Yes && !SaveDocumentAs()))
             return;
-        if (a == Answer::Yes)
-            SaveDocumentAs();
     }
     setWindowTitle(QStringLiteral("報價系統\t- 新報價單"));
     HideCellEditors();
@@ -221,6 +221,7 @@ void frmQ::mNew_Click()
     cbEcn->setEditText(cbEcn->count() ? cbEcn->itemText(0) : QString());
     cbSal->setEditText(QString());
     txtQD->setText(QuoteDate(QDate::currentDate()));
+    showQuoteDateInPicker();
     txtNo->setText(QuoteNumber(txtQD->text()));
     txtAddr->clear();
     // The last customer's contact, phone and fax would otherwise print on the new quotation.
@@ -264,12 +265,11 @@ void frmQ::openDocument(const QString &recentPath)
     if (!doc.GTxM(1, LineCol::Item).isEmpty()) {
         const Answer a = Dialogs::msgBox(QStringLiteral("是否存檔?"), Buttons::YesNoCancel,
                                          Icon::Question);
-        if (a == Answer::Cancel) {
+        // A save asked for and not made keeps the quotation.
+        if (a == Answer::Cancel || (a == Answer::Yes && !SaveDocumentAs())) {
             finish();
             return;
         }
-        if (a == Answer::Yes)
-            SaveDocumentAs();
     }
 
     QString path = recentPath;
@@ -326,6 +326,7 @@ void frmQ::showDocument(const QString &path, const QuoteDocument &d)
     txtNo->setText(d.number);
     txtAddr->setText(d.address);
     txtQD->setText(d.date);
+    showQuoteDateInPicker();
 
     // The reader refuses paths under another root than the quotation's.
     for (const QString &p : d.treePaths)

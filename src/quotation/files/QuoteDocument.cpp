@@ -130,17 +130,50 @@ private:
     qsizetype next_ = 0;
 };
 
-// Every path lies under the quotation's root "Ｑ": a tree path or line under another
-// root could be neither shown nor edited, only saved back unseen. A line without a path
-// (the one empty line of a new document) is fine.
-bool allUnderRoot(const QuoteDocument &doc)
+bool rowBlank(const GridRow &row)
 {
-    for (const QString &path : doc.treePaths)
+    for (int c = LineCol::Item; c < LineCol::Count; ++c)
+        if (!row.value(c).isEmpty())
+            return false;
+    return true;
+}
+
+// Every line is to be shown at a leaf of the quotation's tree under its root "Ｑ", where
+// it is seen, totalled, printed and counted. A line whose path the tree section lacks
+// brings its leaf back, after the others: earlier versions of the program kept the lines
+// of a deleted leaf and saved them. A line that no leaf could show (under another root,
+// without a path, at a node with children) refuses the file: it would be saved back
+// unseen. A row without a path and without text is the empty line of a new document.
+bool placeLines(QuoteDocument *doc)
+{
+    QuoteTree tree;
+    for (const QString &path : doc->treePaths) {
         if (!pathWithin(path, RootName))
             return false;
-    for (const GridRow &row : doc.lines)
-        if (!row.value(LineCol::Path).isEmpty() && !pathWithin(row.value(LineCol::Path), RootName))
+        tree.ensurePath(path);
+    }
+    bool added = false;
+    for (const GridRow &row : doc->lines) {
+        const QString path = row.value(LineCol::Path);
+        if (path.isEmpty()) {
+            if (!rowBlank(row))
+                return false;
+            continue;
+        }
+        if (!pathWithin(path, RootName) || path.count(PathSeparator) > MaxTreeDepth)
             return false;
+        if (!tree.find(path)) {
+            tree.ensurePath(path);
+            added = true;
+        }
+    }
+    for (const GridRow &row : doc->lines) {
+        const QString path = row.value(LineCol::Path);
+        if (!path.isEmpty() && !tree.find(path)->isLeaf())
+            return false;
+    }
+    if (added)
+        doc->treePaths = tree.leafPaths();
     return true;
 }
 
@@ -241,7 +274,7 @@ bool readQuoteDocument(const QStringList &lines, QuoteDocument *doc)
         }
         doc->lines << gridRow(*line, gridSeparator);
     }
-    if (!allUnderRoot(*doc))
+    if (!placeLines(doc))
         return false;
     if (!remarksFollow && !in.nextIs(RemarksSection))
         return true;   // no page end: it stays as given

@@ -41,8 +41,9 @@ inline constexpr int MaxTreeDepth = 10000;
 // from: values the file does not hold (a missing section, line or trailing field, a
 // flag that does not convert) stay as given. False when the file is not a quotation
 // document ("[Title]", "[Tree]" or "[Grid]" missing where they belong, a tree path
-// deeper than MaxTreeDepth, or a tree path or line under another root than "Ｑ"); `doc`
-// is then unspecified.
+// deeper than MaxTreeDepth) or holds a line no leaf could show: under another root than
+// "Ｑ", without a path, or at a node with children; `doc` is then unspecified. A line
+// whose leaf the tree section lacks adds that leaf to `treePaths`.
 bool readQuoteDocument(const QStringList &lines, QuoteDocument *doc);
 
 // Writes the file whole; the old file stays intact until the new one is complete.

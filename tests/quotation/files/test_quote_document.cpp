@@ -249,11 +249,11 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("expected");   // -1 unknown
         QTest::addColumn<QString>("gridLine");
-        QTest::newRow("0n") << "0n" << 0 << P("Ｑ.甲|項|規|式|1|2|2|1|1|2|註|項");
-        QTest::newRow("1n") << "1n" << 1 << P("Ｑ.甲|項|規|式|1|2|2|1|1|2|註|項");
-        QTest::newRow("older 0, eleven fields") << "0" << 0 << P("Ｑ.甲,項,規,式,1,2,2,1,1,2,註");
-        QTest::newRow("older 1, twelve fields") << "1" << 1 << P("Ｑ.甲,項,規,式,1,2,2,1,1,2,註,項");
-        QTest::newRow("unknown") << "2n" << -1 << P("Ｑ.甲|項|規|式|1|2|2|1|1|2|註|項");
+        QTest::newRow("0n") << "0n" << 0 << P("Ｑ.客廳.木作|項|規|式|1|2|2|1|1|2|註|項");
+        QTest::newRow("1n") << "1n" << 1 << P("Ｑ.客廳.木作|項|規|式|1|2|2|1|1|2|註|項");
+        QTest::newRow("older 0, eleven fields") << "0" << 0 << P("Ｑ.客廳.木作,項,規,式,1,2,2,1,1,2,註");
+        QTest::newRow("older 1, twelve fields") << "1" << 1 << P("Ｑ.客廳.木作,項,規,式,1,2,2,1,1,2,註,項");
+        QTest::newRow("unknown") << "2n" << -1 << P("Ｑ.客廳.木作|項|規|式|1|2|2|1|1|2|註|項");
     }
 
     void kindLine()
@@ -264,6 +264,9 @@ private slots:
         QStringList lines = exampleLines();
         lines[0] = kind;
         lines[16] = gridLine;
+        if (!gridLine.contains('|'))   // the older form's separator on every row
+            for (const int i : {17, 18})
+                lines[i].replace('|', ',');
         QuoteDocument d;
         QVERIFY(readQuoteDocument(lines, &d));
         if (expected < 0)
@@ -271,7 +274,7 @@ private slots:
         else
             QCOMPARE(d.kindsOnly, std::optional<bool>(expected == 1));
         const GridRow r = d.lines[0];
-        QCOMPARE(r[LineCol::Path], P("Ｑ.甲"));
+        QCOMPARE(r[LineCol::Path], P("Ｑ.客廳.木作"));
         QCOMPARE(r[LineCol::Remark], QStringLiteral("註"));
         QCOMPARE(r[LineCol::VocabItem], gridLine.count(gridLine.contains('|') ? '|' : ',') == 11
                                             ? QStringLiteral("項") : QString());
@@ -409,6 +412,28 @@ private slots:
         QStringList rootPrefix = ex;
         rootPrefix[12] = P("ＱＱ.客廳.油漆");
         QTest::newRow("a root name that only begins with Ｑ") << rootPrefix;
+        // Lines no leaf could show.
+        QStringList noPath = ex;
+        noPath[18] = QStringLiteral("|牆面|乳膠漆|坪|3|100|300|70|210|1.43||牆面");
+        QTest::newRow("a line without a path") << noPath;
+        QStringList inner = ex;
+        inner[18] = P("Ｑ.臥室|牆面|乳膠漆|坪|3|100|300|70|210|1.43||牆面");
+        QTest::newRow("a line at a node with children") << inner;
+        QStringList belowLines = ex;
+        belowLines[18] = P("Ｑ.客廳.木作.天花|牆面|||||||||");
+        QTest::newRow("a line whose leaf would be below a leaf with lines") << belowLines;
+    }
+
+    // A line whose leaf the tree section lacks brings its leaf back after the others.
+    void missingLeafIsAdded()
+    {
+        QStringList lines = exampleLines();
+        lines[18] = P("Ｑ.浴室.泥作|貼壁磚|||1|10|10||||");
+        QuoteDocument d;
+        QVERIFY(readQuoteDocument(lines, &d));
+        QCOMPARE(d.treePaths, QStringList({P("Ｑ.客廳.木作"), P("Ｑ.客廳.油漆"), P("Ｑ.臥室.油漆"),
+                                           P("Ｑ.浴室.泥作")}));
+        QCOMPARE(d.lines.size(), 3);
     }
 
     void damagedFilesAreRefused()

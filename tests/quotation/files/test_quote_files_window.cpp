@@ -12,13 +12,23 @@
 #include "WriteFailures.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QFileDialog>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTableView>
+#include <QTreeWidget>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
 #include <optional>
 
 using Dialogs::Answer;
@@ -30,13 +40,32 @@ static QString P(const QString &dotted)
     return QString(dotted).replace(QLatin1Char('.'), QChar(0x2027));
 }
 
-static GridRow line(const QString &path, const QStringList &cells)
+// Runs `user` on the file dialog once it is the active modal widget.
+static void whenFileDialogShows(std::function<void(QFileDialog *)> user)
 {
-    GridRow r = emptyGridRow();
-    r[LineCol::Path] = path;
-    for (int i = 0; i < cells.size(); ++i)
-        r[LineCol::Item + i] = cells[i];
-    return r;
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, user] {
+        auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dlg || !dlg->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        // The user's keys go where the dialog puts the focus once it is active.
+        dlg->activateWindow();
+        if (QTest::qWaitFor([dlg] { return QApplication::activeWindow() == dlg; }))
+            user(dlg);
+        if (dlg->isVisible())
+            dlg->reject();   // a failed check must not leave the test waiting
+    });
+    poll->start(10);
+}
+
+// A document in the file's own words: tree paths and grid rows ("path|item|...").
+static QByteArray documentBytes(const QStringList &tree, const QStringList &grid)
+{
+    QStringList lines = {"0n", "[Title]", "新客戶", "", "", "", "1100105_", "", "110/01/05", "", "[Tree]"};
+    lines << tree << "" << "[Grid]" << grid << "";
+    return *TextFile::toCp950(lines.join("\r\n") + "\r\n");
 }
 
 static const QString Filter =
@@ -64,30 +93,77 @@ class TestQuoteFilesWindow : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     }
 
-    // A quotation with two areas, three leaves, four lines, header and page end, as
-    // the user would have built it.
+    void treePress(const QString &key, Qt::MouseButton button)
+    {
+        QTreeWidgetItem *item = w->tv->node(key);
+        QVERIFY2(item, qPrintable(key));
+        w->tv->scrollToItem(item);
+        QTest::mouseClick(w->tv->viewport(), button, {}, w->tv->visualItemRect(item).center());
+    }
+    // The tree's menu on a node: 新增區域 or 新增工種, "???..." and the name typed.
+    void addNode(const QString &parent, bool kind, const QString &name)
+    {
+        treePress(parent, Qt::RightButton);
+        QVERIFY(w->mTV->isVisible());
+        w->mTV->hide();
+        (kind ? w->mAddT : w->mAddA)->trigger();
+        QVERIFY(w->lstAK->isVisible());
+        QListWidgetItem *typeOwn = w->lstAK->item(0);
+        QCOMPARE(typeOwn->text(), QStringLiteral("???..."));
+        QTest::mouseClick(w->lstAK->viewport(), Qt::LeftButton, {}, w->lstAK->visualItemRect(typeOwn).center());
+        QTRY_VERIFY(w->mADakO->isEnabled());
+        DialogScript script;
+        script.expectInput(kind ? "請輸入名稱工種名稱" : "請輸入名稱區域名稱", name);
+        w->mADakO->trigger();
+        QVERIFY(script.verify());
+    }
+    void pressCell(int row, int col)
+    {
+        const QModelIndex i = w->hfgQ->model()->index(row - 1, col);
+        w->hfgQ->scrollTo(i);
+        QTest::mouseClick(w->hfgQ->viewport(), Qt::LeftButton, {}, w->hfgQ->visualRect(i).center());
+    }
+    // A line typed cell by cell into the shown leaf: item, spec, unit, quantity, cost,
+    // price and remark (the cost before the price, so that the price stays as typed).
+    void typeLine(int row, const QStringList &cells)
+    {
+        const int cols[] = {LineCol::Item, LineCol::Spec, LineCol::Unit, LineCol::Qty,
+                            LineCol::Cost, LineCol::Price, LineCol::Remark};
+        for (int i = 0; i < cells.size(); ++i) {
+            if (cells[i].isEmpty())
+                continue;
+            pressCell(row, cols[i]);
+            typeIntoFocus(cells[i]);
+        }
+    }
+
+    // A quotation with two areas, three leaves, four lines, header and page end, built
+    // as the user builds it: the tree's menu, then lines typed into the grid.
     void fill(bool kindsOnly = false)
     {
-        const QStringList leaves = kindsOnly
-            ? QStringList{P("Ｑ.木作"), P("Ｑ.油漆")}
-            : QStringList{P("Ｑ.客廳.木作"), P("Ｑ.客廳.油漆"), P("Ｑ.臥室.油漆")};
-        for (const QString &leaf : leaves) {
-            QuoteNode *node = w->doc.tree.ensurePath(leaf);
-            QList<QuoteNode *> missing;
-            for (QuoteNode *m = node; m && !w->tv->node(m->key); m = m->parent)
-                missing.prepend(m);
-            for (QuoteNode *m : missing)
-                w->tv->add(m->parent->key, m->key, m->name);
+        QStringList leaves;
+        if (kindsOnly) {
+            addNode(RootName, true, QStringLiteral("木作"));
+            addNode(RootName, true, QStringLiteral("油漆"));
+            leaves = {P("Ｑ.木作"), P("Ｑ.油漆")};
+        } else {
+            addNode(RootName, false, QStringLiteral("客廳"));
+            addNode(RootName, false, QStringLiteral("臥室"));
+            addNode(P("Ｑ.客廳"), true, QStringLiteral("木作"));
+            addNode(P("Ｑ.客廳"), true, QStringLiteral("油漆"));
+            addNode(P("Ｑ.臥室"), true, QStringLiteral("油漆"));
+            leaves = {P("Ｑ.客廳.木作"), P("Ｑ.客廳.油漆"), P("Ｑ.臥室.油漆")};
         }
-        w->doc.KindsOnly = kindsOnly;
-        w->SetAreaPrintEntries();
-        w->doc.hfgB.setRows(
-            {line(leaves[0], {"天花板", "平頂", "坪", "1", "3000", "3000", "2000", "2000", "1.5", "", "天花板"}),
-             line(leaves[0], {"木作櫃", "系統", "尺", "8", "4500", "36000", "3000", "24000", "1.5", "含門片", "木作櫃"}),
-             line(leaves[1], {"牆面", "乳膠漆", "坪", "12", "1000", "12000", "700", "8400", "1.43", "", "牆面"}),
-             line(leaves.last(), {"牆面", "乳膠漆", "坪", "9", "1000", "9000", "700", "6300", "1.43", "含批土", "牆面"})});
-        w->doc.ShownPath = QStringLiteral("OpenFile");
+        QCOMPARE(w->doc.tree.leafPaths(), leaves);
+        treePress(leaves[0], Qt::LeftButton);
+        typeLine(1, {"天花板", "平頂", "坪", "1", "2000", "3000"});
+        typeLine(2, {"木作櫃", "系統", "尺", "8", "3000", "4500", "含門片"});
+        treePress(leaves[1], Qt::LeftButton);
+        typeLine(1, {"牆面", "乳膠漆", "坪", "12", "700", "1000"});
+        treePress(leaves.last(), Qt::LeftButton);
+        typeLine(kindsOnly ? 2 : 1, {"牆面", "乳膠漆", "坪", "9", "700", "1000", "含批土"});
         w->CommitView();
+        QCOMPARE(w->lbSumT->text(), QStringLiteral("60000"));
         w->txtCn->setText(QStringLiteral("林先生"));
         w->cbEcn->setEditText(QStringLiteral("林宅裝修"));
         w->cbSal->setEditText(QStringLiteral("王小明"));
@@ -377,6 +453,221 @@ private slots:
                  command == "autosave" ? 1 : 2);
     }
 
+    // 另存新檔 through Qt's own dialog: a name typed without an extension, with 維斯克 檔案
+    // chosen, is saved as a quotation file.
+    void saveAsThroughTheRealDialog()
+    {
+        open();
+        fill();
+        Dialogs::setHandler(nullptr);
+        whenFileDialogShows([](QFileDialog *dlg) {
+            initTestEnvironment();   // the real dialog is up: any other one is a failure
+            QCOMPARE(dlg->selectedNameFilter(), QStringLiteral("維斯克 檔案 (*.vsk)"));
+            QVERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+            typeIntoFocus(QStringLiteral("陳美玲住宅"));
+            keyIntoFocus(Qt::Key_Return);
+        });
+        w->mSaveAs->trigger();
+        const QString path = docs + QStringLiteral("/陳美玲住宅.vsk");
+        QCOMPARE(w->DocFileName, path);
+        QVERIFY(QFileInfo(path).isFile());
+        QCOMPARE(recent(), QStringList{path});
+    }
+
+    // Looking at the calendar changes nothing: only a day clicked, or Enter on a day,
+    // re-dates the quotation.
+    void calendarChangesTheDateOnlyWhenADayIsPicked()
+    {
+        open();
+        fill();
+        const QString path = savedAs("dated.vsk");
+        QStringList lines;
+        QVERIFY(TextFile::readLines(path, &lines));
+        lines[8] = "110/01/05";
+        QVERIFY(TextFile::writeLines(path, lines));
+        DialogScript script;
+        script.expectMessage("是否存檔?", Answer::No);
+        w->mRF[0]->trigger();
+        QVERIFY(script.verify());
+        QCOMPARE(w->txtQD->text(), QStringLiteral("110/01/05"));
+
+        QCalendarWidget *calendar = w->DTP->calendarWidget();
+        const QString number = w->txtNo->text();
+        auto openCalendar = [&] {
+            QTest::mouseClick(w->DTP, Qt::LeftButton, {}, QPoint(w->DTP->width() - 4, w->DTP->height() / 2));
+            QTRY_VERIFY(calendar->isVisible());
+        };
+        openCalendar();
+        QCOMPARE(calendar->selectedDate(), QDate(2021, 1, 5));   // the document's date
+        keyIntoFocus(Qt::Key_Right);
+        keyIntoFocus(Qt::Key_Right);
+        QCOMPARE(calendar->selectedDate(), QDate(2021, 1, 7));
+        keyIntoFocus(Qt::Key_Escape);
+        QTRY_VERIFY(!calendar->isVisible());
+        QCOMPARE(w->txtQD->text(), QStringLiteral("110/01/05"));
+
+        openCalendar();
+        QCOMPARE(calendar->selectedDate(), QDate(2021, 1, 5));   // back to the quotation's date
+        keyIntoFocus(Qt::Key_Down);
+        // A click outside the calendar, on the window: through the window system, which
+        // hands it to the open calendar.
+        QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {},
+                          w->lbPath->mapTo(w.get(), w->lbPath->rect().center()));
+        QTRY_VERIFY(!calendar->isVisible());
+        QCOMPARE(w->txtQD->text(), QStringLiteral("110/01/05"));
+
+        openCalendar();
+        QCOMPARE(calendar->selectedDate(), QDate(2021, 1, 5));
+        auto *days = calendar->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+        QVERIFY(days);
+        QModelIndex twentieth;
+        for (int r = 0; r < days->model()->rowCount(); ++r)
+            for (int c = 0; c < days->model()->columnCount(); ++c)
+                if (days->model()->index(r, c).data().toString() == "20")
+                    twentieth = days->model()->index(r, c);
+        QVERIFY(twentieth.isValid());
+        QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualRect(twentieth).center());
+        QTRY_VERIFY(!calendar->isVisible());
+        QCOMPARE(w->txtQD->text(), QStringLiteral("110/01/20"));
+
+        openCalendar();
+        QCOMPARE(calendar->selectedDate(), QDate(2021, 1, 20));
+        keyIntoFocus(Qt::Key_Right);
+        keyIntoFocus(Qt::Key_Return);
+        QTRY_VERIFY(!calendar->isVisible());
+        QCOMPARE(w->txtQD->text(), QStringLiteral("110/01/21"));
+        QCOMPARE(w->txtNo->text(), number);   // the number keeps the date it was made from
+
+        savedAs("dated.vsk");
+        QVERIFY(TextFile::readLines(path, &lines));
+        QCOMPARE(lines[8], QStringLiteral("110/01/21"));
+
+        // a new quotation: the calendar starts from its date, today
+        DialogScript again;
+        again.expectMessage("是否存檔?", Answer::No);
+        w->mNew->trigger();
+        QVERIFY(again.verify());
+        QCOMPARE(w->DTP->date(), QDate::currentDate());
+    }
+
+    // A save asked for by 是 that fails or is cancelled stops the command that asked:
+    // the window keeps its quotation.
+    void unsavedAnswerYesKeepsTheDocument_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("cancel");
+        for (const char *command : {"close", "new", "open"}) {
+            QTest::addRow("%s, the save fails", command) << QString(command) << false;
+            QTest::addRow("%s, the save is cancelled", command) << QString(command) << true;
+        }
+    }
+    void unsavedAnswerYesKeepsTheDocument()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, cancel);
+        open();
+        fill();
+        const QString good = savedAs("good.vsk");
+        w->txtCn->setText("改過的客戶");
+        const Snapshot before = snapshot();
+        DialogScript script;
+        script.expectMessage(command == "close" ? "是否儲存報價單 ?" : "是否存檔?", Answer::Yes);
+        if (cancel) {
+            script.expectSaveFile("");
+            script.expectMessage("取消另存檔案");
+        } else {
+            script.expectSaveFile(good + "/cannot.vsk");   // a folder that is a file
+            script.expectMessage("存檔錯誤\r\n").containing();
+        }
+        (command == "close" ? w->mExit : command == "new" ? w->mNew : w->mOpen)->trigger();
+        QVERIFY(script.verify());   // no open dialog after the failed save
+        QVERIFY(w->isVisible());
+        QCOMPARE(snapshot(), before);
+        QCOMPARE(recent(), QStringList{good});
+    }
+
+    // Every line of an opened document is shown at a leaf and counted, or the file is
+    // refused: a line whose leaf is missing from the tree section brings the leaf back;
+    // a line without a path or at a node with children refuses the file.
+    void everyLineIsShownOrTheFileRefused_data()
+    {
+        QTest::addColumn<QStringList>("tree");
+        QTest::addColumn<QStringList>("grid");
+        QTest::addColumn<QStringList>("leaves");   // empty: refused
+        const QString wood = P("Ｑ.客廳.木作|天花板|平頂|坪|1|3000|3000|2000|2000|1.5||");
+        QTest::newRow("a leaf missing from the tree section")
+            << QStringList{P("Ｑ.客廳.木作")}
+            << QStringList{wood, P("Ｑ.臥室.油漆|牆面|乳膠漆|坪|2|1000|2000|700|1400|1.43||")}
+            << QStringList{P("Ｑ.客廳.木作"), P("Ｑ.臥室.油漆")};
+        QTest::newRow("a missing leaf below a leaf without lines")
+            << QStringList{P("Ｑ.客廳.木作"), P("Ｑ.臥室")}
+            << QStringList{wood, P("Ｑ.臥室.油漆|牆面|乳膠漆|坪|2|1000|2000|700|1400|1.43||")}
+            << QStringList{P("Ｑ.客廳.木作"), P("Ｑ.臥室.油漆")};
+        QTest::newRow("a line without a path")
+            << QStringList{P("Ｑ.客廳.木作")} << QStringList{wood, "|牆面|乳膠漆|坪|2|1000|2000|700|1400|1.43||"}
+            << QStringList();
+        QTest::newRow("a line at an inner node")
+            << QStringList{P("Ｑ.客廳.木作")} << QStringList{wood, P("Ｑ.客廳|牆面|乳膠漆|坪|2|1000|2000|700|1400|1.43||")}
+            << QStringList();
+        QTest::newRow("a line at the root of a tree with areas")
+            << QStringList{P("Ｑ.客廳.木作")} << QStringList{wood, "Ｑ|牆面|乳膠漆|坪|2|1000|2000|700|1400|1.43||"}
+            << QStringList();
+        QTest::newRow("a missing leaf below a leaf with lines")
+            << QStringList{P("Ｑ.客廳")}
+            << QStringList{P("Ｑ.客廳|天花板|平頂|坪|1|3000|3000|2000|2000|1.5||"),
+                           P("Ｑ.客廳.油漆|牆面|乳膠漆|坪|2|1000|2000|700|1400|1.43||")}
+            << QStringList();
+    }
+    void everyLineIsShownOrTheFileRefused()
+    {
+        QFETCH(QStringList, tree);
+        QFETCH(QStringList, grid);
+        QFETCH(QStringList, leaves);
+        open();
+        fill();
+        savedAs("good.vsk");
+        const Snapshot before = snapshot();
+        const QString path = docs + "/lines.vsk";
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(documentBytes(tree, grid));
+        f.close();
+        DialogScript script;
+        script.expectMessage("是否存檔?", Answer::No);
+        script.expectOpenFile(path);
+        if (leaves.isEmpty())
+            script.expectMessage("開啟檔案錯誤").withIcon(Icon::Critical).withCaption("VoskIII");
+        w->mOpen->trigger();
+        QVERIFY(script.verify());
+        if (leaves.isEmpty()) {
+            QCOMPARE(snapshot(), before);
+            return;
+        }
+        QCOMPARE(w->doc.tree.leafPaths(), leaves);
+        for (const QString &leaf : leaves)
+            QVERIFY(w->tv->node(leaf));
+        // The root's view holds every line of the file, and every total counts them all.
+        QCOMPARE(w->doc.hfgQ.size(), grid.size());
+        QCOMPARE(w->lbSumT->text(), QStringLiteral("5000"));
+        QCOMPARE(w->lbCsumT->text(), QStringLiteral("3400"));
+        QVERIFY(w->FillStatTable());
+        DbError error;
+        const Recordset total = w->StatsDb.query(QStringLiteral("SELECT * FROM \"TOTAL\""), {}, &error);
+        QCOMPARE(total.field(0).toDouble(), 5000.0);
+        QCOMPARE(total.field(1).toDouble(), 3400.0);
+        // each line at its own leaf
+        for (const QString &row : grid) {
+            const QString leaf = row.section('|', 0, 0);
+            w->ShowNode(w->doc.tree.find(leaf));
+            QCOMPARE(w->doc.GTxM(1, LineCol::Item), row.section('|', 1, 1));
+        }
+        // saved again, the file holds the leaves it now shows
+        savedAs("lines.vsk");
+        QStringList saved;
+        QVERIFY(TextFile::readLines(path, &saved));
+        QCOMPARE(saved.mid(11, leaves.size()), leaves);
+    }
+
     void damagedFileLeavesTheWindow_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -495,6 +786,8 @@ private slots:
         // a list with the same path twice: the next entry hides the lower one
         QVERIFY(TextFile::writeLines(fx->file("Of.ini"), {a, b, a}));
         w = std::make_unique<frmQ>();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QCOMPARE(recent(), QStringList({a, b, a}));
         fill();
         savedAs("d.vsk");
