@@ -7,6 +7,8 @@
 #include "records/frmPrv.h"
 #include "records/frmSta.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -127,6 +129,19 @@ private slots:
             check(n, QStringLiteral("信義路五段 7 號"));
         for (const QString &n : numbers)
             check(n, QStringLiteral("0912345678"));
+    }
+
+    // The rows of the city drop-down are as tall as a city's name in our fonts, the
+    // fallback font that draws the ideographs included.
+    void cityDropDownRowsFitTheirGlyphs()
+    {
+        const auto w = open("cus");
+        QVERIFY(w);
+        auto *city = qobject_cast<QComboBox *>(w->box(QStringLiteral("cb1")));
+        QVERIFY(city && city->count() > 0);
+        for (int i = 0; i < city->count(); ++i)
+            QVERIFY2(city->view()->sizeHintForRow(i) >= city->view()->fontMetrics().boundingRect(city->itemText(i)).height(),
+                     qPrintable(city->itemText(i)));
     }
 
     void customerAddressBoxesReadable()

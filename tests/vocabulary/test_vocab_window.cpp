@@ -498,6 +498,22 @@ private slots:
     }
 
     // ------------------------------------------------------------ list editor
+    // The list editor's rows are as tall as their text in our fonts, the fallback font
+    // that draws the ideographs included.
+    void listEditorRowsFitTheirGlyphs()
+    {
+        Shared.EmListKind = "k";
+        frmEm em;
+        em.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&em));
+        QVERIFY(em.LsM->count() > 0);
+        for (int i = 0; i < em.LsM->count(); ++i) {
+            QListWidgetItem *item = em.LsM->item(i);
+            QVERIFY2(em.LsM->visualItemRect(item).height() >= em.LsM->fontMetrics().boundingRect(item->text()).height(),
+                     qPrintable(item->text()));
+        }
+    }
+
 
     void listEditorRenameCascades()
     {
