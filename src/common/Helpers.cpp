@@ -26,17 +26,43 @@ void WaitSeconds(float seconds)
     }
 }
 
-// The code of a character of Big5 level 1 (code page 950, A440 to C67E), 0 for any other.
-// Level 1 is laid out by stroke count and holds all 30 boundaries, so its characters
-// compare by their code; ICU's zh_TW order groups most 19-stroke characters by radical
-// among the 20-stroke ones and serves only for the ideographs outside level 1.
-static int level1Code(const QString &character)
+// A character's Big5 code (code page 950), 0 when it has none.
+static int big5Code(const QString &character)
 {
     const std::optional<QByteArray> bytes = TextFile::toCp950(character);
     if (!bytes || bytes->size() != 2)
         return 0;
-    const int code = (uchar(bytes->at(0)) << 8) | uchar(bytes->at(1));
-    return code >= 0xA440 && code <= 0xC67E ? code : 0;
+    return (uchar(bytes->at(0)) << 8) | uchar(bytes->at(1));
+}
+
+static QString bucketText(int strokes)
+{
+    return strokes > 30 ? QStringLiteral("33") : QStringLiteral("%1").arg(strokes, 2, 10, QChar('0'));
+}
+
+// Big5 levels 1 (A440 to C67E) and 2 (C940 to F9D5) are each laid out by stroke count, so
+// their characters compare by code against the last code of each stroke group. Level 1's
+// boundaries are the program's 30 characters; level 2's were read off the code table
+// where the radical order starts again, and agree with Unihan's stroke counts.
+static const int level2LastOfStrokes[] = {
+    0,      0,      0xC944, 0xC94C, 0xC962, 0xC9AA, 0xCA59, 0xCBB0, 0xCDDC, 0xD0C7, 0xD44A,
+    0xD850, 0xDCB0, 0xE0EF, 0xE4E5, 0xE8F3, 0xECB8, 0xEFB6, 0xF1EA, 0xF3FC, 0xF5BF,
+    0xF6D5, 0xF7CF, 0xF8A4, 0xF8ED, 0xF96A, 0xF9A1, 0xF9B9, 0xF9C5, 0xF9CB, 0xF9CF};
+
+// The stroke count of an ideograph outside Big5 from the collation's own stroke data:
+// ICU's stroke order puts an index mark (U+FDD0, then U+2800 + n) before the characters
+// of n strokes. 0 when the collation does not place the character.
+static int collationStrokes(const QString &character)
+{
+    static const QCollator strokes{QLocale(QLocale::Chinese, QLocale::TraditionalHanScript,
+                                           QLocale::Taiwan)};
+    int count = 0;
+    for (int n = 1; n <= 64; ++n) {
+        if (strokes.compare(character, QString(QChar(0xFDD0)) + QChar(0x2800 + n)) <= 0)
+            break;
+        count = n;
+    }
+    return count == 64 ? 0 : count;
 }
 
 QString GetStrokeBucket(const QString &text)
@@ -47,26 +73,36 @@ QString GetStrokeBucket(const QString &text)
     static const QList<int> boundaryCodes = [] {
         QList<int> codes;
         for (const QChar c : boundaries)
-            codes << level1Code(QString(c));
+            codes << big5Code(QString(c));
         return codes;
     }();
-    static const QCollator strokes{QLocale(QLocale::Chinese, QLocale::TraditionalHanScript,
-                                           QLocale::Taiwan)};
 
     // Every script but the ideographs sorts before them: a name beginning with a digit or
-    // a letter falls in the first bucket (ICU alone would put Latin letters and kana
-    // after the ideographs).
-    if (text.isEmpty() || QChar::script(text.toUcs4().front()) != QChar::Script_Han)
+    // a letter falls in the first bucket.
+    const QList<uint> characters = text.toUcs4();
+    if (characters.isEmpty() || QChar::script(characters.front()) != QChar::Script_Han)
         return QStringLiteral("01");
+    // One character, also beyond the basic plane.
+    const QString first = QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()), 1);
+    const bool more = characters.size() > 1;
+    const int code = big5Code(first);
+
     // The whole text is compared: a boundary followed by more characters sorts after it.
-    const int code = level1Code(text.left(1));
-    for (int k = 0; k < boundaries.size(); ++k) {
-        const bool after = code ? code > boundaryCodes[k] || (code == boundaryCodes[k] && text.size() > 1)
-                                : strokes.compare(text, boundaries.mid(k, 1)) > 0;
-        if (!after)
-            return QStringLiteral("%1").arg(k + 1, 2, 10, QChar('0'));
+    const auto after = [&](int boundary) { return code > boundary || (code == boundary && more); };
+    if (code >= 0xA440 && code <= 0xC67E) {
+        for (int k = 0; k < boundaryCodes.size(); ++k)
+            if (!after(boundaryCodes[k]))
+                return bucketText(k + 1);
+        return QStringLiteral("33");
     }
-    return QStringLiteral("33");
+    if (code >= 0xC940 && code <= 0xF9D5) {
+        for (int k = 2; k <= 30; ++k)
+            if (!after(level2LastOfStrokes[k]))
+                return bucketText(k);
+        return QStringLiteral("33");
+    }
+    const int strokes = collationStrokes(first);
+    return strokes == 0 ? QStringLiteral("33") : bucketText(strokes);
 }
 
 QString PairFirst(const QString &pair)

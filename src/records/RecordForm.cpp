@@ -20,6 +20,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 // The title bar and borders that the outer heights include.
 static const int FrameTwips = 405;
@@ -100,8 +102,10 @@ RecordForm::RecordForm(const Spec &shape, RecordState &state, QString *selectedN
 
     Frame1 = new QGroupBox(QStringLiteral("詳細資料"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(twipsRect(0, shape.frameTop, shape.width,
-                                  shape.fullHeight - FrameTwips - shape.frameTop - 60));
+    // The frame starts below the button row kept whole in simple mode (see SetPageMode),
+    // so that simple mode shows nothing of it; the full page grows by as much.
+    const QRect frame = twipsRect(0, shape.frameTop, shape.width, shape.fullHeight - FrameTwips - shape.frameTop - 60);
+    Frame1->setGeometry(frame.translated(0, qMax(0, simpleModeBottom() - frame.top())));
     const int frameW = shape.width;
     cmdEdit = button(Frame1, "cmdEdit", QStringLiteral("修改"), twipsRect(frameW - 1000, 300, 900, 375));
     cmdY = button(Frame1, "cmdY", QStringLiteral("確定"), twipsRect(frameW - 1000, 780, 900, 375));
@@ -184,6 +188,18 @@ DatePicker *RecordForm::addPicker(QWidget *parent, const QString &name, const QS
     return p;
 }
 
+// The width a line box needs to show a text whole in its font, frame and margins included.
+int RecordForm::widthToShow(const QLineEdit *box, const QString &text)
+{
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+    const QMargins margins = box->textMargins();
+    const QSize contents(box->fontMetrics().horizontalAdvance(text) + 4 + margins.left() + margins.right(),
+                         box->fontMetrics().height());
+    return box->style()->sizeFromContents(QStyle::CT_LineEdit, &option, contents, box).width();
+}
+
 void RecordForm::addField(QGridLayout *grid, int row, int col, const QString &label,
                           const QStringList &names)
 {
@@ -206,6 +222,13 @@ void RecordForm::addField(QGridLayout *grid, int row, int col, const QString &la
             w->setFixedWidth(twips(1500));
         if (areaCode)
             w->setFixedWidth(twips(600));
+        // The second box of a pair shows a whole number after its area code, or a whole
+        // street address after its city.
+        if (names.size() == 2 && n == names.last())
+            if (auto *e = qobject_cast<QLineEdit *>(w))
+                e->setMinimumWidth(widthToShow(e, qobject_cast<QComboBox *>(boxes_.value(names.first()))
+                                                      ? QStringLiteral("信義路五段 7 號")
+                                                      : QStringLiteral("0912345678")));
         h->addWidget(w, areaCode ? 0 : 1);
     }
     grid->addLayout(h, row, col * 2 + 1);
@@ -283,13 +306,16 @@ bool RecordForm::isFullPage() const
 void RecordForm::SetPageMode(bool fullPage)
 {
     Command2->setText(fullPage ? QStringLiteral("簡單模式<<") : QStringLiteral("整頁模式>>"));
-    const int outer = fullPage ? shape_.fullHeight : shape_.simpleHeight;
-    int height = twips(outer - FrameTwips);
-    // The simple height ends just below the button row; the heights were made for a
-    // lower title bar than ours, so the row is kept whole.
-    if (!fullPage)
-        height = qMax(height, Command2->geometry().bottom() + 1 + twips(60));
+    const int height = fullPage ? qMax(twips(shape_.fullHeight - FrameTwips), Frame1->geometry().bottom() + 1 + twips(60))
+                                : qMin(qMax(twips(shape_.simpleHeight - FrameTwips), simpleModeBottom()), Frame1->y());
     setFixedSize(twips(shape_.width), height);
+}
+
+// The simple height ends just below the button row; the heights were made for a lower
+// title bar than ours, so the row is kept whole.
+int RecordForm::simpleModeBottom() const
+{
+    return Command2->geometry().bottom() + 1 + twips(60);
 }
 
 void RecordForm::SetGridHeaders()

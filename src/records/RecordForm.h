@@ -123,6 +123,7 @@ protected:
     QPlainTextEdit *addMultiLine(QWidget *parent, const QString &name);
     DatePicker *addPicker(QWidget *parent, const QString &name, const QString &dateBox);
     // A label and its boxes on one row of a page's grid, at the given column pair.
+    static int widthToShow(const QLineEdit *box, const QString &text);
     void addField(QGridLayout *grid, int row, int col, const QString &label,
                   const QStringList &boxes);
     // Enter in these boxes moves on as Tab does.
@@ -176,5 +177,6 @@ protected:
 private:
     void gridKeyDown(int key);
     bool listStale_ = false;   // a save found its record deleted meanwhile
+    int simpleModeBottom() const;
     int nameColumn() const;
 };

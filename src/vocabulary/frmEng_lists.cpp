@@ -28,6 +28,7 @@ void frmEng::buildListsTab(QWidget *page)
         {9270, 4545, 1410, 3270, purple},
     };
     const QList<LookupListDef> &lists = LookupLists();
+    QList<QLabel *> captions;
     for (int i = 0; i < 13; ++i) {
         const Place &p = places[i];
         FlexGrid *g = plainGrid(page, "hfgS", 9);
@@ -38,17 +39,34 @@ void frmEng::buildListsTab(QWidget *page)
         caption->setFont(vocabFont(11.25));
         setForeColor(caption, p.color);
         caption->adjustSize();
-        caption->move(g->x(), g->y() - caption->height());
+        captions << caption;
         connect(g, &FlexGrid::mouseDown, this,
                 [this, i](Qt::MouseButton b, int row, int col) { hfgS_MouseDown(i, b, row, col); });
         for (QScrollBar *s : {g->verticalScrollBar(), g->horizontalScrollBar()})
             connect(s, &QScrollBar::valueChanged, this, [this] { txtS->hide(); });
         hfgS << g;
     }
+    // Our tab row and captions are taller than the places allow for: a caption stands in
+    // the page and clear of the list above it, and its list starts below it.
+    for (int i = 0; i < 13; ++i) {
+        FlexGrid *g = hfgS[i];
+        QLabel *caption = captions[i];
+        int top = qMax(0, g->y() - caption->height());
+        for (FlexGrid *above : hfgS)
+            if (above->y() < g->y() && above->geometry().bottom() >= top
+                && above->x() < g->geometry().right() && g->x() < above->geometry().right())
+                top = above->geometry().bottom() + 1;
+        const int gridTop = qMax(g->y(), top + caption->height());
+        g->setGeometry(g->x(), gridTop, g->width(), g->geometry().bottom() + 1 - gridTop);
+        caption->move(g->x(), gridTop - caption->height());
+    }
     txtS = named(new QLineEdit(page), "txtS", onPage(0, 0, 1365, 315));
     txtS->setFrame(false);
     txtS->hide();
-    cmdPo = button(QStringLiteral("列印"), "cmdPo", page, onPage(9855, 315, 870, 345), 9.75);
+    // In the captions' line at the page's top.
+    const QRect printPlace = onPage(9855, 315, 870, 345);
+    cmdPo = button(QStringLiteral("列印"), "cmdPo", page,
+                   QRect(printPlace.x(), 0, printPlace.width(), captions.first()->height()), 9.75);
     setBackColor(cmdPo, QColor(255, 255, 192));
     connect(txtS, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (!txtS->isHidden() && CurrentListGrid >= 0 && CurrentListGrid < hfgS.size())

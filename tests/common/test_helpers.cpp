@@ -65,6 +65,27 @@ private slots:
         for (const char *c : {"羅", "關", "譚", "龐", "壞", "懷", "爆", "簽"})
             QTest::addRow("%s", c) << QString::fromUtf8(c) << "19";
         QTest::newRow("32 strokes") << QStringLiteral("籲") << "33";
+
+        // Big5 level 2 has its own stroke groups, from 2 strokes up; beyond 30 is "33".
+        const char *level2[][2] = {
+            {"乂", "厂"}, {"万", "彳"}, {"丏", "爿"}, {"丱", "阞"}, {"伎", "阣"}, {"佖", "阭"},
+            {"丳", "陃"}, {"俍", "陎"}, {"倞", "鬯"}, {"乿", "馗"}, {"傛", "黹"}, {"亃", "黽"},
+            {"僦", "麧"}, {"僿", "鼐"}, {"儜", "鼽"}, {"儦", "龠"}, {"儱", "齕"}, {"儴", "齘"},
+            {"匷", "龑"}, {"儺", "龒"}, {"亹", "龢"}, {"儽", "齯"}, {"囓", "齶"}, {"囔", "齹"},
+            {"圞", "龤"}, {"灨", "齈"}, {"戇", "鸙"}, {"爩", "麷"}, {"癵", "鸝"}};
+        for (int k = 2; k <= 30; ++k) {
+            const QString bucket = QStringLiteral("%1").arg(k, 2, 10, QChar('0'));
+            QTest::addRow("level 2 first of %d", k) << QString::fromUtf8(level2[k - 2][0]) << bucket;
+            QTest::addRow("level 2 last of %d", k) << QString::fromUtf8(level2[k - 2][1]) << bucket;
+        }
+        QTest::newRow("瀧, level 2, 19 strokes") << QStringLiteral("瀧川工程") << "19";
+        QTest::newRow("level 2, 31 strokes") << QStringLiteral("灩") << "33";
+        QTest::newRow("level 2 boundary and more text") << QStringLiteral("厂房") << "03";
+
+        // Beyond Big5: the collation's stroke data, a character beyond the basic plane whole.
+        QTest::newRow("simplified") << QStringLiteral("关") << "06";
+        QTest::newRow("code page 950 addition") << QStringLiteral("碁") << "13";
+        QTest::newRow("beyond the basic plane") << QStringLiteral("𠝹仔") << "11";
     }
     void strokeGroups()
     {
@@ -73,15 +94,29 @@ private slots:
         QCOMPARE(GetStrokeBucket(text), bucket);
     }
 
-    // Big5 level 1 is in stroke order: walking it in code order, the bucket never drops.
-    void strokeBucketsFollowBig5LevelOne()
+    // Big5 levels 1 and 2 are each in stroke order: walking one in code order, the bucket
+    // never drops.
+    void strokeBucketsFollowBig5_data()
     {
-        QString previous = QStringLiteral("01");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("firstBucket");
+        QTest::newRow("level 1") << 0xA440 << 0xC67E << 5401 << "01";
+        QTest::newRow("level 2") << 0xC940 << 0xF9D5 << 7652 << "02";
+    }
+    void strokeBucketsFollowBig5()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, count);
+        QFETCH(QString, firstBucket);
+        QString previous = firstBucket;
         int characters = 0;
-        for (int lead = 0xA4; lead <= 0xC6; ++lead) {
+        for (int lead = from >> 8; lead <= to >> 8; ++lead) {
             for (int trail = 0x40; trail <= 0xFE; ++trail) {
                 const int code = lead << 8 | trail;
-                if ((trail > 0x7E && trail < 0xA1) || code < 0xA440 || code > 0xC67E)
+                if ((trail > 0x7E && trail < 0xA1) || code < from || code > to)
                     continue;
                 const char bytes[] = {char(lead), char(trail)};
                 const QString c = TextFile::fromCp950(QByteArray(bytes, 2));
@@ -93,7 +128,7 @@ private slots:
                 ++characters;
             }
         }
-        QCOMPARE(characters, 5401);
+        QCOMPARE(characters, count);
         QCOMPARE(previous, QStringLiteral("33"));
     }
 

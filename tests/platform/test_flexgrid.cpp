@@ -4,6 +4,9 @@
 
 #include "platform/grid/FlexGrid.h"
 
+#include <QScrollBar>
+#include <QSignalSpy>
+
 class TestFlexGrid : public QObject {
     Q_OBJECT
 
@@ -119,6 +122,63 @@ private slots:
         QCOMPARE(spy.first().at(1).toInt(), 1);
         QCOMPARE(g.MouseRow(), 2);
         QCOMPARE(g.MouseCol(), 1);
+    }
+
+    // Scrolled to the end, the top of the grid shows the header rows as they are at the
+    // start, merged cells and all; a click there is a click on a header cell; moving
+    // back up with the keys never leaves the current row under the header rows.
+    void headerRowsStayInView_data()
+    {
+        QTest::addColumn<int>("fixedRows");
+        QTest::newRow("one header row") << 1;
+        QTest::newRow("two header rows, the first merged") << 2;
+    }
+    void headerRowsStayInView()
+    {
+        QFETCH(int, fixedRows);
+        FlexGrid g;
+        g.setCols(4);
+        g.setRows(60);
+        g.setFixedRows(fixedRows);
+        for (int r = 0; r < g.Rows(); ++r)
+            for (int c = 0; c < g.Cols(); ++c)
+                g.setTextMatrix(r, c, r < fixedRows ? QStringLiteral("標題%1").arg(r) : QStringLiteral("%1-%2").arg(r).arg(c));
+        if (fixedRows == 2)
+            g.mergeEqualNeighbours(0);
+        g.resize(300, 200);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.setCurrentCell(fixedRows, 0);
+        const int headerHeight = fixedRows * g.rowHeight(0);
+        const QRect top(g.viewport()->geometry().topLeft(), QSize(g.viewport()->width(), headerHeight));
+        const QImage atStart = g.grab(top).toImage();
+        g.scrollToBottom();
+        QVERIFY(g.verticalScrollBar()->value() > 0);
+        QCOMPARE(g.grab(top).toImage(), atStart);
+
+        // A click at the top, on whatever widget is there, reaches the header cell that
+        // the same click reaches unscrolled.
+        const QPoint point = top.topLeft() + QPoint(g.columnWidth(0) + 5, 3);
+        QSignalSpy down(&g, &FlexGrid::mouseDown);
+        const auto clickAtTop = [&] {
+            QWidget *under = g.childAt(point);
+            QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&g, point));
+        };
+        clickAtTop();
+        QCOMPARE(g.MouseRow(), 0);
+        g.scrollToTop();
+        clickAtTop();
+        QCOMPARE(down.size(), 2);
+        QCOMPARE(down[0], down[1]);
+        QCOMPARE(down[0][1].toInt(), 0);
+
+        g.setCurrentCell(g.Rows() - 1, 0);
+        g.setFocus();
+        for (int r = g.Rows() - 2; r >= fixedRows; --r) {
+            QTest::keyClick(&g, Qt::Key_Up);
+            QCOMPARE(g.Row(), r);
+            QVERIFY2(g.visualItemRect(g.item(r, 0)).top() >= headerHeight, qPrintable(QString::number(r)));
+        }
     }
 };
 

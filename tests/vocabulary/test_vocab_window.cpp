@@ -680,7 +680,47 @@ private slots:
         }
     }
 
+    // At the window's default size the pick-list tab shows every caption and the 列印
+    // button whole, each as wide as its text in our fonts.
+    void listsTabShowsItsCaptionsWhole()
+    {
+        frmEng *w = openEng();
+        QVERIFY(w);
+        w->Tab1->setCurrentIndex(2);
+        QWidget *page = w->Tab1->currentWidget();
+        QList<QWidget *> captions;
+        for (QLabel *l : page->findChildren<QLabel *>())
+            captions << l;
+        QCOMPARE(captions.size(), 13);
+        captions << w->cmdPo;
+        for (QWidget *c : captions) {
+            const QString text = qobject_cast<QLabel *>(c) ? qobject_cast<QLabel *>(c)->text()
+                                                           : w->cmdPo->text();
+            QVERIFY2(page->rect().contains(c->geometry()), qPrintable(text));
+            QVERIFY2(c->width() >= c->fontMetrics().horizontalAdvance(text), qPrintable(text));
+            QVERIFY2(c->height() >= c->fontMetrics().height(), qPrintable(text));
+            for (FlexGrid *g : w->hfgS)
+                QVERIFY2(!g->geometry().intersects(c->geometry()), qPrintable(text));
+        }
+    }
+
     // ------------------------------------------------------------ list editor
+    // The list editor's rows are as tall as their text in our fonts, the fallback font
+    // that draws the ideographs included.
+    void listEditorRowsFitTheirGlyphs()
+    {
+        Shared.EmListKind = "k";
+        frmEm em;
+        em.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&em));
+        QVERIFY(em.LsM->count() > 0);
+        for (int i = 0; i < em.LsM->count(); ++i) {
+            QListWidgetItem *item = em.LsM->item(i);
+            QVERIFY2(em.LsM->visualItemRect(item).height() >= em.LsM->fontMetrics().boundingRect(item->text()).height(),
+                     qPrintable(item->text()));
+        }
+    }
+
 
     void listEditorRenameCascades()
     {

@@ -6,6 +6,8 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
+#include <QWindow>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -99,7 +101,42 @@ Answer defaultFor(Buttons b)
     return Answer::Ok;
 }
 
+// A window the user works in, as opposed to the toolbar (a tool window) and popups.
+bool isWorkWindow(const QWidget *w)
+{
+    return w && w->isVisible() && !w->isMinimized()
+        && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog);
+}
+
+QPointer<QWidget> &lastWorkWindow()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+// Remembers the work window that was active last, so that a box asked for while the
+// toolbar is in front, or while no window is active, still opens over it.
+void trackWorkWindows()
+{
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [] {
+        if (QWidget *w = QApplication::activeWindow(); isWorkWindow(w))
+            lastWorkWindow() = w;
+    });
+}
+
+// The window a message box belongs to and opens centred over: the active work window,
+// else the last one still shown; none (the screen's centre) when there is none.
+QWidget *messageOwner()
+{
+    if (QWidget *w = QApplication::activeWindow(); isWorkWindow(w))
+        return w;
+    QWidget *last = lastWorkWindow();
+    return isWorkWindow(last) ? last : nullptr;
+}
+
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(trackWorkWindows)
 
 void setHandler(Handler h) { handler() = std::move(h); }
 bool hasHandler() { return bool(handler()); }
@@ -132,7 +169,7 @@ Answer msgBoxDefault(const QString &text, Buttons buttons, Icon icon, const QStr
         r.defaultButton = defaultButton;
         return handler()(r).answer;
     }
-    QMessageBox box(toQtIcon(icon), caption, text, QMessageBox::NoButton, dialogParent());
+    QMessageBox box(toQtIcon(icon), caption, text, QMessageBox::NoButton, messageOwner());
     switch (buttons) {
     case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
     case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;

@@ -3,6 +3,7 @@
 #include <QCollator>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <algorithm>
 
 FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent)
@@ -18,7 +19,126 @@ FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent)
     setWordWrap(false);
     setTextElideMode(Qt::ElideNone);
     setMouseTracking(true);
-    setStyleSheet(QStringLiteral("QTableWidget { gridline-color: #808080; } QTableWidget::item { padding: 0px; }"));
+    // Also for the header rows' copy below.
+    setStyleSheet(QStringLiteral("QTableView { gridline-color: #808080; } QTableView::item { padding: 0px; }"));
+
+    header_ = new QTableView(this);
+    header_->setObjectName(QStringLiteral("headerRows"));
+    header_->setModel(model());
+    header_->setSelectionModel(selectionModel());
+    header_->horizontalHeader()->hide();
+    header_->verticalHeader()->hide();
+    header_->horizontalHeader()->setMinimumSectionSize(1);
+    header_->verticalHeader()->setMinimumSectionSize(1);
+    header_->setFrameShape(QFrame::NoFrame);
+    header_->setFocusPolicy(Qt::NoFocus);
+    header_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    header_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    header_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    header_->setAutoScroll(false);   // it shows the top rows whatever cell is current
+    header_->setWordWrap(false);
+    header_->setTextElideMode(Qt::ElideNone);
+    header_->setMouseTracking(true);
+    header_->viewport()->installEventFilter(this);
+    header_->hide();
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, header_->horizontalScrollBar(), &QScrollBar::setValue);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &FlexGrid::placeHeader);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &FlexGrid::placeHeader);
+    connect(verticalHeader(), &QHeaderView::sectionResized, this, &FlexGrid::placeHeader);
+}
+
+int FlexGrid::headerHeight() const
+{
+    int height = 0;
+    for (int r = 0; r < qMin(fixedRows_, rowCount()); ++r)
+        if (!isRowHidden(r))
+            height += rowHeight(r);
+    return height;
+}
+
+// The header rows' copy is shown only while the rows are scrolled; at the top, the
+// header rows themselves are in their place.
+void FlexGrid::placeHeader()
+{
+    if (!header_)
+        return; // still being built
+    const bool scrolled = fixedRows_ > 0 && rowCount() > fixedRows_ && verticalScrollBar()->value() > 0;
+    if (!scrolled) {
+        header_->hide();
+        return;
+    }
+    for (int c = 0; c < columnCount(); ++c) {
+        header_->setColumnHidden(c, isColumnHidden(c));
+        header_->setColumnWidth(c, columnWidth(c));
+    }
+    for (int r = 0; r < qMin(fixedRows_, rowCount()); ++r) {
+        header_->setRowHidden(r, isRowHidden(r));
+        header_->setRowHeight(r, rowHeight(r));
+    }
+    header_->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+    header_->verticalScrollBar()->setValue(0);
+    const QRect area = viewport()->geometry();
+    header_->setGeometry(area.x(), area.y(), area.width(), qMin(headerHeight(), area.height()));
+    header_->show();
+    header_->raise();
+}
+
+// Merged header cells merged alike in the copy. Walking the rows in order, the first
+// cell met of a span is its top left one.
+void FlexGrid::copyHeaderSpans()
+{
+    if (!header_)
+        return;
+    header_->clearSpans();
+    for (int r = 0; r < qMin(fixedRows_, rowCount()); ++r)
+        for (int c = 0; c < columnCount(); ++c) {
+            const int rows = rowSpan(r, c), cols = columnSpan(r, c);
+            if ((rows > 1 || cols > 1) && header_->rowSpan(r, c) == 1 && header_->columnSpan(r, c) == 1)
+                header_->setSpan(r, c, rows, cols);
+        }
+}
+
+void FlexGrid::resizeEvent(QResizeEvent *event)
+{
+    QTableWidget::resizeEvent(event);
+    placeHeader();
+}
+
+void FlexGrid::updateGeometries()
+{
+    QTableWidget::updateGeometries();
+    placeHeader();
+}
+
+// A row brought into view must not come to lie under the header rows.
+void FlexGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    QTableWidget::scrollTo(index, hint);
+    if (!index.isValid() || index.row() < fixedRows_)
+        return;
+    QScrollBar *bar = verticalScrollBar();
+    while (bar->value() > bar->minimum() && visualRect(index).top() < headerHeight())
+        bar->setValue(bar->value() - 1);
+}
+
+// A press on the header rows' copy is a press on those cells of the grid.
+bool FlexGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!header_ || watched != header_->viewport()
+        || (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseMove))
+        return QTableWidget::eventFilter(watched, event);
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    const QModelIndex index = header_->indexAt(mouse->position().toPoint());
+    mouseRow_ = index.isValid() ? index.row() : -1;
+    mouseCol_ = index.isValid() ? index.column() : -1;
+    if (event->type() == QEvent::MouseMove)
+        return false;
+    if (mouseRow_ >= 0 && (mouse->button() != Qt::RightButton || rightClickSelects_))
+        setCurrentCell(mouseRow_, mouseCol_);
+    if (mouse->button() == Qt::LeftButton && mouseRow_ >= 0)
+        emit cellClick(mouseRow_, mouseCol_);
+    emit mouseDown(mouse->button(), mouseRow_, mouseCol_);
+    return true;
 }
 
 void FlexGrid::setRows(int rows)
@@ -37,6 +157,8 @@ void FlexGrid::setFixedRows(int rows)
 {
     fixedRows_ = qMax(rows, 0);
     fillItems();
+    copyHeaderSpans();
+    placeHeader();
 }
 
 void FlexGrid::setFixedCols(int cols)
@@ -174,11 +296,13 @@ void FlexGrid::mergeEqualNeighbours(int row)
             setSpan(row, c, 1, end - c);
         c = end;
     }
+    copyHeaderSpans();
 }
 
 void FlexGrid::clearAll()
 {
     clearSpans();
+    header_->clearSpans();
     clearContents();
     fillItems();
 }

@@ -2,7 +2,8 @@
 // The small grids of the program (rights, record lists, vocabulary): a matrix of cell
 // texts where row 0 (and any further fixed rows) is the header, with per-cell colours,
 // alignment, merged header cells, sorting and row moves. Header rows are ordinary rows
-// of the table, so TextMatrix reaches them like any other cell.
+// of the table, so TextMatrix reaches them like any other cell; while the rows are
+// scrolled, a copy of the header rows stays at the top.
 #include <QColor>
 #include <QTableWidget>
 
@@ -58,6 +59,8 @@ public:
     // Whether a right click makes the cell under the pointer current (the default).
     void setRightClickSelects(bool selects) { rightClickSelects_ = selects; }
 
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+
 signals:
     // A left click on a cell, with the cell under the pointer.
     void cellClick(int row, int col);
@@ -68,16 +71,24 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void updateGeometries() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QTableWidgetItem *cell(int row, int col);
     void fillItems();
     void styleFixedCell(int row, int col);
     void trackMouse(const QPoint &pos);
+    int headerHeight() const;
+    void placeHeader();
+    void copyHeaderSpans();
 
     int fixedRows_ = 1;
     int fixedCols_ = 0;
     int mouseRow_ = -1;
     int mouseCol_ = -1;
     bool rightClickSelects_ = true;
+    // The header rows over the top of the scrolled rows: a second view of the same cells.
+    QTableView *header_ = nullptr;
 };

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace {
 
@@ -183,6 +185,21 @@ frmPe::frmPe(QWidget *parent) : QGroupBox(QStringLiteral("頁尾備註 設計 �
     cbTax->setEditText(QStringLiteral("5%"));
     cbTax->installEventFilter(this);   // the combo box, which has the focus, gets the keys
     lbTax = totalLabel(this, QStringLiteral("lbTax"), 5940, 2430, 1605, 285, TotalBack);
+    // The rate box shows the widest rates, 500% and 12.5%, whole in our fonts; the tax
+    // beside it gives up as much at its left.
+    {
+        const QFontMetrics metrics(cbTax->font());
+        QStyleOptionComboBox option;
+        option.initFrom(cbTax);
+        option.editable = true;
+        const int text = qMax(metrics.horizontalAdvance(QStringLiteral("500%")),
+                              metrics.horizontalAdvance(QStringLiteral("12.5%")));
+        const int width = cbTax->style()->sizeFromContents(QStyle::CT_ComboBox, &option,
+                                                           QSize(text + 4, metrics.height()), cbTax).width();
+        const int grow = qMax(0, width - cbTax->width());
+        cbTax->resize(cbTax->width() + grow, cbTax->height());
+        lbTax->setGeometry(lbTax->geometry().adjusted(grow, 0, 0, 0));
+    }
     line(this, 4590, 2790, 7515, LineRed);
     caption(this, QStringLiteral("含稅總價:"), 4590, 2835, kai);
     lbHtax = totalLabel(this, QStringLiteral("lbHtax"), 5940, 2835, 1605, 285, TotalBack);

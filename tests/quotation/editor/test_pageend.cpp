@@ -156,6 +156,27 @@ private slots:
         QCOMPARE(r.value_or("-"), rewritten);
     }
 
+    // The rate box shows the widest rates whole in our fonts, typed or picked, and the tax
+    // amount beside it keeps its place clear of the box.
+    void taxRateShownWhole_data()
+    {
+        QTest::addColumn<QString>("rate");
+        QTest::newRow("500%") << "500%";
+        QTest::newRow("12.5%") << "12.5%";
+    }
+    void taxRateShownWhole()
+    {
+        QFETCH(QString, rate);
+        const auto pe = panel(QStringLiteral("1000"));
+        pe->cbTax->setEditText(rate);
+        QLineEdit *edit = pe->cbTax->lineEdit();
+        QVERIFY(edit->isVisible());
+        QVERIFY2(edit->width() - 4 >= edit->fontMetrics().horizontalAdvance(rate),
+                 qPrintable(QStringLiteral("%1 for %2").arg(edit->width()).arg(rate)));
+        QVERIFY(pe->cbTax->geometry().right() < pe->lbTax->geometry().left());
+        QVERIFY(pe->lbTax->width() >= pe->lbTax->fontMetrics().horizontalAdvance(QStringLiteral("1234567")));
+    }
+
     void panelAtLoad()
     {
         frmPe pe;
