@@ -12,10 +12,13 @@
 #include "common/Numbers.h"
 #include "platform/workbook/Workbook.h"
 #include "quotation/editor/PageEnd.h"
+#include "quotation/editor/frmQ.h"
 #include "quotation/files/ReportTables.h"
 #include "quotation/files/StatTable.h"
 #include "quotation/workbooks/QuotationPrint.h"
 #include "shell/Config.h"
+
+#include <QAction>
 
 namespace {
 
@@ -265,17 +268,27 @@ private slots:
     void reportAndWorkbookAgree_data()
     {
         QTest::addColumn<QString>("quotation");
+        QTest::addColumn<bool>("decimalFee");
         for (const QString &q : quotations().keys())
-            QTest::newRow(qPrintable(q)) << q;
+            QTest::newRow(qPrintable(q)) << q << false;
+        // a fee of 4.7% of the lines: both prints show it in whole units
+        QTest::newRow("fee with decimals") << QStringLiteral("discount") << true;
     }
     void reportAndWorkbookAgree()
     {
         // 工種首頁(估價) groups as the report prints do in a document with areas.
         QFETCH(QString, quotation);
+        QFETCH(bool, decimalFee);
         const Quotation q = quotations().value(quotation);
         const QList<GridRow> view = rootView(q.leaves);
         QString sum;
-        const PageEnd pe = pageEndOf(view, q.discount, &sum);
+        PageEnd pe = pageEndOf(view, q.discount, &sum);
+        if (decimalFee) {
+            pe.design = {Qt::Checked, QStringLiteral("設計費"), true, sum, QStringLiteral("0.047"),
+                         FeeText(sum, QStringLiteral("0.047"))};
+            pe = CalcPageEnd(pe, sum);
+            QVERIFY(pe.design.fee.contains(QLatin1Char('.')));
+        }
         const QString file = print(Layouts[1], view, pe);
         Workbook wb;
         QVERIFY(wb.open(file));
@@ -322,6 +335,37 @@ private slots:
                                     .join("|");
         QCOMPARE(fromWorkbook, fromReport);
         report.close();
+    }
+
+    void unusedKindsPrintNoEmptyPage()
+    {
+        // Forty work kinds without lines beside one kind of 25 lines: the details fill
+        // one page block, and no further block is copied for the empty kinds.
+        Shared.UserRights = 0x0FFF;
+        frmQ w;
+        w.show();
+        w.doc.addNodes(w.doc.tree.root(), {QStringLiteral("客廳")}, false, false);
+        QStringList kinds;
+        for (int i = 1; i <= 41; ++i)
+            kinds << QStringLiteral("工種%1").arg(i);
+        w.doc.addNodes(w.doc.tree.find(QStringLiteral("Ｑ‧客廳")), kinds, true, false);
+        w.ShowNode(w.doc.tree.find(QStringLiteral("Ｑ‧客廳‧工種1")));
+        QList<GridRow> rows;
+        for (int i = 1; i <= 25; ++i)
+            rows << priced(QStringLiteral("品%1").arg(i), QStringLiteral("100"));
+        w.doc.hfgQ = rows;
+        qputenv("VOSK_SPREADSHEET", "true");
+        DialogScript script;
+        script.expectOpenFile(fx->file(QStringLiteral("templates/PrintQ/報價單.xlsx")));
+        w.mPa->trigger();
+        QVERIFY(script.verify());
+        qunsetenv("VOSK_SPREADSHEET");
+        QCOMPARE(countBreaks(w.LastWorkbookPath, 2), 0);
+        Workbook wb;
+        QVERIFY(wb.open(w.LastWorkbookPath));
+        QCOMPARE(wb.sheet(2).text(8 + 27, 2), QStringLiteral("小計"));   // 壹, 一, 25 lines
+        QCOMPARE(wb.sheet(2).text(8 + 27, 6), QStringLiteral("2500"));
+        QFile::remove(w.LastWorkbookPath);
     }
 
     void headingLinesPrintNoZeros()

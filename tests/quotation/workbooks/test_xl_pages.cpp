@@ -221,6 +221,10 @@ private slots:
                      qPrintable(QStringLiteral("page %1 is %2 x %3").arg(page).arg(w).arg(h)));
             const QString text = pageText(pdf, page);
             all += text;
+            // No empty page: every detail page holds a line or a subtotal.
+            if (!single && page > 1)
+                QVERIFY2(text.contains(QStringLiteral("品項")) || text.contains(QStringLiteral("小計")),
+                         qPrintable(QStringLiteral("page %1 is empty:\n%2").arg(page).arg(text)));
             if (single && page > 1)
                 continue;   // a long single sheet runs on without headings
             // The last column: 利潤 on the cost front page, 備註 everywhere else.
