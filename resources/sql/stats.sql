@@ -24,7 +24,9 @@ CREATE INDEX "統計_tre" ON "統計" ("tre");
 CREATE INDEX "統計_AoT" ON "統計" ("AoT");
 CREATE INDEX "統計_T" ON "統計" ("T");
 
--- The average ratio leaves out lines without a ratio (empty lines, headings).
+-- An empty numeric cell is stored as no value (NULL), so that a heading line prints no
+-- zeros; every sum counts it as 0. The average ratio leaves out lines without a ratio
+-- (empty lines, headings).
 
 -- Totals of the whole quotation: price, cost, profit, average ratio.
 CREATE VIEW "TOTAL" AS
@@ -38,9 +40,9 @@ FROM "統計";
 -- the groups first occur in the quotation. Lines without the level form no group.
 CREATE VIEW "Aot" AS
 SELECT "AoT",
-       SUM("Top") AS "SumTop",
-       SUM("Toc") AS "SumToc",
-       SUM("Top") - SUM("Toc") AS "Profit",
+       COALESCE(SUM("Top"), 0) AS "SumTop",
+       COALESCE(SUM("Toc"), 0) AS "SumToc",
+       COALESCE(SUM("Top"), 0) - COALESCE(SUM("Toc"), 0) AS "Profit",
        COALESCE(AVG(CASE WHEN "Rat" <> 0 THEN "Rat" END), 0) AS "AvgRat"
 FROM "統計"
 WHERE "AoT" IS NOT NULL
@@ -53,9 +55,9 @@ ORDER BY MIN("sot");
 -- quotation's total.
 CREATE VIEW "T" AS
 SELECT COALESCE("T", "AoT") AS "T",
-       SUM("Top") AS "SumTop",
-       SUM("Toc") AS "SumToc",
-       SUM("Top") - SUM("Toc") AS "Profit",
+       COALESCE(SUM("Top"), 0) AS "SumTop",
+       COALESCE(SUM("Toc"), 0) AS "SumToc",
+       COALESCE(SUM("Top"), 0) - COALESCE(SUM("Toc"), 0) AS "Profit",
        COALESCE(AVG(CASE WHEN "Rat" <> 0 THEN "Rat" END), 0) AS "AvgRat"
 FROM "統計"
 WHERE COALESCE("T", "AoT") IS NOT NULL
@@ -65,7 +67,7 @@ ORDER BY MIN("sot");
 -- Price total and line count of each area, areas in document order.
 CREATE VIEW "AotS" AS
 SELECT "AoT",
-       SUM("Top") AS "SumTop",
+       COALESCE(SUM("Top"), 0) AS "SumTop",
        COUNT(*) AS "Ct"
 FROM "統計"
 WHERE "AoT" IS NOT NULL
@@ -93,10 +95,12 @@ GROUP BY "tre";
 
 -- Every line in print order: by group number, the lines of one path together (paths
 -- in the order they first occur), then in document order. Field 9 is the line's
--- price minus its cost.
+-- price minus its cost, no value when the line has neither.
 CREATE VIEW "AlbyP" AS
 SELECT "tre", "Des", "Siz", "Uni", "Qua", "Unp", "Top", "Unc", "Toc",
-       "Top" - "Toc" AS "Pro", "Rem", "AoT" AS "Aot"
+       CASE WHEN "Top" IS NULL AND "Toc" IS NULL THEN NULL
+            ELSE COALESCE("Top", 0) - COALESCE("Toc", 0) END AS "Pro",
+       "Rem", "AoT" AS "Aot"
 FROM (SELECT "統計".*, MIN("sot") OVER (PARTITION BY "sn", "tre") AS "firstSot"
       FROM "統計") AS "lines"
 ORDER BY "sn", "firstSot", "sot";

@@ -65,3 +65,18 @@ PageEnd CalcPageEnd(const PageEnd &in, const QString &sum)
                                 + ReadNumber(in.discount));
     return out;
 }
+
+PrintedTotals PrintTotals(const PageEnd &pe)
+{
+    auto whole = [](const QString &text) { return RoundTo(ReadNumber(text), 0); };
+    PrintedTotals t;
+    t.design = whole(pe.design.fee);
+    t.supervision = whole(pe.supervision.fee);
+    t.taxed = pe.taxIncluded == Qt::Checked;
+    t.total = whole(pe.quoteTotal);
+    t.tax = t.taxed ? whole(pe.tax) : 0;
+    t.hasDiscount = ReadNumber(pe.discount) != 0;
+    t.discount = whole(pe.discount);
+    t.sum = t.total - t.tax - t.discount;
+    return t;
+}

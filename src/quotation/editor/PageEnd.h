@@ -37,6 +37,24 @@ struct PageEnd {
 // 報價總價 adds the discount. A check box in its third state changes nothing.
 PageEnd CalcPageEnd(const PageEnd &pageEnd, const QString &sum);
 
+// The money of a page end as the prints show it, in whole units (halves to the even
+// neighbour, as the total is rounded): the fee rows, 合計, 稅金, the discount and 總計.
+// 總計, 稅金 and the discount are the panel's; 合計 is what they leave, so that
+// 合計 + 稅金 + 折扣 = 總計 on every print. It is the panel's 總價 rounded, but for fees
+// with decimals whose rounding and the tax's add up differently (then by 1).
+struct PrintedTotals {
+    double design = 0, supervision = 0;
+    double sum = 0;
+    bool taxed = false;
+    double tax = 0;
+    bool hasDiscount = false;
+    double discount = 0;
+    double total = 0;
+};
+PrintedTotals PrintTotals(const PageEnd &pageEnd);
+// The label of the discount row, spaced as 合計, 稅金 and 總計.
+inline QString DiscountLabel() { return QStringLiteral("    折  扣"); }
+
 // The fee of a line: base times factor, not rounded; empty when the factor is empty.
 QString FeeText(const QString &base, const QString &factor);
 // A base by total: the number of 合計 in the number text form.

@@ -183,9 +183,6 @@ void frmQ::runLayout(XlLayoutKind layout)
     in.header.number = Shared.HeaderNumber;
     in.header.salesperson = Shared.HeaderSalesperson;
     in.pageEnd = frmPe->values();
-    in.treeNodes = doc.tree.count();
-    const QuoteNode *second = doc.tree.nodeAt(2);
-    in.node2Children = second ? int(second->children.size()) : 0;
 
     const QString path = Dialogs::openFile(QStringLiteral("輸出檔案"), PrintTemplateFolder,
                                            PrintTemplateFile,

@@ -4,6 +4,7 @@
 #include "common/Helpers.h"
 #include "common/Numbers.h"
 #include "quotation/editor/QuoteTree.h"
+#include "quotation/files/StatTable.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ bool writeRows(const Database &db, const QString &table, int cols, const QList<Q
     return true;
 }
 
-QStringList feeLine(const FeeLine &fee, bool noPriceRight)
+QStringList feeLine(const FeeLine &fee, double amount, bool noPriceRight)
 {
     QStringList row(5);
     if (fee.byTotal) {
@@ -74,16 +75,16 @@ QStringList feeLine(const FeeLine &fee, bool noPriceRight)
         row[3] = fee.base;
     }
     if (!noPriceRight)
-        row[4] = GroupThousands(fee.fee);
+        row[4] = GroupThousands(NumberText(amount));
     return row;
 }
 
-QStringList labelLine(const QString &label, const QString &amount, bool noPriceRight)
+QStringList labelLine(const QString &label, double amount, bool noPriceRight)
 {
     QStringList row(5);
     row[1] = label;
     if (!noPriceRight)
-        row[4] = GroupThousands(amount);
+        row[4] = GroupThousands(NumberText(amount));
     return row;
 }
 
@@ -116,18 +117,20 @@ QList<QStringList> FrontPageLines(const QList<ReportGroup> &groups, const PageEn
             row[4] = GroupThousands(g.total);
         rows << row;
     }
+    // The same whole amounts as the workbooks print, so that the block adds up.
+    const PrintedTotals t = PrintTotals(pageEnd);
     if (pageEnd.design.included == Qt::Checked)
-        rows << feeLine(pageEnd.design, noPriceRight);
+        rows << feeLine(pageEnd.design, t.design, noPriceRight);
     if (pageEnd.supervision.included == Qt::Checked)
-        rows << feeLine(pageEnd.supervision, noPriceRight);
-    rows << labelLine(QStringLiteral("    合  計"), pageEnd.total, noPriceRight);
-    const bool tax = pageEnd.taxIncluded == Qt::Checked;
-    if (tax)
-        rows << labelLine(QStringLiteral("    稅  金"), pageEnd.tax, noPriceRight);
-    const double grand = RoundTo(ReadNumber(pageEnd.quoteTotal), 0);
-    rows << labelLine(QStringLiteral("    總  計"), NumberText(grand), noPriceRight);
+        rows << feeLine(pageEnd.supervision, t.supervision, noPriceRight);
+    rows << labelLine(QStringLiteral("    合  計"), t.sum, noPriceRight);
+    if (t.taxed)
+        rows << labelLine(QStringLiteral("    稅  金"), t.tax, noPriceRight);
+    if (t.hasDiscount)
+        rows << labelLine(DiscountLabel(), t.discount, noPriceRight);
+    rows << labelLine(QStringLiteral("    總  計"), t.total, noPriceRight);
     QStringList words(5);
-    words[1] = noPriceRight ? QString() : AmountInWords(grand, tax);
+    words[1] = noPriceRight ? QString() : AmountInWords(t.total, t.taxed);
     rows << words;
 
     const int h = int(groups.size()) % ReportRows::FrontPageGroups;
@@ -287,25 +290,13 @@ bool FillReportDetail(const Database &reportDb, const Database &statsDb,
         return false;
     }
     QList<PrintLine> lines;
-    for (; !rs.eof(); rs.moveNext()) {
-        // An entirely empty grid line prints nothing, not a numbered line of zeros. With
-        // the areas carried into the item names, its item is its area's name alone.
-        const QString item = rs.text(1);
-        const bool hasArea = itemsCarryArea && !rs.field(11).isNull();
-        bool blank = (hasArea ? item.mid(rs.text(11).size()) : item).isEmpty() && rs.text(2).isEmpty()
-            && rs.text(3).isEmpty() && rs.text(10).isEmpty();
-        for (int c = 4; c <= 8 && blank; ++c)
-            blank = rs.field(c).toDouble() == 0;
-        if (blank)
+    for (const QVariantList &row : rs.rows()) {
+        // An entirely empty grid line prints nothing, not a numbered line of zeros.
+        if (IsEmptyPrintLine(row, itemsCarryArea))
             continue;
-        lines << PrintLine{rs.text(0),
-                           rs.text(1),
-                           rs.text(2),
-                           rs.text(3),
-                           numberText(rs.field(4)),
-                           numberText(rs.field(5)),
-                           numberText(rs.field(6)),
-                           rs.text(10)};
+        auto text = [&row](int i) { return row.value(i).toString(); };
+        lines << PrintLine{text(0), text(1), text(2), text(3), numberText(row.value(4)),
+                           numberText(row.value(5)), numberText(row.value(6)), text(10)};
     }
     // The subtotal of a path, summed in double precision so that large sums keep every
     // digit.

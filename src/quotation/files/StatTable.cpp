@@ -7,10 +7,11 @@ static const QString StatTable = QStringLiteral("統計");
 
 static QVariant nullText() { return QVariant(QMetaType::fromType<QString>()); }
 
-// A numeric cell as stored: the number its text begins with, 0 for an empty cell.
-static double cellNumber(const QString &text)
+// A numeric cell as stored: the number its text begins with; an empty cell has no
+// value, so that a line holding only a name prints no zeros (sums count it as 0).
+static QVariant cellNumber(const QString &text)
 {
-    return text.isEmpty() ? 0.0 : ReadNumber(text);
+    return text.isEmpty() ? QVariant(QMetaType::fromType<double>()) : QVariant(ReadNumber(text));
 }
 
 bool FillStatTable(const Database &statsDb, const QList<GridRow> &rootView, DbError *error)
@@ -54,6 +55,20 @@ bool FillStatTable(const Database &statsDb, const QList<GridRow> &rootView, DbEr
     return t.commit(error);
 }
 
+bool IsEmptyPrintLine(const QVariantList &row, bool itemsCarryArea)
+{
+    auto text = [&row](int i) { return i < row.size() ? row[i].toString() : QString(); };
+    QString item = text(1);
+    if (itemsCarryArea && row.size() > 11 && !row[11].isNull() && item.startsWith(text(11)))
+        item = item.mid(text(11).size());
+    if (!item.isEmpty() || !text(2).isEmpty() || !text(3).isEmpty() || !text(10).isEmpty())
+        return false;
+    for (int i = 4; i <= 8 && i < row.size(); ++i)
+        if (row[i].toDouble() != 0)
+            return false;
+    return true;
+}
+
 QString PathWithoutArea(const QString &path, const QString &area)
 {
     // Only the first level is the area: a deeper level that merely ends with the area's
@@ -76,7 +91,9 @@ bool NumberStatGroups(const Database &statsDb, qint16 flag, bool kindsOnly, qint
 {
     const bool byKind = !kindsOnly && flag == -1;
     const QString query = byKind ? QStringLiteral("T") : QStringLiteral("Aot");
-    const QString column = byKind ? QStringLiteral("T") : QStringLiteral("AoT");
+    // The group of a line as the group query names it: by work kind, the lines of a leaf
+    // right under the root form a group named by their first level.
+    const QString column = byKind ? QStringLiteral("COALESCE(\"T\", \"AoT\")") : sqlName(QStringLiteral("AoT"));
     DbError e;
     Recordset groups = statsDb.query(QStringLiteral("SELECT * FROM %1").arg(sqlName(query)), {}, &e);
     if (e) {
@@ -91,11 +108,13 @@ bool NumberStatGroups(const Database &statsDb, qint16 flag, bool kindsOnly, qint
     if (!t.isActive())
         return false;
     const QString number = QStringLiteral("UPDATE %1 SET \"sn\" = ? WHERE %2 = ?")
-                               .arg(sqlName(StatTable), sqlName(column));
+                               .arg(sqlName(StatTable), column);
+    QList<QVariantList> numbers;
     const int n = groups.recordCount();
     for (int d = 1; d <= n; ++d, groups.moveNext())
-        if (!statsDb.execute(number, {d, groups.field(0)}, error))
-            return false;
+        numbers.append({d, groups.field(0)});
+    if (!statsDb.executeEach(number, numbers, error))
+        return false;
 
     if (printGrouping == 2 || printGrouping == 3) {
         Recordset rows = statsDb.query(
@@ -108,6 +127,7 @@ bool NumberStatGroups(const Database &statsDb, qint16 flag, bool kindsOnly, qint
         }
         const QString update = QStringLiteral("UPDATE %1 SET \"tre\" = ?, \"Des\" = ? WHERE rowid = ?")
                                    .arg(sqlName(StatTable));
+        QList<QVariantList> updates;
         for (; !rows.eof(); rows.moveNext()) {
             const QString path = rows.text(1);
             QString item = rows.text(2);
@@ -122,9 +142,10 @@ bool NumberStatGroups(const Database &statsDb, qint16 flag, bool kindsOnly, qint
             } else {
                 newPath = PathWithAreaInnermost(path, area, hasArea);
             }
-            if (!statsDb.execute(update, {newPath, item, rows.field(0)}, error))
-                return false;
+            updates.append({newPath, item, rows.field(0)});
         }
+        if (!statsDb.executeEach(update, updates, error))
+            return false;
     }
     return t.commit(error);
 }
@@ -190,11 +211,11 @@ QList<int> widths(bool noPriceRight, bool noCostRight)
 
 } // namespace StatGrid
 
-QString ShareText(const QString &groupTotal, float priceTotal)
+QString ShareText(const QString &groupTotal, double priceTotal)
 {
-    if (priceTotal == 0.0f)
+    if (priceTotal == 0.0)
         return {};
-    const double share = RoundTo(ReadNumber(groupTotal) / double(priceTotal), 2);
+    const double share = RoundTo(ReadNumber(groupTotal) / priceTotal, 2);
     return NumberText(RoundTo(share * 100, 0)) + QLatin1Char('%');
 }
 
@@ -223,10 +244,10 @@ StatGridRows BuildStatGridRows(const Recordset &total, const Recordset &groups)
         out.rows << QStringList(StatGrid::Cols);
         return out;
     }
-    float totals[4] = {};
+    double totals[4] = {};
     if (!total.eof())
         for (int i = 0; i < 4; ++i)
-            totals[i] = float(total.field(i).toDouble());
+            totals[i] = total.field(i).toDouble();
     for (const QVariantList &g : groups.rows()) {
         QStringList row(StatGrid::Cols);
         for (int c = 1; c <= 4; ++c)
@@ -238,7 +259,7 @@ StatGridRows BuildStatGridRows(const Recordset &total, const Recordset &groups)
     QStringList sum(StatGrid::Cols);
     sum[1] = StatGrid::TotalCaption;
     for (int c = 2; c <= 4; ++c)
-        sum[c] = SingleText(totals[c - 2]);
+        sum[c] = NumberText(totals[c - 2]);
     sum[5] = ratioText(totals[3]);
     sum[6] = ShareText(sum[2], totals[0]);
     out.rows << sum;

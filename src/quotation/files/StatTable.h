@@ -15,11 +15,20 @@ bool FillStatTable(const Database &statsDb, const QList<GridRow> &rootView,
                    DbError *error = nullptr);
 
 // Numbers the groups: sn becomes the group's position in Aot (flag 0, and always in a
-// kinds-only document) or T (flag -1). Grouping 2 then takes the area level out of
+// kinds-only document) or T (flag -1; the lines of a leaf right under the root by their
+// first level, as T names their group). Grouping 2 then takes the area level out of
 // every path and puts the area's name in front of the item name; grouping 3 moves the
 // area to the innermost level. An empty group query changes nothing.
 bool NumberStatGroups(const Database &statsDb, qint16 flag, bool kindsOnly,
                       qint16 printGrouping, DbError *error = nullptr);
+
+// The one rule of the prints (workbooks and report tables) for a line that is not
+// printed: a blank row of the grid, no text and every amount 0 or without value (a
+// ratio alone counts for nothing). Fields by position as in 統計 and AlbyP: 1 Des,
+// 2 Siz, 3 Uni, 4 Qua, 5 Unp, 6 Top, 7 Unc, 8 Toc, 10 Rem, 11 the area. With
+// `itemsCarryArea` (grouping 2 put the area's name in front of every item name) an
+// item that is the area's name alone counts as empty.
+bool IsEmptyPrintLine(const QVariantList &row, bool itemsCarryArea);
 
 // The path of a line after NumberStatGroups' rewrite for grouping 2 or 3. `area` is the
 // line's first level (AoT), empty when it has none.
@@ -53,4 +62,4 @@ StatGridRows BuildStatGridRows(const Recordset &total, const Recordset &groups);
 
 // The share of a group's price total in the quotation's, as the grid shows it:
 // rounded to two places, then a whole percentage ("46%"). Empty for a zero total.
-QString ShareText(const QString &groupTotal, float priceTotal);
+QString ShareText(const QString &groupTotal, double priceTotal);

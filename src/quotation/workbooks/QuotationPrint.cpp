@@ -2,6 +2,7 @@
 
 #include "common/ChineseNumerals.h"
 #include "common/Numbers.h"
+#include "quotation/files/StatTable.h"
 
 namespace {
 
@@ -15,13 +16,14 @@ QString itemText(const QVariantList &row) { return at(row, 1).toString() + at(ro
 
 bool checked(Qt::CheckState s) { return s == Qt::Checked; }
 
-// The lines of a query that are printed: entirely empty lines left out.
-QList<QVariantList> printedLines(const Recordset &lines)
+// The lines of a query that are printed: entirely empty lines left out. With grouping 2
+// the numbering has put the area's name in front of every item name.
+QList<QVariantList> printedLines(const Recordset &lines, bool itemsCarryArea)
 {
     QList<QVariantList> out;
     out.reserve(lines.rows().size());
     for (const QVariantList &row : lines.rows())
-        if (!IsEmptyPrintLine(row))
+        if (!IsEmptyPrintLine(row, itemsCarryArea))
             out.append(row);
     return out;
 }
@@ -131,21 +133,9 @@ int QuotationPrint::HeaderColumnBase() const
     return in_.layout == XlLayoutKind::Quotation && in_.flags.CostLayout ? 61 : 64;
 }
 
-int QuotationPrint::RowEstimate()
-{
-    const int lines = int(printLines().size());
-    if (in_.layout == XlLayoutKind::AreaPagesNoKinds) {
-        const int areas = stats_.query(QStringLiteral("SELECT * FROM \"Aot\"")).recordCount();
-        return 2 * areas + lines - 1;
-    }
-    const qint16 g = in_.flags.Grouping;
-    const int groups = g >= 1 && g <= 3
-        ? stats_.query(QStringLiteral("SELECT * FROM \"LC\"")).recordCount() : 0;
-    return QuotationRowEstimate(in_.flags.SingleSheet, in_.flags.NoHierarchy, g, in_.treeNodes,
-                                lines, groups, in_.node2Children);
-}
+int QuotationPrint::PageEstimate() { return BlocksForRows(DetailRowCount(), s_.blockHeight()); }
 
-int QuotationPrint::PageEstimate()
+int QuotationPrint::DetailRowCount()
 {
     const RowStepper keptStepper = stepper;
     const HeadingCounters keptCounters = counters_;
@@ -158,7 +148,7 @@ int QuotationPrint::PageEstimate()
     counters_ = keptCounters;
     lineNumber_ = keptLine;
     pageNumber_ = keptPage;
-    return BlocksForRows(lastRow_ + 1, s_.blockHeight());
+    return lastRow_ + 1;
 }
 
 // --- header ---
@@ -198,7 +188,7 @@ void QuotationPrint::WriteGroupList()
     if (wide && in_.flags.CostColumns) {
         const Recordset total = stats_.query(QStringLiteral("SELECT * FROM \"TOTAL\""));
         if (!total.eof())
-            totalCost = float(total.field(1).toDouble());
+            totalCost = total.field(1).toDouble();
     }
     if (in_.layout == XlLayoutKind::Quotation && in_.flags.SingleSheet)
         return;
@@ -243,7 +233,7 @@ void QuotationPrint::WriteGroupList()
     groupRows = g;
 }
 
-void QuotationPrint::writeFeeRow(int r, const FeeLine &fee, bool quantityWithRate)
+void QuotationPrint::writeFeeRow(int r, const FeeLine &fee, double amount, bool quantityWithRate)
 {
     // The single sheet writes its fee rows on the detail sheet, the front page on sheet 1.
     const Worksheet sheet = in_.layout == XlLayoutKind::Quotation && in_.flags.SingleSheet
@@ -265,7 +255,7 @@ void QuotationPrint::writeFeeRow(int r, const FeeLine &fee, bool quantityWithRat
                     : fee.base);
         w.setHorizontalAlignment(row, quantityColumn, Worksheet::Alignment::Right);
     }
-    putNumber(sheet, r, 4, ReadNumber(fee.fee));
+    putNumber(sheet, r, 4, amount);
 }
 
 void QuotationPrint::WriteTotalsBlock()
@@ -279,35 +269,40 @@ void QuotationPrint::WriteTotalsBlock()
     const bool quantityWithRate = l == XlLayoutKind::AreaPages || l == XlLayoutKind::KindPages;
     const bool sumCost = l == XlLayoutKind::Quotation || l == XlLayoutKind::AreaPagesNoKinds;
 
+    const PrintedTotals t = PrintTotals(pe);
     int i = groupRows;
     if (feeRows) {
         if (checked(pe.design.included))
-            writeFeeRow(i++, pe.design, quantityWithRate);
+            writeFeeRow(i++, pe.design, t.design, quantityWithRate);
         if (checked(pe.supervision.included))
-            writeFeeRow(i++, pe.supervision, quantityWithRate);
+            writeFeeRow(i++, pe.supervision, t.supervision, quantityWithRate);
     }
     const int sumRow = i + 1;
-    const double total = ReadNumber(pe.total);
     putText(front, sumRow, 1, QStringLiteral("    合  計"));
     if (!priceHidden())
-        putNumber(front, sumRow, 4, total);
+        putNumber(front, sumRow, 4, t.sum);
     if (sumCost && in_.flags.CostColumns) {
         putNumber(front, sumRow, 5, totalCost);
         if (!priceHidden())
-            putNumber(front, sumRow, 6, total - totalCost);
+            putNumber(front, sumRow, 6, t.sum - totalCost);
     }
-    const bool taxed = checked(pe.taxIncluded);
-    if (taxed) {
+    if (t.taxed) {
         putText(front, sumRow + 2, 1, QStringLiteral("    稅  金"));
         if (!priceHidden())
-            putNumber(front, sumRow + 2, 4, HalfEvenRound(ReadNumber(pe.tax)));
+            putNumber(front, sumRow + 2, 4, t.tax);
     }
-    const double quote = HalfEvenRound(ReadNumber(pe.quoteTotal));
-    putText(front, sumRow + 3, 1, QStringLiteral("    總  計"));
+    // A discount has a row of its own above 總計, so that the block adds up.
+    const int totalRow = t.hasDiscount ? sumRow + 4 : sumRow + 3;
+    if (t.hasDiscount) {
+        putText(front, sumRow + 3, 1, DiscountLabel());
+        if (!priceHidden())
+            putNumber(front, sumRow + 3, 4, t.discount);
+    }
+    putText(front, totalRow, 1, QStringLiteral("    總  計"));
     if (!priceHidden())
-        putNumber(front, sumRow + 3, 4, quote);
-    putText(front, sumRow + 5, 1, priceHidden() ? AmountInWordsPrefix() : XlAmountInWords(quote, taxed));
-    Worksheet(front).setBold(dataRow(s_, sumRow + 5), dataColumn(s_, 1));
+        putNumber(front, totalRow, 4, t.total);
+    putText(front, totalRow + 2, 1, priceHidden() ? AmountInWordsPrefix() : XlAmountInWords(t.total, t.taxed));
+    Worksheet(front).setBold(dataRow(s_, totalRow + 2), dataColumn(s_, 1));
 
     for (int j = 0; j < 5; ++j) {
         const int r = s_.rowsPerPage - 5 + j;
@@ -331,16 +326,13 @@ void QuotationPrint::PrepareDetailSheet()
     // The kind pages step their heading rows by the single-sheet rule as well.
     stepper.singleSheet = in_.flags.SingleSheet && (quotation || in_.layout == XlLayoutKind::KindPages);
     if (single) {
-        const int extra = RowEstimate() - s_.rowsPerPage;
+        const int extra = DetailRowCount() + SingleSheetTotalsRows(PrintTotals(in_.pageEnd).hasDiscount)
+            - s_.rowsPerPage;
         if (extra > 0)
             detailSheet.insertRows(10, extra);
         return;
     }
-    // The row estimate may give a block more than the rows fill (kept, as the layout has
-    // always printed it), never fewer.
-    int copies = PageCopiesForPages(PageEstimate());
-    if (quotation || in_.layout == XlLayoutKind::AreaPagesNoKinds)
-        copies = qMax(copies, PageCopiesForRows(RowEstimate(), s_.rowsPerPage));
+    const int copies = PageCopiesForPages(PageEstimate());
     for (int i = 1; i <= copies; ++i)
         copyPageBlock(i);
 }
@@ -411,7 +403,7 @@ const QList<QVariantList> &QuotationPrint::printLines()
 {
     if (!printLines_) {
         const Recordset lines = stats_.query(QStringLiteral("SELECT * FROM \"AlbyP\""));
-        printLines_ = printedLines(lines);
+        printLines_ = printedLines(lines, in_.flags.Grouping == 2);
         printLineFields_ = lines.fieldNames();
     }
     return *printLines_;
@@ -434,10 +426,10 @@ void QuotationPrint::readGroupSums(const QString &path, bool withCost)
             groupSums_->insert(at(row, 0).toString(), {at(row, 1).toDouble(), at(row, 2).toDouble()});
     }
     const auto [top, toc] = groupSums_->value(path);
-    priceSum_ = float(top);
+    priceSum_ = top;
     if (withCost) {
-        costSum_ = float(toc);
-        profitSum_ = float(top - toc);
+        costSum_ = toc;
+        profitSum_ = top - toc;
     }
 }
 
@@ -522,31 +514,37 @@ void QuotationPrint::WriteFlatList()
 void QuotationPrint::WriteSingleSheetTotals()
 {
     const PageEnd &pe = in_.pageEnd;
+    const PrintedTotals t = PrintTotals(pe);
     const int n = stepper.outputRow;
     const bool price = !in_.NoPriceRight;
     if (checked(pe.design.included) && price)
-        writeFeeRow(n + 1, pe.design, false);
+        writeFeeRow(n + 1, pe.design, t.design, false);
     if (checked(pe.supervision.included) && price)
-        writeFeeRow(n + 2, pe.supervision, false);
+        writeFeeRow(n + 2, pe.supervision, t.supervision, false);
     putText(detailSheet, n + 4, 1, QStringLiteral("    合  計"));
     if (price)
-        putNumber(detailSheet, n + 4, 4, ReadNumber(pe.total));
-    const bool taxed = checked(pe.taxIncluded);
-    if (taxed) {
+        putNumber(detailSheet, n + 4, 4, t.sum);
+    if (t.taxed) {
         putText(detailSheet, n + 5, 1, QStringLiteral("    稅  金"));
         if (price)
-            putNumber(detailSheet, n + 5, 4, HalfEvenRound(ReadNumber(pe.tax)));
+            putNumber(detailSheet, n + 5, 4, t.tax);
+    }
+    // A discount takes the row under 稅金; what follows moves down by one.
+    const int d = t.hasDiscount ? 1 : 0;
+    if (t.hasDiscount) {
+        putText(detailSheet, n + 6, 1, DiscountLabel());
+        if (price)
+            putNumber(detailSheet, n + 6, 4, t.discount);
     }
     if (price) {
-        const double quote = ReadNumber(pe.quoteTotal);
-        putText(detailSheet, n + 6, 1, QStringLiteral("    總  價"));
-        putNumber(detailSheet, n + 6, 4, quote);
-        putText(detailSheet, n + 7, 2, XlAmountInWords(HalfEvenRound(quote), taxed));
+        putText(detailSheet, n + 6 + d, 1, QStringLiteral("    總  價"));
+        putNumber(detailSheet, n + 6 + d, 4, t.total);
+        putText(detailSheet, n + 7 + d, 2, XlAmountInWords(t.total, t.taxed));
     }
     for (int i = 0; i < 5; ++i) {
-        detailSheet.setHorizontalAlignment(dataRow(s_, n + 8 + i), dataColumn(s_, 0),
-                                           Worksheet::Alignment::Left);
-        putText(detailSheet, n + 8 + i, 0, i < pe.remarks.size() ? pe.remarks[i] : QString());
+        const int r = n + 8 + d + i;
+        detailSheet.setHorizontalAlignment(dataRow(s_, r), dataColumn(s_, 0), Worksheet::Alignment::Left);
+        putText(detailSheet, r, 0, i < pe.remarks.size() ? pe.remarks[i] : QString());
     }
 }
 
@@ -556,7 +554,7 @@ void QuotationPrint::WriteAreaDetails()
 {
     const Recordset areas = stats_.query(QStringLiteral("SELECT * FROM \"AotS\""));
     const Recordset lines = stats_.query(QStringLiteral("SELECT * FROM \"統計\" ORDER BY \"sot\""));
-    const QList<QVariantList> rows = printedLines(lines);
+    const QList<QVariantList> rows = printedLines(lines, in_.flags.Grouping == 2);
     if (rows.isEmpty())
         return;
     const int treCol = int(lines.fieldNames().indexOf(QStringLiteral("tre")));

@@ -38,8 +38,6 @@ struct QuotationPrintInput {
     bool fixedHeader = false;
     HeaderTexts header;
     PageEnd pageEnd;     // the page-end panel as CalcPageEnd left it
-    int treeNodes = 1;   // nodes of the tree with the root
-    int node2Children = 0;
 };
 
 class QuotationPrint {
@@ -60,16 +58,15 @@ public:
     void WriteAreaDetailsNoKinds();
     void WriteKindPageDetails();
 
-    // The frame's counts. RowEstimate: rows of the details estimated from the statistics
-    // queries (entirely empty lines left out). PageEstimate: the page blocks the detail
-    // writer really fills, found by running it without writing a cell, so that no row
-    // lands below the last copied block.
-    int RowEstimate();
+    // The frame's counts, found by running the detail writer without writing a cell:
+    // the rows it fills (entirely empty lines left out) and the page blocks that hold
+    // them, so that no row lands below the last block and no block stays empty.
+    int DetailRowCount();
     int PageEstimate();
     int HeaderColumnBase() const;
 
     int groupRows = 0;      // rows of the front page's group list
-    float totalCost = 0;    // cost total of TOTAL
+    double totalCost = 0;   // cost total of TOTAL
     RowStepper stepper;
     Worksheet detailSheet;
 
@@ -82,7 +79,7 @@ private:
     void put(const Worksheet &sheet, int r, int k, const QVariant &value);
     void putText(const Worksheet &sheet, int r, int k, const QString &text);
     void putNumber(const Worksheet &sheet, int r, int k, double value);
-    void writeFeeRow(int r, const FeeLine &fee, bool quantityWithRate);
+    void writeFeeRow(int r, const FeeLine &fee, double amount, bool quantityWithRate);
     void writeFirstHeadings(const QStringList &parts);
     void writeHeading(int level, int counter, const QString &name);
     void writeGroupHeadings(const QStringList &previous, const QStringList &next,
@@ -99,7 +96,7 @@ private:
     HeadingCounters counters_;
     int lineNumber_ = 1;
     int pageNumber_ = 1;
-    float priceSum_ = 0, costSum_ = 0, profitSum_ = 0;
+    double priceSum_ = 0, costSum_ = 0, profitSum_ = 0;
     std::optional<QList<QVariantList>> printLines_;
     QStringList printLineFields_;
     std::optional<QHash<QString, QPair<double, double>>> groupSums_;

@@ -64,41 +64,9 @@ bool RowStepper::advanceWithPageTest()
     return false;
 }
 
-int PageCopiesForRows(int rowEstimate, int rowsPerPage)
-{
-    if (rowsPerPage <= 0 || rowEstimate <= rowsPerPage)
-        return 0;
-    return rowEstimate / rowsPerPage;
-}
-
 int PageCopiesForPages(int pageEstimate) { return pageEstimate > 1 ? pageEstimate - 1 : 0; }
 
-int QuotationRowEstimate(bool singleSheet, bool noHierarchy, int grouping, int nodes, int lines,
-                         int subtotalGroups, int node2Children)
-{
-    // The single sheet's totals take 13 rows under the details: a blank row, two fee
-    // rows, a blank row, 合計, 稅金, 總價, the amount in words and five remarks.
-    if (singleSheet && noHierarchy)
-        return lines + 13;
-    const int s = grouping >= 1 && grouping <= 3 ? subtotalGroups : 0;
-    int e = nodes + lines + s - 1;
-    if (grouping == 2)
-        e -= node2Children;
-    if (singleSheet)
-        e += 13;
-    return e;
-}
-
-bool IsEmptyPrintLine(const QVariantList &row)
-{
-    for (int i : {1, 2, 3, 10})
-        if (i < row.size() && !row[i].toString().isEmpty())
-            return false;
-    for (int i = 4; i <= 8; ++i)
-        if (i < row.size() && row[i].toDouble() != 0)
-            return false;
-    return true;
-}
+int SingleSheetTotalsRows(bool discount) { return discount ? 14 : 13; }
 
 int BlocksForRows(int rows, int blockHeight)
 {

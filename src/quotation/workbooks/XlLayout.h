@@ -60,19 +60,13 @@ struct RowStepper {
     void step() { ++outputRow; ++pageRowCount; }
 };
 
-// Copies of the page block for a row estimate (first page is the template's own).
-int PageCopiesForRows(int rowEstimate, int rowsPerPage);
-// Copies for a page estimate.
+// Copies of the page block for a page estimate (the first page is the template's own).
 int PageCopiesForPages(int pageEstimate);
 
-// Row estimate of PrintQuotation: L lines, N tree nodes with the root, S subtotal
-// groups, C children of the tree's node 2.
-int QuotationRowEstimate(bool singleSheet, bool noHierarchy, int grouping, int nodes, int lines,
-                         int subtotalGroups, int node2Children);
-// True for a line whose cells are all empty (no text, every amount 0): such a line, a
-// blank row of the grid, is not printed. Fields by position as in AlbyP and 統計:
-// 1 Des, 2 Siz, 3 Uni, 4 Qua, 5 Unp, 6 Top, 7 Unc, 8 Toc, 10 Rem.
-bool IsEmptyPrintLine(const QVariantList &row);
+// Rows of the single sheet's totals under the details: a blank row, two fee rows, a
+// blank row, 合計, 稅金, the discount when there is one, 總價, the amount in words and
+// five remarks.
+int SingleSheetTotalsRows(bool discount);
 // Page blocks holding output rows 0 .. rows - 1 (at least one).
 int BlocksForRows(int rows, int blockHeight);
 

@@ -71,8 +71,10 @@ private slots:
         QVERIFY(r[0].t.isNull());
         QCOMPARE(r[0].sn, 0);
         QCOMPARE(r[0].sot, 1);
-        // the empty numeric cells are numbers, never empty values
-        QCOMPARE(db.query(QStringLiteral("SELECT COUNT(*) FROM \"統計\" WHERE \"Top\" IS NULL")).field(0).toInt(), 0);
+        // the empty numeric cells have no value (a heading line prints no zeros), and the
+        // sums count them as 0
+        QCOMPARE(db.query(QStringLiteral("SELECT COUNT(*) FROM \"統計\" WHERE \"Top\" IS NULL")).field(0).toInt(), 1);
+        QCOMPARE(db.query(QStringLiteral("SELECT * FROM \"TOTAL\"")).field(0).toDouble(), 0.0);
     }
 
     void rowsTakeTheirBlocksPathAndLevels()
@@ -158,15 +160,15 @@ private slots:
         const QStringList items{"N1", "N2", "N3", "N4", "N5"};
         QTest::newRow("by area") << qint16(0) << false << qint16(1) << QList<int>{1, 1, 1, 2, 3}
                                  << paths << items << QStringList{"N1", "N2", "N3", "N4", "N5"};
-        // a line without a kind keeps its leaf-block number
-        QTest::newRow("by kind, grouping 1") << qint16(-1) << false << qint16(1) << QList<int>{1, 1, 2, 1, 4}
+        // a line without a kind is numbered by its area, as T lists its group
+        QTest::newRow("by kind, grouping 1") << qint16(-1) << false << qint16(1) << QList<int>{1, 1, 2, 1, 3}
                                              << paths << items << QStringList{"N1", "N2", "N4", "N3", "N5"};
         QTest::newRow("kinds under areas")
-            << qint16(-1) << false << qint16(2) << QList<int>{1, 1, 2, 1, 4}
+            << qint16(-1) << false << qint16(2) << QList<int>{1, 1, 2, 1, 3}
             << QStringList{P("Ｑ.K.S"), P("Ｑ.K.S"), P("Ｑ.L"), P("Ｑ.K.S"), P("Ｑ.C")}
             << QStringList{"AN1", "AN2", "AN3", "BN4", "CN5"} << QStringList{"AN1", "AN2", "BN4", "AN3", "CN5"};
         QTest::newRow("areas kept apart")
-            << qint16(-1) << false << qint16(3) << QList<int>{1, 1, 2, 1, 4}
+            << qint16(-1) << false << qint16(3) << QList<int>{1, 1, 2, 1, 3}
             << QStringList{P("Ｑ.K.S.A"), P("Ｑ.K.S.A"), P("Ｑ.L.A"), P("Ｑ.K.S.B"), P("Ｑ.C.C")}
             << items << QStringList{"N1", "N2", "N4", "N3", "N5"};
         // a kinds-only document always numbers by its first level
@@ -274,6 +276,44 @@ private slots:
             QCOMPARE(moved[2][LineCol::Amount], QStringLiteral("7"));
         if (QTest::currentDataTag() == QLatin1String("all unnamed"))
             QCOMPARE(moved[0][LineCol::Qty], QStringLiteral("2"));
+    }
+
+    void emptyPrintLines_data()
+    {
+        QTest::addColumn<QVariantList>("row");
+        QTest::addColumn<bool>("carryArea");
+        QTest::addColumn<bool>("empty");
+        const QVariantList blank{"Ｑ‧臥室", "", "", "", 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, "", "臥室"};
+        QTest::newRow("blank grid line") << blank << false << true;
+        QVariantList v = blank;
+        v[10] = QStringLiteral("待確認");
+        QTest::newRow("a remark only") << v << false << false;
+        v = blank;
+        v[4] = 2.0;
+        QTest::newRow("a quantity only") << v << false << false;
+        v = blank;
+        v[8] = 500.0;
+        QTest::newRow("a cost only") << v << false << false;
+        v = blank;
+        v[9] = 1.3;
+        QTest::newRow("a ratio alone prints nothing") << v << false << true;
+        v = blank;
+        for (int i = 4; i <= 9; ++i)
+            v[i] = QVariant(QMetaType::fromType<double>());
+        QTest::newRow("cells without value") << v << false << true;
+        // grouping 2 puts the area's name in front of every item name
+        v = blank;
+        v[1] = QStringLiteral("臥室");
+        QTest::newRow("the area's name alone") << v << true << true;
+        QTest::newRow("the area's name, not carried") << v << false << false;
+        v[1] = QStringLiteral("臥室床架");
+        QTest::newRow("the area's name and an item") << v << true << false;
+    }
+    void emptyPrintLines()
+    {
+        QFETCH(QVariantList, row);
+        QFETCH(bool, carryArea);
+        QTEST(IsEmptyPrintLine(row, carryArea), "empty");
     }
 
     void share_data()

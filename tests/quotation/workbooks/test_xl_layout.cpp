@@ -73,67 +73,20 @@ private slots:
 
     void pageCopies_data()
     {
-        QTest::addColumn<int>("estimate");
+        // Rows the details fill, in blocks of 39 rows: a block is copied only for rows
+        // that land in it, so 60 rows on two pages copy one block, not two.
+        QTest::addColumn<int>("rows");
         QTest::addColumn<int>("copies");
-        QTest::newRow("25") << 25 << 0;
-        QTest::newRow("30") << 30 << 0;
-        QTest::newRow("31") << 31 << 1;
-        QTest::newRow("60") << 60 << 2;
-        QTest::newRow("91") << 91 << 3;
+        QTest::newRow("none") << 0 << 0;
+        QTest::newRow("first page") << 30 << 0;
+        QTest::newRow("one row on page 2") << 40 << 1;
+        QTest::newRow("60 rows") << 69 << 1;
+        QTest::newRow("page 3") << 79 << 2;
     }
     void pageCopies()
     {
-        QFETCH(int, estimate);
-        QTEST(PageCopiesForRows(estimate, 30), "copies");
-        QCOMPARE(PageCopiesForPages(1), 0);
-        QCOMPARE(PageCopiesForPages(3), 2);
-    }
-
-    void rowEstimate_data()
-    {
-        QTest::addColumn<bool>("single");
-        QTest::addColumn<bool>("flat");
-        QTest::addColumn<int>("grouping");
-        QTest::addColumn<int>("estimate");
-        // 3 nodes besides the root, 10 lines, 3 subtotal groups, node 2 with 2 children;
-        // a single sheet adds the 13 rows of its totals
-        QTest::newRow("grouping 1") << false << false << 1 << 16;
-        QTest::newRow("single sheet") << true << false << 1 << 29;
-        QTest::newRow("flat list") << true << true << 1 << 23;
-        QTest::newRow("grouping 2") << false << false << 2 << 14;
-        QTest::newRow("grouping 0 counts no groups") << false << false << 0 << 13;
-    }
-    void rowEstimate()
-    {
-        QFETCH(bool, single);
-        QFETCH(bool, flat);
-        QFETCH(int, grouping);
-        QTEST(QuotationRowEstimate(single, flat, grouping, 4, 10, 3, 2), "estimate");
-    }
-
-    void emptyPrintLines_data()
-    {
-        QTest::addColumn<QVariantList>("row");
-        QTest::addColumn<bool>("empty");
-        const QVariantList blank{"Ｑ‧臥室", "", "", "", 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, "", "臥室"};
-        QTest::newRow("blank grid line") << blank << true;
-        QVariantList v = blank;
-        v[10] = QStringLiteral("待確認");
-        QTest::newRow("a remark only") << v << false;
-        v = blank;
-        v[4] = 2.0;
-        QTest::newRow("a quantity only") << v << false;
-        v = blank;
-        v[8] = 500.0;
-        QTest::newRow("a cost only") << v << false;
-        v = blank;
-        v[9] = 1.3;
-        QTest::newRow("a ratio alone prints nothing") << v << true;
-    }
-    void emptyPrintLines()
-    {
-        QFETCH(QVariantList, row);
-        QTEST(IsEmptyPrintLine(row), "empty");
+        QFETCH(int, rows);
+        QTEST(PageCopiesForPages(BlocksForRows(rows, 39)), "copies");
     }
 
     void headings_data()

@@ -49,17 +49,6 @@ QList<GridRow> document(const QList<Leaf> &leaves)
     return view;
 }
 
-int nodes(const QList<Leaf> &leaves)
-{
-    QSet<QString> keys{QStringLiteral("Ｑ")};
-    for (const Leaf &l : leaves) {
-        const QStringList parts = l.path.split(Sep);
-        for (int i = 2; i <= parts.size(); ++i)
-            keys.insert(parts.mid(0, i).join(Sep));
-    }
-    return int(keys.size());
-}
-
 QString run(const QString &program, const QStringList &args)
 {
     QProcess p;
@@ -170,7 +159,6 @@ private slots:
                 in.pageEnd.taxIncluded = Qt::Checked;
                 in.pageEnd.quoteTotal = QStringLiteral("1814715");
                 in.pageEnd.remarks = QStringList{"一、本報價單有效期限三十日。", "二、付款方式：簽約30%。", "", "", "五、其他"};
-                in.treeNodes = nodes(*doc);
                 Workbook wb;
                 QVERIFY(wb.open(fx.file(p.templ)));
                 QuotationPrint(wb, stats, in).run();
@@ -233,6 +221,10 @@ private slots:
                      qPrintable(QStringLiteral("page %1 is %2 x %3").arg(page).arg(w).arg(h)));
             const QString text = pageText(pdf, page);
             all += text;
+            // No empty page: every detail page holds a line or a subtotal.
+            if (!single && page > 1)
+                QVERIFY2(text.contains(QStringLiteral("品項")) || text.contains(QStringLiteral("小計")),
+                         qPrintable(QStringLiteral("page %1 is empty:\n%2").arg(page).arg(text)));
             if (single && page > 1)
                 continue;   // a long single sheet runs on without headings
             // The last column: 利潤 on the cost front page, 備註 everywhere else.

@@ -196,7 +196,6 @@ private slots:
         fillStats(stats, path("Ｑ‧客廳", 40));
         QuotationPrintInput in = input(XlLayoutKind::Quotation);
         in.flags.AreaFrontPage = true;
-        in.treeNodes = 2;
         print(templ("PrintQ", "報價單.xlsx"), in);
         QCOMPARE(breaks(saved, 2, "rowBreaks"), QStringList{"39"});   // above row 40
         QCOMPARE(cell(2, "A46"), QStringLiteral("項次"));           // the block's heading row
