@@ -39,6 +39,19 @@ QList<SheetCell> LabelCells(const Database &db, int subject, DbError *error)
     return cells;
 }
 
+void WriteLabels(Worksheet &sheet, const QList<SheetCell> &cells)
+{
+    QList<int> rows;
+    for (const SheetCell &c : cells) {
+        sheet.setText(c.row, c.column, c.text);
+        sheet.setWrapText(c.row, c.column);
+        if (!rows.contains(c.row))
+            rows << c.row;
+    }
+    for (int r : rows)
+        sheet.fitRowHeight(r);
+}
+
 QList<QStringList> FieldListRows(const Database &db, int subject, const QStringList &columns,
                                  DbError *error)
 {
@@ -69,14 +82,17 @@ QList<QStringList> FieldListRows(const Database &db, int subject, const QStringL
 
 void WriteFieldList(Worksheet &sheet, const QStringList &columns, const QList<QStringList> &rows)
 {
-    for (int k = 0; k < columns.size(); ++k)
-        sheet.setText(2, k + 1, columns[k]);
+    auto writeRow = [&sheet](int r, const QStringList &texts) {
+        for (int k = 0; k < texts.size(); ++k) {
+            sheet.setText(r, k + 1, texts[k]);
+            sheet.setWrapText(r, k + 1);
+        }
+        sheet.fitRowHeight(r);
+    };
+    writeRow(2, columns);
     int r = 3;
-    for (const QStringList &row : rows) {
-        for (int k = 0; k < row.size(); ++k)
-            sheet.setText(r, k + 1, row[k]);
-        ++r;
-    }
+    for (const QStringList &row : rows)
+        writeRow(r++, row);
     if (!columns.isEmpty())
         sheet.setThinBorders(CellRange(2, 1, 2, int(columns.size())));
 }

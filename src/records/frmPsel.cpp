@@ -74,8 +74,7 @@ void frmPsel::PrintLabels()
     Worksheet sheet = book.sheet(1);
     DbError e;
     const QList<SheetCell> cells = LabelCells(Shared.MainDb, Shared.PrintSubject, &e);
-    for (const SheetCell &c : cells)
-        sheet.setText(c.row, c.column, c.text);
+    WriteLabels(sheet, cells);
     RecordWorkbook::stopAnimation(ani);
     if (e) {
         Dialogs::msgBox(Dialogs::failureText(QStringLiteral("無法讀取標籤資料，未列印。"), e.number, e.description),

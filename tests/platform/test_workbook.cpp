@@ -564,6 +564,96 @@ private slots:
         QCOMPARE(edges, (QStringList{"left=thin/auto", "right=thin/auto", "top=thin/auto", "bottom=thin/auto", "diagonal="}));
     }
 
+    void wrapsAndMerges()
+    {
+        Workbook wb;
+        QVERIFY(wb.open(basic()));
+        Worksheet sheet = wb.sheet(1);
+        const double plain = sheet.rowHeight(20);
+        // A long text wrapped in a narrow column: its row grows to show every line; a short
+        // one and an unwrapped one leave their rows as they are.
+        QVERIFY(sheet.setText(20, 1, QStringLiteral("台北市信義區松仁路一百號二十三樓之五")));
+        QVERIFY(sheet.setWrapText(20, 1));
+        QVERIFY(sheet.setText(21, 1, QStringLiteral("台北")));
+        QVERIFY(sheet.setWrapText(21, 1));
+        QVERIFY(sheet.setText(22, 1, QStringLiteral("台北市信義區松仁路一百號二十三樓之五")));
+        for (int row : {20, 21, 22})
+            QVERIFY(sheet.fitRowHeight(row));
+        QVERIFY2(sheet.rowHeight(20) >= 3 * plain, qPrintable(QString::number(sheet.rowHeight(20))));
+        QCOMPARE(sheet.rowHeight(21), plain);
+        QCOMPARE(sheet.rowHeight(22), plain);
+        // A merge replaces the merges it cuts into.
+        QVERIFY(sheet.mergeCells(CellRange::fromName("B30:G30")));
+        QVERIFY(sheet.mergeCells(CellRange::fromName("C30:E31")));
+        QVERIFY(!sheet.mergeCells(CellRange::fromName("B32")));
+        const QString out = path(QStringLiteral("wraps.xlsx"));
+        QVERIFY(wb.saveAs(out));
+        auto xml = readXml(out, QStringLiteral("xl/worksheets/sheet1.xml"));
+        QStringList merges;
+        for (pugi::xml_node m : xml->child("worksheet").child("mergeCells").children("mergeCell"))
+            merges << attr(m, "ref");
+        QVERIFY2(merges.contains(QStringLiteral("C30:E31")) && !merges.contains(QStringLiteral("B30:G30")),
+                 qPrintable(merges.join(' ')));
+        auto styles = readXml(out, QStringLiteral("xl/styles.xml"));
+        const int s = cellNode(*xml, "A20").attribute("s").as_int();
+        pugi::xml_node xf = styles->child("styleSheet").child("cellXfs").child("xf");
+        for (int i = 0; i < s; ++i)
+            xf = xf.next_sibling("xf");
+        QVERIFY(xf.child("alignment").attribute("wrapText").as_bool());
+    }
+
+    void spreadsheetCommandWithArguments()
+    {
+        XlsxFixture f;
+        f.sheets << QStringLiteral("<sheetData/>");
+        const QString book = path(QStringLiteral("args.xlsx"));
+        QVERIFY(f.write(book));
+        // A program in a folder with a blank, recording its arguments one a line.
+        QDir().mkpath(path(QStringLiteral("my calc")));
+        const QString program = path(QStringLiteral("my calc/calc"));
+        const QString record = path(QStringLiteral("args.txt"));
+        {
+            QFile script(program);
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n").arg(record).toUtf8());
+        }
+        QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        auto recorded = [&] {
+            QFile in(record);
+            return in.open(QIODevice::ReadOnly) ? QString::fromUtf8(in.readAll()).split('\n', Qt::SkipEmptyParts)
+                                                : QStringList();
+        };
+        const QString file = QFileInfo(book).absoluteFilePath();
+
+        qputenv("VOSK_SPREADSHEET", program.toUtf8());   // the path as it stands, blank and all
+        QVERIFY(Spreadsheet::open(book));
+        QCOMPARE(recorded(), QStringList{file});
+        qputenv("VOSK_SPREADSHEET", ('"' + program + "\" --view 'two words'").toUtf8());
+        QVERIFY(Spreadsheet::open(book));
+        QCOMPARE(recorded(), (QStringList{"--view", "two words", file}));
+        qputenv("VOSK_SPREADSHEET", ('"' + program + "\" --file=%f --last").toUtf8());
+        QVERIFY(Spreadsheet::open(book));
+        QCOMPARE(recorded(), (QStringList{"--file=" + file, "--last"}));
+
+        // A program that starts and then fails: the workbook is kept and its place told.
+        qputenv("VOSK_SPREADSHEET", "sh -c 'exit 3'");
+        QVERIFY(Spreadsheet::available());
+        QVERIFY(!Spreadsheet::open(book));
+        Workbook wb;
+        QVERIFY(wb.open(book));
+        DialogScript script;
+        script.expectMessage(QStringLiteral("無法開啟試算表程式\n活頁簿已存於：")).containing()
+            .withIcon(Dialogs::Icon::Warning);
+        const QString shown = ShowWorkbook(wb);
+        QVERIFY(script.verify());
+        QVERIFY(QFileInfo(shown).isFile());
+        QFile::remove(shown);
+        // One still running after a moment is showing the workbook.
+        qputenv("VOSK_SPREADSHEET", "sh -c 'sleep 3'");
+        QVERIFY(Spreadsheet::open(book));
+        qunsetenv("VOSK_SPREADSHEET");
+    }
+
     // A missing or damaged workbook: every later call fails quietly.
     void missingWorkbookFailsQuietly_data()
     {

@@ -8,7 +8,9 @@
 //   include FILE                      statements of another file (relative to this one)
 //   font NAME family="..." size=N [bold] [italic] [underline]   "default" is the sheet font
 //   style NAME [font=NAME] [align=left|center|right] [valign=top|center|bottom] [wrap]
-//              [border=LRTB] [format="0%"]                      border: edges with thin lines
+//              [shrink] [border=LRTB] [format="0%"]             border: edges with thin lines;
+//                                     shrink: a text or number wider than its cell is set
+//                                     smaller instead of being cut or shown as "###"
 //   sheet "TITLE"                     starts a worksheet; what follows belongs to it
 //   default-height POINTS
 //   width COLS POINTS                 COLS "A" or "A:G", width in characters
@@ -74,7 +76,7 @@ struct Font {
 struct Style {
     int font = 0;
     std::string align, valign, borders, format;
-    bool wrap = false;
+    bool wrap = false, shrink = false;
 };
 
 struct Cell {
@@ -296,6 +298,7 @@ void Generator::statement(const std::string &where, const std::vector<std::strin
             } else if (k == "align") s.align = v;
             else if (k == "valign") s.valign = v;
             else if (k == "wrap") s.wrap = true;
+            else if (k == "shrink") s.shrink = true;
             else if (k == "border") s.borders = v;
             else if (k == "format") s.format = v;
             else fail(where, "unknown style option " + k);
@@ -411,12 +414,13 @@ std::string Generator::stylesXml()
         if (fmt) xfs += " applyNumberFormat=\"1\"";
         if (s.font) xfs += " applyFont=\"1\"";
         if (border) xfs += " applyBorder=\"1\"";
-        const bool aligned = !s.align.empty() || !s.valign.empty() || s.wrap;
+        const bool aligned = !s.align.empty() || !s.valign.empty() || s.wrap || s.shrink;
         if (aligned) {
             xfs += " applyAlignment=\"1\"><alignment";
             if (!s.align.empty()) xfs += " horizontal=\"" + s.align + "\"";
             if (!s.valign.empty()) xfs += " vertical=\"" + s.valign + "\"";
             if (s.wrap) xfs += " wrapText=\"1\"";
+            if (s.shrink) xfs += " shrinkToFit=\"1\"";
             xfs += "/></xf>";
         } else {
             xfs += "/>";

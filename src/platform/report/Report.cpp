@@ -135,7 +135,8 @@ class PagePainter {
 public:
     PagePainter(QPainter *p, const ReportLayout &layout)
         : p_(p), scale_(p->device()->logicalDpiY() / 25.4),
-          family_(Report::fontFamily(layout.fontFamily)), size_(layout.fontSize)
+          family_(Report::textFamily(layout.fontFamily)), boldFamily_(Report::fontFamily(layout.fontFamily)),
+          size_(layout.fontSize)
     {
     }
     QRectF rect(const QRectF &mm) const
@@ -147,7 +148,7 @@ public:
 
     QFont font(double size, bool bold) const
     {
-        QFont f(family_);
+        QFont f(bold ? boldFamily_ : family_);
         f.setPointSizeF(size > 0 ? size : size_);
         f.setBold(bold);
         return f;
@@ -194,6 +195,7 @@ private:
     QPainter *p_;
     double scale_;
     QString family_;
+    QString boldFamily_;
     double size_;
 };
 
@@ -401,6 +403,14 @@ QString fontFamily(const QString &wanted)
         if (QFontDatabase::hasFamily(f))
             return f;
     return wanted;
+}
+
+QString textFamily(const QString &wanted)
+{
+    if (QFontDatabase::hasFamily(wanted))
+        return wanted;
+    const QString ming = QStringLiteral("AR PL UMing TW");
+    return QFontDatabase::hasFamily(ming) ? ming : fontFamily(wanted);
 }
 
 static QStringList wrapped(const QString &text, const QFont &font, double width, const QPaintDevice *device)

@@ -9,7 +9,46 @@
 
 namespace {
 
+// How long a started spreadsheet program is watched for an early failure.
+constexpr int StartupMs = 1500;
+
 const QString XlsxType = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+
+// The words of a command line as a shell splits them: blanks part words; within single
+// quotes every character stands for itself; within double quotes and outside quotes a
+// backslash takes the next character as it is.
+QStringList shellWords(const QString &line)
+{
+    QStringList words;
+    QString word;
+    bool inWord = false;
+    QChar quote;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (quote == QLatin1Char('\'') && c != quote) {
+            word += c;
+        } else if (c == QLatin1Char('\\') && i + 1 < line.size()) {
+            word += line[++i];
+            inWord = true;
+        } else if (!quote.isNull() && c == quote) {
+            quote = QChar();
+        } else if (quote.isNull() && (c == QLatin1Char('\'') || c == QLatin1Char('"'))) {
+            quote = c;
+            inWord = true;
+        } else if (quote.isNull() && c.isSpace()) {
+            if (inWord)
+                words << word;
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        words << word;
+    return words;
+}
 
 // The key = value lines of one group of a desktop-entry style file.
 QList<QPair<QString, QString>> groupEntries(const QString &file, const QString &group)
@@ -100,8 +139,18 @@ QStringList Spreadsheet::command()
     if (!named.isEmpty()) {
         if (named == QLatin1String("none"))
             return {};
-        const QString program = QStandardPaths::findExecutable(named);
-        return program.isEmpty() ? QStringList() : QStringList{program, QStringLiteral("%f")};
+        // A program's path as it stands (blanks and all), else a program with arguments,
+        // split as a shell splits quoted words; no shell runs it.
+        if (const QString program = QStandardPaths::findExecutable(named); !program.isEmpty())
+            return {program, QStringLiteral("%f")};
+        QStringList args = shellWords(named);
+        const QString program = args.isEmpty() ? QString() : QStandardPaths::findExecutable(args.first());
+        if (program.isEmpty())
+            return {};
+        args.first() = program;
+        if (args.filter(QStringLiteral("%f")).isEmpty())
+            args << QStringLiteral("%f");
+        return args;
     }
     return desktopHandler();
 }
@@ -116,7 +165,22 @@ bool Spreadsheet::open(const QString &path)
     QStringList args = command();
     if (args.isEmpty() || !QFileInfo(path).isFile())
         return false;
-    const QString program = args.takeFirst();
-    args.replaceInStrings(QStringLiteral("%f"), QFileInfo(path).absoluteFilePath());
-    return QProcess::startDetached(program, args);
+    auto *process = new QProcess;
+    process->setProgram(args.takeFirst());
+    process->setArguments(args.replaceInStrings(QStringLiteral("%f"), QFileInfo(path).absoluteFilePath()));
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start();
+    // A program that ends at once has either handed the file on (exit code 0) or failed.
+    if (!process->waitForStarted() || process->waitForFinished(StartupMs)) {
+        const bool handedOn = process->error() != QProcess::FailedToStart
+            && process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+        delete process;
+        return handedOn;
+    }
+    // Still running, it shows the workbook. Deleting the object would end the program, so
+    // it goes only when the program ends; the program outlives this one.
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    return true;
 }

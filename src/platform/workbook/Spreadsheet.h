@@ -1,7 +1,8 @@
 #pragma once
 // The spreadsheet program that shows written workbooks. One rule decides both whether
 // there is one (the Excel presence test) and what opens a workbook: the program named by
-// VOSK_SPREADSHEET ("none": no spreadsheet), else the desktop's handler for .xlsx.
+// VOSK_SPREADSHEET, possibly with arguments in shell quoting ("%f" for the file, else the
+// file comes last; "none": no spreadsheet), else the desktop's handler for .xlsx.
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +14,8 @@ namespace Spreadsheet {
 // Empty when there is no spreadsheet program.
 QStringList command();
 bool available();
-// Starts the program on the file; false when there is none or it cannot be started.
+// Starts the program on the file; false when there is none, it cannot be started, or it
+// ends at once with a failure (a program still running after a moment counts as showing it).
 bool open(const QString &path);
 
 }   // namespace Spreadsheet

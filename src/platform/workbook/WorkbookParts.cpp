@@ -180,6 +180,15 @@ int StylePart::fontWithBold(int fontId, bool bold)
     return addUnique(fonts_, font, fontCache_);
 }
 
+double StylePart::fontSize(int fontId) const
+{
+    int i = 0;
+    for (pugi::xml_node f = fonts_.child("font"); f; f = f.next_sibling("font"), ++i)
+        if (i == fontId)
+            return f.child("sz").attribute("val").as_double(11);
+    return 11;
+}
+
 int StylePart::borderThinAround(int borderId)
 {
     if (!borders_)

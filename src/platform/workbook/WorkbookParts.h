@@ -47,6 +47,8 @@ public:
         return addXf(copy);
     }
     int fontWithBold(int fontId, bool bold);
+    // The size in points of a font of the list (11 when it has none).
+    double fontSize(int fontId) const;
     int borderThinAround(int borderId);
     int numberFormatId(const QString &code);
 

@@ -420,6 +420,24 @@ bool Worksheet::copyRange(const CellRange &source, const CellRange &destination)
     return true;
 }
 
+bool Worksheet::mergeCells(const CellRange &range)
+{
+    if (!sheet_ || !range.isValid() || range.bottom > CellRange::MaxRows || range.right > CellRange::MaxColumns
+        || (range.rowCount() == 1 && range.columnCount() == 1))
+        return false;
+    pugi::xml_node merges = sheetChild(sheet_, "mergeCells");
+    for (pugi::xml_node m = merges.child("mergeCell"); m;) {
+        pugi::xml_node next = m.next_sibling("mergeCell");
+        if (CellRange::fromName(QString::fromUtf8(m.attribute("ref").value())).intersects(range))
+            merges.remove_child(m);
+        m = next;
+    }
+    merges.append_child("mergeCell").append_attribute("ref") = range.name().toUtf8().constData();
+    setCount(merges, "mergeCell", {"count"});
+    sheet_->dirty = true;
+    return true;
+}
+
 bool Worksheet::insertRows(int row, int count)
 {
     if (!sheet_ || row < 1 || row > CellRange::MaxRows || count < 1)
@@ -519,6 +537,53 @@ bool Worksheet::setRowHeight(int row, double points)
 
 namespace {
 
+// Width of a column in digit widths of the sheet's font, as the file states it.
+double columnWidth(const SheetPart *s, int column)
+{
+    const pugi::xml_node ws = s->doc.child("worksheet");
+    for (pugi::xml_node c : ws.child("cols").children("col"))
+        if (column >= c.attribute("min").as_int() && column <= c.attribute("max").as_int())
+            return c.attribute("width").as_double(8.43);
+    const pugi::xml_node f = ws.child("sheetFormatPr");
+    return f.attribute("defaultColWidth").as_double(f.attribute("baseColWidth").as_double(8) + 0.43);
+}
+
+// Lines a text takes when wrapped in `width` digit widths.
+int wrappedLines(const QString &text, double width)
+{
+    int lines = 0;
+    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+        double units = 0;
+        for (const QChar ch : paragraph)
+            units += ch.unicode() >= 0x1100 ? 2 : 1;
+        lines += qMax(1, int(std::ceil(units / qMax(1.0, width - 1))));
+    }
+    return lines;
+}
+
+} // namespace
+
+bool Worksheet::fitRowHeight(int row)
+{
+    if (!sheet_ || row < 1 || row > CellRange::MaxRows || !data_->styles.isLoaded())
+        return false;
+    const double baseSize = data_->styles.fontSize(0);
+    double needed = 0;
+    for (pugi::xml_node c = findRow(sheet_, row).child("c"); c; c = c.next_sibling("c")) {
+        const pugi::xml_node xf = data_->styles.xf(c.attribute("s").as_int());
+        if (!xf.child("alignment").attribute("wrapText").as_bool())
+            continue;
+        const int column = columnOf(c.attribute("r").value());
+        const double size = data_->styles.fontSize(xf.attribute("fontId").as_int());
+        const int lines = wrappedLines(text(row, column), columnWidth(sheet_, column) * baseSize / size);
+        if (lines > 1)   // one line shows in any row the sheet gives it
+            needed = qMax(needed, lines * size * 1.35 + 2);
+    }
+    return needed <= rowHeight(row) || setRowHeight(row, qMin(needed, 409.0));
+}
+
+namespace {
+
 bool addBreak(SheetPart *s, const char *listName, int id, int max)
 {
     pugi::xml_node list = sheetChild(s, listName);
@@ -594,6 +659,21 @@ bool Worksheet::setHorizontalAlignment(int row, int column, Alignment alignment)
             a.remove_attribute("horizontal");
         else
             setAttr(a, "horizontal", names[int(alignment)]);
+        setAttr(xf, "applyAlignment", "1");
+    });
+}
+
+bool Worksheet::setWrapText(int row, int column, bool wrap)
+{
+    return changeStyle(row, column, [&](pugi::xml_node xf) {
+        pugi::xml_node a = xf.child("alignment");
+        if (!a)
+            a = xf.prepend_child("alignment");
+        a.remove_attribute("shrinkToFit");   // the two exclude each other
+        if (wrap)
+            setAttr(a, "wrapText", "1");
+        else
+            a.remove_attribute("wrapText");
         setAttr(xf, "applyAlignment", "1");
     });
 }

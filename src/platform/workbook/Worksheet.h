@@ -38,10 +38,17 @@ public:
     // Inserts whole rows before `row`; everything from there down moves down (cells,
     // heights, merges, page breaks, defined names). New rows take the format of the row above.
     bool insertRows(int row, int count = 1);
+    // Joins the range into one cell that shows the top-left cell's value and style; merges
+    // it cuts into are undone. A text then spans the range without the inner borders.
+    bool mergeCells(const CellRange &range);
 
     // Height in points; the sheet's default for a row without its own height.
     double rowHeight(int row, bool *ok = nullptr) const;
     bool setRowHeight(int row, double points);
+    // Raises the row's height so that the wrapped texts of its cells show every line. The
+    // lines are estimated from the column widths: a wide (CJK) character takes two digit
+    // widths, so the estimate errs on the generous side.
+    bool fitRowHeight(int row);
 
     // Manual page breaks before the cell: above its row, left of its column.
     bool addHorizontalPageBreak(int row);
@@ -51,6 +58,8 @@ public:
     bool setHorizontalAlignment(int row, int column, Alignment alignment);
     bool setNumberFormat(int row, int column, const QString &format);
     bool setBold(int row, int column, bool bold = true);
+    // A text longer than the column's width wraps onto further lines of the cell.
+    bool setWrapText(int row, int column, bool wrap = true);
     // Thin borders in the automatic colour around every cell of the range.
     bool setThinBorders(const CellRange &range);
 

@@ -142,6 +142,12 @@ void frmQ::runLayout(XlLayoutKind layout)
                         Dialogs::Icon::Warning);
         return;
     }
+    // Settings that cannot print are told before anything is read or written.
+    if (const QString problem = XlSettingsProblem(XlSettings::current()); !problem.isEmpty()) {
+        Dialogs::msgBox(problem + QStringLiteral("\n請先修改列印設定"), Dialogs::Buttons::Ok,
+                        Dialogs::Icon::Warning);
+        return;
+    }
     QuotationPrintInput in;
     const Recordset company = Shared.MainDb.query(QStringLiteral("SELECT * FROM \"company\""));
     for (int i = 0; i < 6; ++i)

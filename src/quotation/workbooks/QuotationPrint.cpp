@@ -72,8 +72,34 @@ void QuotationPrint::run()
         WriteTotalsBlock();
     PrepareDetailSheet();
     writeDetails();
-    if (single)
+    if (single) {
+        const int totalsTop = stepper.outputRow + 1;
         WriteSingleSheetTotals();
+        breakSingleSheetPages(dataRow(s_, totalsTop), qMax(dataRow(s_, lastRow_), singleSheetEnd_));
+    }
+}
+
+// A single sheet that runs on over several pages breaks where the template's page block
+// would, and its totals block starts a page rather than being cut by a break.
+void QuotationPrint::breakSingleSheetPages(int keepFrom, int keepTo)
+{
+    QList<double> heights;
+    for (int row = 1; row <= keepTo; ++row)
+        heights << detailSheet.rowHeight(row);
+    const double titles = detailSheet.rowHeight(s_.startRow - 1);
+    for (int row : PageBreakRows(heights, singleSheetPagePoints_, titles, keepFrom, keepTo))
+        detailSheet.addHorizontalPageBreak(row);
+}
+
+// A text that runs across its row (the amount in words, a remark) is joined with the cells
+// to its right and aligned left, so that it prints whole and no cell border runs through it.
+void QuotationPrint::spanRow(const Worksheet &sheet, int r, int k)
+{
+    if (counting_)
+        return;
+    const int row = dataRow(s_, r);
+    Worksheet(sheet).mergeCells(CellRange(row, dataColumn(s_, k), row, s_.blockRightColumn()));
+    Worksheet(sheet).setHorizontalAlignment(row, dataColumn(s_, k), Worksheet::Alignment::Left);
 }
 
 void QuotationPrint::writeDetails()
@@ -101,28 +127,25 @@ void QuotationPrint::writeDetails()
 
 void QuotationPrint::put(const Worksheet &sheet, int r, int k, const QVariant &value)
 {
-    if (counting_) {
-        lastRow_ = qMax(lastRow_, r);
+    lastRow_ = qMax(lastRow_, r);
+    if (counting_)
         return;
-    }
     Worksheet(sheet).setValue(dataRow(s_, r), dataColumn(s_, k), value);
 }
 
 void QuotationPrint::putText(const Worksheet &sheet, int r, int k, const QString &text)
 {
-    if (counting_) {
-        lastRow_ = qMax(lastRow_, r);
+    lastRow_ = qMax(lastRow_, r);
+    if (counting_)
         return;
-    }
     Worksheet(sheet).setText(dataRow(s_, r), dataColumn(s_, k), text);
 }
 
 void QuotationPrint::putNumber(const Worksheet &sheet, int r, int k, double value)
 {
-    if (counting_) {
-        lastRow_ = qMax(lastRow_, r);
+    lastRow_ = qMax(lastRow_, r);
+    if (counting_)
         return;
-    }
     Worksheet(sheet).setNumber(dataRow(s_, r), dataColumn(s_, k), value);
 }
 
@@ -302,12 +325,12 @@ void QuotationPrint::WriteTotalsBlock()
     if (!priceHidden())
         putNumber(front, totalRow, 4, t.total);
     putText(front, totalRow + 2, 1, priceHidden() ? AmountInWordsPrefix() : XlAmountInWords(t.total, t.taxed));
+    spanRow(front, totalRow + 2, 1);
     Worksheet(front).setBold(dataRow(s_, totalRow + 2), dataColumn(s_, 1));
 
     for (int j = 0; j < 5; ++j) {
         const int r = s_.rowsPerPage - 5 + j;
-        Worksheet(front).setHorizontalAlignment(dataRow(s_, r), dataColumn(s_, 0),
-                                                Worksheet::Alignment::Left);
+        spanRow(front, r, 0);
         putText(front, r, 0, j < pe.remarks.size() ? pe.remarks[j] : QString());
     }
 }
@@ -326,10 +349,14 @@ void QuotationPrint::PrepareDetailSheet()
     // The kind pages step their heading rows by the single-sheet rule as well.
     stepper.singleSheet = in_.flags.SingleSheet && (quotation || in_.layout == XlLayoutKind::KindPages);
     if (single) {
+        singleSheetPagePoints_ = 0;
+        for (int row = s_.blockTop; row <= s_.blockBottom; ++row)
+            singleSheetPagePoints_ += detailSheet.rowHeight(row);
         const int extra = DetailRowCount() + SingleSheetTotalsRows(PrintTotals(in_.pageEnd).hasDiscount)
             - s_.rowsPerPage;
         if (extra > 0)
             detailSheet.insertRows(10, extra);
+        singleSheetEnd_ = s_.blockBottom + qMax(0, extra);
         return;
     }
     const int copies = PageCopiesForPages(PageEstimate());
@@ -540,10 +567,11 @@ void QuotationPrint::WriteSingleSheetTotals()
         putText(detailSheet, n + 6 + d, 1, QStringLiteral("    總  價"));
         putNumber(detailSheet, n + 6 + d, 4, t.total);
         putText(detailSheet, n + 7 + d, 2, XlAmountInWords(t.total, t.taxed));
+        spanRow(detailSheet, n + 7 + d, 2);
     }
     for (int i = 0; i < 5; ++i) {
         const int r = n + 8 + d + i;
-        detailSheet.setHorizontalAlignment(dataRow(s_, r), dataColumn(s_, 0), Worksheet::Alignment::Left);
+        spanRow(detailSheet, r, 0);
         putText(detailSheet, r, 0, i < pe.remarks.size() ? pe.remarks[i] : QString());
     }
 }

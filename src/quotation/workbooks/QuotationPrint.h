@@ -88,6 +88,8 @@ private:
     void readGroupSums(const QString &path, bool withCost);
     void writeSubtotalRow(bool costColumns);
     void copyPageBlock(int i);
+    void breakSingleSheetPages(int keepFrom, int keepTo);
+    void spanRow(const Worksheet &sheet, int r, int k);
 
     Workbook &wb_;
     const Database &stats_;
@@ -101,5 +103,7 @@ private:
     QStringList printLineFields_;
     std::optional<QHash<QString, QPair<double, double>>> groupSums_;
     bool counting_ = false;   // a dry run: cells are not written, their rows are noted
-    int lastRow_ = -1;
+    int lastRow_ = -1;       // the last output row written (or, in a dry run, noted)
+    double singleSheetPagePoints_ = 0;   // height of the rows one printed page holds
+    int singleSheetEnd_ = 0;             // last row of the single sheet's block
 };

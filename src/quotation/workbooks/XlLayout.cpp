@@ -4,6 +4,7 @@
 #include "common/Numbers.h"
 #include "shell/SharedState.h"
 
+#include <QRegularExpression>
 #include <cmath>
 
 namespace {
@@ -43,6 +44,28 @@ XlSettings XlSettings::current()
                  Shared.XlPageBottomRight, Shared.XlRowsPerPage);
 }
 
+QString XlSettingsProblem(const XlSettings &s)
+{
+    static const QRegularExpression cell(QStringLiteral("^[A-Z][0-9]+$"));
+    if (!cell.match(s.topLeft).hasMatch() || !cell.match(s.bottomRight).hasMatch() || s.blockTop < 1
+        || s.blockBottom < s.blockTop || s.bottomRightLetter < s.topLeftLetter)
+        return QStringLiteral("頁面範圍「%1」到「%2」不是由左上到右下的兩個儲存格（如 A1 到 G39）")
+            .arg(s.topLeft, s.bottomRight);
+    if (s.startRow < s.blockTop || s.startRow > s.blockBottom)
+        return QStringLiteral("起始列 %1 不在頁面範圍的第 %2 到 %3 列之內")
+            .arg(s.startRow).arg(s.blockTop).arg(s.blockBottom);
+    if (s.startColumn < s.blockLeftColumn() || s.startColumn > s.blockRightColumn())
+        return QStringLiteral("起始行 %1 不在頁面範圍的 %2 到 %3 行之內")
+            .arg(QChar(s.startColumn + 64)).arg(s.topLeftLetter).arg(s.bottomRightLetter);
+    if (s.rowsPerPage < TotalsBlockRows)
+        return QStringLiteral("每一頁列數 %1 太少：一頁至少要 %2 列，才放得下合計與五行備註")
+            .arg(s.rowsPerPage).arg(TotalsBlockRows);
+    if (s.startRow + s.rowsPerPage - 1 > s.blockBottom)
+        return QStringLiteral("從起始列 %1 起的 %2 列超出頁面範圍的最後一列（第 %3 列）")
+            .arg(s.startRow).arg(s.rowsPerPage).arg(s.blockBottom);
+    return {};
+}
+
 bool RowStepper::advance()
 {
     if (singleSheet) {
@@ -67,6 +90,25 @@ bool RowStepper::advanceWithPageTest()
 int PageCopiesForPages(int pageEstimate) { return pageEstimate > 1 ? pageEstimate - 1 : 0; }
 
 int SingleSheetTotalsRows(bool discount) { return discount ? 14 : 13; }
+
+QList<int> PageBreakRows(const QList<double> &heights, double pagePoints, double titlePoints,
+                         int keepFrom, int keepTo)
+{
+    QList<int> breaks;
+    double used = 0, pageStart = 0;
+    for (int row = 1; row <= heights.size(); ++row) {
+        double need = heights[row - 1];
+        if (row == keepFrom)
+            for (int r = keepFrom + 1; r <= qMin(keepTo, int(heights.size())); ++r)
+                need += heights[r - 1];
+        if (used + need > pagePoints && used > pageStart) {
+            breaks << row;
+            used = pageStart = titlePoints;
+        }
+        used += heights[row - 1];
+    }
+    return breaks;
+}
 
 int BlocksForRows(int rows, int blockHeight)
 {

@@ -36,6 +36,16 @@ struct XlSettings {
     static XlSettings current();
 };
 
+// Rows the front page's totals block takes on a page with no group above it: the two fee
+// rows, 合計 to the amount in words with the blank rows between (a discount adds one), and
+// the five remarks.
+constexpr int TotalsBlockRows = 15;
+
+// Why settings cannot print, in the user's words ("" when they can): the page block must
+// be two cells (letter and row) from top left to bottom right, the first data cell must lie
+// in it, and a page must hold the totals block and fit its rows in the block.
+QString XlSettingsProblem(const XlSettings &s);
+
 // The worksheet row and column of output row r, column offset k (DataCell).
 inline int dataRow(const XlSettings &s, int r) { return s.startRow + r; }
 inline int dataColumn(const XlSettings &s, int k) { return s.startColumn + k; }
@@ -67,6 +77,14 @@ int PageCopiesForPages(int pageEstimate);
 // blank row, 合計, 稅金, the discount when there is one, 總價, the amount in words and
 // five remarks.
 int SingleSheetTotalsRows(bool discount);
+
+// The rows above which a sheet that runs on over several pages breaks. heights[i] is the
+// height in points of worksheet row i + 1; a page holds at most pagePoints, pages after the
+// first also repeat the title rows (titlePoints). The rows keepFrom to keepTo (a totals
+// block) never part: when they do not fit under the rows before them they start a page.
+QList<int> PageBreakRows(const QList<double> &heights, double pagePoints, double titlePoints,
+                         int keepFrom, int keepTo);
+
 // Page blocks holding output rows 0 .. rows - 1 (at least one).
 int BlocksForRows(int rows, int blockHeight);
 

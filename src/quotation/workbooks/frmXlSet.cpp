@@ -4,6 +4,7 @@
 #include "common/Twips.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/textfile/TextFile.h"
+#include "quotation/workbooks/XlLayout.h"
 #include "shell/PrintSettings.h"
 #include "shell/ProgramFolder.h"
 #include "shell/SharedState.h"
@@ -156,10 +157,24 @@ void frmXlSet::txtCol_Change()
 
 void frmXlSet::Command1_Click()
 {
+    const bool lettersOk = capitalFirst(txtLU->text()) && capitalFirst(txtRD->text());
     if (!capitalFirst(txtLU->text()))
         Dialogs::msgBox(QStringLiteral("can't"));
     if (!capitalFirst(txtRD->text()))
         Dialogs::msgBox(QStringLiteral("can't"));
+    // Cells that are warned of above are kept as typed; other values that cannot print are
+    // refused, and nothing is saved.
+    if (lettersOk) {
+        const QChar letter = letterOf(txtCol->text());
+        const QString problem = XlSettingsProblem(XlSettings::parse(
+            txtRow->text(), letter.isNull() ? QString() : QString(letter), txtLU->text(), txtRD->text(),
+            txtPr->text()));
+        if (!problem.isEmpty()) {
+            Dialogs::msgBox(problem + QStringLiteral("\n列印設定未套用"), Dialogs::Buttons::Ok,
+                            Dialogs::Icon::Warning);
+            return;
+        }
+    }
 
     const QString xp = ProgramFolder::file(QStringLiteral("Xp.ini"));
     const QString fast = ProgramFolder::file(QStringLiteral("fastP.ini"));

@@ -18,6 +18,8 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QRegularExpression>
 #include <QTranslator>
 
@@ -357,6 +359,31 @@ private slots:
         QVERIFY(written.startsWith("%PDF-"));
         QVERIFY(written.size() > 2000);
         preview->close();
+    }
+
+    void pdfTextCopiesAsWritten()
+    {
+        // Copying or searching the PDF finds the ideographs that were drawn, not the radicals
+        // that some faces draw with the same glyph (工 / ⼯, 金 / ⾦, 小 / ⼩).
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed (scripts/setup)");
+        const ReportLayout layout = shipped(QStringLiteral("pb.rpt"));
+        ReportData data;
+        data.fields.insert("en", "客廳工程");
+        data.rows << QStringList{"1", "木作工程金屬小五金", "式", "1", "100", "100", "小心輕放"};
+        const QString pdf = fx.file("search.pdf");
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            QVERIFY(Report::render(layout, data, &printer));
+        }
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(60000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        for (const char *word : {"工程名稱: 客廳工程", "木作工程金屬小五金", "小心輕放"})
+            QVERIFY2(text.contains(QString::fromUtf8(word)), qPrintable(text));
     }
 
     void pdfWrittenOnlyWhenItWas()

@@ -89,6 +89,55 @@ private slots:
         QTEST(PageCopiesForPages(BlocksForRows(rows, 39)), "copies");
     }
 
+    void pageBreaks_data()
+    {
+        // Rows of 20 points, pages of 100 points; the title row repeated on later pages
+        // is 20 points high.
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("keepFrom");
+        QTest::addColumn<int>("keepTo");
+        QTest::addColumn<QList<int>>("breaks");
+        QTest::newRow("one page") << 5 << 0 << 0 << QList<int>{};
+        QTest::newRow("runs on, titles repeated") << 12 << 0 << 0 << QList<int>{6, 10};
+        QTest::newRow("block that fits stays") << 12 << 6 << 9 << QList<int>{6, 10};
+        QTest::newRow("block cut by a break starts a page") << 12 << 8 << 11 << QList<int>{6, 8, 12};
+        QTest::newRow("block from a page's top runs on") << 16 << 6 << 13 << QList<int>{6, 10, 14};
+    }
+    void pageBreaks()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, keepFrom);
+        QFETCH(int, keepTo);
+        QFETCH(QList<int>, breaks);
+        QCOMPARE(PageBreakRows(QList<double>(rows, 20.0), 100, 20, keepFrom, keepTo), breaks);
+    }
+
+    void settingsThatCannotPrint_data()
+    {
+        QTest::addColumn<QStringList>("xp");   // the five lines of Xp.ini
+        QTest::addColumn<QString>("problem");  // the start of the message, "" when printable
+        QTest::newRow("defaults") << QStringList{"8", "A", "A1", "G39", "30"} << "";
+        QTest::newRow("block of its own") << QStringList{"10", "B", "B2", "H40", "25"} << "";
+        QTest::newRow("start row past the block") << QStringList{"60", "A", "A1", "G39", "30"} << "起始列 60";
+        QTest::newRow("start row above the block") << QStringList{"1", "A", "A3", "G41", "30"} << "起始列 1";
+        QTest::newRow("start column beside it") << QStringList{"8", "H", "A1", "G39", "30"} << "起始行 H";
+        QTest::newRow("no rows per page") << QStringList{"8", "A", "A1", "G39", "0"} << "每一頁列數 0";
+        QTest::newRow("five rows per page") << QStringList{"8", "A", "A1", "G39", "5"} << "每一頁列數 5";
+        QTest::newRow("rows run past the block") << QStringList{"8", "A", "A1", "G39", "33"} << "從起始列 8 起的 33 列";
+        QTest::newRow("block upside down") << QStringList{"8", "A", "A39", "G1", "30"} << "頁面範圍";
+        QTest::newRow("two-letter column") << QStringList{"8", "A", "AA1", "G39", "30"} << "頁面範圍";
+    }
+    void settingsThatCannotPrint()
+    {
+        QFETCH(QStringList, xp);
+        QFETCH(QString, problem);
+        const QString found = XlSettingsProblem(XlSettings::parse(xp[0], xp[1], xp[2], xp[3], xp[4]));
+        if (problem.isEmpty())
+            QCOMPARE(found, QString());
+        else
+            QVERIFY2(found.startsWith(problem), qPrintable(found));
+    }
+
     void headings_data()
     {
         QTest::addColumn<int>("level");

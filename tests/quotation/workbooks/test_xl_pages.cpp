@@ -8,6 +8,7 @@
 #include "platform/workbook/Workbook.h"
 #include "quotation/files/StatTable.h"
 #include "quotation/workbooks/QuotationPrint.h"
+#include "records/RecordPrints.h"
 #include "shell/Config.h"
 
 #include <QDir>
@@ -47,6 +48,43 @@ QList<GridRow> document(const QList<Leaf> &leaves)
             view << r;
         }
     return view;
+}
+
+// Texts longer than their columns: a long item with its specification, ten-character
+// remarks, amounts of ten and twelve digits.
+const QString LongItem = QStringLiteral("客廳電視牆系統櫃訂製含五金配件及安裝工資另計");
+const QString LongSpec = QStringLiteral(" W240xD60xH220cm含運費與保固一年");
+const QString LongAddress = QStringLiteral("新北市板橋區文化路一段三百八十八巷十二弄六號十五樓之三（大樓管理室代收）");
+const QStringList Remarks{QStringLiteral("含五金運費及施工保固"), QStringLiteral("十個字的備註內容一二")};
+
+QList<GridRow> longTexts()
+{
+    QList<GridRow> view;
+    const QStringList amounts{QStringLiteral("123456789012"), QStringLiteral("1234567890")};
+    for (int i = 0; i < 2; ++i) {
+        GridRow r = emptyGridRow();
+        if (i == 0)
+            r[LineCol::Path] = QStringLiteral("Ｑ‧客廳‧木作");
+        r[LineCol::Item] = i == 0 ? LongItem : QStringLiteral("門片");
+        r[LineCol::Spec] = i == 0 ? LongSpec : QString();
+        r[LineCol::Unit] = QStringLiteral("式");
+        r[LineCol::Qty] = QStringLiteral("1");
+        r[LineCol::Price] = amounts[i];
+        r[LineCol::Amount] = amounts[i];
+        r[LineCol::Cost] = amounts[i];
+        r[LineCol::CostTotal] = amounts[i];
+        r[LineCol::Remark] = Remarks[i];
+        view << r;
+    }
+    return view;
+}
+
+// The texts of a page without blanks and line ends, so that a text set smaller or
+// wrapped is found as one.
+QString joined(QString text)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    return text.remove(blanks);
 }
 
 QString run(const QString &program, const QStringList &args)
@@ -89,6 +127,7 @@ class TestXlPages : public QObject {
 
     QTemporaryDir out_;
     QList<Print> prints_;
+    QStringList longPrints_;        // the prints of the long texts
     QMap<QString, int> blocks_;     // page blocks each workbook holds
 
     const QList<Leaf> short_{{"Ｑ‧客廳‧木作", 2}, {"Ｑ‧客廳‧油漆", 1}, {"Ｑ‧臥室", 1}};
@@ -101,14 +140,15 @@ class TestXlPages : public QObject {
                                                   QString::number(page), QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     }
 
-    // Height in points of the first word "項次" on a page.
-    double headingHeight(const QString &pdf, int page)
+    // Height in points of the first word "項次" (or another) on a page.
+    double headingHeight(const QString &pdf, int page, const QString &wanted = QStringLiteral("項次"))
     {
         const QString html = run(QStringLiteral("pdftotext"),
                                  {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
                                   QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-        static const QRegularExpression word(
-            QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">項次</word>"));
+        const QRegularExpression word(
+            QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">%1</word>")
+                .arg(QRegularExpression::escape(wanted)));
         const auto m = word.match(html);
         return m.hasMatch() ? m.captured(4).toDouble() - m.captured(2).toDouble() : 0;
     }
@@ -139,11 +179,17 @@ private slots:
             {"mPac", L::Quotation, cost, "templates/PrintC/成本分析.xlsx", 0},
         };
         QStringList files;
-        for (const QList<Leaf> *doc : {&short_, &long_}) {
-            const QList<GridRow> view = document(*doc);
+        const QList<Leaf> longTextLeaves{{"Ｑ‧客廳‧木作", 2}};
+        for (const QList<Leaf> *doc : {&short_, &long_, &longTextLeaves}) {
+            const bool texts = doc == &longTextLeaves;
+            const QList<GridRow> view = texts ? longTexts() : document(*doc);
             for (Print p : kinds) {
+                if (texts && (p.layout == L::AreaPages || p.layout == L::KindPages))
+                    continue;
                 p.lineCount = int(view.size());
-                p.name = QStringLiteral("%1-%2").arg(p.name).arg(p.lineCount);
+                p.name = QStringLiteral("%1-%2").arg(p.name, texts ? QStringLiteral("texts") : QString::number(p.lineCount));
+                if (texts)
+                    longPrints_ << p.name;
                 QVERIFY(FillStatTable(stats, view));
                 if (const auto mode = StatGroupMode(p.layout, p.flags.Grouping))
                     QVERIFY(NumberStatGroups(stats, *mode, false, p.flags.Grouping));
@@ -158,6 +204,11 @@ private slots:
                 in.pageEnd.tax = QStringLiteral("86415");
                 in.pageEnd.taxIncluded = Qt::Checked;
                 in.pageEnd.quoteTotal = QStringLiteral("1814715");
+                if (texts) {
+                    in.pageEnd.total = QStringLiteral("124691356902");
+                    in.pageEnd.tax = QStringLiteral("6234567845");
+                    in.pageEnd.quoteTotal = QStringLiteral("130925924747");
+                }
                 in.pageEnd.remarks = QStringList{"一、本報價單有效期限三十日。", "二、付款方式：簽約30%。", "", "", "五、其他"};
                 Workbook wb;
                 QVERIFY(wb.open(fx.file(p.templ)));
@@ -170,6 +221,29 @@ private slots:
             }
         }
         stats.close();
+
+        // Labels of eleven customers, three across; the last one, alone in its row, with an
+        // address longer than its label. A record list with a value longer than its column.
+        QList<SheetCell> labels;
+        for (int n = 0; n < 11; ++n) {
+            const int col = n % 3 + 1, top = 2 + 5 * (n / 3);
+            labels << SheetCell{top, col, QStringLiteral("10%1").arg(n)}
+                   << SheetCell{top + 1, col, n == 10 ? LongAddress : QStringLiteral("台北市信義區松仁路%1號").arg(n + 1)}
+                   << SheetCell{top + 2, col, QStringLiteral("    客戶%1號公司").arg(n + 1, 2, 10, QLatin1Char('0'))}
+                   << SheetCell{top + 3, col, QStringLiteral("王先生  君 啟     C%1").arg(n + 1)};
+        }
+        Workbook labelBook;
+        QVERIFY(labelBook.open(fx.file("Pother/Label.xlsx")));
+        Worksheet labelSheet = labelBook.sheet(1);
+        WriteLabels(labelSheet, labels);
+        QVERIFY(labelBook.saveAs(out_.filePath(QStringLiteral("labels.xlsx"))));
+        files << out_.filePath(QStringLiteral("labels.xlsx"));
+        Workbook listBook;
+        QVERIFY(listBook.open(fx.file("Pother/客戶資料.xlsx")));
+        Worksheet listSheet = listBook.sheet(1);
+        WriteFieldList(listSheet, {QStringLiteral("公司地址")}, {{LongAddress}, {QStringLiteral("台北市")}});
+        QVERIFY(listBook.saveAs(out_.filePath(QStringLiteral("list.xlsx"))));
+        files << out_.filePath(QStringLiteral("list.xlsx"));
 
         // One LibreOffice run for every workbook, with a profile of its own.
         QProcess soffice;
@@ -204,8 +278,8 @@ private slots:
         static const QRegularExpression pagesLine(QStringLiteral("Pages:\\s+(\\d+)"));
         const int pages = pagesLine.match(info).captured(1).toInt();
         const bool single = p.flags.SingleSheet;
-        if (!single || p.lineCount < 30)
-            QCOMPARE(pages, blocks_[p.name]);
+        // A single sheet breaks where the print put its breaks, never elsewhere.
+        QCOMPARE(pages, blocks_[p.name]);
 
         // Every page: A4 in its orientation (the cost details landscape), the column
         // headings from the first to the last column, at a readable size.
@@ -225,8 +299,6 @@ private slots:
             if (!single && page > 1)
                 QVERIFY2(text.contains(QStringLiteral("品項")) || text.contains(QStringLiteral("小計")),
                          qPrintable(QStringLiteral("page %1 is empty:\n%2").arg(page).arg(text)));
-            if (single && page > 1)
-                continue;   // a long single sheet runs on without headings
             // The last column: 利潤 on the cost front page, 備註 everywhere else.
             const QString last = p.flags.CostLayout && page == 1 ? QStringLiteral("利潤") : QStringLiteral("備註");
             QVERIFY2(text.contains(QStringLiteral("項次")) && text.contains(last),
@@ -236,11 +308,76 @@ private slots:
             QVERIFY2(headingHeight(pdf, page) >= 7.5,
                      qPrintable(QStringLiteral("page %1: headings %2 pt high").arg(page).arg(headingHeight(pdf, page))));
         }
+        if (longPrints_.contains(p.name))
+            return;   // checked by nothingIsCut
         // No line is lost between pages.
         for (int n = 1; n <= p.lineCount; ++n)
             QVERIFY2(all.contains(QStringLiteral("品項%1").arg(n, 2, 10, QLatin1Char('0'))),
                      qPrintable(QStringLiteral("line %1 missing").arg(n)));
         QVERIFY(all.contains(QStringLiteral("五、其他")));
+    }
+
+    void nothingIsCut_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const QString &name : longPrints_)
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void nothingIsCut()
+    {
+        // Long items, ten-character remarks and twelve-digit amounts print whole: set
+        // smaller where they do not fit, never cut and never shown as "###".
+        QFETCH(QString, name);
+        const QString text = joined(run(QStringLiteral("pdftotext"), {out_.filePath(name + ".pdf"), QStringLiteral("-")}));
+        QVERIFY2(!text.isEmpty(), qPrintable(name));
+        QVERIFY2(!text.contains(QLatin1Char('#')), qPrintable(text));
+        const QStringList whole = QStringList{joined(LongItem + LongSpec), QStringLiteral("123,456,789,012"),
+                                              QStringLiteral("1,234,567,890"),
+                                              QStringLiteral("總價合計:新台幣壹仟參佰零玖億貳仟伍佰玖拾貳萬肆仟柒佰肆拾柒元整(含稅)")}
+            + Remarks;
+        for (const QString &t : whole)
+            QVERIFY2(text.contains(t), qPrintable(t + "\n" + text));
+        // A remark runs across its row at a readable size, not squeezed into one column.
+        const double remark = headingHeight(out_.filePath(name + ".pdf"), 1, QStringLiteral("一、本報價單有效期限三十日。"));
+        QVERIFY2(remark >= 7.5, qPrintable(QString::number(remark)));
+    }
+
+    void singleSheetKeepsItsTotalsTogether()
+    {
+        // The long single sheet: its totals block, from 合計 to the last remark, on one page.
+        const QString pdf = out_.filePath(QStringLiteral("mPs-70.pdf"));
+        const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+        const int pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
+        QVERIFY(pages > 1);
+        int withTotals = 0;
+        for (int page = 1; page <= pages; ++page) {
+            const QString text = joined(pageText(pdf, page));
+            if (text.contains(QStringLiteral("合計")) || text.contains(QStringLiteral("五、其他"))) {
+                ++withTotals;
+                for (const char *part : {"合計", "稅金", "總價", "總價合計:", "一、本報價單", "五、其他"})
+                    QVERIFY2(text.contains(QString::fromUtf8(part)), qPrintable(text));
+            }
+        }
+        QCOMPARE(withTotals, 1);
+    }
+
+    void labelsStandThreeAcross()
+    {
+        // Eleven labels on one sheet of A4 (all three columns on it), the long address
+        // wrapped within its label.
+        const QString pdf = out_.filePath(QStringLiteral("labels.pdf"));
+        const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
+        const QString text = joined(run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
+        for (int n = 1; n <= 11; ++n)
+            QVERIFY2(text.contains(QStringLiteral("客戶%1號公司").arg(n, 2, 10, QLatin1Char('0'))), qPrintable(text));
+        QVERIFY2(text.contains(joined(LongAddress)), qPrintable(text));
+    }
+
+    void fieldListWrapsLongValues()
+    {
+        const QString text = joined(run(QStringLiteral("pdftotext"), {out_.filePath(QStringLiteral("list.pdf")), QStringLiteral("-")}));
+        QVERIFY2(text.contains(joined(LongAddress)), qPrintable(text));
     }
 
     void mingFaceWithBold()

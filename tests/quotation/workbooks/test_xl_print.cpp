@@ -595,6 +595,26 @@ private slots:
         QFile::remove(w.LastWorkbookPath);
     }
 
+    void settingsThatCannotPrintAreToldFirst()
+    {
+        // Rows per page too few for the totals block: told before the template is asked
+        // for, and nothing is written.
+        Shared.UserRights = 0x0FFF;
+        frmQ w;
+        w.doc.SetCellText(1, LineCol::Item, QStringLiteral("木門"));
+        const QString kept = Shared.XlRowsPerPage;
+        Shared.XlRowsPerPage = QStringLiteral("5");
+        qputenv("VOSK_SPREADSHEET", "true");
+        DialogScript script;
+        script.expectMessage(QStringLiteral("每一頁列數 5 太少")).containing().withIcon(Dialogs::Icon::Warning);
+        w.mPa->trigger();
+        QVERIFY(script.verify());
+        qunsetenv("VOSK_SPREADSHEET");
+        Shared.XlRowsPerPage = kept;
+        QVERIFY(w.LastWorkbookPath.isEmpty());
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
     void notAWorkbookIsTold()
     {
         // A file chosen in the dialog that is no workbook: told, with its path.

@@ -68,7 +68,6 @@ private slots:
         QTest::addColumn<int>("warnings");
         QTest::newRow("both right") << "A1" << "G39" << 0;
         QTest::newRow("small letter") << "a1" << "G39" << 1;
-        QTest::newRow("two capitals") << "AA1" << "G39" << 0;
         QTest::newRow("both wrong") << "a1" << "1G" << 2;
         QTest::newRow("empty") << "" << "G39" << 1;
     }
@@ -100,6 +99,45 @@ private slots:
         QCOMPARE(Shared.XlRowsPerPage, QStringLiteral("28"));
         QVERIFY(Shared.XlFixedHeader);
         QVERIFY(w.isVisible());   // the window stays open
+    }
+
+    void applyRefusesWhatCannotPrint_data()
+    {
+        QTest::addColumn<QString>("topLeft");
+        QTest::addColumn<QString>("startRow");
+        QTest::addColumn<QString>("rowsPerPage");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("start row past the sheet") << "A1" << "60" << "30" << "起始列 60 不在頁面範圍的第 1 到 39 列之內";
+        QTest::newRow("no rows per page") << "A1" << "8" << "0" << "每一頁列數 0 太少";
+        QTest::newRow("five rows per page") << "A1" << "8" << "5" << "每一頁列數 5 太少";
+        QTest::newRow("two capitals") << "AA1" << "8" << "30" << "頁面範圍「AA1」到「G39」";
+    }
+    void applyRefusesWhatCannotPrint()
+    {
+        // The value is told and nothing is saved: neither file nor the shared settings.
+        QFETCH(QString, topLeft);
+        QFETCH(QString, startRow);
+        QFETCH(QString, rowsPerPage);
+        QFETCH(QString, message);
+        ProgramFolderFixture fx;
+        const QStringList xp = lines(fx.file("Xp.ini"));
+        frmXlSet w;
+        w.show();
+        const QString keptRows = Shared.XlRowsPerPage;
+        w.txtLU->setText(topLeft);
+        w.txtRow->setText(startRow);
+        w.txtPr->setText(rowsPerPage);
+        w.ckf->setChecked(true);
+        DialogScript script;
+        script.expectMessage(message).containing().withIcon(Dialogs::Icon::Warning);
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        QVERIFY(script.verify());
+        QVERIFY(script.seen().first().text.endsWith(QStringLiteral("列印設定未套用")));
+        QCOMPARE(lines(fx.file("Xp.ini")), xp);
+        QCOMPARE(lines(fx.file("fastP.ini")), QStringList{"0"});
+        QCOMPARE(Shared.XlRowsPerPage, keptRows);
+        QVERIFY(!Shared.XlFixedHeader);
+        QVERIFY(w.isVisible());
     }
 
     void applyAttemptsBothFiles_data()
