@@ -186,7 +186,7 @@ private slots:
         QVERIFY(fx.ok());
         QVERIFY(Shared.MainDb.execute(
             "INSERT INTO \"員工\" (\"員工編號\", \"中文姓名\", \"英文姓名\", \"pass\", \"權限\") VALUES (?, ?, ?, ?, ?)",
-            {"01001", "甲", "amy", "secretword", 4095}));
+            {"01001", "甲", "amy", "secretword", 4095}, IgnoreDbError));
         QVERIFY(SearchRecords(Shared.MainDb, RecordTable::staff(), "secretword").isEmpty());
         QVERIFY(SearchRecords(Shared.MainDb, RecordTable::staff(), "4095").isEmpty());
         QCOMPARE(SearchRecords(Shared.MainDb, RecordTable::staff(), "amy").size(), 1);

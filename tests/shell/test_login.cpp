@@ -148,7 +148,7 @@ private slots:
         QFETCH(bool, super);
         QFETCH(QString, password);
         QFETCH(bool, succeeds);
-        QVERIFY(Shared.MainDb.execute("UPDATE \"super\" SET \"super_pass\" = 'plain'"));
+        QVERIFY(Shared.MainDb.execute("UPDATE \"super\" SET \"super_pass\" = 'plain'", {}, IgnoreDbError));
         const QString sql = super ? "SELECT \"super_pass\" FROM \"super\""
                                   : "SELECT \"pass\" FROM \"員工\" WHERE \"英文姓名\" = 'Hua'";
         frmLogin *w = openLogin();
@@ -158,7 +158,7 @@ private slots:
             script.expectMessage(WrongLogin);
         typeLogin(w, super ? Config::superUserId() : QStringLiteral("Hua"), password);
         QVERIFY(script.verify());
-        const QString stored = Shared.MainDb.query(sql).text(0);
+        const QString stored = Shared.MainDb.query(sql, {}, IgnoreDbError).text(0);
         if (!succeeds) {
             QCOMPARE(stored, QStringLiteral("plain"));
             return;
@@ -248,7 +248,7 @@ private slots:
     // Without the super user's row the staff still log in; the user is told once.
     void missingSuperRow()
     {
-        QVERIFY(Shared.MainDb.execute("DELETE FROM \"super\""));
+        QVERIFY(Shared.MainDb.execute("DELETE FROM \"super\"", {}, IgnoreDbError));
         frmLogin *w = openLogin();
         QVERIFY(w);
         DialogScript script;

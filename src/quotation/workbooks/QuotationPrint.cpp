@@ -135,12 +135,12 @@ int QuotationPrint::RowEstimate()
 {
     const int lines = int(printLines().size());
     if (in_.layout == XlLayoutKind::AreaPagesNoKinds) {
-        const int areas = stats_.query(QStringLiteral("SELECT * FROM \"Aot\"")).recordCount();
+        const int areas = stats_.query(QStringLiteral("SELECT * FROM \"Aot\""), {}, IgnoreDbError).recordCount();
         return 2 * areas + lines - 1;
     }
     const qint16 g = in_.flags.Grouping;
     const int groups = g >= 1 && g <= 3
-        ? stats_.query(QStringLiteral("SELECT * FROM \"LC\"")).recordCount() : 0;
+        ? stats_.query(QStringLiteral("SELECT * FROM \"LC\""), {}, IgnoreDbError).recordCount() : 0;
     return QuotationRowEstimate(in_.flags.SingleSheet, in_.flags.NoHierarchy, g, in_.treeNodes,
                                 lines, groups, in_.node2Children);
 }
@@ -196,7 +196,7 @@ void QuotationPrint::WriteGroupList()
     const bool wide = in_.layout == XlLayoutKind::Quotation
         || in_.layout == XlLayoutKind::AreaPagesNoKinds;
     if (wide && in_.flags.CostColumns) {
-        const Recordset total = stats_.query(QStringLiteral("SELECT * FROM \"TOTAL\""));
+        const Recordset total = stats_.query(QStringLiteral("SELECT * FROM \"TOTAL\""), {}, IgnoreDbError);
         if (!total.eof())
             totalCost = float(total.field(1).toDouble());
     }
@@ -223,7 +223,7 @@ void QuotationPrint::WriteGroupList()
         view = in_.KindsOnly ? "Aot" : "T";
         break;
     }
-    const Recordset groups = stats_.query(QStringLiteral("SELECT * FROM %1").arg(sqlName(view)));
+    const Recordset groups = stats_.query(QStringLiteral("SELECT * FROM %1").arg(sqlName(view)), {}, IgnoreDbError);
     const int g = groups.recordCount();
     for (int i = 1; i <= g; ++i) {
         const QVariantList &row = groups.rows()[i - 1];
@@ -410,7 +410,7 @@ void QuotationPrint::writeLineRow(const QVariantList &row, bool costColumns, int
 const QList<QVariantList> &QuotationPrint::printLines()
 {
     if (!printLines_) {
-        const Recordset lines = stats_.query(QStringLiteral("SELECT * FROM \"AlbyP\""));
+        const Recordset lines = stats_.query(QStringLiteral("SELECT * FROM \"AlbyP\""), {}, IgnoreDbError);
         printLines_ = printedLines(lines);
         printLineFields_ = lines.fieldNames();
     }
@@ -429,7 +429,7 @@ void QuotationPrint::readGroupSums(const QString &path, bool withCost)
         // One query for every path: the sums of the lines whose tre equals the path.
         groupSums_.emplace();
         const Recordset sums = stats_.query(QStringLiteral(
-            "SELECT \"tre\", SUM(\"Top\"), SUM(\"Toc\") FROM \"統計\" GROUP BY \"tre\""));
+            "SELECT \"tre\", SUM(\"Top\"), SUM(\"Toc\") FROM \"統計\" GROUP BY \"tre\""), {}, IgnoreDbError);
         for (const QVariantList &row : sums.rows())
             groupSums_->insert(at(row, 0).toString(), {at(row, 1).toDouble(), at(row, 2).toDouble()});
     }
@@ -554,8 +554,8 @@ void QuotationPrint::WriteSingleSheetTotals()
 
 void QuotationPrint::WriteAreaDetails()
 {
-    const Recordset areas = stats_.query(QStringLiteral("SELECT * FROM \"AotS\""));
-    const Recordset lines = stats_.query(QStringLiteral("SELECT * FROM \"統計\" ORDER BY \"sot\""));
+    const Recordset areas = stats_.query(QStringLiteral("SELECT * FROM \"AotS\""), {}, IgnoreDbError);
+    const Recordset lines = stats_.query(QStringLiteral("SELECT * FROM \"統計\" ORDER BY \"sot\""), {}, IgnoreDbError);
     const QList<QVariantList> rows = printedLines(lines);
     if (rows.isEmpty())
         return;
@@ -650,7 +650,7 @@ void QuotationPrint::WriteAreaDetails()
 
 void QuotationPrint::WriteAreaDetailsNoKinds()
 {
-    const Recordset areas = stats_.query(QStringLiteral("SELECT * FROM \"Aot\""));
+    const Recordset areas = stats_.query(QStringLiteral("SELECT * FROM \"Aot\""), {}, IgnoreDbError);
     if (areas.eof())
         return;
     const QList<QVariantList> &rows = printLines();
