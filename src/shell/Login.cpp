@@ -37,7 +37,9 @@ LoginResult CheckLogin(const Database &db, const QString &userName, const QStrin
 {
     LoginResult result;
     const Recordset su = db.query(QStringLiteral("SELECT \"super_pass\" FROM \"super\" WHERE \"super_id\" = ?"),
-                                  {Config::superUserId()}, IgnoreDbError);
+                                  {Config::superUserId()}, &result.error);
+    if (result.error)
+        return result;
     result.superRowFound = !su.eof();
     result.superPassword = su.text(0);
     if (result.superRowFound && userName == Config::superUserId()
@@ -54,7 +56,9 @@ LoginResult CheckLogin(const Database &db, const QString &userName, const QStrin
     Recordset staff = db.query(
         QStringLiteral("SELECT \"中文姓名\", \"英文姓名\", \"pass\", \"權限\" FROM \"員工\" "
                        "WHERE \"英文姓名\" = ? ORDER BY \"員工編號\""),
-        {userName}, IgnoreDbError);
+        {userName}, &result.error);
+    if (result.error)
+        return result;
     while (!staff.eof() && staff.text(1) != userName)
         staff.moveNext();
     const QString stored = staff.eof() ? QString() : staff.text(2);

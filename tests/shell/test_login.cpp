@@ -198,6 +198,25 @@ private slots:
         QCOMPARE(ended->count, 1);
     }
 
+    // The accounts unreadable (the staff table gone): the error is told, never as a
+    // wrong password, and no failure is counted.
+    void readErrorIsNotWrongPassword()
+    {
+        frmLogin *w = openLogin();
+        QVERIFY(w);
+        DbError e;
+        QVERIFY(Shared.MainDb.execute("ALTER TABLE \"員工\" RENAME TO \"員工_old\"", {}, &e));
+        DialogScript script;
+        for (int i = 0; i < 3; ++i)
+            script.expectMessage("無法讀取登入資料。").containing();
+        for (int i = 0; i < 3; ++i)
+            typeLogin(w, "ming", "pw1");
+        QVERIFY(script.verify());
+        for (const Dialogs::Request &r : script.seen())
+            QVERIFY(!r.text.contains(WrongLogin));
+        QCOMPARE(ended->count, 0);
+    }
+
     void correctLoginAfterTwoFailures()
     {
         frmLogin *w = openLogin();
