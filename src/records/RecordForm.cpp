@@ -420,7 +420,7 @@ void RecordForm::LoadCityLists()
     for (QComboBox *c : combos)
         c->clear();
     L1->clear();
-    const Recordset rs = Shared.MainDb.query(QStringLiteral("SELECT \"縣市名\", \"區碼\" FROM \"縣市\""));
+    const Recordset rs = Shared.MainDb.query(QStringLiteral("SELECT \"縣市名\", \"區碼\" FROM \"縣市\""), {}, IgnoreDbError);
     for (const QVariantList &row : rs.rows()) {
         for (QComboBox *c : combos)
             c->addItem(row.value(0).toString());
@@ -471,7 +471,7 @@ bool RecordForm::readRecord(const QString &name)
     const Recordset rs = Shared.MainDb.query(
         QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
             .arg(sqlName(shape_.table->table), sqlName(shape_.table->nameColumn)),
-        {name});
+        {name}, IgnoreDbError);
     if (rs.eof())
         return false;
     for (int i = 0; i < shape_.columns.size() && i < rs.fieldCount(); ++i)
@@ -742,7 +742,7 @@ void RecordForm::fillCombo(const QString &name, const QString &sql)
     if (!c)
         return;
     c->clear();
-    const Recordset rs = Shared.MainDb.query(sql);
+    const Recordset rs = Shared.MainDb.query(sql, {}, IgnoreDbError);
     for (const QVariantList &row : rs.rows())
         c->addItem(row.value(0).toString());
     c->setEditText(QString());
@@ -764,7 +764,7 @@ void RecordForm::LoadCategoryFilter()
 {
     if (!Combo2)
         return;
-    const Recordset rs = Shared.MainDb.query(QStringLiteral("SELECT * FROM ") + sqlName(shape_.categoryView));
+    const Recordset rs = Shared.MainDb.query(QStringLiteral("SELECT * FROM ") + sqlName(shape_.categoryView), {}, IgnoreDbError);
     Combo2->clear();
     Combo2->setEditText(QString());
     for (const QVariantList &row : rs.rows())

@@ -242,7 +242,7 @@ frmPrv::frmPrv(QWidget *parent)
     for (auto [combo, sql, text] :
          {std::tuple{cbW, "SELECT \"工班\" FROM \"工班\" ORDER BY \"w_id\"", "工班"},
           std::tuple{cbP, "SELECT \"材料\" FROM \"材料\" ORDER BY \"p_id\"", "材料"}}) {
-        const Recordset rs = Shared.MainDb.query(QString::fromUtf8(sql));
+        const Recordset rs = Shared.MainDb.query(QString::fromUtf8(sql), {}, IgnoreDbError);
         if (rs.recordCount() == 0)
             continue;
         combo->clear();
@@ -288,7 +288,7 @@ void frmPrv::fillLinkList(const QString &kind)
     const Recordset rs = Shared.MainDb.query(
         crews ? QStringLiteral("SELECT \"工\" FROM \"商vs工\" WHERE \"廠商名稱\" = ?")
               : QStringLiteral("SELECT \"料\" FROM \"商vs料\" WHERE \"廠商名稱\" = ?"),
-        {Shared.CurrentVendor});
+        {Shared.CurrentVendor}, IgnoreDbError);
     for (const QVariantList &row : rs.rows())
         list->addItem(row.value(0).toString());
 }

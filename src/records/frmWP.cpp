@@ -88,7 +88,7 @@ void frmWP::FillLinkLists()
     LbNew->setText(w ? QStringLiteral("新增施工：") : QStringLiteral("新增材料："));
     LbAll->setText(w ? QStringLiteral("所有施工：") : QStringLiteral("所有供應材料："));
     const Recordset all = Shared.MainDb.query(w ? QStringLiteral("SELECT \"工班\" FROM \"工班\" ORDER BY \"w_id\"")
-                                                : QStringLiteral("SELECT \"材料\" FROM \"材料\" ORDER BY \"p_id\""));
+                                                : QStringLiteral("SELECT \"材料\" FROM \"材料\" ORDER BY \"p_id\""), {}, IgnoreDbError);
     for (const QVariantList &row : all.rows())
         LsAll->addItem(row.value(0).toString());
     // The vendor's current links are shown even when the pick list is empty, so that
@@ -96,7 +96,7 @@ void frmWP::FillLinkLists()
     const Recordset own = Shared.MainDb.query(
         w ? QStringLiteral("SELECT \"工\" FROM \"商vs工\" WHERE \"廠商名稱\" = ?")
           : QStringLiteral("SELECT \"料\" FROM \"商vs料\" WHERE \"廠商名稱\" = ?"),
-        {Shared.CurrentVendor});
+        {Shared.CurrentVendor}, IgnoreDbError);
     for (const QVariantList &row : own.rows())
         LsO->addItem(row.value(0).toString());
     loaded_ = texts(LsO);

@@ -28,7 +28,7 @@ static QString storeHashed(const Database &db, const QString &sql, const QString
     if (isPasswordHash(stored))
         return stored;
     const QString hash = hashPassword(typed);
-    if (hash.isEmpty() || !db.executeOneRow(sql, {hash, key, stored}))
+    if (hash.isEmpty() || !db.executeOneRow(sql, {hash, key, stored}, IgnoreDbError))
         return stored;
     return hash;
 }
@@ -37,7 +37,9 @@ LoginResult CheckLogin(const Database &db, const QString &userName, const QStrin
 {
     LoginResult result;
     const Recordset su = db.query(QStringLiteral("SELECT \"super_pass\" FROM \"super\" WHERE \"super_id\" = ?"),
-                                  {Config::superUserId()});
+                                  {Config::superUserId()}, &result.error);
+    if (result.error)
+        return result;
     result.superRowFound = !su.eof();
     result.superPassword = su.text(0);
     // The super user's name is checked against the super user's password only: one
@@ -57,7 +59,9 @@ LoginResult CheckLogin(const Database &db, const QString &userName, const QStrin
     Recordset staff = db.query(
         QStringLiteral("SELECT \"中文姓名\", \"英文姓名\", \"pass\", \"權限\" FROM \"員工\" "
                        "WHERE \"英文姓名\" = ? ORDER BY \"員工編號\""),
-        {userName});
+        {userName}, &result.error);
+    if (result.error)
+        return result;
     while (!staff.eof() && staff.text(1) != userName)
         staff.moveNext();
     const QString stored = staff.eof() ? QString() : staff.text(2);

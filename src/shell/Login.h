@@ -12,6 +12,7 @@ struct LoginResult {
     QString staffName;            // 中文姓名 of the staff member who logged in
     QString staffPassword;        // the stored pass value of the staff member
     qint16 rights = 0;            // 權限 of the staff member; every right for the super user
+    DbError error;                // set when the accounts could not be read (outcome Failed)
 };
 
 inline constexpr qint16 AllRights = 4095;

@@ -11,7 +11,7 @@ static const QString CompanyTable = QStringLiteral("company");
 
 QStringList ReadCompany(const Database &db)
 {
-    const Recordset rs = db.query(QStringLiteral("SELECT * FROM ") + sqlName(CompanyTable));
+    const Recordset rs = db.query(QStringLiteral("SELECT * FROM ") + sqlName(CompanyTable), {}, IgnoreDbError);
     QStringList values;
     for (int i = 0; i < 6; ++i)
         values << (rs.eof() ? QString() : rs.text(i));

@@ -77,6 +77,13 @@ bool frmLogin::Form_Load()
 void frmLogin::cmdOK_Click()
 {
     const LoginResult r = CheckLogin(Shared.MainDb, txtUserName->text(), txtPassword->text());
+    // A read error is no wrong password: it is told as it is and counts no failure.
+    if (r.error) {
+        Dialogs::msgBox(Dialogs::failureText(QStringLiteral("無法讀取登入資料。"), r.error.number,
+                                             r.error.description),
+                        Dialogs::Buttons::Ok, Dialogs::Icon::None, QString());
+        return;
+    }
     Shared.SuperPassword = r.superPassword;
     if (!r.superRowFound && !toldNoSuperRow_) {
         toldNoSuperRow_ = true;

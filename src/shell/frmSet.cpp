@@ -218,7 +218,7 @@ void frmSet::FillRightsGrid()
 {
     OpenMainDb();
     Recordset rs = Shared.MainDb.query(
-        QStringLiteral("SELECT \"中文姓名\", \"權限\" FROM \"員工\" ORDER BY \"員工編號\""));
+        QStringLiteral("SELECT \"中文姓名\", \"權限\" FROM \"員工\" ORDER BY \"員工編號\""), {}, IgnoreDbError);
     hfgSec->clearAll();
     hfgSec->setRows(rs.recordCount() + 2);
     for (int r = 2; !rs.eof(); rs.moveNext(), ++r) {

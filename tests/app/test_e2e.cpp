@@ -48,7 +48,7 @@ static void restoreStarterVocabulary()
         QStringLiteral(R"re(^INSERT INTO "(別|種|k2a|t2w|w2d)")re"));
     for (const QString &line : QString::fromUtf8(f.readAll()).split('\n'))
         if (vocabularyInsert.match(line).hasMatch())
-            QVERIFY2(Shared.MainDb.execute(line.trimmed().chopped(1)), qPrintable(line));
+            QVERIFY2(Shared.MainDb.execute(line.trimmed().chopped(1), {}, IgnoreDbError), qPrintable(line));
 }
 
 class TestE2e : public QObject {
@@ -282,10 +282,10 @@ private slots:
         w->mP->popup(w->mapToGlobal(QPoint(10, 10)));
         w->mP->hide();
         const Database report = Database::open(fx->file(Config::ReportDbFile), QString(), nullptr);
-        QCOMPARE(report.query("SELECT cn FROM phead").text(0), QStringLiteral("林大同"));
+        QCOMPARE(report.query("SELECT cn FROM phead", {}, IgnoreDbError).text(0), QStringLiteral("林大同"));
         // the reports group an area document by work kind
-        QCOMPARE(report.query("SELECT item FROM pfp ORDER BY rowid").text(0), QStringLiteral("木作"));
-        QCOMPARE(report.query("SELECT amount FROM pfp WHERE item = '    合  計'").text(0),
+        QCOMPARE(report.query("SELECT item FROM pfp ORDER BY rowid", {}, IgnoreDbError).text(0), QStringLiteral("木作"));
+        QCOMPARE(report.query("SELECT amount FROM pfp WHERE item = '    合  計'", {}, IgnoreDbError).text(0),
                  QStringLiteral("43,540"));
         w->mPfp->trigger();
         auto *preview = w->findChild<QPrintPreviewDialog *>(QStringLiteral("ReportPreview"));
@@ -337,7 +337,7 @@ private slots:
         w->mQ->hide();
         QVERIFY(w->mAdd2W->isEnabled());
         w->mAdd2W->trigger();
-        QCOMPARE(Shared.MainDb.query(R"(SELECT t FROM t2w WHERE w = '磨石子地')").text(0), QStringLiteral("泥作"));
+        QCOMPARE(Shared.MainDb.query(R"(SELECT t FROM t2w WHERE w = '磨石子地')", {}, IgnoreDbError).text(0), QStringLiteral("泥作"));
         addNodes(P("Ｑ"), w->mAddA, {QStringLiteral("浴室")});
         addNodes(P("Ｑ.浴室"), w->mAddT, {QStringLiteral("泥作")});
         treePress(P("Ｑ.浴室.泥作"), Qt::LeftButton);

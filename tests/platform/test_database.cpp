@@ -48,12 +48,12 @@ private slots:
         DbError e;
         const Database db = Database::create(dir.filePath("t.db"), &e);
         QVERIFY2(db.isOpen(), qPrintable(e.description));
-        QVERIFY(db.execute("CREATE TABLE \"客戶\" (\"客戶名稱\" TEXT COLLATE NOCASE PRIMARY KEY, \"備註\" TEXT)"));
+        QVERIFY(db.execute("CREATE TABLE \"客戶\" (\"客戶名稱\" TEXT COLLATE NOCASE PRIMARY KEY, \"備註\" TEXT)", {}, IgnoreDbError));
         // A quote in a value is data, not SQL.
         QVERIFY(db.insertRow("客戶", {"O'Brien", "x'); DROP TABLE \"客戶\"; --"}, &e));
         QVERIFY(!db.insertRow("客戶", {"o'brien", "dup"}, &e));
         QCOMPARE(e.number, int(DbErrors::DuplicateKey));
-        Recordset rs = db.query("SELECT * FROM \"客戶\" WHERE \"客戶名稱\" = ?", {"O'BRIEN"});
+        Recordset rs = db.query("SELECT * FROM \"客戶\" WHERE \"客戶名稱\" = ?", {"O'BRIEN"}, IgnoreDbError);
         QCOMPARE(rs.recordCount(), 1);
         QCOMPARE(rs.text(1), QString("x'); DROP TABLE \"客戶\"; --"));
         QCOMPARE(rs.text("客戶名稱"), QString("O'Brien"));
@@ -64,10 +64,10 @@ private slots:
     {
         QTemporaryDir dir;
         const Database db = Database::create(dir.filePath("t.db"), nullptr);
-        QVERIFY(db.execute("CREATE TABLE t (a INTEGER, b TEXT, c REAL)"));
-        QVERIFY(db.insertRow("t", {1, QVariant(), 2.5}));
-        QVERIFY(db.insertRow("t", {2, "x", 3.0}));
-        Recordset rs = db.query("SELECT * FROM t ORDER BY a");
+        QVERIFY(db.execute("CREATE TABLE t (a INTEGER, b TEXT, c REAL)", {}, IgnoreDbError));
+        QVERIFY(db.insertRow("t", {1, QVariant(), 2.5}, IgnoreDbError));
+        QVERIFY(db.insertRow("t", {2, "x", 3.0}, IgnoreDbError));
+        Recordset rs = db.query("SELECT * FROM t ORDER BY a", {}, IgnoreDbError);
         QCOMPARE(rs.recordCount(), 2);
         QCOMPARE(rs.text(1), QString());
         QCOMPARE(rs.text(2), QString("2.5"));
@@ -82,32 +82,32 @@ private slots:
     {
         QTemporaryDir dir;
         const Database db = Database::create(dir.filePath("t.db"), nullptr);
-        QVERIFY(db.execute("CREATE TABLE t (a TEXT PRIMARY KEY, b REAL)"));
+        QVERIFY(db.execute("CREATE TABLE t (a TEXT PRIMARY KEY, b REAL)", {}, IgnoreDbError));
         DbError e;
         QVERIFY(db.executeEach("INSERT INTO t VALUES (?, ?)", {{"x", 1.5}, {"y'); --", QVariant()}}, &e));
-        QCOMPARE(db.query("SELECT a FROM t ORDER BY b").text(0), QString("y'); --"));
+        QCOMPARE(db.query("SELECT a FROM t ORDER BY b", {}, IgnoreDbError).text(0), QString("y'); --"));
         // the duplicate stops the run: the row after it is not written
         QVERIFY(!db.executeEach("INSERT INTO t VALUES (?, ?)", {{"z", 2}, {"x", 3}, {"w", 4}}, &e));
         QCOMPARE(e.number, int(DbErrors::DuplicateKey));
-        QCOMPARE(db.query("SELECT * FROM t").recordCount(), 3);
+        QCOMPARE(db.query("SELECT * FROM t", {}, IgnoreDbError).recordCount(), 3);
     }
 
     void oneRowWritesFailWhenNoRowIsTouched()
     {
         QTemporaryDir dir;
         const Database db = Database::create(dir.filePath("t.db"), nullptr);
-        QVERIFY(db.execute("CREATE TABLE t (a TEXT PRIMARY KEY, b TEXT)"));
-        QVERIFY(db.insertRow("t", {"x", "1"}));
+        QVERIFY(db.execute("CREATE TABLE t (a TEXT PRIMARY KEY, b TEXT)", {}, IgnoreDbError));
+        QVERIFY(db.insertRow("t", {"x", "1"}, IgnoreDbError));
         DbError e;
         QVERIFY(db.executeOneRow("UPDATE t SET b = ? WHERE a = ?", {"2", "x"}, &e));
-        QCOMPARE(db.query("SELECT b FROM t").text(0), QString("2"));
+        QCOMPARE(db.query("SELECT b FROM t", {}, IgnoreDbError).text(0), QString("2"));
         // The row is gone: an update or delete that touches nothing is an error.
-        QVERIFY(db.execute("DELETE FROM t"));
+        QVERIFY(db.execute("DELETE FROM t", {}, IgnoreDbError));
         QVERIFY(!db.executeOneRow("UPDATE t SET b = ? WHERE a = ?", {"3", "x"}, &e));
         QCOMPARE(e.number, int(DbErrors::RecordDeleted));
         QVERIFY(!db.executeOneRow("DELETE FROM t WHERE a = ?", {"x"}, &e));
         QCOMPARE(e.number, int(DbErrors::RecordDeleted));
-        QCOMPARE(db.executeCount("INSERT INTO t VALUES ('y', '1'), ('z', '1')"), 2);
+        QCOMPARE(db.executeCount("INSERT INTO t VALUES ('y', '1'), ('z', '1')", {}, IgnoreDbError), 2);
         QCOMPARE(db.executeCount("UPDATE nosuch SET b = 1", {}, &e), -1);
         QVERIFY(e.number != 0);
     }
@@ -116,19 +116,19 @@ private slots:
     {
         QTemporaryDir dir;
         const Database db = Database::create(dir.filePath("t.db"), nullptr);
-        QVERIFY(db.execute("CREATE TABLE t (a TEXT PRIMARY KEY)"));
+        QVERIFY(db.execute("CREATE TABLE t (a TEXT PRIMARY KEY)", {}, IgnoreDbError));
         {
             Transaction t(db);
-            QVERIFY(db.insertRow("t", {"a"}));
-            QVERIFY(!db.insertRow("t", {"a"}));
+            QVERIFY(db.insertRow("t", {"a"}, IgnoreDbError));
+            QVERIFY(!db.insertRow("t", {"a"}, IgnoreDbError));
         }
-        QCOMPARE(db.query("SELECT * FROM t").recordCount(), 0);
+        QCOMPARE(db.query("SELECT * FROM t", {}, IgnoreDbError).recordCount(), 0);
         {
             Transaction t(db);
-            QVERIFY(db.insertRow("t", {"b"}));
+            QVERIFY(db.insertRow("t", {"b"}, IgnoreDbError));
             QVERIFY(t.commit());
         }
-        QCOMPARE(db.query("SELECT * FROM t").recordCount(), 1);
+        QCOMPARE(db.query("SELECT * FROM t", {}, IgnoreDbError).recordCount(), 1);
     }
 };
 

@@ -51,9 +51,9 @@ private slots:
         frmCus::state() = RecordState{};
         frmSta::state() = RecordState{};
         // One record, so that opening a window lists it without a message.
-        QVERIFY(Shared.MainDb.execute("INSERT INTO \"客戶\" (\"客戶編號\", \"客戶名稱\") VALUES ('01001', '甲')"));
-        QVERIFY(Shared.MainDb.execute("INSERT INTO \"廠商\" (\"廠商編號\", \"廠商名稱\") VALUES ('01001', '甲')"));
-        QVERIFY(Shared.MainDb.execute("INSERT INTO \"員工\" (\"員工編號\", \"中文姓名\") VALUES ('01001', '甲')"));
+        QVERIFY(Shared.MainDb.execute("INSERT INTO \"客戶\" (\"客戶編號\", \"客戶名稱\") VALUES ('01001', '甲')", {}, IgnoreDbError));
+        QVERIFY(Shared.MainDb.execute("INSERT INTO \"廠商\" (\"廠商編號\", \"廠商名稱\") VALUES ('01001', '甲')", {}, IgnoreDbError));
+        QVERIFY(Shared.MainDb.execute("INSERT INTO \"員工\" (\"員工編號\", \"中文姓名\") VALUES ('01001', '甲')", {}, IgnoreDbError));
     }
     void cleanup() { fx.reset(); }
 

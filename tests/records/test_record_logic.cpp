@@ -72,7 +72,8 @@ private slots:
         QTest::newRow("empty") << "" << "";
         QTest::newRow("ideograph 王 (4 strokes)") << "王大明" << "04";
         QTest::newRow("digit") << "3M" << "01";
-        QTest::newRow("full-width letter") << QString::fromUtf8("Ａ公司") << GetStrokeBucketOf("Ａ");
+        // Not a letter A-Z: it falls in the first stroke bucket with every non-ideograph.
+        QTest::newRow("full-width letter") << QString::fromUtf8("Ａ公司") << "01";
     }
     void prefixOfName()
     {
@@ -186,7 +187,7 @@ private slots:
         QVERIFY(fx.ok());
         QVERIFY(Shared.MainDb.execute(
             "INSERT INTO \"員工\" (\"員工編號\", \"中文姓名\", \"英文姓名\", \"pass\", \"權限\") VALUES (?, ?, ?, ?, ?)",
-            {"01001", "甲", "amy", "secretword", 4095}));
+            {"01001", "甲", "amy", "secretword", 4095}, IgnoreDbError));
         QVERIFY(SearchRecords(Shared.MainDb, RecordTable::staff(), "secretword").isEmpty());
         QVERIFY(SearchRecords(Shared.MainDb, RecordTable::staff(), "4095").isEmpty());
         QCOMPARE(SearchRecords(Shared.MainDb, RecordTable::staff(), "amy").size(), 1);
@@ -231,16 +232,7 @@ private slots:
         // Only the table's own columns reach a statement.
         QVERIFY(FieldListRows(Shared.MainDb, 1, {"客戶名稱\" FROM x --"}).isEmpty());
     }
-
-private:
-    static QString GetStrokeBucketOf(const char *c);
 };
-
-#include "common/Helpers.h"
-QString TestRecordLogic::GetStrokeBucketOf(const char *c)
-{
-    return GetStrokeBucket(QString::fromUtf8(c));
-}
 
 VOSK_TEST_MAIN(TestRecordLogic)
 #include "test_record_logic.moc"

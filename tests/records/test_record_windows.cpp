@@ -29,7 +29,7 @@ static QString cell(const QString &table, const QString &column, const QString &
 {
     Recordset rs = Shared.MainDb.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                                            .arg(sqlName(column), sqlName(table), sqlName(keyColumn)),
-                                       {key});
+                                       {key}, IgnoreDbError);
     return rs.eof() ? QStringLiteral("<none>") : rs.text(0);
 }
 
@@ -207,7 +207,7 @@ private slots:
         const QString nameColumn = staff ? "中文姓名" : "客戶名稱";
         if (staff)
             QVERIFY(Shared.MainDb.execute(
-                "INSERT INTO \"員工\" (\"員工編號\", \"中文姓名\", \"英文姓名\") VALUES ('01001', '乙', 'bob')"));
+                "INSERT INTO \"員工\" (\"員工編號\", \"中文姓名\", \"英文姓名\") VALUES ('01001', '乙', 'bob')", {}, IgnoreDbError));
         else
             addCustomerRow({"01001", "乙", "乙商"});
         std::unique_ptr<RecordForm> w(staff ? static_cast<RecordForm *>(new frmSta) : new frmCus);
@@ -215,7 +215,7 @@ private slots:
         clickRow(w->HFG, 1);
         QTest::mouseClick(w->cmdEdit, Qt::LeftButton);
         type(w.get(), "T3", "typed");
-        QVERIFY(Shared.MainDb.execute(QStringLiteral("DELETE FROM %1").arg(sqlName(table))));
+        QVERIFY(Shared.MainDb.execute(QStringLiteral("DELETE FROM %1").arg(sqlName(table)), {}, IgnoreDbError));
 
         const QString gone = QStringLiteral("錯誤 3167：資料已被刪除或變更。");
         DialogScript script;
@@ -247,7 +247,7 @@ private slots:
         QFETCH(bool, staff);
         if (staff)
             QVERIFY(Shared.MainDb.execute(
-                "INSERT INTO \"員工\" (\"員工編號\", \"中文姓名\", \"英文姓名\") VALUES ('01001', '乙', 'bob')"));
+                "INSERT INTO \"員工\" (\"員工編號\", \"中文姓名\", \"英文姓名\") VALUES ('01001', '乙', 'bob')", {}, IgnoreDbError));
         else
             addCustomerRow({"01001", "乙", "乙商"});
         std::unique_ptr<RecordForm> w(staff ? static_cast<RecordForm *>(new frmSta) : new frmCus);
@@ -397,7 +397,7 @@ private slots:
     void staffAddAndSuperIdRefused()
     {
         QVERIFY(Shared.MainDb.execute(
-            "INSERT INTO \"員工\" (\"員工編號\", \"中文姓名\", \"英文姓名\", \"權限\", \"pass\") VALUES ('01001', '乙', 'bob', 7, 'x')"));
+            "INSERT INTO \"員工\" (\"員工編號\", \"中文姓名\", \"英文姓名\", \"權限\", \"pass\") VALUES ('01001', '乙', 'bob', 7, 'x')", {}, IgnoreDbError));
         frmSta w;
         showActive(&w);
         QVERIFY(w.Combo1->isHidden());
@@ -442,7 +442,7 @@ private slots:
     void staffPasswordChange()
     {
         QVERIFY(Shared.MainDb.execute(
-            "INSERT INTO \"員工\" (\"員工編號\", \"中文姓名\", \"英文姓名\", \"pass\") VALUES ('01001', '乙', 'bob', 'Old1')"));
+            "INSERT INTO \"員工\" (\"員工編號\", \"中文姓名\", \"英文姓名\", \"pass\") VALUES ('01001', '乙', 'bob', 'Old1')", {}, IgnoreDbError));
         frmSta w;
         showActive(&w);
         clickRow(w.HFG, 1);
@@ -494,7 +494,7 @@ private slots:
     void newEmployeeHasNoPassword()
     {
         QVERIFY(Shared.MainDb.execute(
-            "INSERT INTO \"員工\" (\"員工編號\", \"中文姓名\", \"英文姓名\") VALUES ('01001', '乙', 'bob')"));
+            "INSERT INTO \"員工\" (\"員工編號\", \"中文姓名\", \"英文姓名\") VALUES ('01001', '乙', 'bob')", {}, IgnoreDbError));
         frmSta w;
         showActive(&w);
         QTest::mouseClick(w.cmdAdd, Qt::LeftButton);

@@ -14,7 +14,7 @@
 static QVariant storedPass(const QString &name)
 {
     const Recordset rs = Shared.MainDb.query(
-        QStringLiteral("SELECT \"pass\" FROM \"員工\" WHERE \"中文姓名\" = ?"), {name});
+        QStringLiteral("SELECT \"pass\" FROM \"員工\" WHERE \"中文姓名\" = ?"), {name}, IgnoreDbError);
     return rs.field(0);
 }
 
@@ -142,9 +142,9 @@ private slots:
         click(w.cmdPaSet);
         // Meanwhile, at another desk:
         const QString newer = hashPassword("a-newer");
-        QVERIFY(deleted ? Shared.MainDb.execute("DELETE FROM \"員工\" WHERE \"中文姓名\" = '甲'")
+        QVERIFY(deleted ? Shared.MainDb.execute("DELETE FROM \"員工\" WHERE \"中文姓名\" = '甲'", {}, IgnoreDbError)
                         : Shared.MainDb.execute("UPDATE \"員工\" SET \"pass\" = ? WHERE \"中文姓名\" = '甲'",
-                                                {newer}));
+                                                {newer}, IgnoreDbError));
         DialogScript script;
         if (deleted)
             script.expectMessage("密碼變更失敗，密碼未變更。\n").containing().withIcon(Dialogs::Icon::None);

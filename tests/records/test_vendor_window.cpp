@@ -14,7 +14,7 @@
 
 static int count(const QString &sql, const QVariantList &p = {})
 {
-    Recordset rs = Shared.MainDb.query(sql, p);
+    Recordset rs = Shared.MainDb.query(sql, p, IgnoreDbError);
     return rs.field(0).toInt();
 }
 
@@ -30,16 +30,16 @@ private slots:
         Shared.UserRights = 4095;
         frmPrv::state() = RecordState{};
         Shared.CurrentVendor.clear();
-        QVERIFY(Shared.MainDb.execute("DELETE FROM \"工班\""));
+        QVERIFY(Shared.MainDb.execute("DELETE FROM \"工班\"", {}, IgnoreDbError));
         for (int i = 1; i <= 3; ++i)
-            QVERIFY(Shared.MainDb.insertRow("工班", {i, QStringLiteral("工班%1").arg(i)}));
+            QVERIFY(Shared.MainDb.insertRow("工班", {i, QStringLiteral("工班%1").arg(i)}, IgnoreDbError));
         QVariantList v{"01001", "O'Neil 工程", "O'Ne"};
         while (v.size() < 38)
             v << QString();
         v[35] = 1;
-        QVERIFY(Shared.MainDb.insertRow("廠商", v));
-        QVERIFY(Shared.MainDb.insertRow("商vs工", {"O'Neil 工程", "工班2"}));
-        QVERIFY(Shared.MainDb.insertRow("商vs料", {"O'Neil 工程", "磁磚"}));
+        QVERIFY(Shared.MainDb.insertRow("廠商", v, IgnoreDbError));
+        QVERIFY(Shared.MainDb.insertRow("商vs工", {"O'Neil 工程", "工班2"}, IgnoreDbError));
+        QVERIFY(Shared.MainDb.insertRow("商vs料", {"O'Neil 工程", "磁磚"}, IgnoreDbError));
     }
     void cleanup() { fx.reset(); }
 

@@ -72,7 +72,7 @@ private slots:
             QVERIFY(r.kind != Dialogs::Kind::Input || r.secret);
 
         const Database db = Database::open(start.home + "/data/" + Config::MainDbFile, QString(), nullptr);
-        const QString stored = db.query("SELECT \"super_pass\" FROM \"super\"").text(0);
+        const QString stored = db.query("SELECT \"super_pass\" FROM \"super\"", {}, IgnoreDbError).text(0);
         QVERIFY(verifyPassword("Right-1", stored));
         QVERIFY(!verifyPassword("Rihgt-1", stored));
     }
@@ -172,14 +172,14 @@ private slots:
         DbError e;
         const Database db = Database::open(home + "/" + Config::StatsDbFile, "", &e);
         QVERIFY2(db.isOpen(), qPrintable(e.description));
-        QVERIFY(db.execute("DROP VIEW \"T\""));
+        QVERIFY(db.execute("DROP VIEW \"T\"", {}, IgnoreDbError));
         QVERIFY(db.execute("CREATE VIEW \"T\" AS SELECT \"T\", SUM(\"Top\") AS \"SumTop\", 0 AS \"SumToc\", "
-                           "0 AS \"Profit\", 0 AS \"AvgRat\" FROM \"統計\" WHERE \"T\" IS NOT NULL GROUP BY \"T\""));
+                           "0 AS \"Profit\", 0 AS \"AvgRat\" FROM \"統計\" WHERE \"T\" IS NOT NULL GROUP BY \"T\"", {}, IgnoreDbError));
         QVERIFY(db.execute("INSERT INTO \"統計\" (\"AoT\", \"T\", \"Top\", \"sot\") VALUES "
-                           "('客廳', '木作', 100, 1), ('陽台', NULL, 50, 2)"));
-        QCOMPARE(db.query("SELECT * FROM \"T\"").recordCount(), 1);
+                           "('客廳', '木作', 100, 1), ('陽台', NULL, 50, 2)", {}, IgnoreDbError));
+        QCOMPARE(db.query("SELECT * FROM \"T\"", {}, IgnoreDbError).recordCount(), 1);
         QVERIFY2(ProgramFolder::refreshStatsQueries(db, &e), qPrintable(e.description));
-        Recordset rs = db.query("SELECT * FROM \"T\"");
+        Recordset rs = db.query("SELECT * FROM \"T\"", {}, IgnoreDbError);
         QCOMPARE(rs.recordCount(), 2);
         rs.moveNext();
         QCOMPARE(rs.text(0), QString("陽台"));
@@ -204,14 +204,14 @@ private slots:
             R"(SELECT count(*) FROM "t2w")",
         };
         for (const char *sql : checks)
-            QVERIFY2(db.query(sql).field(0).toInt() > 0, sql);
+            QVERIFY2(db.query(sql, {}, IgnoreDbError).field(0).toInt() > 0, sql);
         const char *orphans[] = {
             R"(SELECT count(*) FROM "k2a" WHERE "k" NOT IN (SELECT "k" FROM "別"))",
             R"(SELECT count(*) FROM "t2w" WHERE "t" NOT IN (SELECT "t" FROM "種"))",
             R"(SELECT count(*) FROM "w2d" WHERE "w" NOT IN (SELECT "w" FROM "t2w"))",
         };
         for (const char *sql : orphans)
-            QVERIFY2(db.query(sql).field(0).toInt() == 0, sql);
+            QVERIFY2(db.query(sql, {}, IgnoreDbError).field(0).toInt() == 0, sql);
     }
 };
 

@@ -151,7 +151,7 @@ private slots:
         QFETCH(bool, super);
         QFETCH(QString, password);
         QFETCH(bool, succeeds);
-        QVERIFY(Shared.MainDb.execute("UPDATE \"super\" SET \"super_pass\" = 'plain'"));
+        QVERIFY(Shared.MainDb.execute("UPDATE \"super\" SET \"super_pass\" = 'plain'", {}, IgnoreDbError));
         const QString sql = super ? "SELECT \"super_pass\" FROM \"super\""
                                   : "SELECT \"pass\" FROM \"員工\" WHERE \"英文姓名\" = 'Hua'";
         frmLogin *w = openLogin();
@@ -161,7 +161,7 @@ private slots:
             script.expectMessage(WrongLogin);
         typeLogin(w, super ? Config::superUserId() : QStringLiteral("Hua"), password);
         QVERIFY(script.verify());
-        const QString stored = Shared.MainDb.query(sql).text(0);
+        const QString stored = Shared.MainDb.query(sql, {}, IgnoreDbError).text(0);
         if (!succeeds) {
             QCOMPARE(stored, QStringLiteral("plain"));
             return;
@@ -202,6 +202,25 @@ private slots:
         typeLogin(w, "nobody", "x");
         QVERIFY(script.verify());
         QCOMPARE(ended->count, 1);
+    }
+
+    // The accounts unreadable (the staff table gone): the error is told, never as a
+    // wrong password, and no failure is counted.
+    void readErrorIsNotWrongPassword()
+    {
+        frmLogin *w = openLogin();
+        QVERIFY(w);
+        DbError e;
+        QVERIFY(Shared.MainDb.execute("ALTER TABLE \"員工\" RENAME TO \"員工_old\"", {}, &e));
+        DialogScript script;
+        for (int i = 0; i < 3; ++i)
+            script.expectMessage("無法讀取登入資料。").containing();
+        for (int i = 0; i < 3; ++i)
+            typeLogin(w, "ming", "pw1");
+        QVERIFY(script.verify());
+        for (const Dialogs::Request &r : script.seen())
+            QVERIFY(!r.text.contains(WrongLogin));
+        QCOMPARE(ended->count, 0);
     }
 
     void correctLoginAfterTwoFailures()
@@ -256,7 +275,7 @@ private slots:
     // Without the super user's row the staff still log in; the user is told once.
     void missingSuperRow()
     {
-        QVERIFY(Shared.MainDb.execute("DELETE FROM \"super\""));
+        QVERIFY(Shared.MainDb.execute("DELETE FROM \"super\"", {}, IgnoreDbError));
         frmLogin *w = openLogin();
         QVERIFY(w);
         DialogScript script;

@@ -60,7 +60,7 @@ private slots:
         Shared.MainDb = Database();
         QVERIFY(OpenMainDb());   // any dialog would fail the test
         QVERIFY(Shared.MainDb.isOpen());
-        QCOMPARE(Shared.MainDb.query("SELECT * FROM \"縣市\"").recordCount(), 22);
+        QCOMPARE(Shared.MainDb.query("SELECT * FROM \"縣市\"", {}, IgnoreDbError).recordCount(), 22);
         QCOMPARE(Shared.DbFolder, l[0]);
         QCOMPARE(Shared.TemplateFolder, l[1]);
         QCOMPARE(Shared.DocFolder, l[2]);
@@ -224,7 +224,7 @@ private slots:
         QVERIFY(QFile::remove(file));
         if (content == "sqlite") {
             const Database other = Database::create(file, nullptr);
-            QVERIFY(other.execute("CREATE TABLE \"notes\" (\"x\" TEXT)"));
+            QVERIFY(other.execute("CREATE TABLE \"notes\" (\"x\" TEXT)", {}, IgnoreDbError));
         } else {
             QFile f(file);
             QVERIFY(f.open(QIODevice::WriteOnly));

@@ -31,7 +31,7 @@ class TestSchema : public QObject {
         QStringList names;
         const Recordset rs = db.query("SELECT name FROM sqlite_master WHERE type = ? "
                                       "AND name NOT LIKE 'sqlite%' ORDER BY name",
-                                      {type});
+                                      {type}, IgnoreDbError);
         for (const QVariantList &row : rs.rows())
             names << row.at(0).toString();
         return names;
@@ -200,7 +200,7 @@ private slots:
 
     void citiesComeFilled()
     {
-        const Recordset rs = Shared.MainDb.query("SELECT * FROM \"縣市\"");
+        const Recordset rs = Shared.MainDb.query("SELECT * FROM \"縣市\"", {}, IgnoreDbError);
         QCOMPARE(rs.recordCount(), 22);
         QSet<QString> names;
         for (const QVariantList &row : rs.rows()) {
@@ -215,7 +215,7 @@ private slots:
             {"金門縣", "082"}, {"連江縣", "0836"}};
         for (const auto &[city, code] : samples) {
             const Recordset r = Shared.MainDb.query(
-                "SELECT \"區碼\" FROM \"縣市\" WHERE \"縣市名\" = ?", {city});
+                "SELECT \"區碼\" FROM \"縣市\" WHERE \"縣市名\" = ?", {city}, IgnoreDbError);
             QCOMPARE(r.recordCount(), 1);
             QCOMPARE(r.text(0), code);
         }
@@ -226,21 +226,21 @@ private slots:
     void newFirmStartsWithPickLists()
     {
         const Database &db = Shared.MainDb;
-        QVERIFY(db.query("SELECT \"u\" FROM \"u\"").recordCount() > 0);
-        const Recordset sc = db.query("SELECT \"sc\" FROM \"sc\" ORDER BY \"sort\"");
+        QVERIFY(db.query("SELECT \"u\" FROM \"u\"", {}, IgnoreDbError).recordCount() > 0);
+        const Recordset sc = db.query("SELECT \"sc\" FROM \"sc\" ORDER BY \"sort\"", {}, IgnoreDbError);
         QVERIFY(sc.recordCount() > 0);
         QCOMPARE(sc.field(0).toDouble(), 0.05);
         // The firm's one row, six empty texts, so the settings and the prints find it.
-        const Recordset co = db.query("SELECT * FROM \"company\"");
+        const Recordset co = db.query("SELECT * FROM \"company\"", {}, IgnoreDbError);
         QCOMPARE(co.recordCount(), 1);
         for (int i = 0; i < 6; ++i)
             QCOMPARE(co.text(i), QString());
-        QCOMPARE(db.query("SELECT * FROM \"員工\"").recordCount(), 0);
-        QCOMPARE(db.query("SELECT * FROM \"客戶\"").recordCount(), 0);
-        QCOMPARE(db.query("SELECT * FROM \"super\"").recordCount(), 1);
+        QCOMPARE(db.query("SELECT * FROM \"員工\"", {}, IgnoreDbError).recordCount(), 0);
+        QCOMPARE(db.query("SELECT * FROM \"客戶\"", {}, IgnoreDbError).recordCount(), 0);
+        QCOMPARE(db.query("SELECT * FROM \"super\"", {}, IgnoreDbError).recordCount(), 1);
         // The category filters follow the category lists.
-        const Recordset tp = db.query("SELECT * FROM \"Tp4C\"");
-        const Recordset ctp = db.query("SELECT \"tp\" FROM \"Ctp\" ORDER BY \"tp_id\"");
+        const Recordset tp = db.query("SELECT * FROM \"Tp4C\"", {}, IgnoreDbError);
+        const Recordset ctp = db.query("SELECT \"tp\" FROM \"Ctp\" ORDER BY \"tp_id\"", {}, IgnoreDbError);
         QCOMPARE(tp.rows(), ctp.rows());
     }
 
@@ -264,8 +264,8 @@ private slots:
         QCOMPARE(e.number, int(DbErrors::DuplicateKey));
         QVERIFY(!db.insertRow(table, recordRow(db, table, key, "Dup 林's"), &e));
         QCOMPARE(e.number, int(DbErrors::DuplicateKey));
-        QCOMPARE(db.query(QString("SELECT * FROM %1").arg(sqlName(table))).recordCount(), 1);
-        QVERIFY(db.execute(QString("DELETE FROM %1").arg(sqlName(table))));
+        QCOMPARE(db.query(QString("SELECT * FROM %1").arg(sqlName(table)), {}, IgnoreDbError).recordCount(), 1);
+        QVERIFY(db.execute(QString("DELETE FROM %1").arg(sqlName(table)), {}, IgnoreDbError));
     }
 
     void keyLookupIgnoresCase_data()
@@ -296,34 +296,34 @@ private slots:
         DbError e;
         QVERIFY2(db.insertRow(table, row, &e), qPrintable(e.description));
         const Recordset rs = db.query(
-            QString("SELECT * FROM %1 WHERE %2 = ?").arg(sqlName(table), sqlName(column)), {sought});
+            QString("SELECT * FROM %1 WHERE %2 = ?").arg(sqlName(table), sqlName(column)), {sought}, IgnoreDbError);
         QCOMPARE(rs.recordCount(), 1);
         QCOMPARE(rs.text(column), stored);
-        QVERIFY(db.execute(QString("DELETE FROM %1").arg(sqlName(table))));
+        QVERIFY(db.execute(QString("DELETE FROM %1").arg(sqlName(table)), {}, IgnoreDbError));
     }
 
     void vocabularyExportsKeepGroupsTogether()
     {
         const Database &db = Shared.MainDb;
         for (const auto &v : QList<QVariantList>{{1, "木作"}, {2, "油漆"}})
-            QVERIFY(db.insertRow("種", v));
+            QVERIFY(db.insertRow("種", v, IgnoreDbError));
         // Stored out of list order on purpose: the export orders by the kind list.
-        QVERIFY(db.insertRow("t2w", {"油漆", "乳膠漆", 2, "坪", 800, 1.3}));
-        QVERIFY(db.insertRow("t2w", {"木作", "天花板", 3, "坪", 3000, 1.2}));
-        QVERIFY(db.insertRow("t2w", {"木作", "櫃體", 2, "尺", 5000, 1.2}));
-        QVERIFY(db.insertRow("w2d", {"櫃體", "抽屜", 600, 3}));
-        QVERIFY(db.insertRow("w2d", {"櫃體", "門片", 400, 2}));
-        const Recordset pt = db.query("SELECT * FROM \"Pt2w\"");
+        QVERIFY(db.insertRow("t2w", {"油漆", "乳膠漆", 2, "坪", 800, 1.3}, IgnoreDbError));
+        QVERIFY(db.insertRow("t2w", {"木作", "天花板", 3, "坪", 3000, 1.2}, IgnoreDbError));
+        QVERIFY(db.insertRow("t2w", {"木作", "櫃體", 2, "尺", 5000, 1.2}, IgnoreDbError));
+        QVERIFY(db.insertRow("w2d", {"櫃體", "抽屜", 600, 3}, IgnoreDbError));
+        QVERIFY(db.insertRow("w2d", {"櫃體", "門片", 400, 2}, IgnoreDbError));
+        const Recordset pt = db.query("SELECT * FROM \"Pt2w\"", {}, IgnoreDbError);
         QStringList items;
         for (const QVariantList &r : pt.rows())
             items << r.at(0).toString() + '/' + r.at(1).toString();
         QCOMPARE(items, (QStringList{"木作/櫃體", "木作/天花板", "油漆/乳膠漆"}));
-        const Recordset pd = db.query("SELECT * FROM \"Pt2w2d\"");
+        const Recordset pd = db.query("SELECT * FROM \"Pt2w2d\"", {}, IgnoreDbError);
         QCOMPARE(pd.recordCount(), 2);
         QCOMPARE(pd.rows().at(0).at(2).toString(), QString("門片"));
         QCOMPARE(pd.rows().at(1).at(3).toDouble(), 600.0);
         for (const char *t : {"種", "t2w", "w2d"})
-            QVERIFY(db.execute(QString("DELETE FROM %1").arg(sqlName(t))));
+            QVERIFY(db.execute(QString("DELETE FROM %1").arg(sqlName(t)), {}, IgnoreDbError));
     }
 
     // The statistics queries over a small quotation: two areas, one work kind in both.
@@ -331,7 +331,7 @@ private slots:
     {
         const Database db = database("stats");
         QVERIFY(db.isOpen());
-        QVERIFY(db.execute("DELETE FROM \"統計\""));
+        QVERIFY(db.execute("DELETE FROM \"統計\"", {}, IgnoreDbError));
         const QList<QVariantList> lines = {
             // tre, Des, Siz, Uni, Qua, Unp, Top, Unc, Toc, Rat, Rem, AoT, T, sn, sot
             {"Ｑ‧B‧K", "b1", "", "式", 1, 100, 100, 60, 60, 1.5, "r", "B", "K", 1, 1},
@@ -340,30 +340,30 @@ private slots:
             {"Ｑ‧B‧K", "b3", "", "式", 1, 10, 10, 5, 5, 2, "", "B", "K", 1, 4},
         };
         for (const QVariantList &l : lines)
-            QVERIFY(db.insertRow("統計", l));
+            QVERIFY(db.insertRow("統計", l, IgnoreDbError));
 
-        const Recordset total = db.query("SELECT * FROM \"TOTAL\"");
+        const Recordset total = db.query("SELECT * FROM \"TOTAL\"", {}, IgnoreDbError);
         QCOMPARE(total.recordCount(), 1);
         QCOMPARE(total.field(0).toDouble(), 240.0);
         QCOMPARE(total.field(1).toDouble(), 145.0);
         QCOMPARE(total.field(2).toDouble(), 95.0);
 
         // Groups in the order they first occur; the query name in either case.
-        const Recordset aot = db.query("SELECT * FROM \"AoT\"");
+        const Recordset aot = db.query("SELECT * FROM \"AoT\"", {}, IgnoreDbError);
         QCOMPARE(aot.recordCount(), 2);
         QCOMPARE(aot.rows().at(0).at(0).toString(), QString("B"));
         QCOMPARE(aot.rows().at(0).at(1).toDouble(), 140.0);
         QCOMPARE(aot.rows().at(0).at(3).toDouble(), 75.0);
-        const Recordset t = db.query("SELECT * FROM \"T\"");
+        const Recordset t = db.query("SELECT * FROM \"T\"", {}, IgnoreDbError);
         QCOMPARE(t.recordCount(), 2);
         QCOMPARE(t.rows().at(0).at(1).toDouble(), 210.0);
-        QCOMPARE(db.query("SELECT * FROM \"AotS\"").rows().at(0).at(2).toInt(), 3);
-        QCOMPARE(db.query("SELECT * FROM \"LC\"").recordCount(), 3);
-        const Recordset saot = db.query("SELECT * FROM \"SAoT\" WHERE \"AoT\" = ?", {"B"});
+        QCOMPARE(db.query("SELECT * FROM \"AotS\"", {}, IgnoreDbError).rows().at(0).at(2).toInt(), 3);
+        QCOMPARE(db.query("SELECT * FROM \"LC\"", {}, IgnoreDbError).recordCount(), 3);
+        const Recordset saot = db.query("SELECT * FROM \"SAoT\" WHERE \"AoT\" = ?", {"B"}, IgnoreDbError);
         QCOMPARE(saot.recordCount(), 2);
 
         // Print order: by sn, the lines of one path together, then document order.
-        const Recordset p = db.query("SELECT * FROM \"AlbyP\"");
+        const Recordset p = db.query("SELECT * FROM \"AlbyP\"", {}, IgnoreDbError);
         QStringList order;
         for (const QVariantList &r : p.rows())
             order << r.at(1).toString();
@@ -372,10 +372,10 @@ private slots:
         QCOMPARE(p.rows().at(0).at(10).toString(), QString("r"));
 
         // An empty table: one totals row, no groups.
-        QVERIFY(db.execute("DELETE FROM \"統計\""));
-        QCOMPARE(db.query("SELECT * FROM \"TOTAL\"").recordCount(), 1);
-        QCOMPARE(db.query("SELECT * FROM \"TOTAL\"").field(0).toDouble(), 0.0);
-        QCOMPARE(db.query("SELECT * FROM \"Aot\"").recordCount(), 0);
+        QVERIFY(db.execute("DELETE FROM \"統計\"", {}, IgnoreDbError));
+        QCOMPARE(db.query("SELECT * FROM \"TOTAL\"", {}, IgnoreDbError).recordCount(), 1);
+        QCOMPARE(db.query("SELECT * FROM \"TOTAL\"", {}, IgnoreDbError).field(0).toDouble(), 0.0);
+        QCOMPARE(db.query("SELECT * FROM \"Aot\"", {}, IgnoreDbError).recordCount(), 0);
     }
 
     void installWritesWorkingFolder()
@@ -404,7 +404,7 @@ private slots:
 
         // The super user's row: stored hashed, verifies, never the plain text.
         const Recordset su = Shared.MainDb.query(
-            "SELECT \"super_pass\" FROM \"super\" WHERE \"super_id\" = ?", {Config::superUserId()});
+            "SELECT \"super_pass\" FROM \"super\" WHERE \"super_id\" = ?", {Config::superUserId()}, IgnoreDbError);
         QCOMPARE(su.recordCount(), 1);
         const QString stored = su.text(0);
         QVERIFY(isPasswordHash(stored));

@@ -72,7 +72,7 @@ class TestSettings : public QObject {
 
     static int storedRights(const QString &name)
     {
-        return Shared.MainDb.query("SELECT \"權限\" FROM \"員工\" WHERE \"中文姓名\" = ?", {name}).field(0).toInt();
+        return Shared.MainDb.query("SELECT \"權限\" FROM \"員工\" WHERE \"中文姓名\" = ?", {name}, IgnoreDbError).field(0).toInt();
     }
 
     static QStringList stars(FlexGrid *g, int row)
@@ -88,7 +88,7 @@ private slots:
     {
         fx = std::make_unique<ProgramFolderFixture>();
         QVERIFY2(fx->ok(), qPrintable(fx->error()));
-        const Recordset su = Shared.MainDb.query("SELECT \"super_pass\" FROM \"super\"");
+        const Recordset su = Shared.MainDb.query("SELECT \"super_pass\" FROM \"super\"", {}, IgnoreDbError);
         Shared.SuperPassword = su.text(0);
     }
     void cleanup()
@@ -225,7 +225,7 @@ private slots:
         addStaff("02", "乙", "b", "", 0);
         QVERIFY(Shared.MainDb.execute(
             "CREATE TRIGGER \"stop\" BEFORE UPDATE ON \"員工\" WHEN NEW.\"中文姓名\" = '乙' "
-            "BEGIN SELECT RAISE(ABORT, 'rights locked'); END"));
+            "BEGIN SELECT RAISE(ABORT, 'rights locked'); END", {}, IgnoreDbError));
         frmSet *w = openSettings();
         QVERIFY(w);
         clickCell(w->hfgSec, 2, 2);
@@ -249,7 +249,7 @@ private slots:
         QVERIFY(w);
         clickCell(w->hfgSec, 2, 2);
         clickCell(w->hfgSec, 3, 2);
-        QVERIFY(Shared.MainDb.execute("DELETE FROM \"員工\" WHERE \"中文姓名\" = '乙'"));
+        QVERIFY(Shared.MainDb.execute("DELETE FROM \"員工\" WHERE \"中文姓名\" = '乙'", {}, IgnoreDbError));
         DialogScript script;
         script.expectMessage("資料已被刪除或變更").containing().withIcon(Icon::Critical);
         QTest::mouseClick(w->Command2, Qt::LeftButton);
@@ -331,7 +331,7 @@ private slots:
         QTest::mouseClick(w->cmdCp, Qt::LeftButton);
         QVERIFY(script.verify());
 
-        const QString stored = Shared.MainDb.query("SELECT \"super_pass\" FROM \"super\"").text(0);
+        const QString stored = Shared.MainDb.query("SELECT \"super_pass\" FROM \"super\"", {}, IgnoreDbError).text(0);
         QVERIFY(isPasswordHash(stored));
         QCOMPARE(CheckLogin(Shared.MainDb, Config::superUserId(), "new-one").outcome, LoginResult::SuperUser);
         QCOMPARE(CheckLogin(Shared.MainDb, Config::superUserId(), ProgramFolderFixture::SuperPassword).outcome,
@@ -352,7 +352,7 @@ private slots:
         script.expectMessage("密碼變更完成");
         QTest::mouseClick(w->cmdCp, Qt::LeftButton);
         QVERIFY(script.verify());
-        const QString stored = Shared.MainDb.query("SELECT \"super_pass\" FROM \"super\"").text(0);
+        const QString stored = Shared.MainDb.query("SELECT \"super_pass\" FROM \"super\"", {}, IgnoreDbError).text(0);
         QVERIFY(isPasswordHash(stored));
         QVERIFY(verifyPassword(QString(), stored));
     }
@@ -367,7 +367,7 @@ private slots:
     {
         QFETCH(bool, emptyTable);
         if (emptyTable)
-            QVERIFY(Shared.MainDb.execute("DELETE FROM \"company\""));
+            QVERIFY(Shared.MainDb.execute("DELETE FROM \"company\"", {}, IgnoreDbError));
         frmSet *w = openSettings();
         QVERIFY(w);
         const QStringList values = {"維斯克設計", "台北市信義路1號", "02-1234", "02-5678", "12345678", "a@b.tw"};
@@ -383,7 +383,7 @@ private slots:
         QTest::mouseClick(w->Command3, Qt::LeftButton);
         QVERIFY(script.verify());
 
-        const Recordset rs = Shared.MainDb.query("SELECT * FROM \"company\"");
+        const Recordset rs = Shared.MainDb.query("SELECT * FROM \"company\"", {}, IgnoreDbError);
         QCOMPARE(rs.recordCount(), 1);
         for (int i = 0; i < 6; ++i)
             QCOMPARE(rs.text(i), values[i]);
@@ -396,7 +396,7 @@ private slots:
     void firmApplyFailureIsNotReportedDone()
     {
         QVERIFY(Shared.MainDb.execute("CREATE TRIGGER \"stop\" BEFORE UPDATE ON \"company\" "
-                                      "BEGIN SELECT RAISE(ABORT, 'firm locked'); END"));
+                                      "BEGIN SELECT RAISE(ABORT, 'firm locked'); END", {}, IgnoreDbError));
         frmSet *w = openSettings();
         QVERIFY(w);
         clickTab(w->SSTab, 1);

@@ -252,7 +252,7 @@ private slots:
     {
         QFETCH(bool, leaveRecord);
         addStaff("01001", "乙", "bob", "", 0);
-        QVERIFY(Shared.MainDb.execute("DELETE FROM \"案\""));
+        QVERIFY(Shared.MainDb.execute("DELETE FROM \"案\"", {}, IgnoreDbError));
         frmMenu *w = openMenu(4095);
         QVERIFY(w);
 
@@ -281,7 +281,7 @@ private slots:
         QCOMPARE(ended->count, leaveRecord ? 1 : 0);
         QCOMPARE(bool(sta && sta->isVisible()), !leaveRecord);
         if (leaveRecord)
-            QCOMPARE(Shared.MainDb.query("SELECT \"案\" FROM \"案\"").text(0), QString("xinyi"));
+            QCOMPARE(Shared.MainDb.query("SELECT \"案\" FROM \"案\"", {}, IgnoreDbError).text(0), QString("xinyi"));
         else
             QVERIFY(sta->isEditing());
     }

@@ -133,7 +133,7 @@ ProgramFolderFixture::ProgramFolderFixture()
     // Tests build the vocabulary they need; the starter vocabulary of a new firm would
     // only get in their way.
     for (const char *table : {"別", "種", "k2a", "t2w", "w2d"})
-        ok_ = ok_ && Shared.MainDb.execute(QStringLiteral("DELETE FROM %1").arg(sqlName(QString::fromUtf8(table))));
+        ok_ = ok_ && Shared.MainDb.execute(QStringLiteral("DELETE FROM %1").arg(sqlName(QString::fromUtf8(table))), {}, IgnoreDbError);
 }
 
 ProgramFolderFixture::~ProgramFolderFixture()

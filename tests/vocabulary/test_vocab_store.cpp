@@ -13,7 +13,7 @@ Q_DECLARE_METATYPE(QList<WorkItemRow>)
 static Rows table(const QString &sql, const QVariantList &params = {})
 {
     Rows out;
-    const Recordset rs = Shared.MainDb.query(sql, params);
+    const Recordset rs = Shared.MainDb.query(sql, params, IgnoreDbError);
     for (const QVariantList &r : rs.rows()) {
         QStringList cells;
         for (const QVariant &v : r)
@@ -224,7 +224,7 @@ private slots:
         QFETCH(Rows, children);
         const NameListDef l = NameList(kind);
         for (const auto &[id, n] : QList<QPair<int, QString>>{{1, "A"}, {2, "B"}, {3, "C"}})
-            QVERIFY(Shared.MainDb.insertRow(l.table, {id, n}));
+            QVERIFY(Shared.MainDb.insertRow(l.table, {id, n}, IgnoreDbError));
         const QString child = sqlName(l.childTable);
         if (kind == "k")
             exec("INSERT INTO k2a VALUES ('B', 'b1', 1), ('B', 'b2', 2), ('C', 'c1', 1)");
@@ -507,7 +507,7 @@ private slots:
         Workbook book;
         QVERIFY(book.open(VocabularyTemplatePath(VocabularyTemplates::Categories)));
         Worksheet sheet = book.sheet(1);
-        WriteCategoryAreas(Shared.MainDb.query("SELECT * FROM Pk2a"), sheet);
+        WriteCategoryAreas(Shared.MainDb.query("SELECT * FROM Pk2a", {}, IgnoreDbError), sheet);
         QCOMPARE(sheet.text(3, 1), QStringLiteral("住宅："));
         QCOMPARE((QStringList{sheet.text(3, 2), sheet.text(4, 2), sheet.text(5, 2)}), (QStringList{"r1", "r2", "r3"}));
         QCOMPARE(sheet.text(3, 3), QStringLiteral("商業："));
@@ -524,7 +524,7 @@ private slots:
         Workbook book;
         QVERIFY(book.open(VocabularyTemplatePath(VocabularyTemplates::Kinds)));
         Worksheet sheet = book.sheet(1);
-        WriteKindItems(Shared.MainDb.query("SELECT * FROM Pt2w"), sheet);
+        WriteKindItems(Shared.MainDb.query("SELECT * FROM Pt2w", {}, IgnoreDbError), sheet);
         QCOMPARE(sheet.text(1, 1), QStringLiteral("工程種類列表："));
         QCOMPARE(sheet.text(3, 1), QStringLiteral("木作："));
         QCOMPARE((QStringList{sheet.text(3, 2), sheet.text(3, 3), sheet.text(3, 4), sheet.text(3, 5)}),
@@ -544,7 +544,7 @@ private slots:
         Workbook book;
         QVERIFY(book.open(VocabularyTemplatePath(VocabularyTemplates::AddOns)));
         Worksheet sheet = book.sheet(1);
-        WriteItemAddOns(Shared.MainDb.query("SELECT * FROM Pt2w2d"), sheet);
+        WriteItemAddOns(Shared.MainDb.query("SELECT * FROM Pt2w2d", {}, IgnoreDbError), sheet);
         QCOMPARE(sheet.text(3, 1), QStringLiteral("木作："));
         QCOMPARE(sheet.text(3, 2), QStringLiteral("w1："));
         QCOMPARE(sheet.text(4, 1), QString());

@@ -38,7 +38,7 @@ constexpr qint16 ViewOnly = 4095 & ~(1 << 9);
 static Rows table(const QString &sql, const QVariantList &params = {})
 {
     Rows out;
-    const Recordset rs = Shared.MainDb.query(sql, params);
+    const Recordset rs = Shared.MainDb.query(sql, params, IgnoreDbError);
     for (const QVariantList &r : rs.rows()) {
         QStringList cells;
         for (const QVariant &v : r)

@@ -21,7 +21,7 @@ ShowFolder::ShowFolder()
 void ShowFolder::clearVocabulary()
 {
     for (const char *table : {"別", "種", "k2a", "t2w", "w2d"})
-        Shared.MainDb.execute(QStringLiteral("DELETE FROM %1").arg(sqlName(QString::fromUtf8(table))));
+        Shared.MainDb.execute(QStringLiteral("DELETE FROM %1").arg(sqlName(QString::fromUtf8(table))), {}, IgnoreDbError);
 }
 
 GridRow sampleLine(const QString &path, const QStringList &cells)

@@ -26,7 +26,7 @@ int main(int argc, char **argv)
     int sort = 0;
     for (const QString &item : items)
         Shared.MainDb.insertRow("t2w", {QStringLiteral("木作"), item, ++sort, QStringLiteral("坪"),
-                                        1000 + 100 * sort, 1.3});
+                                        1000 + 100 * sort, 1.3}, IgnoreDbError);
 
     frmQ w;
     const QString leaf = QStringLiteral("Ｑ‧客廳‧木作");

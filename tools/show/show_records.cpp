@@ -28,12 +28,12 @@ int main(int argc, char *argv[])
                           "0912-345-678", "02;2345-6789", "董事長", "陳小姐", "02;2722-0000",
                           "0922-333-444", "經理", "王先生", "王小明", "張會計", "主任", "02;2722-0000",
                           "北區", "建築", "91/9/5", "25", "5", "月結", "老客戶", "公司"};
-    Shared.MainDb.insertRow("客戶", c1);
+    Shared.MainDb.insertRow("客戶", c1, IgnoreDbError);
     QVariantList c2 = c1;
     c2[0] = "A001"; c2[1] = "Acme 室內裝修"; c2[2] = "Acme";
-    Shared.MainDb.insertRow("客戶", c2);
+    Shared.MainDb.insertRow("客戶", c2, IgnoreDbError);
     Shared.MainDb.execute("INSERT INTO \"員工\" (\"員工編號\", \"中文姓名\", \"英文姓名\", \"地址\", \"住家電話\", \"行動電話\") "
-                          "VALUES ('04001', '王小明', 'ming', '臺北市;忠孝東路 1 號', '02;2700-1111', '0933-111-222')");
+                          "VALUES ('04001', '王小明', 'ming', '臺北市;忠孝東路 1 號', '02;2700-1111', '0933-111-222')", {}, IgnoreDbError);
     const QString which = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("cus");
     const bool full = argc > 2;
     QWidget *w = nullptr;

@@ -24,7 +24,7 @@ int main(int argc, char **argv)
     Shared.MainDb.execute(QStringLiteral("UPDATE company SET co_name = ?, co_add = ?, co_tel = ?, co_fax = ?, co_no = ?, co_email = ?"),
                           {QStringLiteral("維新室內設計有限公司"), QStringLiteral("台北市大安區信義路四段1號"),
                            QStringLiteral("02-2700-0001"), QStringLiteral("02-2700-0002"),
-                           QStringLiteral("12345678"), QStringLiteral("service@example.tw")});
+                           QStringLiteral("12345678"), QStringLiteral("service@example.tw")}, IgnoreDbError);
 
     frmQ w;
     addLeaves(w, {"客廳‧木作", "客廳‧油漆", "臥室‧油漆", "臥室‧水電"});

@@ -24,10 +24,10 @@ int main(int argc, char *argv[])
     folder.clearVocabulary();
     Dialogs::setHandler([](const Dialogs::Request &) { return Dialogs::Reply{Dialogs::Answer::No, {}}; });
     const Database &db = Shared.MainDb;
-    db.execute(QStringLiteral("INSERT INTO \"別\" VALUES (1, '住宅')"));
-    db.execute(QStringLiteral("INSERT INTO k2a VALUES ('住宅', '客廳', 1)"));
-    db.execute(QStringLiteral("INSERT INTO \"種\" VALUES (1, '木作')"));
-    db.execute(QStringLiteral("INSERT INTO t2w VALUES ('木作', '木地板', 1, '坪', 1000, 1.3)"));
+    db.execute(QStringLiteral("INSERT INTO \"別\" VALUES (1, '住宅')"), {}, IgnoreDbError);
+    db.execute(QStringLiteral("INSERT INTO k2a VALUES ('住宅', '客廳', 1)"), {}, IgnoreDbError);
+    db.execute(QStringLiteral("INSERT INTO \"種\" VALUES (1, '木作')"), {}, IgnoreDbError);
+    db.execute(QStringLiteral("INSERT INTO t2w VALUES ('木作', '木地板', 1, '坪', 1000, 1.3)"), {}, IgnoreDbError);
     if (argc > 1)
         Shared.UserRights = qint16(QString::fromLocal8Bit(argv[1]).toInt());
 

@@ -316,7 +316,7 @@ bool Database::executeScript(const QString &script, DbError *error) const
 QStringList Database::columnNames(const QString &table) const
 {
     QStringList names;
-    const Recordset rs = query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(sqlName(table)));
+    const Recordset rs = query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(sqlName(table)), {}, IgnoreDbError);
     return rs.fieldNames();
 }
 

@@ -58,6 +58,9 @@ private:
     qsizetype pos_ = 0;
 };
 
+// Passed as the error result where a statement's failure is deliberately not acted on.
+inline constexpr DbError *IgnoreDbError = nullptr;
+
 class Database {
 public:
     Database() = default;
@@ -74,31 +77,28 @@ public:
     QString fileName() const;
     void close() { d_.reset(); }
 
-    Recordset query(const QString &sql, const QVariantList &params = {},
-                    DbError *error = nullptr) const;
-    bool execute(const QString &sql, const QVariantList &params = {},
-                 DbError *error = nullptr) const;
+    // Every statement call takes its error result: pass &error and act on it, or pass
+    // IgnoreDbError where a failure truly changes nothing (say why at the call).
+    Recordset query(const QString &sql, const QVariantList &params, DbError *error) const;
+    bool execute(const QString &sql, const QVariantList &params, DbError *error) const;
     // Runs one statement once for each parameter list, prepared once (bulk inserts); stops
     // at the first failure.
     bool executeEach(const QString &sql, const QList<QVariantList> &paramRows,
-                     DbError *error = nullptr) const;
+                     DbError *error) const;
     // Runs an UPDATE or DELETE meant for exactly one row: touching no row is an error
     // (3167: the record was deleted or changed meanwhile; callers say what failed), so a save never reports
     // success for a write that stored nothing.
-    bool executeOneRow(const QString &sql, const QVariantList &params = {},
-                       DbError *error = nullptr) const;
+    bool executeOneRow(const QString &sql, const QVariantList &params, DbError *error) const;
     // Runs a statement and tells how many rows it touched (-1 on failure).
-    int executeCount(const QString &sql, const QVariantList &params = {},
-                     DbError *error = nullptr) const;
+    int executeCount(const QString &sql, const QVariantList &params, DbError *error) const;
     // Runs a script of statements separated by ";" at line ends (schema files).
-    bool executeScript(const QString &script, DbError *error = nullptr) const;
+    bool executeScript(const QString &script, DbError *error) const;
 
     // A table's column names in definition order.
     QStringList columnNames(const QString &table) const;
 
     // Adds a row by column position, in table-definition order.
-    bool insertRow(const QString &table, const QVariantList &values,
-                   DbError *error = nullptr) const;
+    bool insertRow(const QString &table, const QVariantList &values, DbError *error) const;
 
     bool beginTransaction(DbError *error = nullptr) const;
     bool commit(DbError *error = nullptr) const;

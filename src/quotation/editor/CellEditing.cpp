@@ -116,7 +116,7 @@ QString startCostEditor(GridRow &line)
 
 std::optional<WorkItemFacts> lookupWorkItem(const Database &db, const QString &item)
 {
-    const Recordset rs = db.query(QStringLiteral("SELECT u, c, s FROM t2w WHERE w = ?"), {item});
+    const Recordset rs = db.query(QStringLiteral("SELECT u, c, s FROM t2w WHERE w = ?"), {item}, IgnoreDbError);
     if (rs.eof())
         return std::nullopt;
     // A row without a unit, cost or ratio gives an empty unit and 0.
@@ -127,7 +127,7 @@ QStringList loadItemList(const Database &db, const QString &shownPath)
 {
     const QStringList names = shownPath.split(QChar(0x2027));
     for (int i = int(names.size()) - 1; i >= 0; --i) {
-        const Recordset rs = db.query(QStringLiteral("SELECT w FROM t2w WHERE t = ?"), {names[i]});
+        const Recordset rs = db.query(QStringLiteral("SELECT w FROM t2w WHERE t = ?"), {names[i]}, IgnoreDbError);
         if (rs.recordCount() == 0)
             continue;
         QStringList items;
@@ -140,7 +140,7 @@ QStringList loadItemList(const Database &db, const QString &shownPath)
 
 QStringList loadDetailList(const Database &db, const QString &item)
 {
-    const Recordset rs = db.query(QStringLiteral("SELECT d FROM w2d WHERE w = ?"), {item});
+    const Recordset rs = db.query(QStringLiteral("SELECT d FROM w2d WHERE w = ?"), {item}, IgnoreDbError);
     QStringList details;
     for (const QVariantList &row : rs.rows())
         details.append(row.value(0).toString());
@@ -197,10 +197,10 @@ bool pickDetail(GridRow &line, const QString &detail, const Database &db)
     line[LineCol::Spec] = detail;
     const QString item = line[LineCol::VocabItem];
     const Recordset addOn =
-        db.query(QStringLiteral("SELECT c FROM w2d WHERE d = ? AND w = ?"), {detail, item});
+        db.query(QStringLiteral("SELECT c FROM w2d WHERE d = ? AND w = ?"), {detail, item}, IgnoreDbError);
     if (addOn.eof())
         return false;
-    const Recordset base = db.query(QStringLiteral("SELECT c FROM t2w WHERE w = ?"), {item});
+    const Recordset base = db.query(QStringLiteral("SELECT c FROM t2w WHERE w = ?"), {item}, IgnoreDbError);
     if (base.eof())
         return false;
     const float cost = base.field(0).toFloat() + addOn.field(0).toFloat();

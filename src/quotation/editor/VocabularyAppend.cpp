@@ -22,7 +22,7 @@ bool hasw(const Database &db, const QString &item, const QString &kind)
 {
     // The database finds candidates without regard to case; only an exact name counts.
     const Recordset rs =
-        db.query(QStringLiteral("SELECT w FROM t2w WHERE t = ? AND w = ?"), {kind, item});
+        db.query(QStringLiteral("SELECT w FROM t2w WHERE t = ? AND w = ?"), {kind, item}, IgnoreDbError);
     return std::any_of(rs.rows().begin(), rs.rows().end(),
                        [&](const QVariantList &row) { return row.value(0).toString() == item; });
 }
@@ -31,7 +31,7 @@ VocabularyAppendResult AppendItemsToVocabulary(const Database &db, const QString
                                                const QList<GridRow> &view)
 {
     VocabularyAppendResult result;
-    const Recordset rs = db.query(QStringLiteral("SELECT MAX(sort) FROM t2w WHERE t = ?"), {kind});
+    const Recordset rs = db.query(QStringLiteral("SELECT MAX(sort) FROM t2w WHERE t = ?"), {kind}, IgnoreDbError);
     // Order numbers are 16-bit in the vocabulary window.
     int sort = std::min(rs.field(0).toInt() + 1, 32767);
     for (const GridRow &line : view) {

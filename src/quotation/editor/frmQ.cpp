@@ -78,7 +78,7 @@ static void place(QWidget *w, int left, int top, int width, int height)
 static QStringList firstColumn(const QString &sql, const QVariantList &params = {})
 {
     QStringList out;
-    Recordset rs = Shared.MainDb.query(sql, params);
+    Recordset rs = Shared.MainDb.query(sql, params, IgnoreDbError);
     for (; !rs.eof(); rs.moveNext())
         out << rs.text(0);
     return out;

@@ -346,7 +346,7 @@ void frmQ::lookUpCustomer()
 {
     Recordset rs = Shared.MainDb.query(
         QStringLiteral(R"(select "電話1", "公司傳真", "連絡人" from "客戶" where "客戶名稱" = ?)"),
-        {txtCn->text()});
+        {txtCn->text()}, IgnoreDbError);
     const bool found = !rs.eof();
     Shared.HeaderPhone = found ? PairAsText(rs.text(0)) : QString();
     Shared.HeaderFax = found ? PairAsText(rs.text(1)) : QString();

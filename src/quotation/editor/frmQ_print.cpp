@@ -149,7 +149,7 @@ void frmQ::runLayout(XlLayoutKind layout)
         return;
     }
     QuotationPrintInput in;
-    const Recordset company = Shared.MainDb.query(QStringLiteral("SELECT * FROM \"company\""));
+    const Recordset company = Shared.MainDb.query(QStringLiteral("SELECT * FROM \"company\""), {}, IgnoreDbError);
     for (int i = 0; i < 6; ++i)
         in.header.firm << (company.eof() ? QString() : company.text(i));
 

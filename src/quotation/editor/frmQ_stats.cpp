@@ -105,7 +105,7 @@ void frmQ::runStatistics(bool byKind)
 ReportHeader frmQ::reportHeader() const
 {
     ReportHeader h;
-    const Recordset company = Shared.MainDb.query(QStringLiteral("SELECT * FROM \"company\""));
+    const Recordset company = Shared.MainDb.query(QStringLiteral("SELECT * FROM \"company\""), {}, IgnoreDbError);
     for (int i = 0; i < 6; ++i)
         h.firm << company.text(i);
     h.customer = txtCn->text();

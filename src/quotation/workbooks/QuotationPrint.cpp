@@ -209,7 +209,7 @@ void QuotationPrint::WriteGroupList()
     const bool wide = in_.layout == XlLayoutKind::Quotation
         || in_.layout == XlLayoutKind::AreaPagesNoKinds;
     if (wide && in_.flags.CostColumns) {
-        const Recordset total = stats_.query(QStringLiteral("SELECT * FROM \"TOTAL\""));
+        const Recordset total = stats_.query(QStringLiteral("SELECT * FROM \"TOTAL\""), {}, IgnoreDbError);
         if (!total.eof())
             totalCost = total.field(1).toDouble();
     }
@@ -236,7 +236,7 @@ void QuotationPrint::WriteGroupList()
         view = in_.KindsOnly ? "Aot" : "T";
         break;
     }
-    const Recordset groups = stats_.query(QStringLiteral("SELECT * FROM %1").arg(sqlName(view)));
+    const Recordset groups = stats_.query(QStringLiteral("SELECT * FROM %1").arg(sqlName(view)), {}, IgnoreDbError);
     const int g = groups.recordCount();
     for (int i = 1; i <= g; ++i) {
         const QVariantList &row = groups.rows()[i - 1];
@@ -429,7 +429,7 @@ void QuotationPrint::writeLineRow(const QVariantList &row, bool costColumns, int
 const QList<QVariantList> &QuotationPrint::printLines()
 {
     if (!printLines_) {
-        const Recordset lines = stats_.query(QStringLiteral("SELECT * FROM \"AlbyP\""));
+        const Recordset lines = stats_.query(QStringLiteral("SELECT * FROM \"AlbyP\""), {}, IgnoreDbError);
         printLines_ = printedLines(lines, in_.flags.Grouping == 2);
         printLineFields_ = lines.fieldNames();
     }
@@ -448,7 +448,7 @@ void QuotationPrint::readGroupSums(const QString &path, bool withCost)
         // One query for every path: the sums of the lines whose tre equals the path.
         groupSums_.emplace();
         const Recordset sums = stats_.query(QStringLiteral(
-            "SELECT \"tre\", SUM(\"Top\"), SUM(\"Toc\") FROM \"統計\" GROUP BY \"tre\""));
+            "SELECT \"tre\", SUM(\"Top\"), SUM(\"Toc\") FROM \"統計\" GROUP BY \"tre\""), {}, IgnoreDbError);
         for (const QVariantList &row : sums.rows())
             groupSums_->insert(at(row, 0).toString(), {at(row, 1).toDouble(), at(row, 2).toDouble()});
     }
@@ -580,8 +580,8 @@ void QuotationPrint::WriteSingleSheetTotals()
 
 void QuotationPrint::WriteAreaDetails()
 {
-    const Recordset areas = stats_.query(QStringLiteral("SELECT * FROM \"AotS\""));
-    const Recordset lines = stats_.query(QStringLiteral("SELECT * FROM \"統計\" ORDER BY \"sot\""));
+    const Recordset areas = stats_.query(QStringLiteral("SELECT * FROM \"AotS\""), {}, IgnoreDbError);
+    const Recordset lines = stats_.query(QStringLiteral("SELECT * FROM \"統計\" ORDER BY \"sot\""), {}, IgnoreDbError);
     const QList<QVariantList> rows = printedLines(lines, in_.flags.Grouping == 2);
     if (rows.isEmpty())
         return;
@@ -676,7 +676,7 @@ void QuotationPrint::WriteAreaDetails()
 
 void QuotationPrint::WriteAreaDetailsNoKinds()
 {
-    const Recordset areas = stats_.query(QStringLiteral("SELECT * FROM \"Aot\""));
+    const Recordset areas = stats_.query(QStringLiteral("SELECT * FROM \"Aot\""), {}, IgnoreDbError);
     if (areas.eof())
         return;
     const QList<QVariantList> &rows = printLines();

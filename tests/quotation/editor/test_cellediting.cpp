@@ -17,10 +17,10 @@ static void fillVocabulary(const Database &db)
         {QStringLiteral("油漆"), QStringLiteral("乳膠漆"), 1, QVariant(), QVariant(), QVariant()},
     };
     for (const QVariantList &row : items)
-        QVERIFY(db.insertRow("t2w", row));
-    QVERIFY(db.insertRow("w2d", {QStringLiteral("木地板"), QStringLiteral("超耐磨"), 200, 1}));
-    QVERIFY(db.insertRow("w2d", {QStringLiteral("木地板"), QStringLiteral("實木"), 0.5, 2}));
-    QVERIFY(db.insertRow("w2d", {QStringLiteral("孤兒"), QStringLiteral("細節"), 5, 1}));
+        QVERIFY(db.insertRow("t2w", row, IgnoreDbError));
+    QVERIFY(db.insertRow("w2d", {QStringLiteral("木地板"), QStringLiteral("超耐磨"), 200, 1}, IgnoreDbError));
+    QVERIFY(db.insertRow("w2d", {QStringLiteral("木地板"), QStringLiteral("實木"), 0.5, 2}, IgnoreDbError));
+    QVERIFY(db.insertRow("w2d", {QStringLiteral("孤兒"), QStringLiteral("細節"), 5, 1}, IgnoreDbError));
 }
 
 Q_DECLARE_METATYPE(CellEditor)
@@ -388,7 +388,7 @@ private slots:
         QCOMPARE(AppendCountText(r.appended), QStringLiteral("總共加入%1筆").arg(n));
         const int firstNew = kind == QStringLiteral("木作") ? 4 : 0;
         const Recordset rs = Shared.MainDb.query(
-            "SELECT w, sort, u, c, s FROM t2w WHERE t = ? AND sort > ? ORDER BY sort", {kind, firstNew});
+            "SELECT w, sort, u, c, s FROM t2w WHERE t = ? AND sort > ? ORDER BY sort", {kind, firstNew}, IgnoreDbError);
         QStringList got;
         for (const QVariantList &row : rs.rows()) {
             got.append(row[0].toString() + ':' + row[1].toString());
@@ -401,7 +401,7 @@ private slots:
         const VocabularyAppendResult again = AppendItemsToVocabulary(Shared.MainDb, kind, rows);
         QCOMPARE(again.appended, 0);
         QCOMPARE(again.present.size(), view.split(',', Qt::SkipEmptyParts).size());
-        QVERIFY(Shared.MainDb.execute("DELETE FROM t2w WHERE t = ? AND sort > ?", {kind, firstNew}));
+        QVERIFY(Shared.MainDb.execute("DELETE FROM t2w WHERE t = ? AND sort > ?", {kind, firstNew}, IgnoreDbError));
     }
 };
 

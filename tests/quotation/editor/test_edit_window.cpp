@@ -37,9 +37,9 @@ static QString P(const QString &dotted)
 static void addVocabulary()
 {
     const Database &db = Shared.MainDb;
-    QVERIFY(db.execute(R"(INSERT INTO "別" ("k_id", "k") VALUES (1, '住宅'))"));
-    QVERIFY(db.execute(R"(INSERT INTO "k2a" ("k", "a", "sort") VALUES ('住宅', '客廳', 1), ('住宅', '臥室', 2))"));
-    QVERIFY(db.execute(R"(INSERT INTO "種" ("t_id", "t") VALUES (1, '木作'), (2, '油漆'), (3, '水電'))"));
+    QVERIFY(db.execute(R"(INSERT INTO "別" ("k_id", "k") VALUES (1, '住宅'))", {}, IgnoreDbError));
+    QVERIFY(db.execute(R"(INSERT INTO "k2a" ("k", "a", "sort") VALUES ('住宅', '客廳', 1), ('住宅', '臥室', 2))", {}, IgnoreDbError));
+    QVERIFY(db.execute(R"(INSERT INTO "種" ("t_id", "t") VALUES (1, '木作'), (2, '油漆'), (3, '水電'))", {}, IgnoreDbError));
     const QList<QVariantList> items = {
         {QStringLiteral("木作"), QStringLiteral("木地板"), 1, QStringLiteral("坪"), 1000, 1.3},
         {QStringLiteral("木作"), QStringLiteral("天花板"), 2, QStringLiteral("尺"), 80, 1.5},
@@ -47,10 +47,10 @@ static void addVocabulary()
         {QStringLiteral("水電"), QStringLiteral("插座"), 1, QStringLiteral("個"), 150, 2},
     };
     for (const QVariantList &row : items)
-        QVERIFY(db.insertRow("t2w", row));
-    QVERIFY(db.insertRow("w2d", {QStringLiteral("木地板"), QStringLiteral("超耐磨"), 200, 1}));
-    QVERIFY(db.execute(R"(DELETE FROM "案")"));
-    QVERIFY(db.execute(R"(INSERT INTO "案" ("sort", "案") VALUES (1, '住宅裝修'), (2, '店面'))"));
+        QVERIFY(db.insertRow("t2w", row, IgnoreDbError));
+    QVERIFY(db.insertRow("w2d", {QStringLiteral("木地板"), QStringLiteral("超耐磨"), 200, 1}, IgnoreDbError));
+    QVERIFY(db.execute(R"(DELETE FROM "案")", {}, IgnoreDbError));
+    QVERIFY(db.execute(R"(INSERT INTO "案" ("sort", "案") VALUES (1, '住宅裝修'), (2, '店面'))", {}, IgnoreDbError));
 }
 
 class TestEditWindow : public QObject {

@@ -31,20 +31,20 @@ static QString P(const QString &dotted)
 static void addVocabulary()
 {
     const Database &db = Shared.MainDb;
-    db.execute(R"(CREATE TABLE IF NOT EXISTS "別" ("k_id" INTEGER, "k" TEXT))");
-    db.execute(R"(CREATE TABLE IF NOT EXISTS "k2a" ("k" TEXT, "a" TEXT, "sort" INTEGER))");
-    db.execute(R"(CREATE TABLE IF NOT EXISTS "種" ("t_id" INTEGER, "t" TEXT))");
-    db.execute(R"(DELETE FROM "別")");
-    db.execute(R"(DELETE FROM "k2a")");
-    db.execute(R"(DELETE FROM "種")");
-    db.execute(R"(INSERT INTO "別" ("k_id", "k") VALUES (1, '住宅'))");
+    db.execute(R"(CREATE TABLE IF NOT EXISTS "別" ("k_id" INTEGER, "k" TEXT))", {}, IgnoreDbError);
+    db.execute(R"(CREATE TABLE IF NOT EXISTS "k2a" ("k" TEXT, "a" TEXT, "sort" INTEGER))", {}, IgnoreDbError);
+    db.execute(R"(CREATE TABLE IF NOT EXISTS "種" ("t_id" INTEGER, "t" TEXT))", {}, IgnoreDbError);
+    db.execute(R"(DELETE FROM "別")", {}, IgnoreDbError);
+    db.execute(R"(DELETE FROM "k2a")", {}, IgnoreDbError);
+    db.execute(R"(DELETE FROM "種")", {}, IgnoreDbError);
+    db.execute(R"(INSERT INTO "別" ("k_id", "k") VALUES (1, '住宅'))", {}, IgnoreDbError);
     int i = 0;
     for (const char *a : {"客廳", "臥室", "廚房", "客廳"})   // a repeated area is listed once
         db.execute(R"(INSERT INTO "k2a" ("k", "a", "sort") VALUES ('住宅', ?, ?))",
-                   {QString::fromUtf8(a), ++i});
+                   {QString::fromUtf8(a), ++i}, IgnoreDbError);
     i = 0;
     for (const char *t : {"木作", "油漆", "水電"})
-        db.execute(R"(INSERT INTO "種" ("t_id", "t") VALUES (?, ?))", {++i, QString::fromUtf8(t)});
+        db.execute(R"(INSERT INTO "種" ("t_id", "t") VALUES (?, ?))", {++i, QString::fromUtf8(t)}, IgnoreDbError);
 }
 
 static QStringList listed(QListWidget *list)
@@ -398,7 +398,7 @@ private slots:
     void autosaveLeavesTheViewAlone()
     {
         open();
-        QVERIFY(Shared.MainDb.insertRow("t2w", {"木作", "地板", 1, "坪", 1000, 1.3}));
+        QVERIFY(Shared.MainDb.insertRow("t2w", {"木作", "地板", 1, "坪", 1000, 1.3}, IgnoreDbError));
         pick("Ｑ", w->mAddA, {"客廳"});
         pick(P("Ｑ.客廳"), w->mAddT, {"木作", "油漆"});
         typeLines({"天花板", "地板"});

@@ -254,7 +254,7 @@ private slots:
         Shared.MainDb.execute(
             R"(insert into "客戶" ("客戶名稱", "電話1", "公司傳真", "連絡人") values (?, ?, ?, ?))",
             {QStringLiteral("林先生"), QStringLiteral("02;27001234"), QStringLiteral("02;27005678"),
-             QStringLiteral("林太太")});
+             QStringLiteral("林太太")}, IgnoreDbError);
         DialogScript script;
         script.expectOpenFile(path);
         w->mOpen->trigger();

@@ -250,37 +250,37 @@ private slots:
         pe.remarks = QStringList{"", "付款分三期", "", "", "保固一年"};
         for (int run = 0; run < 2; ++run) {   // a second fill leaves the same rows
             QVERIFY2(FillReportFrontPage(report, stats, h, pe, false, false, &e), qPrintable(e.description));
-            QCOMPARE(report.query("SELECT COUNT(*) FROM phead").field(0).toInt(), 1);
-            const Recordset head = report.query("SELECT * FROM phead");
+            QCOMPARE(report.query("SELECT COUNT(*) FROM phead", {}, IgnoreDbError).field(0).toInt(), 1);
+            const Recordset head = report.query("SELECT * FROM phead", {}, IgnoreDbError);
             QCOMPARE(head.text("con"), QStringLiteral("維新設計"));
             QCOMPARE(head.text("coe"), QStringLiteral("a@b.tw"));
             QCOMPARE(head.text("cn"), QStringLiteral("O'Neil"));
             QCOMPARE(head.text("qno"), QStringLiteral("1131214_"));
             QCOMPARE(head.text("sl"), QStringLiteral("王小明"));
             // an area document lists its work kinds, summed over the areas
-            const Recordset fp = report.query("SELECT * FROM pfp ORDER BY rowid");
+            const Recordset fp = report.query("SELECT * FROM pfp ORDER BY rowid", {}, IgnoreDbError);
             QCOMPARE(fp.recordCount(), 2 + 3 + 20);
             QCOMPARE(fp.text(1), QStringLiteral("K"));
             QCOMPARE(fp.text(4), QStringLiteral("350"));
             QVERIFY(fp.field(0).toString() == QStringLiteral("壹"));
-            QCOMPARE(report.query("SELECT * FROM ps1").text(0), QStringLiteral("2. 付款分三期"));
-            QCOMPARE(report.query("SELECT * FROM ps4").text(0), QStringLiteral("5. 保固一年"));
-            QCOMPARE(report.query("SELECT COUNT(*) FROM ps0").field(0).toInt(), 0);
+            QCOMPARE(report.query("SELECT * FROM ps1", {}, IgnoreDbError).text(0), QStringLiteral("2. 付款分三期"));
+            QCOMPARE(report.query("SELECT * FROM ps4", {}, IgnoreDbError).text(0), QStringLiteral("5. 保固一年"));
+            QCOMPARE(report.query("SELECT COUNT(*) FROM ps0", {}, IgnoreDbError).field(0).toInt(), 0);
         }
         // a kinds-only document lists its first level
         QVERIFY(FillReportFrontPage(report, stats, h, pe, true, false, &e));
-        QCOMPARE(report.query("SELECT item FROM pfp ORDER BY rowid").text(0), QStringLiteral("A"));
+        QCOMPARE(report.query("SELECT item FROM pfp ORDER BY rowid", {}, IgnoreDbError).text(0), QStringLiteral("A"));
 
         QVERIFY(NumberStatGroups(stats, -1, false, 2));
         QVERIFY2(FillReportDetail(report, stats, h, true, false, &e), qPrintable(e.description));
         QStringList body;
-        for (Recordset rs = report.query("SELECT * FROM pbody ORDER BY rowid"); !rs.eof(); rs.moveNext())
+        for (Recordset rs = report.query("SELECT * FROM pbody ORDER BY rowid", {}, IgnoreDbError); !rs.eof(); rs.moveNext())
             body << rs.text(0) + '|' + rs.text(1) + '|' + rs.text(5);
         QCOMPARE(body.size(), 33);
         QCOMPARE(body.mid(0, 12),
                  (QStringList{"壹|K|", "一|  S|", "1|AN1|200", "2|AN2|50", "3|BN4|100", "|小計|350",
                               "貳|L|", "1|AN3|300", "|小計|300", "參|C|", "1|CN5|350", "|小計|350"}));
-        QVERIFY(report.query("SELECT no FROM pbody WHERE item = '小計'").field(0).isNull());
+        QVERIFY(report.query("SELECT no FROM pbody WHERE item = '小計'", {}, IgnoreDbError).field(0).isNull());
 
         // and the two reports are drawn from the tables
         for (const QString &layout : {QStringLiteral("pb.rpt"), QStringLiteral("fp.rpt")}) {
@@ -328,13 +328,13 @@ private slots:
         QVERIFY(NumberStatGroups(stats, grouping == 2 ? -1 : 0, false, grouping));
         QVERIFY2(FillReportDetail(report, stats, ReportHeader(), grouping == 2, false, &e), qPrintable(e.description));
         QStringList got, numbers;
-        for (Recordset rs = report.query("SELECT * FROM pbody WHERE item <> ' ' ORDER BY rowid"); !rs.eof(); rs.moveNext()) {
+        for (Recordset rs = report.query("SELECT * FROM pbody WHERE item <> ' ' ORDER BY rowid", {}, IgnoreDbError); !rs.eof(); rs.moveNext()) {
             got << rs.text(1);
             numbers << rs.text(0);
         }
         QCOMPARE(got, items);
         QCOMPARE(numbers.mid(numbers.size() - 4, 3), (QStringList{"1", "2", "3"}));
-        QCOMPARE(report.query("SELECT amount FROM pbody WHERE item = '小計'").text(0), QStringLiteral("157"));
+        QCOMPARE(report.query("SELECT amount FROM pbody WHERE item = '小計'", {}, IgnoreDbError).text(0), QStringLiteral("157"));
     }
 
     void excelFrontPageAddsUp()

@@ -23,7 +23,7 @@ class TestStatTable : public QObject {
     QList<StatRow> rows() const
     {
         QList<StatRow> out;
-        Recordset rs = db.query(QStringLiteral("SELECT * FROM \"統計\" ORDER BY \"sot\""));
+        Recordset rs = db.query(QStringLiteral("SELECT * FROM \"統計\" ORDER BY \"sot\""), {}, IgnoreDbError);
         for (; !rs.eof(); rs.moveNext())
             out << StatRow{rs.text(0), rs.text(1), rs.field(4).toDouble(), rs.field(6).toDouble(),
                            rs.field(8).toDouble(), rs.field(11), rs.field(12), rs.field(13).toInt(),
@@ -33,7 +33,7 @@ class TestStatTable : public QObject {
     QStringList column(const QString &sql, int col = 0, const QVariantList &params = {}) const
     {
         QStringList out;
-        Recordset rs = db.query(sql, params);
+        Recordset rs = db.query(sql, params, IgnoreDbError);
         for (; !rs.eof(); rs.moveNext())
             out << rs.text(col);
         return out;
@@ -73,8 +73,8 @@ private slots:
         QCOMPARE(r[0].sot, 1);
         // the empty numeric cells have no value (a heading line prints no zeros), and the
         // sums count them as 0
-        QCOMPARE(db.query(QStringLiteral("SELECT COUNT(*) FROM \"統計\" WHERE \"Top\" IS NULL")).field(0).toInt(), 1);
-        QCOMPARE(db.query(QStringLiteral("SELECT * FROM \"TOTAL\"")).field(0).toDouble(), 0.0);
+        QCOMPARE(db.query(QStringLiteral("SELECT COUNT(*) FROM \"統計\" WHERE \"Top\" IS NULL"), {}, IgnoreDbError).field(0).toInt(), 1);
+        QCOMPARE(db.query(QStringLiteral("SELECT * FROM \"TOTAL\""), {}, IgnoreDbError).field(0).toDouble(), 0.0);
     }
 
     void rowsTakeTheirBlocksPathAndLevels()
@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(r[0].top, 0.0);
         // a line without item name still counts
         QCOMPARE(r[1].top, 7.0);
-        const Recordset total = db.query(QStringLiteral("SELECT * FROM \"TOTAL\""));
+        const Recordset total = db.query(QStringLiteral("SELECT * FROM \"TOTAL\""), {}, IgnoreDbError);
         QCOMPARE(total.field(0).toDouble(), 7.0);
         QCOMPARE(total.field(1).toDouble(), 5.0);
     }
@@ -124,7 +124,7 @@ private slots:
     void queriesGiveTheirRows()
     {
         fill(areaDocument());
-        const Recordset total = db.query(QStringLiteral("SELECT * FROM \"TOTAL\""));
+        const Recordset total = db.query(QStringLiteral("SELECT * FROM \"TOTAL\""), {}, IgnoreDbError);
         QCOMPARE(total.recordCount(), 1);
         QCOMPARE(total.field(0).toDouble(), 1000.0);
         QCOMPARE(total.field(1).toDouble(), 740.0);
@@ -136,11 +136,11 @@ private slots:
         QCOMPARE(column(QStringLiteral("SELECT * FROM \"T\"")), (QStringList{"K", "L", "C"}));
         QCOMPARE(column(QStringLiteral("SELECT * FROM \"T\""), 1), (QStringList{"350", "300", "350"}));
         QCOMPARE(column(QStringLiteral("SELECT \"Ct\" FROM \"AotS\"")), (QStringList{"3", "1", "1"}));
-        QCOMPARE(db.query(QStringLiteral("SELECT * FROM \"SAoT\"")).recordCount(), 4);
+        QCOMPARE(db.query(QStringLiteral("SELECT * FROM \"SAoT\""), {}, IgnoreDbError).recordCount(), 4);
         QCOMPARE(column(QStringLiteral("SELECT * FROM \"SAoT\" WHERE \"AoT\" = ?"), 2, {"A"}),
                  (QStringList{P("Ｑ.A.K.S"), P("Ｑ.A.L")}));
-        QCOMPARE(db.query(QStringLiteral("SELECT * FROM \"ST\"")).recordCount(), 4);
-        QCOMPARE(db.query(QStringLiteral("SELECT * FROM \"LC\"")).recordCount(), 4);
+        QCOMPARE(db.query(QStringLiteral("SELECT * FROM \"ST\""), {}, IgnoreDbError).recordCount(), 4);
+        QCOMPARE(db.query(QStringLiteral("SELECT * FROM \"LC\""), {}, IgnoreDbError).recordCount(), 4);
         QCOMPARE(column(QStringLiteral("SELECT * FROM \"AlbyP\""), 1), (QStringList{"N1", "N2", "N3", "N4", "N5"}));
         QCOMPARE(column(QStringLiteral("SELECT \"Aot\" FROM \"AlbyP\"")), (QStringList{"A", "A", "A", "B", "C"}));
         QCOMPARE(column(QStringLiteral("SELECT * FROM \"AlbyP\""), 9), (QStringList{"80", "10", "100", "20", "50"}));
@@ -338,8 +338,8 @@ private slots:
     void gridRowsFromTheQueries()
     {
         fill(areaDocument());
-        const StatGridRows g = BuildStatGridRows(db.query(QStringLiteral("SELECT * FROM \"TOTAL\"")),
-                                                 db.query(QStringLiteral("SELECT * FROM \"Aot\"")));
+        const StatGridRows g = BuildStatGridRows(db.query(QStringLiteral("SELECT * FROM \"TOTAL\""), {}, IgnoreDbError),
+                                                 db.query(QStringLiteral("SELECT * FROM \"Aot\""), {}, IgnoreDbError));
         QVERIFY(g.hasTotal);
         QCOMPARE(g.rows.size(), 4);
         // average ratios to two decimals
@@ -351,15 +351,15 @@ private slots:
     void gridWithoutGroupsOrTotal()
     {
         fill({{"Ｑ", {line("x", "1", "5", "5")}}});
-        const StatGridRows empty = BuildStatGridRows(db.query(QStringLiteral("SELECT * FROM \"TOTAL\"")),
-                                                     db.query(QStringLiteral("SELECT * FROM \"Aot\"")));
+        const StatGridRows empty = BuildStatGridRows(db.query(QStringLiteral("SELECT * FROM \"TOTAL\""), {}, IgnoreDbError),
+                                                     db.query(QStringLiteral("SELECT * FROM \"Aot\""), {}, IgnoreDbError));
         QVERIFY(!empty.hasTotal);
         QCOMPARE(empty.rows.size(), 1);
         QCOMPARE(empty.rows[0], QStringList(7));
 
         fill({{"Ｑ.A", {line("x", "1", "0", "0", "3", "3")}}});
-        const StatGridRows zero = BuildStatGridRows(db.query(QStringLiteral("SELECT * FROM \"TOTAL\"")),
-                                                    db.query(QStringLiteral("SELECT * FROM \"Aot\"")));
+        const StatGridRows zero = BuildStatGridRows(db.query(QStringLiteral("SELECT * FROM \"TOTAL\""), {}, IgnoreDbError),
+                                                    db.query(QStringLiteral("SELECT * FROM \"Aot\""), {}, IgnoreDbError));
         QCOMPARE(zero.rows[0][6], QString());
         QCOMPARE(zero.rows[1][6], QString());
         QCOMPARE(zero.rows[1][4], QStringLiteral("-3"));

@@ -352,18 +352,18 @@ private slots:
         QVERIFY(!w->PrintAreaFrontPage);
         QCOMPARE(w->doc.ShownPath, RootName);
         const Database report = Database::open(fx->file(Config::ReportDbFile), QString(), nullptr);
-        QCOMPARE(report.query("SELECT cn FROM phead").text(0), QStringLiteral("林先生"));
-        const Recordset fp = report.query("SELECT * FROM pfp ORDER BY rowid");
+        QCOMPARE(report.query("SELECT cn FROM phead", {}, IgnoreDbError).text(0), QStringLiteral("林先生"));
+        const Recordset fp = report.query("SELECT * FROM pfp ORDER BY rowid", {}, IgnoreDbError);
         QCOMPARE(fp.text(1), firstGroup);
-        QCOMPARE(report.query("SELECT remark FROM ps2").text(0), QStringLiteral("3. 保固一年"));
-        QCOMPARE(report.query("SELECT amount FROM pfp WHERE item = '    合  計'").text(0), QStringLiteral("1,000"));
+        QCOMPARE(report.query("SELECT remark FROM ps2", {}, IgnoreDbError).text(0), QStringLiteral("3. 保固一年"));
+        QCOMPARE(report.query("SELECT amount FROM pfp WHERE item = '    合  計'", {}, IgnoreDbError).text(0), QStringLiteral("1,000"));
         // the group rows add up to 合計, area C without a work kind included
         double groups = 0;
-        for (Recordset rs = report.query("SELECT amount FROM pfp WHERE unit = '式'"); !rs.eof(); rs.moveNext())
+        for (Recordset rs = report.query("SELECT amount FROM pfp WHERE unit = '式'", {}, IgnoreDbError); !rs.eof(); rs.moveNext())
             groups += rs.text(0).remove(',').toDouble();
         QCOMPARE(groups, 1000.0);
-        QCOMPARE(report.query("SELECT COUNT(*) FROM pbody").field(0).toInt() % 34, 33);
-        QCOMPARE(report.query("SELECT item FROM pbody ORDER BY rowid").text(0), firstGroup);
+        QCOMPARE(report.query("SELECT COUNT(*) FROM pbody", {}, IgnoreDbError).field(0).toInt() % 34, 33);
+        QCOMPARE(report.query("SELECT item FROM pbody ORDER BY rowid", {}, IgnoreDbError).text(0), firstGroup);
 
         // each item shows its report in the preview window
         for (QAction *item : {w->mPfp, w->mPdt}) {

@@ -31,7 +31,7 @@ struct Line {
 // Fills 統計 as the statistics run leaves it, groups numbered by area.
 void fillStats(const Database &db, const QList<Line> &lines)
 {
-    QVERIFY(db.execute(QStringLiteral("DELETE FROM \"統計\"")));
+    QVERIFY(db.execute(QStringLiteral("DELETE FROM \"統計\""), {}, IgnoreDbError));
     QStringList areas;
     int sot = 1;
     for (const Line &l : lines) {
@@ -43,7 +43,7 @@ void fillStats(const Database &db, const QList<Line> &lines)
                              {l.tre, l.des, QString(), QStringLiteral("式"), l.qua, l.unp,
                               l.qua * l.unp, l.unc, l.qua * l.unc, 0.0, QStringLiteral("備%1").arg(sot),
                               aot, parts.size() > 2 ? QVariant(parts[2]) : QVariant(),
-                              int(areas.indexOf(aot)) + 1, sot}));
+                              int(areas.indexOf(aot)) + 1, sot}, IgnoreDbError));
         ++sot;
     }
 }
@@ -338,7 +338,7 @@ private slots:
              {std::tuple{"Ｑ‧客廳‧木作", "客廳", QVariant("木作"), 1, 3}, {"Ｑ‧廚房", "廚房", QVariant(), 3, 5}})
             QVERIFY(stats.insertRow(QStringLiteral("統計"),
                                     {QString::fromUtf8(tre), QString(), QString(), QString(), 0.0, 0.0, 0.0, 0.0, 0.0,
-                                     0.0, QString(), QString::fromUtf8(aot), t, sn, sot}));
+                                     0.0, QString(), QString::fromUtf8(aot), t, sn, sot}, IgnoreDbError));
         for (XlLayoutKind layout : {XlLayoutKind::Quotation, XlLayoutKind::AreaPages}) {
             QuotationPrintInput in = input(layout);
             in.flags.AreaFrontPage = true;
