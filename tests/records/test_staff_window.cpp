@@ -212,7 +212,7 @@ private slots:
     // typed in another case. Enter moves from box to box.
     void passwordsCompareExactly()
     {
-        QVERIFY(Shared.MainDb.execute("UPDATE \"員工\" SET \"pass\" = 'Old1' WHERE \"中文姓名\" = '甲'"));
+        QVERIFY(Shared.MainDb.execute("UPDATE \"員工\" SET \"pass\" = 'Old1' WHERE \"中文姓名\" = '甲'", {}, IgnoreDbError));
         logInAs("甲", StaffEdit);
         frmSta w;
         showActive(&w);

@@ -357,7 +357,7 @@ private slots:
             for (QString &c : cols)
                 c = sqlName(c);
             return db.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(sqlName(sh.table), cols.join(", "), marks.join(", ")), values);
+                                  .arg(sqlName(sh.table), cols.join(", "), marks.join(", ")), values, IgnoreDbError);
         };
         for (int i = 0; i < 3; ++i)
             QVERIFY(insert(Shared.MainDb, QStringList{"A", "B", "C"}[i], i + 2));
@@ -478,7 +478,7 @@ private slots:
         QFETCH(QString, other);
         const NameListDef l = NameList(kind);
         for (const auto &[id, n] : QList<QPair<int, QString>>{{1, "A"}, {2, "B"}})
-            QVERIFY(Shared.MainDb.insertRow(l.table, {id, n}));
+            QVERIFY(Shared.MainDb.insertRow(l.table, {id, n}, IgnoreDbError));
         DbError e;
         const Database otherCopy = Database::open(Shared.MainDb.fileName(), QString(), &e);
         QVERIFY(otherCopy.execute(other.arg(sqlName(l.table), sqlName(l.nameColumn)), {}, &e));

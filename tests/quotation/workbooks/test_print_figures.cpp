@@ -301,7 +301,7 @@ private slots:
         QVERIFY(FillReportDetail(report, stats, ReportHeader{}, true, false));
 
         // Front page: number, item and amount of every row up to the amount in words.
-        const Recordset pfp = report.query(QStringLiteral("SELECT * FROM \"pfp\""));
+        const Recordset pfp = report.query(QStringLiteral("SELECT * FROM \"pfp\""), {}, IgnoreDbError);
         const Worksheet front = wb.sheet(1);
         QStringList fromReport, fromWorkbook;
         for (const QVariantList &r : pfp.rows()) {
@@ -318,7 +318,7 @@ private slots:
         QCOMPARE(fromWorkbook, fromReport);
 
         // Details: number, item, quantity, price and amount of every row.
-        const Recordset pbody = report.query(QStringLiteral("SELECT * FROM \"pbody\""));
+        const Recordset pbody = report.query(QStringLiteral("SELECT * FROM \"pbody\""), {}, IgnoreDbError);
         const Worksheet detail = wb.sheet(2);
         fromReport.clear();
         fromWorkbook.clear();
