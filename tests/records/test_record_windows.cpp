@@ -44,19 +44,29 @@ static void clickRow(FlexGrid *grid, int row, int col = 2)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
 }
 
+// As a user does: a click in the box, then the text typed after what it holds.
+static void clickAndType(QWidget *e, const QString &text)
+{
+    QVERIFY(e && e->isVisible() && e->isEnabled());
+    QTest::mouseClick(e, Qt::LeftButton, {}, e->rect().center());
+    QCOMPARE(QApplication::focusWidget(), e);
+    keyIntoFocus(Qt::Key_End);
+    typeIntoFocus(text);
+}
+
+// As a user does: a click in the box, everything it holds selected and replaced by the
+// text typed (an empty text deletes it).
 static void type(RecordForm *w, const QString &box, const QString &text)
 {
-    auto *e = qobject_cast<QLineEdit *>(w->box(box));
-    QVERIFY(e);
-    e->setFocus();
-    e->selectAll();
-    bool ascii = true;
-    for (QChar c : text)
-        ascii = ascii && c.unicode() < 128;
-    if (ascii)
-        QTest::keyClicks(e, text);
+    QWidget *e = w->box(box);
+    QVERIFY(e && e->isVisible() && e->isEnabled());
+    QTest::mouseClick(e, Qt::LeftButton, {}, e->rect().center());
+    QCOMPARE(QApplication::focusWidget(), e);
+    keyIntoFocus(Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        keyIntoFocus(Qt::Key_Delete);
     else
-        e->insert(text);   // as an input method commits it
+        typeIntoFocus(text);
 }
 
 // The boxes of each record window by their column's name, as the table defines the columns.
@@ -262,7 +272,7 @@ private slots:
         QVERIFY(!w.HFG->isEnabled());
         type(&w, "T2", "kelly design");
         QCOMPARE(w.boxText("T3"), QString("kell"));
-        QTest::keyClick(w.box("T2"), Qt::Key_Return);   // Enter moves on as Tab
+        keyIntoFocus(Qt::Key_Return);   // Enter moves on as Tab
         QVERIFY(w.box("T3")->hasFocus());
         QCOMPARE(w.boxText("T1"), QString("K001"));
         chooseCity(&w, 0);   // 臺北市, area code 02
@@ -285,7 +295,7 @@ private slots:
         // A second customer of the same name (letter case aside) is refused; entries stay.
         QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
         type(&w, "T2", "KELLY DESIGN");
-        QTest::keyClick(w.box("T2"), Qt::Key_Tab);
+        keyIntoFocus(Qt::Key_Tab);
         {
             DialogScript script;
             script.expectMessage("客戶名稱重複").withIcon(Dialogs::Icon::Warning);
@@ -304,7 +314,7 @@ private slots:
         QTest::mouseClick(w.cmdEdit, Qt::LeftButton);
         QVERIFY(!w.box("T2")->isEnabled());
         QCOMPARE(w.lbf->text(), QString("修改中"));
-        qobject_cast<QLineEdit *>(w.box("T3"))->clear();
+        type(&w, "T3", "");
         {
             DialogScript script;
             script.expectMessage("請輸入客戶名稱&簡稱").withIcon(Dialogs::Icon::Warning);
@@ -556,7 +566,7 @@ private slots:
         QVERIFY(w.Combo1->isHidden());
         QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
         type(&w, "T2", "王小明");
-        QTest::keyClick(w.box("T2"), Qt::Key_Tab);
+        keyIntoFocus(Qt::Key_Tab);
         QCOMPARE(w.boxText("T1"), QString("04001"));
         type(&w, "T3", Config::superUserId().toUpper());
         {
@@ -582,12 +592,13 @@ private slots:
         // Remarks: Enter moves on, Ctrl+Enter makes a new line.
         auto *t19 = qobject_cast<QPlainTextEdit *>(w.box("T19"));
         QTest::mouseClick(w.cmdEdit, Qt::LeftButton);
-        t19->setFocus();
-        QTest::keyClicks(t19, "a");
-        QTest::keyClick(t19, Qt::Key_Return, Qt::ControlModifier);
-        QTest::keyClicks(t19, "b");
+        QTest::mouseClick(t19->viewport(), Qt::LeftButton, {}, t19->viewport()->rect().center());
+        QCOMPARE(QApplication::focusWidget(), t19);
+        typeIntoFocus("a");
+        keyIntoFocus(Qt::Key_Return, Qt::ControlModifier);
+        typeIntoFocus("b");
         QCOMPARE(t19->toPlainText(), QString("a\nb"));
-        QTest::keyClick(t19, Qt::Key_Return);
+        keyIntoFocus(Qt::Key_Return);
         QVERIFY(!t19->hasFocus());
         QTest::mouseClick(w.cmdN, Qt::LeftButton);
     }
@@ -607,23 +618,23 @@ private slots:
 
         DialogScript script;
         script.expectMessage("密碼錯誤").withIcon(Dialogs::Icon::Warning);
-        QTest::keyClicks(w.txtOp, "wrong");
-        QTest::keyClicks(w.txtNp, "New-Pass");
-        QTest::keyClicks(w.txtCp, "New-Pass");
+        clickAndType(w.txtOp, "wrong");
+        clickAndType(w.txtNp, "New-Pass");
+        clickAndType(w.txtCp, "New-Pass");
         QTest::mouseClick(w.cmdPass, Qt::LeftButton);
         QVERIFY(w.txtNp->text().isEmpty());
         QCOMPARE(cell("員工", "pass", "中文姓名", "乙"), QString("Old1"));
 
         script.expectMessage("新密碼與確定密碼不同").withIcon(Dialogs::Icon::Warning);
-        QTest::keyClicks(w.txtOp, "Old1");   // a plain-text password, typed exactly
-        QTest::keyClicks(w.txtNp, "New-Pass");
-        QTest::keyClicks(w.txtCp, "Other");
+        clickAndType(w.txtOp, "Old1");   // a plain-text password, typed exactly
+        clickAndType(w.txtNp, "New-Pass");
+        clickAndType(w.txtCp, "Other");
         QTest::mouseClick(w.cmdPass, Qt::LeftButton);
 
         script.expectMessage("密碼變更完成\n下次請使用新密碼登入").withIcon(Dialogs::Icon::None);
-        QTest::keyClicks(w.txtOp, "Old1");
-        QTest::keyClicks(w.txtNp, "New-Pass");
-        QTest::keyClicks(w.txtCp, "New-Pass");
+        clickAndType(w.txtOp, "Old1");
+        clickAndType(w.txtNp, "New-Pass");
+        clickAndType(w.txtCp, "New-Pass");
         QTest::mouseClick(w.cmdPass, Qt::LeftButton);
         QVERIFY(script.verify());
         const QString stored = cell("員工", "pass", "中文姓名", "乙");
@@ -635,10 +646,10 @@ private slots:
         // The hashed password now guards the next change.
         QTest::mouseClick(w.cmdPaSet, Qt::LeftButton);
         script.expectMessage("密碼錯誤");
-        QTest::keyClicks(w.txtOp, "new-pass");
+        clickAndType(w.txtOp, "new-pass");
         QTest::mouseClick(w.cmdPass, Qt::LeftButton);
         script.expectMessage("密碼變更完成\n下次請使用新密碼登入");
-        QTest::keyClicks(w.txtOp, "New-Pass");
+        clickAndType(w.txtOp, "New-Pass");
         QTest::mouseClick(w.cmdPass, Qt::LeftButton);   // an empty new password is allowed
         QVERIFY(script.verify());
         QVERIFY(verifyPassword("", cell("員工", "pass", "中文姓名", "乙")));
@@ -652,12 +663,12 @@ private slots:
         showActive(&w);
         QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
         type(&w, "T2", "丙");
-        QTest::keyClick(w.box("T2"), Qt::Key_Tab);
+        keyIntoFocus(Qt::Key_Tab);
         type(&w, "T3", "carl");
         {
             DialogScript script;
             script.expectMessage("請先填入中文姓名與英文姓名").withIcon(Dialogs::Icon::Warning);
-            qobject_cast<QLineEdit *>(w.box("T3"))->clear();
+            type(&w, "T3", "");
             QTest::mouseClick(w.cmdPaSet, Qt::LeftButton);
             QVERIFY(script.verify());
         }
@@ -668,8 +679,8 @@ private slots:
         QVERIFY(!w.txtOp->isHidden());
         DialogScript script;
         script.expectMessage("密碼變更完成\n下次請使用新密碼登入");
-        QTest::keyClicks(w.txtNp, "pw");
-        QTest::keyClicks(w.txtCp, "pw");
+        clickAndType(w.txtNp, "pw");
+        clickAndType(w.txtCp, "pw");
         QTest::mouseClick(w.cmdPass, Qt::LeftButton);
         QVERIFY(script.verify());
         QVERIFY(verifyPassword("pw", cell("員工", "pass", "中文姓名", "丙")));
