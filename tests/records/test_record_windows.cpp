@@ -11,6 +11,7 @@
 #include <QLabel>
 #include "shell/Config.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -135,11 +136,19 @@ static void showActive(QWidget *w)
     QVERIFY(QTest::qWaitForWindowActive(w));
 }
 
+// A click on the city box opens its list; the row is chosen there with the keys.
 static void chooseCity(RecordForm *w, int index)
 {
     auto *cb1 = qobject_cast<QComboBox *>(w->box("cb1"));
-    cb1->setCurrentIndex(index);
-    emit cb1->activated(index);
+    QVERIFY(cb1 && cb1->isVisible());
+    QTest::mouseClick(cb1, Qt::LeftButton, {}, QPoint(cb1->width() - 5, cb1->height() / 2));
+    QTRY_VERIFY(cb1->view()->isVisible());
+    keyIntoFocus(Qt::Key_Home);
+    for (int i = 0; i < index; ++i)
+        keyIntoFocus(Qt::Key_Down);
+    keyIntoFocus(Qt::Key_Return);
+    QTRY_VERIFY(!cb1->view()->isVisible());
+    QCOMPARE(cb1->currentIndex(), index);
 }
 
 class TestRecordWindows : public QObject {
