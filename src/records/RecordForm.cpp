@@ -441,41 +441,43 @@ void RecordForm::cb1_Click(int index)
     focusNextChild();
 }
 
-QVariant RecordForm::columnValue(int position, bool editing) const
+QVariant RecordForm::columnValue(const ColumnBoxes &c, bool editing) const
 {
-    const ColumnBoxes &b = shape_.columns.at(position);
-    if (b.second.isEmpty())
-        return boxText(b.first);
-    QString second = boxText(b.second);
-    if (editing && position == shape_.invoiceColumn)
+    if (c.second.isEmpty())
+        return boxText(c.first);
+    QString second = boxText(c.second);
+    if (editing && c.column == shape_.invoiceColumn)
         second = second.trimmed();
-    return boxText(b.first) + QLatin1Char(';') + second;
+    return boxText(c.first) + QLatin1Char(';') + second;
 }
 
-void RecordForm::showColumn(int position, const QVariant &value)
+void RecordForm::showColumn(const ColumnBoxes &c, const QVariant &value)
 {
-    const ColumnBoxes &b = shape_.columns.at(position);
     const QString text = value.isNull() ? QString() : value.toString();
-    if (b.first.isEmpty())
+    if (c.first.isEmpty())
         return;
-    if (b.second.isEmpty()) {
-        setBoxText(b.first, text);
+    if (c.second.isEmpty()) {
+        setBoxText(c.first, text);
     } else {
-        setBoxText(b.first, PairFirst(text));
-        setBoxText(b.second, PairSecond(text));
+        setBoxText(c.first, PairFirst(text));
+        setBoxText(c.second, PairSecond(text));
     }
 }
 
 bool RecordForm::readRecord(const QString &name)
 {
+    QStringList cols;
+    for (const ColumnBoxes &c : shape_.columns)
+        cols << sqlName(c.column);
     const Recordset rs = Shared.MainDb.query(
-        QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
-            .arg(sqlName(shape_.table->table), sqlName(shape_.table->nameColumn)),
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+            .arg(cols.join(QStringLiteral(", ")), sqlName(shape_.table->table),
+                 sqlName(shape_.table->nameColumn)),
         {name}, IgnoreDbError);
     if (rs.eof())
         return false;
-    for (int i = 0; i < shape_.columns.size() && i < rs.fieldCount(); ++i)
-        showColumn(i, rs.field(i));
+    for (qsizetype i = 0; i < shape_.columns.size(); ++i)
+        showColumn(shape_.columns.at(i), rs.field(int(i)));
     recordRead(rs);
     return true;
 }
@@ -545,14 +547,13 @@ void RecordForm::cmdY_Click()
     if (adding || editing) {
         if (!acceptSave())
             return;
-        const QStringList names = Shared.MainDb.columnNames(shape_.table->table);
         QStringList cols;
         QVariantList values;
-        for (int i = 0; i < shape_.columns.size() && i < names.size(); ++i) {
-            if (shape_.columns.at(i).first.isEmpty())
+        for (const ColumnBoxes &c : shape_.columns) {
+            if (c.first.isEmpty())
                 continue;
-            cols << sqlName(names.at(i));
-            values << columnValue(i, editing);
+            cols << sqlName(c.column);
+            values << columnValue(c, editing);
         }
         QString sql;
         if (adding) {

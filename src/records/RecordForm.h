@@ -30,9 +30,11 @@ struct RecordState {
 class RecordForm : public QWidget {
     Q_OBJECT
 public:
-    // The entry boxes of one column: a plain column has only `first`; a pair column writes
-    // first ";" second. A column without boxes is never written by the window.
+    // A table column by its name and its entry boxes: a plain column has only `first`; a
+    // pair column writes first ";" second. A column without boxes is read with the record
+    // but never written by the window.
     struct ColumnBoxes {
+        QString column;
         QString first;
         QString second;
     };
@@ -51,8 +53,8 @@ public:
         QString duplicateName;
         QString showAll;
         QString noRecordIcon;                 // "warning-first", "reset-first", "plain"
-        QList<ColumnBoxes> columns;           // by column position
-        int invoiceColumn = -1;               // its second part is trimmed when an edit is saved
+        QList<ColumnBoxes> columns;           // paired by column name, in any order
+        QString invoiceColumn;                // its second part is trimmed when an edit is saved
         QStringList areaCodeBoxes;            // filled by a city chosen in cb1
         QStringList cityCopies;               // other city combos cb1's choice is copied into
         QString categoryView;                 // stored query of the category filter, if any
@@ -149,8 +151,8 @@ protected:
     void addCategoryFilter(int left);
 
     // Column values between the database and the boxes (overridden for special columns).
-    virtual QVariant columnValue(int position, bool editing) const;
-    virtual void showColumn(int position, const QVariant &value);
+    virtual QVariant columnValue(const ColumnBoxes &c, bool editing) const;
+    virtual void showColumn(const ColumnBoxes &c, const QVariant &value);
     // Reads the named record into the boxes; false when no row bears the name.
     bool readRecord(const QString &name);
     virtual void recordRead(const Recordset &) {}

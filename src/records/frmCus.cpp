@@ -49,17 +49,20 @@ static RecordForm::Spec customerSpec()
     s.duplicateName = QStringLiteral("客戶名稱重複");
     s.showAll = QStringLiteral("全部客戶");
     s.noRecordIcon = QStringLiteral("warning-first");
-    const char *map[35][2] = {
-        {"T1", ""}, {"T2", ""}, {"T3", ""}, {"T4", ""}, {"cb1", "T5"}, {"T6", ""},
-        {"cb3", "T7"}, {"cb2", "T8"}, {"T9", ""}, {"T10", "T11"}, {"T12", "T13"},
-        {"T14", "T15"}, {"T16", ""}, {"T17", ""}, {"T18", "T19"}, {"T20", ""},
-        {"T21", "T22"}, {"T23", ""}, {"T24", ""}, {"T25", "T26"}, {"T27", ""}, {"T28", ""},
-        {"T29", ""}, {"cb4", ""}, {"T30", ""}, {"T31", ""}, {"T32", "T33"}, {"cb6", ""},
-        {"cb5", ""}, {"T34", ""}, {"T36", ""}, {"T37", ""}, {"cb7", ""}, {"T35", ""},
-        {"cbTp", ""}};
+    const char *map[35][3] = {
+        {"客戶編號", "T1", ""}, {"客戶名稱", "T2", ""}, {"客戶代號", "T3", ""}, {"統一編號", "T4", ""},
+        {"公司地址", "cb1", "T5"}, {"郵遞區號", "T6", ""}, {"發票地址", "cb3", "T7"}, {"施工地址", "cb2", "T8"},
+        {"電子郵件", "T9", ""}, {"電話1", "T10", "T11"}, {"電話2", "T12", "T13"},
+        {"公司傳真", "T14", "T15"}, {"負責人", "T16", ""}, {"負責人身分證號", "T17", ""},
+        {"負責人公司電話", "T18", "T19"}, {"負責人大哥大", "T20", ""}, {"負責人住家電話", "T21", "T22"},
+        {"負責人職稱", "T23", ""}, {"連絡人", "T24", ""}, {"連絡人公司電話", "T25", "T26"},
+        {"連絡人大哥大", "T27", ""}, {"連絡人職稱", "T28", ""}, {"介紹人", "T29", ""}, {"負責業務", "cb4", ""},
+        {"會計人員", "T30", ""}, {"會計職稱", "T31", ""}, {"會計電話", "T32", "T33"}, {"地區性", "cb6", ""},
+        {"行業別", "cb5", ""}, {"登錄日期", "T34", ""}, {"結帳日", "T36", ""}, {"請款日", "T37", ""},
+        {"收款方式", "cb7", ""}, {"備註", "T35", ""}, {"type", "cbTp", ""}};
     for (const auto &m : map)
-        s.columns.append({QLatin1String(m[0]), QLatin1String(m[1])});
-    s.invoiceColumn = 6;
+        s.columns.append({QString::fromUtf8(m[0]), QLatin1String(m[1]), QLatin1String(m[2])});
+    s.invoiceColumn = QStringLiteral("發票地址");
     s.areaCodeBoxes = {QStringLiteral("T10"), QStringLiteral("T12"), QStringLiteral("T14"),
                        QStringLiteral("T18"), QStringLiteral("T21"), QStringLiteral("T32"),
                        QStringLiteral("T25")};

@@ -48,16 +48,21 @@ static RecordForm::Spec vendorSpec()
     s.duplicateName = QStringLiteral("廠商名稱重複");
     s.showAll = QStringLiteral("全部廠商");
     s.noRecordIcon = QStringLiteral("reset-first");
-    const char *map[38][2] = {
-        {"T1", ""}, {"T2", ""}, {"T3", ""}, {"T4", ""}, {"cb1", "T5"}, {"T6", ""}, {"cb3", "T7"},
-        {"T9", ""}, {"T10", "T11"}, {"T12", "T13"}, {"T14", "T15"}, {"T16", ""}, {"T17", ""},
-        {"T18", "T19"}, {"T20", ""}, {"T21", "T22"}, {"T23", ""}, {"T24", ""}, {"T25", "T26"},
-        {"T27", ""}, {"T28", ""}, {"T29", ""}, {"cb4", ""}, {"T30", ""}, {"T31", ""},
-        {"T32", "T33"}, {"cb6", ""}, {"cb5", ""}, {"T34", ""}, {"T36", ""}, {"T37", ""},
-        {"cb7", ""}, {"T35", ""}, {"T38", ""}, {"T39", ""}, {"ck", ""}, {"T40", ""}, {"cbTp", ""}};
+    const char *map[38][3] = {
+        {"廠商編號", "T1", ""}, {"廠商名稱", "T2", ""}, {"廠商代號", "T3", ""}, {"統一編號", "T4", ""},
+        {"公司地址", "cb1", "T5"}, {"郵遞區號", "T6", ""}, {"發票地址", "cb3", "T7"}, {"電子郵件", "T9", ""},
+        {"電話1", "T10", "T11"}, {"電話2", "T12", "T13"}, {"公司傳真", "T14", "T15"},
+        {"負責人", "T16", ""}, {"負責人身分證號", "T17", ""}, {"負責人公司電話", "T18", "T19"},
+        {"負責人大哥大", "T20", ""}, {"負責人住家電話", "T21", "T22"}, {"負責人職稱", "T23", ""},
+        {"連絡人", "T24", ""}, {"連絡人公司電話", "T25", "T26"}, {"連絡人大哥大", "T27", ""},
+        {"連絡人職稱", "T28", ""}, {"介紹人", "T29", ""}, {"負責業務", "cb4", ""}, {"會計人員", "T30", ""},
+        {"會計職稱", "T31", ""}, {"會計電話", "T32", "T33"}, {"地區性", "cb6", ""}, {"行業別", "cb5", ""},
+        {"登錄日期", "T34", ""}, {"結帳日", "T36", ""}, {"請款日", "T37", ""}, {"付款方式", "cb7", ""},
+        {"備註", "T35", ""}, {"支票抬頭", "T38", ""}, {"發票抬頭", "T39", ""}, {"施工供應", "ck", ""},
+        {"敘述", "T40", ""}, {"type", "cbTp", ""}};
     for (const auto &m : map)
-        s.columns.append({QLatin1String(m[0]), QLatin1String(m[1])});
-    s.invoiceColumn = 6;
+        s.columns.append({QString::fromUtf8(m[0]), QLatin1String(m[1]), QLatin1String(m[2])});
+    s.invoiceColumn = QStringLiteral("發票地址");
     s.areaCodeBoxes = {QStringLiteral("T10"), QStringLiteral("T12"), QStringLiteral("T14"),
                        QStringLiteral("T18"), QStringLiteral("T21"), QStringLiteral("T32"),
                        QStringLiteral("T25")};
@@ -262,17 +267,23 @@ void frmPrv::EnablePanes(bool enabled)
         w->setEnabled(enabled);
 }
 
-QVariant frmPrv::columnValue(int position, bool editing) const
+// The two supply checkboxes share one column as a code: 1 crews, 2 materials, 3 both.
+static bool isSupplyColumn(const RecordForm::ColumnBoxes &c)
 {
-    if (position == 35)
-        return (ck0->isChecked() ? 1 : 0) + (ck1->isChecked() ? 2 : 0);
-    return RecordForm::columnValue(position, editing);
+    return c.column == QStringLiteral("施工供應");
 }
 
-void frmPrv::showColumn(int position, const QVariant &value)
+QVariant frmPrv::columnValue(const ColumnBoxes &c, bool editing) const
 {
-    if (position != 35) {
-        RecordForm::showColumn(position, value);
+    if (isSupplyColumn(c))
+        return (ck0->isChecked() ? 1 : 0) + (ck1->isChecked() ? 2 : 0);
+    return RecordForm::columnValue(c, editing);
+}
+
+void frmPrv::showColumn(const ColumnBoxes &c, const QVariant &value)
+{
+    if (!isSupplyColumn(c)) {
+        RecordForm::showColumn(c, value);
         return;
     }
     const int code = value.toString().toInt();

@@ -33,8 +33,8 @@ public:
     void ck_MouseUp(int index);
 
 protected:
-    QVariant columnValue(int position, bool editing) const override;
-    void showColumn(int position, const QVariant &value) override;
+    QVariant columnValue(const ColumnBoxes &c, bool editing) const override;
+    void showColumn(const ColumnBoxes &c, const QVariant &value) override;
     void afterAddCleared() override;
     void afterEditRead() override;
     bool deleteRecord(const QString &name, DbError *error) override;

@@ -48,13 +48,16 @@ static RecordForm::Spec staffSpec()
     s.duplicateName = QStringLiteral("員工姓名重複");
     s.showAll = QStringLiteral("全部顯示");
     s.noRecordIcon = QStringLiteral("plain");
-    // 權限 and pass (16, 17) have no boxes: the record's save never writes them.
-    const char *map[19][2] = {{"T1", ""}, {"T2", ""}, {"T3", ""}, {"T4", ""}, {"T8", ""},
-                              {"cb1", "T5"}, {"T6", ""}, {"T9", ""}, {"T10", "T11"}, {"T12", ""},
-                              {"T13", ""}, {"T14", ""}, {"T15", ""}, {"T16", ""}, {"T17", "T18"},
-                              {"T19", ""}, {"", ""}, {"", ""}, {"T20", ""}};
+    // 權限 and pass have no boxes: the record's save never writes them; pass is read with
+    // the record for the password window.
+    const char *map[18][3] = {
+        {"員工編號", "T1", ""}, {"中文姓名", "T2", ""}, {"英文姓名", "T3", ""}, {"部門", "T4", ""},
+        {"身分字號", "T8", ""}, {"地址", "cb1", "T5"}, {"郵遞區號", "T6", ""}, {"電子郵件", "T9", ""},
+        {"住家電話", "T10", "T11"}, {"行動電話", "T12", ""}, {"生日", "T13", ""}, {"僱用日期", "T14", ""},
+        {"薪水", "T15", ""}, {"緊急連絡人姓名", "T16", ""}, {"緊急連絡人電話", "T17", "T18"}, {"備註", "T19", ""},
+        {"pass", "", ""}, {"職稱", "T20", ""}};
     for (const auto &m : map)
-        s.columns.append({QLatin1String(m[0]), QLatin1String(m[1])});
+        s.columns.append({QString::fromUtf8(m[0]), QLatin1String(m[1]), QLatin1String(m[2])});
     s.areaCodeBoxes = {QStringLiteral("T10"), QStringLiteral("T17")};
     return s;
 }

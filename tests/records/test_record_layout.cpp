@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTabBar>
 #include <QTabWidget>
 
 class TestRecordLayout : public QObject {
@@ -117,10 +118,13 @@ private slots:
         const auto check = [&](const QString &name, const QString &text) {
             auto *box = qobject_cast<QLineEdit *>(w->box(name));
             QVERIFY2(box, qPrintable(name));
-            // A box on a tab page is looked at on its page.
+            // A box on a tab page is looked at on its page, opened by a click on its tab.
             for (QWidget *p = box; p; p = p->parentWidget())
-                if (auto *tabs = qobject_cast<QTabWidget *>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
-                    tabs->setCurrentWidget(p);
+                if (auto *tabs = qobject_cast<QTabWidget *>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr)) {
+                    QTabBar *bar = tabs->tabBar();
+                    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tabs->indexOf(p)).center());
+                    QCOMPARE(tabs->currentWidget(), p);
+                }
             QVERIFY2(box->isVisible(), qPrintable(name));
             QVERIFY2(textRoom(box) >= box->fontMetrics().horizontalAdvance(text),
                      qPrintable(QStringLiteral("%1: %2 for %3").arg(name).arg(textRoom(box)).arg(text)));

@@ -5,15 +5,21 @@
 #include "common/Password.h"
 #include "platform/grid/FlexGrid.h"
 #include "records/frmCus.h"
+#include "records/frmPrv.h"
 #include "records/frmSta.h"
 
 #include <QLabel>
 #include "shell/Config.h"
 
+#include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <algorithm>
+#include <array>
 
 static void addCustomerRow(const QVariantList &values)
 {
@@ -39,19 +45,88 @@ static void clickRow(FlexGrid *grid, int row, int col = 2)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
 }
 
+// As a user does: a click in the box, then the text typed after what it holds.
+static void clickAndType(QWidget *e, const QString &text)
+{
+    QVERIFY(e && e->isVisible() && e->isEnabled());
+    QTest::mouseClick(e, Qt::LeftButton, {}, e->rect().center());
+    QCOMPARE(QApplication::focusWidget(), e);
+    keyIntoFocus(Qt::Key_End);
+    typeIntoFocus(text);
+}
+
+// As a user does: a click in the box, everything it holds selected and replaced by the
+// text typed (an empty text deletes it).
 static void type(RecordForm *w, const QString &box, const QString &text)
 {
-    auto *e = qobject_cast<QLineEdit *>(w->box(box));
-    QVERIFY(e);
-    e->setFocus();
-    e->selectAll();
-    bool ascii = true;
-    for (QChar c : text)
-        ascii = ascii && c.unicode() < 128;
-    if (ascii)
-        QTest::keyClicks(e, text);
+    QWidget *e = w->box(box);
+    QVERIFY(e && e->isVisible() && e->isEnabled());
+    QTest::mouseClick(e, Qt::LeftButton, {}, e->rect().center());
+    QCOMPARE(QApplication::focusWidget(), e);
+    keyIntoFocus(Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        keyIntoFocus(Qt::Key_Delete);
     else
-        e->insert(text);   // as an input method commits it
+        typeIntoFocus(text);
+}
+
+// The boxes of each record window by their column's name, as the table defines the columns.
+using ColumnBoxList = QList<std::array<const char *, 3>>;
+static const ColumnBoxList customerColumns{
+    {"客戶編號", "T1", ""}, {"客戶名稱", "T2", ""}, {"客戶代號", "T3", ""}, {"統一編號", "T4", ""},
+    {"公司地址", "cb1", "T5"}, {"郵遞區號", "T6", ""}, {"發票地址", "cb3", "T7"},
+    {"施工地址", "cb2", "T8"}, {"電子郵件", "T9", ""}, {"電話1", "T10", "T11"},
+    {"電話2", "T12", "T13"}, {"公司傳真", "T14", "T15"}, {"負責人", "T16", ""},
+    {"負責人身分證號", "T17", ""}, {"負責人公司電話", "T18", "T19"}, {"負責人大哥大", "T20", ""},
+    {"負責人住家電話", "T21", "T22"}, {"負責人職稱", "T23", ""}, {"連絡人", "T24", ""},
+    {"連絡人公司電話", "T25", "T26"}, {"連絡人大哥大", "T27", ""}, {"連絡人職稱", "T28", ""},
+    {"介紹人", "T29", ""}, {"負責業務", "cb4", ""}, {"會計人員", "T30", ""}, {"會計職稱", "T31", ""},
+    {"會計電話", "T32", "T33"}, {"地區性", "cb6", ""}, {"行業別", "cb5", ""}, {"登錄日期", "T34", ""},
+    {"結帳日", "T36", ""}, {"請款日", "T37", ""}, {"收款方式", "cb7", ""}, {"備註", "T35", ""},
+    {"type", "cbTp", ""}};
+static const ColumnBoxList vendorColumns{
+    {"廠商編號", "T1", ""}, {"廠商名稱", "T2", ""}, {"廠商代號", "T3", ""}, {"統一編號", "T4", ""},
+    {"公司地址", "cb1", "T5"}, {"郵遞區號", "T6", ""}, {"發票地址", "cb3", "T7"}, {"電子郵件", "T9", ""},
+    {"電話1", "T10", "T11"}, {"電話2", "T12", "T13"}, {"公司傳真", "T14", "T15"},
+    {"負責人", "T16", ""}, {"負責人身分證號", "T17", ""}, {"負責人公司電話", "T18", "T19"},
+    {"負責人大哥大", "T20", ""}, {"負責人住家電話", "T21", "T22"}, {"負責人職稱", "T23", ""},
+    {"連絡人", "T24", ""}, {"連絡人公司電話", "T25", "T26"}, {"連絡人大哥大", "T27", ""},
+    {"連絡人職稱", "T28", ""}, {"介紹人", "T29", ""}, {"負責業務", "cb4", ""}, {"會計人員", "T30", ""},
+    {"會計職稱", "T31", ""}, {"會計電話", "T32", "T33"}, {"地區性", "cb6", ""}, {"行業別", "cb5", ""},
+    {"登錄日期", "T34", ""}, {"結帳日", "T36", ""}, {"請款日", "T37", ""}, {"付款方式", "cb7", ""},
+    {"備註", "T35", ""}, {"支票抬頭", "T38", ""}, {"發票抬頭", "T39", ""}, {"施工供應", "ck", ""},
+    {"敘述", "T40", ""}, {"type", "cbTp", ""}};
+static const ColumnBoxList staffColumns{
+    {"員工編號", "T1", ""}, {"中文姓名", "T2", ""}, {"英文姓名", "T3", ""}, {"部門", "T4", ""},
+    {"身分字號", "T8", ""}, {"地址", "cb1", "T5"}, {"郵遞區號", "T6", ""}, {"電子郵件", "T9", ""},
+    {"住家電話", "T10", "T11"}, {"行動電話", "T12", ""}, {"生日", "T13", ""}, {"僱用日期", "T14", ""},
+    {"薪水", "T15", ""}, {"緊急連絡人姓名", "T16", ""}, {"緊急連絡人電話", "T17", "T18"},
+    {"備註", "T19", ""}, {"職稱", "T20", ""}};
+
+// Recreates `table` with its columns in reverse order after one extra column "舊欄",
+// its rows kept: every column then stands elsewhere than the program was written for.
+static void shuffleColumns(const QString &table)
+{
+    DbError e;
+    const QString sql = Shared.MainDb.query("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?",
+                                            {table}, &e).text(0);
+    QVERIFY2(!e, qPrintable(e.description));
+    const qsizetype open = sql.indexOf('(');
+    QStringList defs = sql.mid(open + 1, sql.lastIndexOf(')') - open - 1).split(',');
+    for (QString &d : defs)
+        d = d.trimmed();
+    std::reverse(defs.begin(), defs.end());
+    defs.prepend(QStringLiteral("\"舊欄\" TEXT"));
+    QStringList names;
+    for (const QString &n : Shared.MainDb.columnNames(table))
+        names << sqlName(n);
+    const QString name = sqlName(table), copy = sqlName(table + "_copy"), list = names.join(", ");
+    for (const QString &step : {"CREATE TABLE " + copy + " AS SELECT * FROM " + name, "DROP TABLE " + name,
+                                "CREATE TABLE " + name + " (" + defs.join(", ") + ")",
+                                "INSERT INTO " + name + " (" + list + ") SELECT " + list + " FROM " + copy,
+                                "DROP TABLE " + copy})
+        QVERIFY2(Shared.MainDb.execute(step, {}, &e), qPrintable(e.description));
+    QCOMPARE(Shared.MainDb.columnNames(table).first(), QString("舊欄"));
 }
 
 static void showActive(QWidget *w)
@@ -61,11 +136,19 @@ static void showActive(QWidget *w)
     QVERIFY(QTest::qWaitForWindowActive(w));
 }
 
+// A click on the city box opens its list; the row is chosen there with the keys.
 static void chooseCity(RecordForm *w, int index)
 {
     auto *cb1 = qobject_cast<QComboBox *>(w->box("cb1"));
-    cb1->setCurrentIndex(index);
-    emit cb1->activated(index);
+    QVERIFY(cb1 && cb1->isVisible());
+    QTest::mouseClick(cb1, Qt::LeftButton, {}, QPoint(cb1->width() - 5, cb1->height() / 2));
+    QTRY_VERIFY(cb1->view()->isVisible());
+    keyIntoFocus(Qt::Key_Home);
+    for (int i = 0; i < index; ++i)
+        keyIntoFocus(Qt::Key_Down);
+    keyIntoFocus(Qt::Key_Return);
+    QTRY_VERIFY(!cb1->view()->isVisible());
+    QCOMPARE(cb1->currentIndex(), index);
 }
 
 class TestRecordWindows : public QObject {
@@ -82,6 +165,95 @@ private slots:
         frmSta::state() = RecordState{};
     }
     void cleanup() { fx.reset(); }
+
+    // Each box is paired with its column by the column's name: with the columns standing
+    // elsewhere and one more column, a record loads into the right boxes and an edit saves
+    // each box into its own column, leaving the columns without boxes alone.
+    void boxesFollowTheirColumnsByName_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::newRow("customers") << 0;
+        QTest::newRow("vendors") << 1;
+        QTest::newRow("staff") << 2;
+    }
+    void boxesFollowTheirColumnsByName()
+    {
+        QFETCH(int, window);
+        const RecordTable &t = window == 0 ? RecordTable::customers()
+                               : window == 1 ? RecordTable::vendors() : RecordTable::staff();
+        const ColumnBoxList &columns = window == 0 ? customerColumns : window == 1 ? vendorColumns : staffColumns;
+        shuffleColumns(t.table);
+
+        // The stored record: every box's own text, the number as listed.
+        auto stored = [](const QString &box) { return box == "T1" ? QString("01001") : "L" + box; };
+        QStringList cols{sqlName("舊欄")};
+        QVariantList values{"keep"};
+        for (const auto &c : columns) {
+            cols << sqlName(QString::fromUtf8(c[0]));
+            if (QLatin1String(c[1]) == "ck")
+                values << 2;   // materials only
+            else if (*c[2])
+                values << stored(c[1]) + ";" + stored(c[2]);
+            else
+                values << stored(c[1]);
+        }
+        if (window == 2) {
+            cols << sqlName("pass");
+            values << "pw";
+        }
+        QStringList marks;
+        for (qsizetype i = 0; i < cols.size(); ++i)
+            marks << "?";
+        DbError e;
+        QVERIFY2(Shared.MainDb.execute(QString("INSERT INTO %1 (%2) VALUES (%3)")
+                                           .arg(sqlName(t.table), cols.join(", "), marks.join(", ")),
+                                       values, &e),
+                 qPrintable(e.description));
+
+        std::unique_ptr<RecordForm> w(window == 0   ? static_cast<RecordForm *>(new frmCus)
+                                      : window == 1 ? static_cast<RecordForm *>(new frmPrv)
+                                                    : new frmSta);
+        showActive(w.get());
+        clickRow(w->HFG, 1);
+        QCOMPARE(w->selectedName(), QString("LT2"));
+        auto *vendor = qobject_cast<frmPrv *>(w.get());
+        for (const auto &c : columns) {
+            if (QLatin1String(c[1]) == "ck")
+                continue;
+            QCOMPARE(w->boxText(c[1]), stored(c[1]));
+            if (*c[2])
+                QCOMPARE(w->boxText(c[2]), stored(c[2]));
+        }
+        if (vendor)
+            QVERIFY(!vendor->ck0->isChecked() && vendor->ck1->isChecked());
+        if (window == 2)
+            QCOMPARE(Shared.CurrentPassword, QString("pw"));
+
+        // The edit: every box but the number and the name gets a new text of its own.
+        QTest::mouseClick(w->cmdEdit, Qt::LeftButton);
+        auto saved = [](const QString &box) { return box == "T1" || box == "T2" ? QString() : "S" + box; };
+        for (const auto &c : columns)
+            for (const char *b : {c[1], c[2]})
+                if (*b && !saved(b).isEmpty())
+                    w->setBoxText(b, saved(b));
+        if (vendor) {
+            vendor->ck0->setChecked(true);   // crews only
+            vendor->ck1->setChecked(false);
+        }
+        QTest::mouseClick(w->cmdY, Qt::LeftButton);
+        QVERIFY(!w->isEditing());
+        auto expected = [&](const QString &box) { return saved(box).isEmpty() ? stored(box) : saved(box); };
+        for (const auto &c : columns) {
+            const QString column = QString::fromUtf8(c[0]);
+            const QString want = QLatin1String(c[1]) == "ck" ? QString("1")
+                                 : *c[2]                     ? expected(c[1]) + ";" + expected(c[2])
+                                                             : expected(c[1]);
+            QCOMPARE(cell(t.table, column, t.nameColumn, "LT2"), want);
+        }
+        QCOMPARE(cell(t.table, "舊欄", t.nameColumn, "LT2"), QString("keep"));
+        if (window == 2)
+            QCOMPARE(cell(t.table, "pass", t.nameColumn, "LT2"), QString("pw"));
+    }
 
     void emptyTableTellsOnce()
     {
@@ -109,7 +281,7 @@ private slots:
         QVERIFY(!w.HFG->isEnabled());
         type(&w, "T2", "kelly design");
         QCOMPARE(w.boxText("T3"), QString("kell"));
-        QTest::keyClick(w.box("T2"), Qt::Key_Return);   // Enter moves on as Tab
+        keyIntoFocus(Qt::Key_Return);   // Enter moves on as Tab
         QVERIFY(w.box("T3")->hasFocus());
         QCOMPARE(w.boxText("T1"), QString("K001"));
         chooseCity(&w, 0);   // 臺北市, area code 02
@@ -132,7 +304,7 @@ private slots:
         // A second customer of the same name (letter case aside) is refused; entries stay.
         QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
         type(&w, "T2", "KELLY DESIGN");
-        QTest::keyClick(w.box("T2"), Qt::Key_Tab);
+        keyIntoFocus(Qt::Key_Tab);
         {
             DialogScript script;
             script.expectMessage("客戶名稱重複").withIcon(Dialogs::Icon::Warning);
@@ -151,7 +323,7 @@ private slots:
         QTest::mouseClick(w.cmdEdit, Qt::LeftButton);
         QVERIFY(!w.box("T2")->isEnabled());
         QCOMPARE(w.lbf->text(), QString("修改中"));
-        qobject_cast<QLineEdit *>(w.box("T3"))->clear();
+        type(&w, "T3", "");
         {
             DialogScript script;
             script.expectMessage("請輸入客戶名稱&簡稱").withIcon(Dialogs::Icon::Warning);
@@ -403,7 +575,7 @@ private slots:
         QVERIFY(w.Combo1->isHidden());
         QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
         type(&w, "T2", "王小明");
-        QTest::keyClick(w.box("T2"), Qt::Key_Tab);
+        keyIntoFocus(Qt::Key_Tab);
         QCOMPARE(w.boxText("T1"), QString("04001"));
         type(&w, "T3", Config::superUserId().toUpper());
         {
@@ -429,12 +601,13 @@ private slots:
         // Remarks: Enter moves on, Ctrl+Enter makes a new line.
         auto *t19 = qobject_cast<QPlainTextEdit *>(w.box("T19"));
         QTest::mouseClick(w.cmdEdit, Qt::LeftButton);
-        t19->setFocus();
-        QTest::keyClicks(t19, "a");
-        QTest::keyClick(t19, Qt::Key_Return, Qt::ControlModifier);
-        QTest::keyClicks(t19, "b");
+        QTest::mouseClick(t19->viewport(), Qt::LeftButton, {}, t19->viewport()->rect().center());
+        QCOMPARE(QApplication::focusWidget(), t19);
+        typeIntoFocus("a");
+        keyIntoFocus(Qt::Key_Return, Qt::ControlModifier);
+        typeIntoFocus("b");
         QCOMPARE(t19->toPlainText(), QString("a\nb"));
-        QTest::keyClick(t19, Qt::Key_Return);
+        keyIntoFocus(Qt::Key_Return);
         QVERIFY(!t19->hasFocus());
         QTest::mouseClick(w.cmdN, Qt::LeftButton);
     }
@@ -454,23 +627,23 @@ private slots:
 
         DialogScript script;
         script.expectMessage("密碼錯誤").withIcon(Dialogs::Icon::Warning);
-        QTest::keyClicks(w.txtOp, "wrong");
-        QTest::keyClicks(w.txtNp, "New-Pass");
-        QTest::keyClicks(w.txtCp, "New-Pass");
+        clickAndType(w.txtOp, "wrong");
+        clickAndType(w.txtNp, "New-Pass");
+        clickAndType(w.txtCp, "New-Pass");
         QTest::mouseClick(w.cmdPass, Qt::LeftButton);
         QVERIFY(w.txtNp->text().isEmpty());
         QCOMPARE(cell("員工", "pass", "中文姓名", "乙"), QString("Old1"));
 
         script.expectMessage("新密碼與確定密碼不同").withIcon(Dialogs::Icon::Warning);
-        QTest::keyClicks(w.txtOp, "Old1");   // a plain-text password, typed exactly
-        QTest::keyClicks(w.txtNp, "New-Pass");
-        QTest::keyClicks(w.txtCp, "Other");
+        clickAndType(w.txtOp, "Old1");   // a plain-text password, typed exactly
+        clickAndType(w.txtNp, "New-Pass");
+        clickAndType(w.txtCp, "Other");
         QTest::mouseClick(w.cmdPass, Qt::LeftButton);
 
         script.expectMessage("密碼變更完成\n下次請使用新密碼登入").withIcon(Dialogs::Icon::None);
-        QTest::keyClicks(w.txtOp, "Old1");
-        QTest::keyClicks(w.txtNp, "New-Pass");
-        QTest::keyClicks(w.txtCp, "New-Pass");
+        clickAndType(w.txtOp, "Old1");
+        clickAndType(w.txtNp, "New-Pass");
+        clickAndType(w.txtCp, "New-Pass");
         QTest::mouseClick(w.cmdPass, Qt::LeftButton);
         QVERIFY(script.verify());
         const QString stored = cell("員工", "pass", "中文姓名", "乙");
@@ -482,10 +655,10 @@ private slots:
         // The hashed password now guards the next change.
         QTest::mouseClick(w.cmdPaSet, Qt::LeftButton);
         script.expectMessage("密碼錯誤");
-        QTest::keyClicks(w.txtOp, "new-pass");
+        clickAndType(w.txtOp, "new-pass");
         QTest::mouseClick(w.cmdPass, Qt::LeftButton);
         script.expectMessage("密碼變更完成\n下次請使用新密碼登入");
-        QTest::keyClicks(w.txtOp, "New-Pass");
+        clickAndType(w.txtOp, "New-Pass");
         QTest::mouseClick(w.cmdPass, Qt::LeftButton);   // an empty new password is allowed
         QVERIFY(script.verify());
         QVERIFY(verifyPassword("", cell("員工", "pass", "中文姓名", "乙")));
@@ -499,12 +672,12 @@ private slots:
         showActive(&w);
         QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
         type(&w, "T2", "丙");
-        QTest::keyClick(w.box("T2"), Qt::Key_Tab);
+        keyIntoFocus(Qt::Key_Tab);
         type(&w, "T3", "carl");
         {
             DialogScript script;
             script.expectMessage("請先填入中文姓名與英文姓名").withIcon(Dialogs::Icon::Warning);
-            qobject_cast<QLineEdit *>(w.box("T3"))->clear();
+            type(&w, "T3", "");
             QTest::mouseClick(w.cmdPaSet, Qt::LeftButton);
             QVERIFY(script.verify());
         }
@@ -515,8 +688,8 @@ private slots:
         QVERIFY(!w.txtOp->isHidden());
         DialogScript script;
         script.expectMessage("密碼變更完成\n下次請使用新密碼登入");
-        QTest::keyClicks(w.txtNp, "pw");
-        QTest::keyClicks(w.txtCp, "pw");
+        clickAndType(w.txtNp, "pw");
+        clickAndType(w.txtCp, "pw");
         QTest::mouseClick(w.cmdPass, Qt::LeftButton);
         QVERIFY(script.verify());
         QVERIFY(verifyPassword("pw", cell("員工", "pass", "中文姓名", "丙")));

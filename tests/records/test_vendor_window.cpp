@@ -117,11 +117,12 @@ private slots:
         QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
         QVERIFY(!w.ck0->isEnabled() && !w.ck0->isChecked());
         auto *t2 = qobject_cast<QLineEdit *>(w.box("T2"));
-        t2->setFocus();
-        QTest::keyClicks(t2, "Zeta Build");
+        QTest::mouseClick(t2, Qt::LeftButton, {}, t2->rect().center());
+        QCOMPARE(QApplication::focusWidget(), t2);
+        typeIntoFocus("Zeta Build");
         QCOMPARE(w.boxText("T38"), QString("Zeta Build"));
         QCOMPARE(w.boxText("T3"), QString("Zeta"));
-        QTest::keyClick(t2, Qt::Key_Tab);
+        keyIntoFocus(Qt::Key_Tab);
         QCOMPARE(w.boxText("T1"), QString("Z001"));
         QCOMPARE(w.currentPrefix(), QString("Z"));
         QTest::mouseClick(w.cmdY, Qt::LeftButton);
