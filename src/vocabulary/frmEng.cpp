@@ -5,6 +5,7 @@
 #include "common/Helpers.h"
 #include "common/Twips.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/WindowTeardown.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/workbook/Spreadsheet.h"
 #include "platform/workbook/Workbook.h"
@@ -70,7 +71,7 @@ frmEng::frmEng(QWidget *parent)
 // deletes its controls: by then the window's own members are gone.
 frmEng::~frmEng()
 {
-    disconnect(qApp, &QApplication::focusChanged, this, &frmEng::onFocusChanged);
+    releaseWindow(this);
 }
 
 QRect frmEng::onPage(int left, int top, int width, int height) const

@@ -596,6 +596,21 @@ bool toPdf(const QString &layoutFile, const QString &databaseFile, const QString
     return writePdf(layout, data, pageLayoutOf(layout), pdfFile, error);
 }
 
+namespace {
+
+// The preview's printer lives exactly as long as the dialog: it is made before the dialog
+// and freed after the dialog and its pages are gone.
+struct PreviewPrinter {
+    QPrinter owned{QPrinter::HighResolution};
+};
+
+class PreviewDialog : private PreviewPrinter, public QPrintPreviewDialog {
+public:
+    explicit PreviewDialog(QWidget *parent) : QPrintPreviewDialog(&owned, parent) {}
+};
+
+} // namespace
+
 QPrintPreviewDialog *preview(const QString &layoutFile, const QString &databaseFile,
                              QWidget *parent, QString *error)
 {
@@ -603,10 +618,9 @@ QPrintPreviewDialog *preview(const QString &layoutFile, const QString &databaseF
     auto data = std::make_shared<ReportData>();
     if (!prepare(layoutFile, databaseFile, layout.get(), data.get(), error))
         return nullptr;
-    auto *printer = new QPrinter(QPrinter::HighResolution);
+    auto *dialog = new PreviewDialog(parent);
     // Set once: what the user then sets up in the preview stays.
-    printer->setPageLayout(pageLayoutOf(*layout));
-    auto *dialog = new QPrintPreviewDialog(printer, parent);
+    dialog->printer()->setPageLayout(pageLayoutOf(*layout));
     dialog->setObjectName(QStringLiteral("ReportPreview"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
@@ -624,7 +638,6 @@ QPrintPreviewDialog *preview(const QString &layoutFile, const QString &databaseF
                              Dialogs::msgBox(QStringLiteral("無法列印"), Dialogs::Buttons::Ok,
                                              Dialogs::Icon::Critical);
                      });
-    QObject::connect(dialog, &QObject::destroyed, [printer] { delete printer; });
     const QRect screen = dialog->screen()->availableGeometry();
     dialog->resize(qMin(900, screen.width()), screen.height() * 9 / 10);
     dialog->open();

@@ -55,12 +55,33 @@ QTreeWidgetItem *TreeView::addBefore(const QString &siblingKey, const QString &k
     return item;
 }
 
+TreeView::~TreeView()
+{
+    clearNodes();
+}
+
+// The walks over a subtree keep their own lists: a tree may nest deeper than the stack
+// allows one call per level.
 void TreeView::forget(QTreeWidgetItem *item)
 {
-    byKey_.remove(key(item));
-    order_.removeOne(item);
-    for (int i = 0; i < item->childCount(); ++i)
-        forget(item->child(i));
+    QList<QTreeWidgetItem *> pending{item};
+    while (!pending.isEmpty()) {
+        QTreeWidgetItem *i = pending.takeLast();
+        byKey_.remove(key(i));
+        order_.removeOne(i);
+        for (int c = 0; c < i->childCount(); ++c)
+            pending << i->child(c);
+    }
+}
+
+// Frees an item that is in no tree with its subtree: each item is emptied of its children
+// first, so that no item's destructor deletes another.
+static void freeItem(QTreeWidgetItem *top)
+{
+    QList<QTreeWidgetItem *> items{top};
+    for (qsizetype i = 0; i < items.size(); ++i)
+        items += items[i]->takeChildren();
+    qDeleteAll(items);
 }
 
 void TreeView::remove(const QString &key)
@@ -69,13 +90,19 @@ void TreeView::remove(const QString &key)
     if (!item)
         return;
     forget(item);
-    delete item;
+    if (QTreeWidgetItem *parent = item->parent())
+        parent->removeChild(item);
+    else
+        takeTopLevelItem(indexOfTopLevelItem(item));
+    freeItem(item);
 }
 
 void TreeView::clearNodes()
 {
     byKey_.clear();
     order_.clear();
+    for (int i = topLevelItemCount(); i-- > 0;)
+        freeItem(takeTopLevelItem(i));
     clear();
 }
 

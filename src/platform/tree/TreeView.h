@@ -11,6 +11,7 @@ public:
     static constexpr QChar PathSeparator = QChar(0x2027);
 
     explicit TreeView(QWidget *parent = nullptr);
+    ~TreeView() override;
 
     // Adds a node as the last child of `parentKey` (a top-level node when it is empty).
     QTreeWidgetItem *add(const QString &parentKey, const QString &key, const QString &text);

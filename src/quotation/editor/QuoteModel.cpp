@@ -116,35 +116,28 @@ QList<GridRow> QuoteModel::committedLines() const
 
 void QuoteModel::LstNd(const QuoteNode *node)
 {
-    if (!node->isLeaf()) {
-        for (const auto &c : node->children)
-            LstNd(c.get());
-        return;
-    }
-    const QList<GridRow> *rows = hfgB.block(node->key);
-    if (!rows || rows->isEmpty())
-        return;
-    const bool fresh = hfgQ.size() == 1 && hfgQ[0].value(LineCol::Path).isEmpty()
-        && hfgQ[0].value(LineCol::Item).isEmpty();
-    if (fresh)
-        hfgQ.clear();
-    const qsizetype first = hfgQ.size();
-    hfgQ.reserve(first + rows->size());
-    hfgQ += *rows;                       // shared rows: no copy until a cell changes
-    hfgQ[first][LineCol::Path] = node->key;
+    walkTree(node, [this](const QuoteNode *leaf) {
+        if (!leaf->isLeaf())
+            return;
+        const QList<GridRow> *rows = hfgB.block(leaf->key);
+        if (!rows || rows->isEmpty())
+            return;
+        const bool fresh = hfgQ.size() == 1 && hfgQ[0].value(LineCol::Path).isEmpty()
+            && hfgQ[0].value(LineCol::Item).isEmpty();
+        if (fresh)
+            hfgQ.clear();
+        const qsizetype first = hfgQ.size();
+        hfgQ.reserve(first + rows->size());
+        hfgQ += *rows;                   // shared rows: no copy until a cell changes
+        hfgQ[first][LineCol::Path] = leaf->key;
+    });
 }
 
 QuoteNode *QuoteModel::GetL(const QuoteNode *from, const QString &path) const
 {
-    if (!from)
-        return nullptr;
-    for (const auto &c : from->children) {
-        if (c->key == path)
-            return c.get();
-        if (QuoteNode *found = GetL(c.get(), path))
-            return found;
-    }
-    return nullptr;
+    // Keys are whole paths: the node below `from` is the one whose key lies within it.
+    QuoteNode *node = from ? tree.find(path) : nullptr;
+    return node && node != from && pathWithin(node->key, from->key) ? node : nullptr;
 }
 
 QuoteNode *QuoteModel::addNodes(QuoteNode *s, const QStringList &names, bool forKinds,

@@ -2,6 +2,20 @@
 
 #include <algorithm>
 
+QuoteNode::~QuoteNode()
+{
+    // Each node below is emptied of its children before it is freed, so no destructor
+    // here runs inside another.
+    std::vector<std::unique_ptr<QuoteNode>> doomed = std::move(children);
+    while (!doomed.empty()) {
+        std::unique_ptr<QuoteNode> node = std::move(doomed.back());
+        doomed.pop_back();
+        for (auto &c : node->children)
+            doomed.push_back(std::move(c));
+        node->children.clear();
+    }
+}
+
 int QuoteNode::depth() const
 {
     int d = 0;
@@ -99,9 +113,7 @@ QuoteNode *QuoteTree::insertBefore(QuoteNode *sibling, const QString &name)
 
 void QuoteTree::forget(QuoteNode *node)
 {
-    byKey_.remove(node->key);
-    for (const auto &c : node->children)
-        forget(c.get());
+    walkTree(node, [this](const QuoteNode *n) { byKey_.remove(n->key); });
 }
 
 void QuoteTree::remove(QuoteNode *node)
@@ -113,20 +125,13 @@ void QuoteTree::remove(QuoteNode *node)
     siblings.erase(siblings.begin() + node->childIndex());
 }
 
-static void collectLeaves(const QuoteNode *node, QStringList &out)
-{
-    if (node->isLeaf()) {
-        out << node->key;
-        return;
-    }
-    for (const auto &c : node->children)
-        collectLeaves(c.get(), out);
-}
-
 QStringList QuoteTree::leafPaths() const
 {
     QStringList out;
-    collectLeaves(root_.get(), out);
+    walkTree(root_.get(), [&out](const QuoteNode *n) {
+        if (n->isLeaf())
+            out << n->key;
+    });
     return out;
 }
 

@@ -18,6 +18,11 @@ struct QuoteNode {
     int created = 0;             // creation order: 0 the root, then 1, 2, ... as added
     std::vector<std::unique_ptr<QuoteNode>> children;
 
+    QuoteNode() = default;
+    QuoteNode(const QuoteNode &) = delete;
+    QuoteNode &operator=(const QuoteNode &) = delete;
+    ~QuoteNode();                // frees the subtree without one nested call per level
+
     bool isLeaf() const { return children.empty(); }
     bool isRoot() const { return parent == nullptr; }
     // Number of "‧" in the path: 0 for the root, 1 for the first level.
@@ -26,6 +31,21 @@ struct QuoteNode {
     QuoteNode *nextSibling() const;
     int childIndex() const;      // position among the parent's children
 };
+
+// Visits `top` and every node below it, depth first, children in order. The walk keeps
+// its own stack: how deep the tree nests is the document's to choose.
+template <typename Visit>
+void walkTree(const QuoteNode *top, Visit visit)
+{
+    std::vector<const QuoteNode *> pending{top};
+    while (!pending.empty()) {
+        const QuoteNode *node = pending.back();
+        pending.pop_back();
+        visit(node);
+        for (auto c = node->children.rbegin(); c != node->children.rend(); ++c)
+            pending.push_back(c->get());
+    }
+}
 
 // The node's own name: the last part of a path.
 QString lndname(const QString &path);

@@ -1,8 +1,8 @@
 #include "quotation/editor/frmPe.h"
 
 #include "common/Twips.h"
+#include "platform/dialogs/WindowTeardown.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -235,10 +235,7 @@ frmPe::frmPe(QWidget *parent) : QGroupBox(QStringLiteral("頁尾備註 設計 �
 
 frmPe::~frmPe()
 {
-    // An editable box that has the focus hands it back, and may report a pick, when it
-    // goes: let that happen while the panel is still whole.
-    if (QWidget *focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
-        focus->clearFocus();
+    releaseWindow(this);
 }
 
 void frmPe::CalcPageEnd()

@@ -3,6 +3,7 @@
 #include "common/Helpers.h"
 #include "common/Twips.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/WindowTeardown.h"
 #include "platform/textfile/TextFile.h"
 #include "platform/tree/TreeView.h"
 #include "common/Numbers.h"
@@ -98,10 +99,10 @@ frmQ::frmQ(QWidget *parent) : QMainWindow(parent)
 
 frmQ::~frmQ()
 {
-    // An open cell editor or an editable box that has the focus hands it back, and may
-    // report a pick, when it goes: let that happen while the window is still whole.
-    if (QWidget *focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
-        focus->clearFocus();
+    // An open cell editor hands its focus back, and may report a pick, while the window
+    // is still whole; the grid lets go of its model before the document it reads goes.
+    releaseWindow(this);
+    hfgQ->setModel(nullptr);
 }
 
 void frmQ::buildControls()

@@ -62,10 +62,10 @@ PageEnd resetValues(PageEnd pe)
 
 void addTreeNodes(TreeView *tv, const QuoteNode *node)
 {
-    for (const auto &child : node->children) {
-        tv->add(node->key, child->key, child->name);
-        addTreeNodes(tv, child.get());
-    }
+    walkTree(node, [tv, node](const QuoteNode *n) {
+        if (n != node)
+            tv->add(n->parent->key, n->key, n->name);
+    });
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "quotation/editor/frmPe.h"
 #include "quotation/editor/frmQ.h"
 #include "quotation/editor/QuoteFormats.h"
+#include "quotation/files/QuoteDocument.h"
 #include "shell/Config.h"
 #include "shell/SharedState.h"
 #include "TestSupport.h"
@@ -20,6 +21,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTableView>
+#include <QThread>
 
 using Dialogs::Answer;
 
@@ -502,6 +504,57 @@ private slots:
         QVERIFY(script.verify());
         QVERIFY(w->isVisible());
         QVERIFY(w->doc.KindsOnly);
+    }
+
+    // A document nests its tree as deep as the reader accepts: the window opens and closes
+    // it, and the model walks and frees it on a small stack, one call level per node
+    // nowhere.
+    void deepDocumentOpensAndCloses()
+    {
+        open();
+        QString path = RootName;
+        for (int i = 0; i < MaxTreeDepth; ++i)
+            path += PathSeparator + QString::number(i % 7);
+        QuoteDocument d;
+        d.treePaths = {path};
+        GridRow line = emptyGridRow();
+        line[LineCol::Path] = path;
+        line[LineCol::Item] = QStringLiteral("深處");
+        d.lines = {line};
+        const QString file = fx->file(QStringLiteral("deep.vsk"));
+        QVERIFY(saveQuoteDocument(file, d));
+
+        DialogScript script;
+        script.expectOpenFile(file);
+        w->mOpen->trigger();
+        QVERIFY(script.verify());
+        QCOMPARE(w->doc.tree.leafPaths(), QStringList{path});
+        QCOMPARE(w->tv->nodeCount(), MaxTreeDepth + 1);
+        QCOMPARE(w->doc.hfgQ.size(), 1);
+        QCOMPARE(w->doc.GTxM(1, LineCol::Item), QStringLiteral("深處"));
+        const QList<GridRow> lines = w->doc.hfgB.rows();
+        cleanup();
+
+        QStringList leaves;
+        qsizetype shown = 0;
+        bool found = false;
+        std::unique_ptr<QThread> small(QThread::create([&] {
+            QuoteModel m;
+            m.tree.ensurePath(path);
+            m.hfgB.setRows(lines);
+            m.ShownPath = QStringLiteral("OpenFile");
+            m.CommitView();
+            leaves = m.tree.leafPaths();
+            shown = m.hfgQ.size();
+            found = m.GetL(m.tree.root(), path) == m.tree.find(path);
+            m.deleteNode(m.tree.root()->firstChild());
+        }));
+        small->setStackSize(256 * 1024);
+        small->start();
+        QVERIFY(small->wait());
+        QCOMPARE(leaves, QStringList{path});
+        QCOMPARE(shown, 1);
+        QVERIFY(found);
     }
 };
 
