@@ -420,7 +420,10 @@ void RecordForm::LoadCityLists()
     for (QComboBox *c : combos)
         c->clear();
     L1->clear();
-    const Recordset rs = Shared.MainDb.query(QStringLiteral("SELECT \"縣市名\", \"區碼\" FROM \"縣市\""), {}, IgnoreDbError);
+    DbError e;
+    const Recordset rs = Shared.MainDb.query(QStringLiteral("SELECT \"縣市名\", \"區碼\" FROM \"縣市\""), {}, &e);
+    if (e)
+        showDbError(e, QStringLiteral("無法讀取縣市資料。"));
     for (const QVariantList &row : rs.rows()) {
         for (QComboBox *c : combos)
             c->addItem(row.value(0).toString());
@@ -468,10 +471,13 @@ void RecordForm::showColumn(int position, const QVariant &value)
 
 bool RecordForm::readRecord(const QString &name)
 {
+    DbError e;
     const Recordset rs = Shared.MainDb.query(
         QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
             .arg(sqlName(shape_.table->table), sqlName(shape_.table->nameColumn)),
-        {name}, IgnoreDbError);
+        {name}, &e);
+    if (e)
+        showDbError(e, QStringLiteral("無法讀取資料。"));
     if (rs.eof())
         return false;
     for (int i = 0; i < shape_.columns.size() && i < rs.fieldCount(); ++i)
@@ -742,7 +748,10 @@ void RecordForm::fillCombo(const QString &name, const QString &sql)
     if (!c)
         return;
     c->clear();
-    const Recordset rs = Shared.MainDb.query(sql, {}, IgnoreDbError);
+    DbError e;
+    const Recordset rs = Shared.MainDb.query(sql, {}, &e);
+    if (e)
+        showDbError(e, QStringLiteral("無法讀取選單資料。"));
     for (const QVariantList &row : rs.rows())
         c->addItem(row.value(0).toString());
     c->setEditText(QString());
@@ -764,7 +773,10 @@ void RecordForm::LoadCategoryFilter()
 {
     if (!Combo2)
         return;
-    const Recordset rs = Shared.MainDb.query(QStringLiteral("SELECT * FROM ") + sqlName(shape_.categoryView), {}, IgnoreDbError);
+    DbError e;
+    const Recordset rs = Shared.MainDb.query(QStringLiteral("SELECT * FROM ") + sqlName(shape_.categoryView), {}, &e);
+    if (e)
+        showDbError(e, QStringLiteral("無法讀取分類資料。"));
     Combo2->clear();
     Combo2->setEditText(QString());
     for (const QVariantList &row : rs.rows())

@@ -428,7 +428,7 @@ void frmQ::moveEditorTo(int next)
 // look like an item the vocabulary does not hold.
 static void tellVocabularyReadFailed(const DbError &e)
 {
-    Dialogs::msgBox(Dialogs::failureText(QStringLiteral("詞庫資料讀取失敗。"), e.number, e.description),
+    Dialogs::msgBox(Dialogs::failureText(QStringLiteral("無法讀取詞庫資料。"), e.number, e.description),
                     Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
 }
 
@@ -541,7 +541,7 @@ void frmQ::addItemsToVocabulary()
         report->addPresentName(name);
     report->setCountText(AppendCountText(r.appended));
     if (!r.ok)
-        Dialogs::msgBox(Dialogs::failureText(QStringLiteral("項目加入詞庫失敗，其後的項目未加入。"), 0, r.error),
+        Dialogs::msgBox(Dialogs::failureText(QStringLiteral("項目加入詞庫失敗，其後的項目未加入。"), r.errorNumber, r.error),
                         Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
 }
 

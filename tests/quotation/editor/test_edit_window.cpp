@@ -183,7 +183,7 @@ private slots:
         open();
         startLine();
         const Database &db = Shared.MainDb;
-        const QString failed = QStringLiteral("詞庫資料讀取失敗。\n錯誤 ");
+        const QString failed = QStringLiteral("無法讀取詞庫資料。\n錯誤 ");
         QVERIFY(db.execute(QStringLiteral("ALTER TABLE t2w RENAME TO t2w_away"), {}, IgnoreDbError));
         type(QStringLiteral("木地板"));
         {
