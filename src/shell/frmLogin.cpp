@@ -82,6 +82,8 @@ void frmLogin::cmdOK_Click()
         Dialogs::msgBox(Dialogs::failureText(QStringLiteral("無法讀取登入資料。"), r.error.number,
                                              r.error.description),
                         Dialogs::Buttons::Ok, Dialogs::Icon::None, QString());
+        txtUserName->setFocus();
+        txtUserName->selectAll();
         return;
     }
     Shared.SuperPassword = r.superPassword;
