@@ -420,7 +420,10 @@ void RecordForm::LoadCityLists()
     for (QComboBox *c : combos)
         c->clear();
     L1->clear();
-    const Recordset rs = Shared.MainDb.query(QStringLiteral("SELECT \"縣市名\", \"區碼\" FROM \"縣市\""), {}, IgnoreDbError);
+    DbError e;
+    const Recordset rs = Shared.MainDb.query(QStringLiteral("SELECT \"縣市名\", \"區碼\" FROM \"縣市\""), {}, &e);
+    if (e)
+        showDbError(e, QStringLiteral("無法讀取縣市資料。"));
     for (const QVariantList &row : rs.rows()) {
         for (QComboBox *c : combos)
             c->addItem(row.value(0).toString());
@@ -469,11 +472,14 @@ bool RecordForm::readRecord(const QString &name)
     QStringList cols;
     for (const ColumnBoxes &c : shape_.columns)
         cols << sqlName(c.column);
+    DbError e;
     const Recordset rs = Shared.MainDb.query(
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
             .arg(cols.join(QStringLiteral(", ")), sqlName(shape_.table->table),
                  sqlName(shape_.table->nameColumn)),
-        {name}, IgnoreDbError);
+        {name}, &e);
+    if (e)
+        showDbError(e, QStringLiteral("無法讀取資料。"));
     if (rs.eof())
         return false;
     for (qsizetype i = 0; i < shape_.columns.size(); ++i)
@@ -743,7 +749,10 @@ void RecordForm::fillCombo(const QString &name, const QString &sql)
     if (!c)
         return;
     c->clear();
-    const Recordset rs = Shared.MainDb.query(sql, {}, IgnoreDbError);
+    DbError e;
+    const Recordset rs = Shared.MainDb.query(sql, {}, &e);
+    if (e)
+        showDbError(e, QStringLiteral("無法讀取選單資料。"));
     for (const QVariantList &row : rs.rows())
         c->addItem(row.value(0).toString());
     c->setEditText(QString());
@@ -765,7 +774,10 @@ void RecordForm::LoadCategoryFilter()
 {
     if (!Combo2)
         return;
-    const Recordset rs = Shared.MainDb.query(QStringLiteral("SELECT * FROM ") + sqlName(shape_.categoryView), {}, IgnoreDbError);
+    DbError e;
+    const Recordset rs = Shared.MainDb.query(QStringLiteral("SELECT * FROM ") + sqlName(shape_.categoryView), {}, &e);
+    if (e)
+        showDbError(e, QStringLiteral("無法讀取分類資料。"));
     Combo2->clear();
     Combo2->setEditText(QString());
     for (const QVariantList &row : rs.rows())

@@ -247,7 +247,10 @@ frmPrv::frmPrv(QWidget *parent)
     for (auto [combo, sql, text] :
          {std::tuple{cbW, "SELECT \"工班\" FROM \"工班\" ORDER BY \"w_id\"", "工班"},
           std::tuple{cbP, "SELECT \"材料\" FROM \"材料\" ORDER BY \"p_id\"", "材料"}}) {
-        const Recordset rs = Shared.MainDb.query(QString::fromUtf8(sql), {}, IgnoreDbError);
+        DbError e;
+        const Recordset rs = Shared.MainDb.query(QString::fromUtf8(sql), {}, &e);
+        if (e)
+            showDbError(e, QStringLiteral("無法讀取選單資料。"));
         if (rs.recordCount() == 0)
             continue;
         combo->clear();
@@ -296,10 +299,13 @@ void frmPrv::fillLinkList(const QString &kind)
     const bool crews = kind == QLatin1String("w");
     QListWidget *list = crews ? Lw : Lp;
     list->clear();
+    DbError e;
     const Recordset rs = Shared.MainDb.query(
         crews ? QStringLiteral("SELECT \"工\" FROM \"商vs工\" WHERE \"廠商名稱\" = ?")
               : QStringLiteral("SELECT \"料\" FROM \"商vs料\" WHERE \"廠商名稱\" = ?"),
-        {Shared.CurrentVendor}, IgnoreDbError);
+        {Shared.CurrentVendor}, &e);
+    if (e)
+        showDbError(e, QStringLiteral("無法讀取清單資料。"));
     for (const QVariantList &row : rs.rows())
         list->addItem(row.value(0).toString());
 }

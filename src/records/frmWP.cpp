@@ -87,16 +87,24 @@ void frmWP::FillLinkLists()
     LbO->setText(w ? QStringLiteral("負責施工：") : QStringLiteral("供應材料："));
     LbNew->setText(w ? QStringLiteral("新增施工：") : QStringLiteral("新增材料："));
     LbAll->setText(w ? QStringLiteral("所有施工：") : QStringLiteral("所有供應材料："));
+    DbError e;
     const Recordset all = Shared.MainDb.query(w ? QStringLiteral("SELECT \"工班\" FROM \"工班\" ORDER BY \"w_id\"")
-                                                : QStringLiteral("SELECT \"材料\" FROM \"材料\" ORDER BY \"p_id\""), {}, IgnoreDbError);
+                                                : QStringLiteral("SELECT \"材料\" FROM \"材料\" ORDER BY \"p_id\""), {}, &e);
     for (const QVariantList &row : all.rows())
         LsAll->addItem(row.value(0).toString());
     // The vendor's current links are shown even when the pick list is empty, so that
     // 確定 never drops them unseen.
+    DbError ownError;
     const Recordset own = Shared.MainDb.query(
         w ? QStringLiteral("SELECT \"工\" FROM \"商vs工\" WHERE \"廠商名稱\" = ?")
           : QStringLiteral("SELECT \"料\" FROM \"商vs料\" WHERE \"廠商名稱\" = ?"),
-        {Shared.CurrentVendor}, IgnoreDbError);
+        {Shared.CurrentVendor}, &ownError);
+    // Unread links are not dropped on 確定: only the changes to what was read are stored.
+    if (!e)
+        e = ownError;
+    if (e)
+        Dialogs::msgBox(Dialogs::failureText(QStringLiteral("無法讀取清單資料。"), e.number, e.description),
+                        Dialogs::Buttons::Ok, Dialogs::Icon::None, QString());
     for (const QVariantList &row : own.rows())
         LsO->addItem(row.value(0).toString());
     loaded_ = texts(LsO);

@@ -28,6 +28,7 @@ static QString storeHashed(const Database &db, const QString &sql, const QString
     if (isPasswordHash(stored))
         return stored;
     const QString hash = hashPassword(typed);
+    // Deliberate: a failed rehash keeps the plain value, tried again at the next login.
     if (hash.isEmpty() || !db.executeOneRow(sql, {hash, key, stored}, IgnoreDbError))
         return stored;
     return hash;

@@ -9,9 +9,9 @@
 
 static const QString CompanyTable = QStringLiteral("company");
 
-QStringList ReadCompany(const Database &db)
+QStringList ReadCompany(const Database &db, DbError *error)
 {
-    const Recordset rs = db.query(QStringLiteral("SELECT * FROM ") + sqlName(CompanyTable), {}, IgnoreDbError);
+    const Recordset rs = db.query(QStringLiteral("SELECT * FROM ") + sqlName(CompanyTable), {}, error);
     QStringList values;
     for (int i = 0; i < 6; ++i)
         values << (rs.eof() ? QString() : rs.text(i));

@@ -8,7 +8,7 @@
 
 // The six columns of the company row by position (name, address, telephone, fax, tax
 // number, e-mail); six empty texts when the table has no row.
-QStringList ReadCompany(const Database &db);
+QStringList ReadCompany(const Database &db, DbError *error);
 // Writes the six columns into the company row, inserting the row when the table is empty.
 bool WriteCompany(const Database &db, const QStringList &values, DbError *error);
 

@@ -201,7 +201,11 @@ void frmSet::Form_Load()
     FillRightsGrid();
     LayoutRightsGrid();
 
-    const QStringList company = ReadCompany(Shared.MainDb);
+    DbError e;
+    const QStringList company = ReadCompany(Shared.MainDb, &e);
+    if (e)
+        Dialogs::msgBox(Dialogs::failureText(QStringLiteral("無法讀取公司資料。"), e.number, e.description),
+                        Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
     const QList<QLineEdit *> boxes = {txtCo_name, txtCo_add, txtCo_tel, txtCo_fax, txtCo_no, txtCo_email};
     for (int i = 0; i < boxes.size(); ++i)
         boxes[i]->setText(company.value(i));
@@ -217,8 +221,12 @@ void frmSet::Form_Load()
 void frmSet::FillRightsGrid()
 {
     OpenMainDb();
+    DbError e;
     Recordset rs = Shared.MainDb.query(
-        QStringLiteral("SELECT \"中文姓名\", \"權限\" FROM \"員工\" ORDER BY \"員工編號\""), {}, IgnoreDbError);
+        QStringLiteral("SELECT \"中文姓名\", \"權限\" FROM \"員工\" ORDER BY \"員工編號\""), {}, &e);
+    if (e)
+        Dialogs::msgBox(Dialogs::failureText(QStringLiteral("無法讀取權限資料。"), e.number, e.description),
+                        Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
     hfgSec->clearAll();
     hfgSec->setRows(rs.recordCount() + 2);
     for (int r = 2; !rs.eof(); rs.moveNext(), ++r) {

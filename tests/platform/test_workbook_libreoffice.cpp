@@ -77,7 +77,7 @@ private slots:
     {
         const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
         if (soffice.isEmpty())
-            QSKIP("LibreOffice (soffice) is not installed");
+            VOSK_SKIP_UNLESS_CI("LibreOffice (soffice) is not installed");
         QVERIFY(dir_.isValid());
         const QString out = dir_.filePath(QStringLiteral("out"));
         QDir().mkpath(out);

@@ -184,7 +184,7 @@ private slots:
         click(password ? w.cmdPaSet : w.cmdEdit);
         ReadOnly readOnly(QFileInfo(Shared.MainDb.fileName()).absolutePath());
         if (!readOnly.ok())
-            QSKIP("this file system cannot make a folder read-only for root");
+            VOSK_SKIP_UNLESS_CI("this file system cannot make a folder read-only for root");
         DialogScript script;
         script.expectMessage(QString()).withIcon(Dialogs::Icon::None);
         if (password) {

@@ -275,7 +275,7 @@ private slots:
         const QString dir = folder.isEmpty() ? fx.path() : fx.file(folder);
         ReadOnly readOnly(what == "file" ? dir + '/' + file : dir);
         if (!readOnly.ok())
-            QSKIP("this file system cannot make a file read-only for root");
+            VOSK_SKIP_UNLESS_CI("this file system cannot make a file read-only for root");
 
         DialogScript script;
         script.expectMessage(QStringLiteral("資料夾 %1 中的資料庫 %2 無法寫入。\n"
@@ -350,7 +350,7 @@ private slots:
         const QString oldDb = Shared.MainDb.fileName();
         ReadOnly readOnly(moved);
         if (!readOnly.ok())
-            QSKIP("this file system cannot make a folder read-only for root");
+            VOSK_SKIP_UNLESS_CI("this file system cannot make a folder read-only for root");
         QString error;
         QVERIFY(!ApplyFolders(moved, moved, moved, &error));
         QVERIFY2(error.startsWith(QStringLiteral("資料夾 %1 中的資料庫 %2 無法寫入。\n"

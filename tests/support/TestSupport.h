@@ -82,6 +82,16 @@ private:
 
 void initTestEnvironment();
 
+// Skips a test whose check this machine cannot make (a tool not installed, root's
+// permissions); under CI (the variable CI set) it fails instead, so that CI never passes
+// without the check.
+#define VOSK_SKIP_UNLESS_CI(reason)                                                  \
+    do {                                                                             \
+        if (qEnvironmentVariableIsSet("CI"))                                         \
+            QFAIL(reason);                                                           \
+        QSKIP(reason);                                                               \
+    } while (false)
+
 // QTEST_MAIN with the locale pinned to zh_TW and no real dialogs.
 #define VOSK_TEST_MAIN(TestClass)                                                    \
     int main(int argc, char *argv[])                                                \

@@ -316,6 +316,7 @@ bool Database::executeScript(const QString &script, DbError *error) const
 QStringList Database::columnNames(const QString &table) const
 {
     QStringList names;
+    // An unreadable table gives no names; insertRow then refuses the write with its own error.
     const Recordset rs = query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(sqlName(table)), {}, IgnoreDbError);
     return rs.fieldNames();
 }

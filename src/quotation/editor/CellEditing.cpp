@@ -114,20 +114,26 @@ QString startCostEditor(GridRow &line)
     return line[LineCol::Cost];
 }
 
-std::optional<WorkItemFacts> lookupWorkItem(const Database &db, const QString &item)
+std::optional<WorkItemFacts> lookupWorkItem(const Database &db, const QString &item, DbError *error)
 {
-    const Recordset rs = db.query(QStringLiteral("SELECT u, c, s FROM t2w WHERE w = ?"), {item}, IgnoreDbError);
+    const Recordset rs = db.query(QStringLiteral("SELECT u, c, s FROM t2w WHERE w = ?"), {item}, error);
     if (rs.eof())
         return std::nullopt;
     // A row without a unit, cost or ratio gives an empty unit and 0.
     return WorkItemFacts{rs.text(0), rs.field(1).toFloat(), rs.field(2).toFloat()};
 }
 
-QStringList loadItemList(const Database &db, const QString &shownPath)
+QStringList loadItemList(const Database &db, const QString &shownPath, DbError *error)
 {
     const QStringList names = shownPath.split(QChar(0x2027));
     for (int i = int(names.size()) - 1; i >= 0; --i) {
-        const Recordset rs = db.query(QStringLiteral("SELECT w FROM t2w WHERE t = ?"), {names[i]}, IgnoreDbError);
+        DbError e;
+        const Recordset rs = db.query(QStringLiteral("SELECT w FROM t2w WHERE t = ?"), {names[i]}, &e);
+        if (e) {
+            if (error)
+                *error = e;
+            return {};
+        }
         if (rs.recordCount() == 0)
             continue;
         QStringList items;
@@ -138,9 +144,9 @@ QStringList loadItemList(const Database &db, const QString &shownPath)
     return {};
 }
 
-QStringList loadDetailList(const Database &db, const QString &item)
+QStringList loadDetailList(const Database &db, const QString &item, DbError *error)
 {
-    const Recordset rs = db.query(QStringLiteral("SELECT d FROM w2d WHERE w = ?"), {item}, IgnoreDbError);
+    const Recordset rs = db.query(QStringLiteral("SELECT d FROM w2d WHERE w = ?"), {item}, error);
     QStringList details;
     for (const QVariantList &row : rs.rows())
         details.append(row.value(0).toString());
@@ -161,7 +167,7 @@ int moveNamelessRowsDown(QList<GridRow> &view, int row)
 
 ItemPickResult pickItem(QList<GridRow> &view, int row, RowEditState &st,
                         const QString &editorText, const QString &item, bool kindsOnly,
-                        const Database &db)
+                        const Database &db, DbError *error)
 {
     ItemPickResult result;
     result.row = row;
@@ -173,7 +179,7 @@ ItemPickResult pickItem(QList<GridRow> &view, int row, RowEditState &st,
     line[LineCol::Item] = result.itemText;
     line[LineCol::VocabItem] = item;
 
-    const std::optional<WorkItemFacts> facts = lookupWorkItem(db, item);
+    const std::optional<WorkItemFacts> facts = lookupWorkItem(db, item, error);
     if (!facts)
         return result;
     line[LineCol::Spec].clear();
@@ -192,16 +198,18 @@ ItemPickResult pickItem(QList<GridRow> &view, int row, RowEditState &st,
     return result;
 }
 
-bool pickDetail(GridRow &line, const QString &detail, const Database &db)
+bool pickDetail(GridRow &line, const QString &detail, const Database &db, DbError *error)
 {
     line[LineCol::Spec] = detail;
     const QString item = line[LineCol::VocabItem];
+    DbError e;
     const Recordset addOn =
-        db.query(QStringLiteral("SELECT c FROM w2d WHERE d = ? AND w = ?"), {detail, item}, IgnoreDbError);
-    if (addOn.eof())
-        return false;
-    const Recordset base = db.query(QStringLiteral("SELECT c FROM t2w WHERE w = ?"), {item}, IgnoreDbError);
-    if (base.eof())
+        db.query(QStringLiteral("SELECT c FROM w2d WHERE d = ? AND w = ?"), {detail, item}, &e);
+    const Recordset base =
+        e ? Recordset() : db.query(QStringLiteral("SELECT c FROM t2w WHERE w = ?"), {item}, &e);
+    if (e && error)
+        *error = e;
+    if (e || addOn.eof() || base.eof())
         return false;
     const float cost = base.field(0).toFloat() + addOn.field(0).toFloat();
     line[LineCol::Cost] = SingleText(cost);

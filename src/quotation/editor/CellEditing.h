@@ -13,6 +13,7 @@
 #include <optional>
 
 class Database;
+struct DbError;
 
 // The editor of a line column.
 enum class CellEditor {
@@ -47,19 +48,20 @@ QString numberBoxText(const QString &text);
 QString startCostEditor(GridRow &line);
 
 // The unit, base cost and ratio of a work item: the first t2w row with that item name,
-// whatever its kind.
+// whatever its kind. A failed read gives nullopt with `error` set: it is not an unknown item.
 struct WorkItemFacts {
     QString unit;
     float cost = 0;
     float ratio = 0;
 };
-std::optional<WorkItemFacts> lookupWorkItem(const Database &db, const QString &item);
+std::optional<WorkItemFacts> lookupWorkItem(const Database &db, const QString &item, DbError *error);
 
 // The items of the shown path's deepest work kind that has any: the path is split at
-// "‧" and searched from its last name back to the root's.
-QStringList loadItemList(const Database &db, const QString &shownPath);
-// The details of a work item, in the database's order.
-QStringList loadDetailList(const Database &db, const QString &item);
+// "‧" and searched from its last name back to the root's. A failed read gives an empty
+// list with `error` set.
+QStringList loadItemList(const Database &db, const QString &shownPath, DbError *error);
+// The details of a work item, in the database's order (empty with `error` set when unread).
+QStringList loadDetailList(const Database &db, const QString &item, DbError *error);
 
 // The item pick on line `row`. `editorText` is the item editor's text before the pick;
 // in a kinds-only document the item's name is appended to it (an area picked first
@@ -67,6 +69,7 @@ QStringList loadDetailList(const Database &db, const QString &item);
 // hidden item name, then, when the vocabulary knows the item, fills 規格 (empty), 單位,
 // 數量 1, 成本 and 比例 in 7 digits, recomputes 單價, 金額, 成本複計 and moves the nameless
 // rows above the line to the end. The undo copy then names the line where it stands.
+// A failed vocabulary read leaves the line as an unknown item's and sets `error`.
 struct ItemPickResult {
     QString itemText;    // the new 品名, the editor's new text
     bool filled = false; // the vocabulary knew the item: the pick is complete
@@ -74,12 +77,12 @@ struct ItemPickResult {
 };
 ItemPickResult pickItem(QList<GridRow> &view, int row, RowEditState &st,
                         const QString &editorText, const QString &item, bool kindsOnly,
-                        const Database &db);
+                        const Database &db, DbError *error);
 
 // The detail pick on a line: 規格 takes the detail; when the vocabulary holds the detail
 // of the line's item and the item itself, 成本 becomes base cost + add-on (7 digits) and
-// 單價, 金額, 成本複計 are recomputed. Returns true when it did.
-bool pickDetail(GridRow &line, const QString &detail, const Database &db);
+// 單價, 金額, 成本複計 are recomputed. Returns true when it did; a failed read sets `error`.
+bool pickDetail(GridRow &line, const QString &detail, const Database &db, DbError *error);
 
 // Moves the rows above `row` that have no item name to the end of the view; returns
 // the row where the line of `row` then stands.

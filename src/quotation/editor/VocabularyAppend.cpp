@@ -18,11 +18,11 @@ bool VocabularyAppendOffered(const QString &shownPath, bool leafShown, bool kind
     return leafShown && depth >= (kindsOnly ? 1 : 2);
 }
 
-bool hasw(const Database &db, const QString &item, const QString &kind)
+bool hasw(const Database &db, const QString &item, const QString &kind, DbError *error)
 {
     // The database finds candidates without regard to case; only an exact name counts.
     const Recordset rs =
-        db.query(QStringLiteral("SELECT w FROM t2w WHERE t = ? AND w = ?"), {kind, item}, IgnoreDbError);
+        db.query(QStringLiteral("SELECT w FROM t2w WHERE t = ? AND w = ?"), {kind, item}, error);
     return std::any_of(rs.rows().begin(), rs.rows().end(),
                        [&](const QVariantList &row) { return row.value(0).toString() == item; });
 }
@@ -31,27 +31,35 @@ VocabularyAppendResult AppendItemsToVocabulary(const Database &db, const QString
                                                const QList<GridRow> &view)
 {
     VocabularyAppendResult result;
-    const Recordset rs = db.query(QStringLiteral("SELECT MAX(sort) FROM t2w WHERE t = ?"), {kind}, IgnoreDbError);
+    DbError err;
+    const auto failed = [&] {
+        result.ok = false;
+        result.error = err.description;
+        result.errorNumber = err.number;
+        return result;
+    };
+    const Recordset rs = db.query(QStringLiteral("SELECT MAX(sort) FROM t2w WHERE t = ?"), {kind}, &err);
+    if (err)
+        return failed();
     // Order numbers are 16-bit in the vocabulary window.
     int sort = std::min(rs.field(0).toInt() + 1, 32767);
     for (const GridRow &line : view) {
         const QString item = line.value(LineCol::Item);
         if (item.isEmpty())
             continue;
-        if (hasw(db, item, kind)) {
+        const bool present = hasw(db, item, kind, &err);
+        if (err)
+            return failed();
+        if (present) {
             result.present.append(item);
             continue;
         }
-        DbError err;
         if (!db.insertRow(QStringLiteral("t2w"),
                           {kind, item, sort, line.value(LineCol::Unit),
                            ReadNumber(line.value(LineCol::Cost)),
                            ReadNumber(line.value(LineCol::Ratio))},
-                          &err)) {
-            result.ok = false;
-            result.error = err.description;
-            return result;
-        }
+                          &err))
+            return failed();
         ++result.appended;
         sort = std::min(sort + 1, 32767);
     }

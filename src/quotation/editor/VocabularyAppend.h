@@ -17,14 +17,16 @@ QString KindOfPath(const QString &shownPath);
 // root, and in an area document below the first level (which holds areas).
 bool VocabularyAppendOffered(const QString &shownPath, bool leafShown, bool kindsOnly);
 
-// The kind already has an item of exactly this name, case included.
-bool hasw(const Database &db, const QString &item, const QString &kind);
+// The kind already has an item of exactly this name, case included (false with `error`
+// set when the vocabulary cannot be read).
+bool hasw(const Database &db, const QString &item, const QString &kind, DbError *error);
 
 struct VocabularyAppendResult {
     QStringList present;   // names the kind already had, in line order, once per line
     int appended = 0;
-    bool ok = true;        // false: a row could not be written (the rows before stay)
-    QString error;
+    bool ok = true;        // false: a row could not be read or written (the rows before stay)
+    QString error;         // the engine's number and text, as failureText shows them
+    int errorNumber = 0;
 };
 // Appends every line with an item name that the kind does not have yet; order numbers
 // follow the kind's highest (1 for a kind without items), at most 32767.

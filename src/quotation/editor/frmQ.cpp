@@ -76,10 +76,15 @@ static void place(QWidget *w, int left, int top, int width, int height)
     w->setGeometry(twipsRect(left, top, width, height));
 }
 
+// A pick list's entries; an unread list is told, not shown as an empty one.
 static QStringList firstColumn(const QString &sql, const QVariantList &params = {})
 {
     QStringList out;
-    Recordset rs = Shared.MainDb.query(sql, params, IgnoreDbError);
+    DbError e;
+    Recordset rs = Shared.MainDb.query(sql, params, &e);
+    if (e)
+        Dialogs::msgBox(Dialogs::failureText(QStringLiteral("無法讀取選單資料。"), e.number, e.description),
+                        Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
     for (; !rs.eof(); rs.moveNext())
         out << rs.text(0);
     return out;

@@ -185,7 +185,8 @@ private:
     void connectStatsCommands();
     frmCal *statsWindow();
     void runStatistics(bool byKind);
-    ReportHeader reportHeader() const;
+    // The report's header; the firm's fields read from the company table.
+    ReportHeader reportHeader(DbError *error) const;
     void load();
     void placeHeader();
     void setShownPath(const QString &path);

@@ -424,11 +424,23 @@ void frmQ::moveEditorTo(int next)
     OpenCellEditor();
 }
 
+// A vocabulary read that failed is told as such: an empty list or an unfilled line would
+// look like an item the vocabulary does not hold.
+static void tellVocabularyReadFailed(const DbError &e)
+{
+    Dialogs::msgBox(Dialogs::failureText(QStringLiteral("無法讀取詞庫資料。"), e.number, e.description),
+                    Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+}
+
 void frmQ::LoadItemList()
 {
     Ls->clear();
-    Ls->addItems(loadItemList(Shared.MainDb, lbPath->text()));
-    itemListFilled_ = true;
+    DbError e;
+    Ls->addItems(loadItemList(Shared.MainDb, lbPath->text(), &e));
+    // Unread, the list is read again at its next opening.
+    itemListFilled_ = !e;
+    if (e)
+        tellVocabularyReadFailed(e);
 }
 
 void frmQ::LoadDetailList()
@@ -437,8 +449,11 @@ void frmQ::LoadDetailList()
     EditorLoading = true;
     const QSignalBlocker block(cbD);
     cbD->clear();
-    cbD->addItems(loadDetailList(Shared.MainDb, doc.GTxM(Rows.EditRow, LineCol::VocabItem)));
+    DbError e;
+    cbD->addItems(loadDetailList(Shared.MainDb, doc.GTxM(Rows.EditRow, LineCol::VocabItem), &e));
     EditorLoading = loading;
+    if (e)
+        tellVocabularyReadFailed(e);
 }
 
 void frmQ::showItemList(QListWidget *list)
@@ -474,13 +489,16 @@ void frmQ::areaPicked(const QString &area)
 
 void frmQ::itemPicked(const QString &item)
 {
+    DbError e;
     const ItemPickResult r = pickItem(doc.hfgQ, editorRow_, Rows, T->text(), item,
-                                      doc.KindsOnly, Shared.MainDb);
+                                      doc.KindsOnly, Shared.MainDb, &e);
     {
         const QSignalBlocker block(T);   // the pick has written 品名 already
         T->setText(r.itemText);
     }
     RefreshGrid();
+    if (e)
+        tellVocabularyReadFailed(e);
     if (!r.filled)
         return;   // the list stays open
     HideCellEditors();   // the list, 品名 and its buttons; the focus stays in the grid
@@ -493,8 +511,11 @@ void frmQ::detailPicked()
 {
     if (editorRow_ < 1 || editorRow_ > int(doc.hfgQ.size()))
         return;
-    lines->changeRow(editorRow_, [this](GridRow &line) { pickDetail(line, cbD->currentText(), Shared.MainDb); });
+    DbError e;
+    lines->changeRow(editorRow_, [this, &e](GridRow &line) { pickDetail(line, cbD->currentText(), Shared.MainDb, &e); });
     UpdateViewTotals();
+    if (e)
+        tellVocabularyReadFailed(e);
 }
 
 // --- the row pop-up ------------------------------------------------------------------------
@@ -520,7 +541,7 @@ void frmQ::addItemsToVocabulary()
         report->addPresentName(name);
     report->setCountText(AppendCountText(r.appended));
     if (!r.ok)
-        Dialogs::msgBox(Dialogs::failureText(QStringLiteral("項目加入詞庫失敗，其後的項目未加入。"), 0, r.error),
+        Dialogs::msgBox(Dialogs::failureText(QStringLiteral("項目加入詞庫失敗，其後的項目未加入。"), r.errorNumber, r.error),
                         Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
 }
 

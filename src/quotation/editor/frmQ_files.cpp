@@ -344,9 +344,13 @@ void frmQ::showDocument(const QString &path, const QuoteDocument &d)
 
 void frmQ::lookUpCustomer()
 {
+    DbError e;
     Recordset rs = Shared.MainDb.query(
         QStringLiteral(R"(select "電話1", "公司傳真", "連絡人" from "客戶" where "客戶名稱" = ?)"),
-        {txtCn->text()}, IgnoreDbError);
+        {txtCn->text()}, &e);
+    if (e)
+        Dialogs::msgBox(Dialogs::failureText(QStringLiteral("無法讀取客戶資料。"), e.number, e.description),
+                        Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
     const bool found = !rs.eof();
     Shared.HeaderPhone = found ? PairAsText(rs.text(0)) : QString();
     Shared.HeaderFax = found ? PairAsText(rs.text(1)) : QString();

@@ -40,6 +40,12 @@ struct PrintCommand {
     XlLayoutKind layout;
 };
 
+void tellPrintReadFailed(const DbError &e)
+{
+    Dialogs::msgBox(Dialogs::failureText(QStringLiteral("無法讀取列印資料，未列印。"), e.number, e.description),
+                    Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+}
+
 }   // namespace
 
 void frmQ::buildPrintCommands()
@@ -149,7 +155,12 @@ void frmQ::runLayout(XlLayoutKind layout)
         return;
     }
     QuotationPrintInput in;
-    const Recordset company = Shared.MainDb.query(QStringLiteral("SELECT * FROM \"company\""), {}, IgnoreDbError);
+    DbError readError;
+    const Recordset company = Shared.MainDb.query(QStringLiteral("SELECT * FROM \"company\""), {}, &readError);
+    if (readError) {
+        tellPrintReadFailed(readError);
+        return;
+    }
     for (int i = 0; i < 6; ++i)
         in.header.firm << (company.eof() ? QString() : company.text(i));
 
@@ -209,13 +220,18 @@ void frmQ::runLayout(XlLayoutKind layout)
     LastWorkbookPath.clear();
     const bool opened = wb.open(path);
     if (opened)
-        QuotationPrint(wb, StatsDb, in).run();
+        readError = QuotationPrint(wb, StatsDb, in).run();
     ani->hide();
     ani->setEnabled(false);
     QApplication::restoreOverrideCursor();
     if (!opened) {
         Dialogs::msgBox(QStringLiteral("無法開啟範本檔案\n") + QDir::toNativeSeparators(path),
                         Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+        return;
+    }
+    // An unfinished workbook is neither saved nor shown.
+    if (readError) {
+        tellPrintReadFailed(readError);
         return;
     }
     LastWorkbookPath = ShowWorkbook(wb);

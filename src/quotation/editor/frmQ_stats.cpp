@@ -102,10 +102,10 @@ void frmQ::runStatistics(bool byKind)
     w->exec();
 }
 
-ReportHeader frmQ::reportHeader() const
+ReportHeader frmQ::reportHeader(DbError *error) const
 {
     ReportHeader h;
-    const Recordset company = Shared.MainDb.query(QStringLiteral("SELECT * FROM \"company\""), {}, IgnoreDbError);
+    const Recordset company = Shared.MainDb.query(QStringLiteral("SELECT * FROM \"company\""), {}, error);
     for (int i = 0; i < 6; ++i)
         h.firm << company.text(i);
     h.customer = txtCn->text();
@@ -136,8 +136,9 @@ bool frmQ::FillReportFrontPage()
     if (!reportDb.isOpen() || !FillStatTable())
         return false;
     DbError e;
-    if (!::FillReportFrontPage(reportDb, StatsDb, reportHeader(), frmPe->values(), doc.KindsOnly,
-                               NoPriceRight, &e)) {
+    const ReportHeader header = reportHeader(&e);
+    if (e || !::FillReportFrontPage(reportDb, StatsDb, header, frmPe->values(), doc.KindsOnly,
+                                    NoPriceRight, &e)) {
         tellDbError(e);
         return false;
     }
@@ -156,7 +157,8 @@ bool frmQ::FillReportDetail()
     if (PrintGrouping == 2 && !NumberStatGroups(-1))
         return false;
     DbError e;
-    if (!::FillReportDetail(reportDb, StatsDb, reportHeader(), PrintGrouping == 2, NoPriceRight, &e)) {
+    const ReportHeader header = reportHeader(&e);
+    if (e || !::FillReportDetail(reportDb, StatsDb, header, PrintGrouping == 2, NoPriceRight, &e)) {
         tellDbError(e);
         return false;
     }

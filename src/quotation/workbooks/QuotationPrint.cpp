@@ -61,22 +61,32 @@ QuotationPrint::QuotationPrint(Workbook &workbook, const Database &stats,
     stepper.blockHeight = s_.blockHeight();
 }
 
-void QuotationPrint::run()
+DbError QuotationPrint::run()
 {
     FillHeaderPlaceholders();
     const bool single = in_.layout == XlLayoutKind::Quotation && in_.flags.SingleSheet;
     WriteGroupList();
     const bool frontPage = !single
         && (in_.layout != XlLayoutKind::AreaPagesNoKinds || in_.flags.AreaFrontPage);
-    if (frontPage)
+    if (frontPage && !readError_)
         WriteTotalsBlock();
-    PrepareDetailSheet();
-    writeDetails();
-    if (single) {
+    if (!readError_)
+        PrepareDetailSheet();
+    if (!readError_)
+        writeDetails();
+    if (single && !readError_) {
         const int totalsTop = stepper.outputRow + 1;
         WriteSingleSheetTotals();
         breakSingleSheetPages(dataRow(s_, totalsTop), qMax(dataRow(s_, lastRow_), singleSheetEnd_));
     }
+    return readError_;
+}
+
+Recordset QuotationPrint::read(const QString &sql)
+{
+    if (readError_)
+        return {};
+    return stats_.query(sql, {}, &readError_);
 }
 
 // A single sheet that runs on over several pages breaks where the template's page block
@@ -209,7 +219,7 @@ void QuotationPrint::WriteGroupList()
     const bool wide = in_.layout == XlLayoutKind::Quotation
         || in_.layout == XlLayoutKind::AreaPagesNoKinds;
     if (wide && in_.flags.CostColumns) {
-        const Recordset total = stats_.query(QStringLiteral("SELECT * FROM \"TOTAL\""), {}, IgnoreDbError);
+        const Recordset total = read(QStringLiteral("SELECT * FROM \"TOTAL\""));
         if (!total.eof())
             totalCost = total.field(1).toDouble();
     }
@@ -236,7 +246,7 @@ void QuotationPrint::WriteGroupList()
         view = in_.KindsOnly ? "Aot" : "T";
         break;
     }
-    const Recordset groups = stats_.query(QStringLiteral("SELECT * FROM %1").arg(sqlName(view)), {}, IgnoreDbError);
+    const Recordset groups = read(QStringLiteral("SELECT * FROM %1").arg(sqlName(view)));
     const int g = groups.recordCount();
     for (int i = 1; i <= g; ++i) {
         const QVariantList &row = groups.rows()[i - 1];
@@ -429,7 +439,7 @@ void QuotationPrint::writeLineRow(const QVariantList &row, bool costColumns, int
 const QList<QVariantList> &QuotationPrint::printLines()
 {
     if (!printLines_) {
-        const Recordset lines = stats_.query(QStringLiteral("SELECT * FROM \"AlbyP\""), {}, IgnoreDbError);
+        const Recordset lines = read(QStringLiteral("SELECT * FROM \"AlbyP\""));
         printLines_ = printedLines(lines, in_.flags.Grouping == 2);
         printLineFields_ = lines.fieldNames();
     }
@@ -447,8 +457,8 @@ void QuotationPrint::readGroupSums(const QString &path, bool withCost)
     if (!groupSums_) {
         // One query for every path: the sums of the lines whose tre equals the path.
         groupSums_.emplace();
-        const Recordset sums = stats_.query(QStringLiteral(
-            "SELECT \"tre\", SUM(\"Top\"), SUM(\"Toc\") FROM \"統計\" GROUP BY \"tre\""), {}, IgnoreDbError);
+        const Recordset sums = read(QStringLiteral(
+            "SELECT \"tre\", SUM(\"Top\"), SUM(\"Toc\") FROM \"統計\" GROUP BY \"tre\""));
         for (const QVariantList &row : sums.rows())
             groupSums_->insert(at(row, 0).toString(), {at(row, 1).toDouble(), at(row, 2).toDouble()});
     }
@@ -580,8 +590,8 @@ void QuotationPrint::WriteSingleSheetTotals()
 
 void QuotationPrint::WriteAreaDetails()
 {
-    const Recordset areas = stats_.query(QStringLiteral("SELECT * FROM \"AotS\""), {}, IgnoreDbError);
-    const Recordset lines = stats_.query(QStringLiteral("SELECT * FROM \"統計\" ORDER BY \"sot\""), {}, IgnoreDbError);
+    const Recordset areas = read(QStringLiteral("SELECT * FROM \"AotS\""));
+    const Recordset lines = read(QStringLiteral("SELECT * FROM \"統計\" ORDER BY \"sot\""));
     const QList<QVariantList> rows = printedLines(lines, in_.flags.Grouping == 2);
     if (rows.isEmpty())
         return;
@@ -676,7 +686,7 @@ void QuotationPrint::WriteAreaDetails()
 
 void QuotationPrint::WriteAreaDetailsNoKinds()
 {
-    const Recordset areas = stats_.query(QStringLiteral("SELECT * FROM \"Aot\""), {}, IgnoreDbError);
+    const Recordset areas = read(QStringLiteral("SELECT * FROM \"Aot\""));
     if (areas.eof())
         return;
     const QList<QVariantList> &rows = printLines();

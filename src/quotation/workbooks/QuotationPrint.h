@@ -2,8 +2,9 @@
 // The quotation workbook layouts: the template's header placeholders, the front page
 // (group list and totals block), the page blocks of the detail sheet and the four
 // detail writers, written through the workbook layer from the statistics database.
-// Every statement that the workbook or the database refuses is passed over and the
-// print goes on, so a damaged template gives a partly filled workbook, never a stop.
+// Every statement that the workbook refuses is passed over and the print goes on, so a
+// damaged template gives a partly filled workbook, never a stop. A failed read of the
+// statistics ends the print: its workbook would show missing lines as if there were none.
 #include "platform/database/Database.h"
 #include "platform/workbook/Workbook.h"
 #include "quotation/editor/PageEnd.h"
@@ -44,8 +45,9 @@ class QuotationPrint {
 public:
     QuotationPrint(Workbook &workbook, const Database &stats, const QuotationPrintInput &input);
 
-    // Every step after the template is bound, in order.
-    void run();
+    // Every step after the template is bound, in order. Returns the first failed read of
+    // the statistics (number 0 when all were read); after one the workbook is unfinished.
+    DbError run();
 
     void FillHeaderPlaceholders();
     void WriteGroupList();
@@ -90,6 +92,8 @@ private:
     void copyPageBlock(int i);
     void breakSingleSheetPages(int keepFrom, int keepTo);
     void spanRow(const Worksheet &sheet, int r, int k);
+    // A read of the statistics; after a failure every read gives no rows.
+    Recordset read(const QString &sql);
 
     Workbook &wb_;
     const Database &stats_;
@@ -106,4 +110,5 @@ private:
     int lastRow_ = -1;       // the last output row written (or, in a dry run, noted)
     double singleSheetPagePoints_ = 0;   // height of the rows one printed page holds
     int singleSheetEnd_ = 0;             // last row of the single sheet's block
+    DbError readError_;                  // the first failed read
 };

@@ -231,7 +231,7 @@ private slots:
         const GridRow before = rows[row - 1];
         RowEditState st;
         st.EditRow = row;
-        const ItemPickResult r = pickItem(rows, row, st, editorText, item, kindsOnly, Shared.MainDb);
+        const ItemPickResult r = pickItem(rows, row, st, editorText, item, kindsOnly, Shared.MainDb, IgnoreDbError);
         QCOMPARE(itemNames(rows), namesAfter);
         QCOMPARE(r.row, rowAfter);
         QCOMPARE(r.filled, line != "-");
@@ -288,7 +288,7 @@ private slots:
         line[LineCol::Cost] = "9";
         line[LineCol::Price] = "99";
         line[LineCol::Ratio] = "1.3";
-        QCOMPARE(pickDetail(line, detail, Shared.MainDb), found);
+        QCOMPARE(pickDetail(line, detail, Shared.MainDb, IgnoreDbError), found);
         QCOMPARE(line[LineCol::Spec], detail);
         QCOMPARE(line[LineCol::Cost], cost);
         QCOMPARE(line[LineCol::Price], price);
@@ -311,14 +311,14 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(QString, items);
-        QCOMPARE(loadItemList(Shared.MainDb, path).join(','), items);
+        QCOMPARE(loadItemList(Shared.MainDb, path, IgnoreDbError).join(','), items);
     }
 
     void detailList()
     {
-        QCOMPARE(loadDetailList(Shared.MainDb, QStringLiteral("木地板")),
+        QCOMPARE(loadDetailList(Shared.MainDb, QStringLiteral("木地板"), IgnoreDbError),
                  QStringList({QStringLiteral("超耐磨"), QStringLiteral("實木")}));
-        QVERIFY(loadDetailList(Shared.MainDb, QStringLiteral("客廳木地板")).isEmpty());
+        QVERIFY(loadDetailList(Shared.MainDb, QStringLiteral("客廳木地板"), IgnoreDbError).isEmpty());
     }
 
     // --- adding the view's item names to the vocabulary ---

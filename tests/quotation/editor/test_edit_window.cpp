@@ -175,6 +175,42 @@ private slots:
         CustomerPick::install({});
     }
 
+    // A vocabulary that cannot be read is told as a read failure, both when the item list
+    // opens and when a pick looks the item up; the typed or picked 品名 stays as it is,
+    // never taken for an item the vocabulary does not hold.
+    void vocabularyReadErrorIsTold()
+    {
+        open();
+        startLine();
+        const Database &db = Shared.MainDb;
+        const QString failed = QStringLiteral("無法讀取詞庫資料。\n錯誤 ");
+        QVERIFY(db.execute(QStringLiteral("ALTER TABLE t2w RENAME TO t2w_away"), {}, IgnoreDbError));
+        type(QStringLiteral("木地板"));
+        {
+            DialogScript script;
+            script.expectMessage(failed).containing().withIcon(Dialogs::Icon::Critical);
+            key(Qt::Key_F4);
+            QVERIFY(script.verify());
+        }
+        QVERIFY(!w->Ls->isVisible());
+        QCOMPARE(line(1), QStringLiteral("木地板||||||||"));
+
+        // Readable again, the list is read anew; the table goes before the pick.
+        QVERIFY(db.execute(QStringLiteral("ALTER TABLE t2w_away RENAME TO t2w"), {}, IgnoreDbError));
+        key(Qt::Key_F4);
+        QVERIFY(w->Ls->isVisible());
+        QCOMPARE(QApplication::focusWidget(), w->Ls);
+        QVERIFY(db.execute(QStringLiteral("ALTER TABLE t2w RENAME TO t2w_away"), {}, IgnoreDbError));
+        {
+            DialogScript script;
+            script.expectMessage(failed).containing();
+            key(Qt::Key_Return);
+            QVERIFY(script.verify());
+        }
+        QCOMPARE(line(1), QStringLiteral("木地板||||||||"));
+        QVERIFY(w->T->isVisible());
+    }
+
     void writesAQuotation()
     {
         open();

@@ -366,7 +366,7 @@ private slots:
         // Copying or searching the PDF finds the ideographs that were drawn, not the radicals
         // that some faces draw with the same glyph (工 / ⼯, 金 / ⾦, 小 / ⼩).
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QSKIP("pdftotext is not installed (scripts/setup)");
+            VOSK_SKIP_UNLESS_CI("pdftotext is not installed (scripts/setup)");
         const ReportLayout layout = shipped(QStringLiteral("pb.rpt"));
         ReportData data;
         data.fields.insert("en", "客廳工程");

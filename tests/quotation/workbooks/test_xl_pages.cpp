@@ -158,7 +158,7 @@ private slots:
     {
         for (const char *tool : {"soffice", "pdfinfo", "pdftotext", "pdffonts"})
             if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-                QSKIP(qPrintable(QStringLiteral("%1 is not installed (scripts/setup)").arg(QLatin1String(tool))));
+                VOSK_SKIP_UNLESS_CI(qPrintable(QStringLiteral("%1 is not installed (scripts/setup)").arg(QLatin1String(tool))));
         QVERIFY(out_.isValid());
         ProgramFolderFixture fx;
         QVERIFY2(fx.ok(), qPrintable(fx.error()));

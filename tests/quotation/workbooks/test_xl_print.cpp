@@ -567,6 +567,27 @@ private slots:
         QFile::remove(w.LastWorkbookPath);
     }
 
+    void statisticsReadErrorEndsThePrint()
+    {
+        // The printed lines cannot be read: the print ends with the read failure told,
+        // and no workbook is saved or opened.
+        Shared.UserRights = 0x0FFF;
+        frmQ w;
+        w.doc.SetCellText(1, LineCol::Item, QStringLiteral("木門"));
+        QVERIFY(w.StatsDb.execute(QStringLiteral("DROP VIEW \"AlbyP\""), {}, IgnoreDbError));
+        qputenv("VOSK_SPREADSHEET", "true");
+        DialogScript script;
+        script.expectOpenFile(templ("PrintQ", "報價單.xlsx"));
+        script.expectMessage(QStringLiteral("無法讀取列印資料，未列印。\n錯誤 ")).containing()
+            .withIcon(Dialogs::Icon::Critical);
+        w.mPa->trigger();
+        QVERIFY(script.verify());
+        qunsetenv("VOSK_SPREADSHEET");
+        QVERIFY(script.seen().last().text.contains(QStringLiteral("AlbyP")));
+        QVERIFY(w.LastWorkbookPath.isEmpty());
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
     void spreadsheetThatCannotStartKeepsTheWorkbook()
     {
         // The named spreadsheet exists but cannot be started: the print is written, kept,
