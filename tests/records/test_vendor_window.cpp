@@ -174,7 +174,8 @@ private slots:
         QTest::mouseClick(ed.Command1, Qt::LeftButton);
         QVERIFY(script.verify());
         QStringList links;
-        for (const QVariantList &r : Shared.MainDb.query("SELECT \"工\" FROM \"商vs工\" ORDER BY rowid", {}, IgnoreDbError).rows())
+        const Recordset rs = Shared.MainDb.query("SELECT \"工\" FROM \"商vs工\" ORDER BY rowid", {}, IgnoreDbError);
+        for (const QVariantList &r : rs.rows())
             links << r.value(0).toString();
         QCOMPARE(links, stored);
         QCOMPARE(ed.isVisible(), stored.isEmpty());   // a refused store leaves the editor open

@@ -180,7 +180,12 @@ bool Spreadsheet::open(const QString &path)
         return handedOn;
     }
     // Still running, it shows the workbook. Deleting the object would end the program, so
-    // it goes only when the program ends; the program outlives this one.
-    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    // it is kept until the program ends; the program may outlive this one.
+    static auto *running = new QList<QProcess *>;   // never freed: it outlives the exit
+    *running << process;
+    QObject::connect(process, &QProcess::finished, process, [process] {
+        running->removeOne(process);
+        process->deleteLater();
+    });
     return true;
 }
