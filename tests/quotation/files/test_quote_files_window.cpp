@@ -123,7 +123,7 @@ class TestQuoteFilesWindow : public QObject {
         w->hfgQ->scrollTo(i);
         QTest::mouseClick(w->hfgQ->viewport(), Qt::LeftButton, {}, w->hfgQ->visualRect(i).center());
     }
-    // A line typed cell by cell into the shown leaf: item, spec, unit, quantity, cost,
+    // A line typed cell by cell into the shown leaf: item, 規格, unit, quantity, cost,
     // price and remark (the cost before the price, so that the price stays as typed).
     void typeLine(int row, const QStringList &cells)
     {

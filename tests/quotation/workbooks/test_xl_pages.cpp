@@ -50,7 +50,7 @@ QList<GridRow> document(const QList<Leaf> &leaves)
     return view;
 }
 
-// Texts longer than their columns: a long item with its specification, ten-character
+// Texts longer than their columns: a long item with its 規格, ten-character
 // remarks, amounts of ten and twelve digits.
 const QString LongItem = QStringLiteral("客廳電視牆系統櫃訂製含五金配件及安裝工資另計");
 const QString LongSpec = QStringLiteral(" W240xD60xH220cm含運費與保固一年");
