@@ -126,18 +126,27 @@ bool EnsureProgramFolder()
     const QString folder = ProgramFolder::path();
     if (!ProgramFolder::needsInstall(folder))
         return true;
-    QString password = qEnvironmentVariable("VOSK_SUPER_PASSWORD");
-    if (password.isEmpty()) {
+    auto askPassword = [&]() -> std::optional<QString> {
+        const QString fromEnvironment = qEnvironmentVariable("VOSK_SUPER_PASSWORD");
+        if (!fromEnvironment.isEmpty())
+            return fromEnvironment;
         bool cancelled = false;
-        password = askFirstSuperPassword(folder, &cancelled);
+        const QString password = askFirstSuperPassword(folder, &cancelled);
         if (cancelled)
-            return false;
-    }
+            return std::nullopt;
+        return password;
+    };
     QString error;
-    if (!ProgramFolder::install(folder, password, &error)) {
-        Dialogs::msgBox(QStringLiteral("無法建立程式資料夾：\n") + error, Dialogs::Buttons::Ok,
-                        Dialogs::Icon::Critical);
+    switch (ProgramFolder::installOnce(folder, askPassword, &error)) {
+    case ProgramFolder::InstallResult::AlreadyInstalled:
+    case ProgramFolder::InstallResult::Installed:
+        return true;
+    case ProgramFolder::InstallResult::Cancelled:
         return false;
+    case ProgramFolder::InstallResult::Failed:
+        break;
     }
-    return true;
+    Dialogs::msgBox(QStringLiteral("無法建立程式資料夾：\n") + error, Dialogs::Buttons::Ok,
+                    Dialogs::Icon::Critical);
+    return false;
 }

@@ -15,6 +15,7 @@ bool CheckDatabasesWritable();
 // Installs the program folder on a start that finds it empty; the super user's first
 // password is taken from VOSK_SUPER_PASSWORD or asked for, twice to confirm it. False
 // when the user gave up (nothing is written) or the install failed (already reported).
+// A start that meets another one installing waits and uses the folder it installed.
 bool EnsureProgramFolder();
 
 // The user's text for a database that failed the write test: in use by another program

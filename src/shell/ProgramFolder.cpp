@@ -2,12 +2,14 @@
 
 #include "common/Password.h"
 #include "platform/database/Database.h"
+#include "platform/textfile/OwnerOnly.h"
 #include "platform/textfile/TextFile.h"
 #include "shell/Config.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -63,50 +65,72 @@ static bool createDatabase(const QString &file, const QStringList &scripts, QStr
     return true;
 }
 
+namespace {
+
+// What one install has made, so that a failed one takes back its own work and nothing
+// else: a file or folder someone else put there stays.
+struct Made {
+    QStringList folders;   // parents first
+    QStringList files;
+
+    bool folder(const QString &path, QString *error)
+    {
+        if (OwnerOnly::makeFolder(path, &folders))
+            return true;
+        *error = QStringLiteral("無法建立資料夾 %1").arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    // Notes a file before it is written: a write that fails halfway may leave it.
+    void file(const QString &path)
+    {
+        if (!QFileInfo::exists(path))
+            files << path;
+    }
+    void takeBack() const
+    {
+        for (const QString &f : files)
+            QFile::remove(f);
+        // Deepest first; a folder that holds anything not ours is not empty and stays.
+        for (auto it = folders.crbegin(); it != folders.crend(); ++it)
+            QDir().rmdir(*it);
+    }
+};
+
+} // namespace
+
 // Copies the shipped files (templates, report layouts) into the folder.
-static bool copyShippedFiles(const QString &folder, QString *error)
+static bool copyShippedFiles(const QString &folder, Made &made, QString *error)
 {
     const QString root = QStringLiteral(":/install");
     QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString src = it.next();
         const QString dest = folder + src.mid(root.size());
-        QDir().mkpath(QFileInfo(dest).absolutePath());
-        QFile::remove(dest);
-        if (!QFile::copy(src, dest)) {
-            *error = QStringLiteral("無法寫入 %1").arg(dest);
+        if (!made.folder(QFileInfo(dest).absolutePath(), error))
+            return false;
+        made.file(dest);
+        QString err;
+        if (!OwnerOnly::copyFile(src, dest, &err)) {
+            *error = QStringLiteral("無法寫入 %1：%2").arg(QDir::toNativeSeparators(dest), err);
             return false;
         }
-        QFile::setPermissions(dest, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     }
     return true;
 }
 
-// Makes the folder and any missing parent, each open to its owner only: the databases
-// are guarded by the permissions. A folder that exists keeps its own.
-static bool makeOwnerFolder(const QString &path)
-{
-    const QString clean = QDir::cleanPath(QDir(path).absolutePath());
-    if (QFileInfo(clean).isDir())
-        return true;
-    const QString parent = QFileInfo(clean).absolutePath();
-    return (parent == clean || makeOwnerFolder(parent))
-        && QDir().mkdir(clean, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-static bool installFiles(const QString &folder, const QString &superPassword, QString *error)
+static bool installFiles(const QString &folder, const QString &superPassword, Made &made,
+                         QString *error)
 {
     QString err;
     const QString dbFolder = folder + QStringLiteral("/data");
     const QString templateFolder = folder + QStringLiteral("/templates");
     const QString docFolder = folder + QStringLiteral("/documents");
     for (const QString &d : {folder, dbFolder, templateFolder, docFolder})
-        if (!makeOwnerFolder(d)) {
-            *error = QStringLiteral("無法建立資料夾 %1").arg(d);
+        if (!made.folder(d, error))
             return false;
-        }
 
     auto write = [&](const QString &name, const QStringList &lines) {
+        made.file(folder + '/' + name);
         if (!TextFile::writeLines(folder + '/' + name, lines, &err)) {
             *error = name + ": " + err;
             return false;
@@ -120,11 +144,16 @@ static bool installFiles(const QString &folder, const QString &superPassword, QS
         || !write(QStringLiteral("Of.ini"), {}))
         return false;
 
-    if (!copyShippedFiles(folder, error))
+    if (!copyShippedFiles(folder, made, error))
         return false;
 
+    auto database = [&](const QString &file, const QStringList &scripts) {
+        made.file(file);
+        made.file(file + QStringLiteral("-journal"));
+        return createDatabase(file, scripts, error);
+    };
     const QString mainFile = dbFolder + '/' + Config::MainDbFile;
-    if (!createDatabase(mainFile, {QStringLiteral(":/sql/main.sql"), QStringLiteral(":/sql/main-data.sql")}, error))
+    if (!database(mainFile, {QStringLiteral(":/sql/main.sql"), QStringLiteral(":/sql/main-data.sql")}))
         return false;
     {
         DbError e;
@@ -135,11 +164,8 @@ static bool installFiles(const QString &folder, const QString &superPassword, QS
             return false;
         }
     }
-    if (!createDatabase(folder + '/' + Config::StatsDbFile, {QStringLiteral(":/sql/stats.sql")}, error))
-        return false;
-    if (!createDatabase(folder + '/' + Config::ReportDbFile, {QStringLiteral(":/sql/report.sql")}, error))
-        return false;
-    return true;
+    return database(folder + '/' + Config::StatsDbFile, {QStringLiteral(":/sql/stats.sql")})
+        && database(folder + '/' + Config::ReportDbFile, {QStringLiteral(":/sql/report.sql")});
 }
 
 bool refreshStatsQueries(const Database &statsDb, DbError *error)
@@ -211,18 +237,38 @@ bool checkDatabasesWritable(const Database &mainDb, QString *file, DbError *erro
 
 bool install(const QString &folder, const QString &superPassword, QString *error)
 {
-    if (installFiles(folder, superPassword, error))
+    Made made;
+    if (installFiles(folder, superPassword, made, error))
         return true;
     // A half-installed folder would no longer count as empty on the next start, so the
-    // install could not be tried again: take back what was written.
-    QDir dir(folder);
-    for (const QFileInfo &entry : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        if (entry.isDir())
-            QDir(entry.absoluteFilePath()).removeRecursively();
-        else
-            QFile::remove(entry.absoluteFilePath());
-    }
+    // install could not be tried again: take back what this install wrote.
+    made.takeBack();
     return false;
+}
+
+InstallResult installOnce(const QString &folder, const std::function<std::optional<QString>()> &askPassword,
+                          QString *error)
+{
+    // The lock sits beside the folder, which must stay empty until the install.
+    const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
+    if (!OwnerOnly::makeFolder(QFileInfo(clean).absolutePath())) {
+        *error = QStringLiteral("無法建立資料夾 %1").arg(QDir::toNativeSeparators(QFileInfo(clean).absolutePath()));
+        return InstallResult::Failed;
+    }
+    QLockFile lock(clean + QStringLiteral(".install-lock"));
+    // Held while the first user types the password: only a dead holder makes it stale.
+    lock.setStaleLockTime(0);
+    if (!lock.lock()) {
+        *error = QStringLiteral("無法鎖定 %1").arg(QDir::toNativeSeparators(clean + QStringLiteral(".install-lock")));
+        return InstallResult::Failed;
+    }
+    // Another start may have installed the folder while this one waited.
+    if (!needsInstall(clean))
+        return InstallResult::AlreadyInstalled;
+    const std::optional<QString> password = askPassword();
+    if (!password)
+        return InstallResult::Cancelled;
+    return install(clean, *password, error) ? InstallResult::Installed : InstallResult::Failed;
 }
 
 } // namespace ProgramFolder

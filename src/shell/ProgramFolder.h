@@ -5,6 +5,8 @@
 #include "platform/database/Database.h"
 
 #include <QString>
+#include <functional>
+#include <optional>
 
 namespace ProgramFolder {
 
@@ -22,9 +24,16 @@ bool needsInstall(const QString &folder);
 // (schema, the super user's row with the given password stored hashed, the pick lists a
 // new firm needs), the statistics and report databases, and every file the program
 // ships under its install resources (templates, report layouts). The folders it makes
-// and the databases are its owner's alone; folders that were there already keep their
-// permissions.
+// and the files it writes are its owner's alone; folders that were there already keep
+// their permissions. A failed install removes what it made, and only that.
 bool install(const QString &folder, const QString &superPassword, QString *error);
+
+enum class InstallResult { AlreadyInstalled, Installed, Cancelled, Failed };
+// Installs the folder when it is empty, under a lock beside it: of two starts at once one
+// installs, the other waits and finds the folder installed. The password is asked for
+// (nullopt: the user gave up) only by the start that installs.
+InstallResult installOnce(const QString &folder, const std::function<std::optional<QString>()> &askPassword,
+                          QString *error);
 
 // Opens the main database file of a database folder. A file that is not a database, or
 // one without the tables of the firm's database (an empty file, another program's

@@ -3,6 +3,7 @@
 #include "platform/database/Database.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 class TestDatabase : public QObject {
     Q_OBJECT
@@ -40,6 +41,37 @@ private slots:
         QVERIFY(!Database::open(path, "", &e).isOpen());
         QVERIFY(e.number != 0);
         QVERIFY(e.number != DbErrors::FileNotFound);
+    }
+
+    // A double-quoted name is a name, never a text: a column the table lacks fails the
+    // statement with the engine's text instead of reading its own name as every value.
+    void missingColumnFailsEveryStatement_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("select") << R"(SELECT "客戶名稱", "電話1" FROM "客戶")";
+        QTest::newRow("where") << R"(SELECT "客戶名稱" FROM "客戶" WHERE "電話1" = '電話1')";
+        QTest::newRow("order by") << R"(SELECT "客戶名稱" FROM "客戶" ORDER BY "電話1")";
+        QTest::newRow("update from it") << R"(UPDATE "客戶" SET "電話2" = "電話1")";
+        QTest::newRow("insert") << R"(INSERT INTO "客戶" ("客戶名稱", "電話2") VALUES ('陳宅', "電話1"))";
+        QTest::newRow("index") << R"(CREATE INDEX "客戶_電話" ON "客戶" ("電話1"))";
+    }
+    void missingColumnFailsEveryStatement()
+    {
+        QFETCH(QString, sql);
+        QTemporaryDir dir;
+        DbError e;
+        const Database db = Database::create(dir.filePath("vosk3lt.db"), &e);
+        QVERIFY(db.isOpen());
+        QVERIFY(db.execute(R"(CREATE TABLE "客戶" ("客戶名稱" TEXT, "電話2" TEXT))", {}, &e));
+        QVERIFY(db.execute(R"(INSERT INTO "客戶" VALUES ('𠝹記工程 No.5', '02-2345-6789'))", {}, &e));
+        const Recordset rs = db.query(sql, {}, &e);
+        QVERIFY(e);
+        QCOMPARE(e.description, QStringLiteral("no such column: 電話1"));
+        QCOMPARE(rs.recordCount(), 0);
+        // Nothing was changed, and the table still reads as it is.
+        const Recordset all = db.query(R"(SELECT "客戶名稱", "電話2" FROM "客戶")", {}, &e);
+        QVERIFY(!e);
+        QCOMPARE(all.rows(), (QList<QVariantList>{{QStringLiteral("𠝹記工程 No.5"), QStringLiteral("02-2345-6789")}}));
     }
 
     void duplicateKeyIs3022AndValuesAreBound()

@@ -1,6 +1,6 @@
 // The file dialogs as the user meets them: the real Qt dialog, not the test seam. The
 // program's filters ("All Files (*.*)|*.*|...") must list every file under All Files,
-// and a name saved without an extension takes the one of the chosen entry.
+// and a name saved without the chosen entry's extension takes it.
 #include "platform/dialogs/Dialogs.h"
 #include "TestSupport.h"
 
@@ -11,6 +11,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -84,7 +86,16 @@ private slots:
         QTest::newRow("維斯克 檔案") << DocumentFilter << 2 << "陳美玲住宅" << "陳美玲住宅.vsk";
         QTest::newRow("All Files adds none") << DocumentFilter << 1 << "陳美玲住宅" << "陳美玲住宅";
         QTest::newRow("Text Files") << DocumentFilter << 3 << "memo" << "memo.txt";
-        QTest::newRow("an extension typed stays") << DocumentFilter << 2 << "林宅.txt" << "林宅.txt";
+        QTest::newRow("its own extension stays") << DocumentFilter << 2 << "林宅.vsk" << "林宅.vsk";
+        QTest::newRow("its own extension in capitals") << DocumentFilter << 2 << "林宅.VSK" << "林宅.VSK";
+        // A dot in the name is no extension: the document must show under 維斯克 檔案.
+        QTest::newRow("No.5 王宅") << DocumentFilter << 2 << "No.5 王宅" << "No.5 王宅.vsk";
+        QTest::newRow("A.B 住宅") << DocumentFilter << 2 << "A.B 住宅" << "A.B 住宅.vsk";
+        QTest::newRow("3.5F 陳宅") << DocumentFilter << 2 << "3.5F 陳宅" << "3.5F 陳宅.vsk";
+        QTest::newRow("王宅v1.2") << DocumentFilter << 2 << "王宅v1.2" << "王宅v1.2.vsk";
+        QTest::newRow("another entry's extension") << DocumentFilter << 2 << "林宅.txt" << "林宅.txt.vsk";
+        QTest::newRow("dotted name under All Files") << DocumentFilter << 1 << "No.5 王宅" << "No.5 王宅";
+        QTest::newRow("dotted workbook") << "MS Excel Files (*.xlsx)|*.xlsx" << 1 << "3.5F 陳宅" << "3.5F 陳宅.xlsx";
         QTest::newRow("a workbook") << "MS Excel Files (*.xlsx)|*.xlsx" << 1 << "報價" << "報價.xlsx";
         QTest::newRow("several patterns add none") << "Pictures|*.png;*.jpg" << 1 << "圖" << "圖";
     }
@@ -105,6 +116,34 @@ private slots:
         const QString path = Dialogs::saveFile(QString(), dir.path(), QString(), filter, filterIndex);
         QVERIFY(shown);
         QCOMPARE(path, dir.filePath(saved));
+    }
+
+    // The dialog asks before replacing the file that will really be written: the name
+    // with the extension it takes, not the name as typed.
+    void replacingAsksForTheCompletedName()
+    {
+        QTemporaryDir dir;
+        QFile old(dir.filePath(QStringLiteral("No.5 王宅.vsk")));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("0n\r\n");
+        old.close();
+        const RealDialogs real;
+        QString asked;
+        whenDialogShows([&](QFileDialog *) {
+            QTimer answer;
+            QObject::connect(&answer, &QTimer::timeout, [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                answer.stop();
+                asked = box->text();
+                box->button(QMessageBox::No)->click();
+            });
+            answer.start(10);
+            typeNameAndAccept(QStringLiteral("No.5 王宅"));
+        });
+        QCOMPARE(Dialogs::saveFile(QString(), dir.path(), QString(), DocumentFilter, 2), QString());
+        QVERIFY2(asked.contains(QStringLiteral("No.5 王宅.vsk")), qPrintable(asked));
     }
 
     // Choosing another entry in the dialog changes the extension a bare name takes.

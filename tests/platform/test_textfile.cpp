@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "Umask.h"
 #include "WriteFailures.h"
 #include "platform/textfile/TextFile.h"
 
@@ -27,6 +28,48 @@ private slots:
         QVERIFY(cp.has_value());
         QCOMPARE(*cp, bytes);
         QCOMPARE(TextFile::fromCp950(bytes), text);
+    }
+
+    // 造字: the user-defined blocks of code page 950 hold the firms' rare name characters.
+    // Windows maps them row by row onto the Private Use Area; every code reads as its own
+    // character and writes back as the same two bytes.
+    void userDefinedCharactersRoundTrip()
+    {
+        struct Block {
+            int firstLead, lastLead;
+            char16_t first;
+        };
+        const Block blocks[] = {{0xFA, 0xFE, 0xE000}, {0x8E, 0xA0, 0xE311}, {0x81, 0x8D, 0xEEB8}};
+        char16_t expected = 0xE000;
+        int codes = 0;
+        for (const Block &b : blocks) {
+            QCOMPARE(expected, b.first);   // the blocks follow each other without a gap
+            for (int lead = b.firstLead; lead <= b.lastLead; ++lead)
+                for (int trail = 0x40; trail <= 0xFE; ++trail) {
+                    if (trail > 0x7E && trail < 0xA1)
+                        continue;
+                    const char code[] = {char(lead), char(trail)};
+                    const QByteArray bytes(code, 2);
+                    const QString c = TextFile::fromCp950(bytes);
+                    QVERIFY2(c == QString(QChar(expected)),
+                             qPrintable(QString::number(lead << 8 | trail, 16) + " -> " + c));
+                    QCOMPARE(TextFile::toCp950(c).value_or(QByteArray()), bytes);
+                    ++expected;
+                    ++codes;
+                }
+        }
+        QCOMPARE(codes, 37 * 157);
+        QCOMPARE(int(expected), 0xF6B0 + 1);
+        // Next to ordinary characters, in a line as a document holds it.
+        const QByteArray line = QByteArray("\xA4\xFD\xFA\x40\xB0\x4F No.5 \x81\x40\x8D\xFE\xFE\xFE\r\n");
+        const std::optional<QString> text = TextFile::decodeTextStrict(line);
+        QVERIFY(text.has_value());
+        QCOMPARE(*text, QString::fromUtf16(u"王\uE000記 No.5 \uEEB8\uF6B0\uE310\r\n"));
+        QCOMPARE(TextFile::encodeLines({text->chopped(2)}), line);
+        // The system's table goes on where the blocks end (C6A1-C8FE, U+F6B1-U+F848);
+        // the Private Use Area beyond has no code page 950 form.
+        QCOMPARE(TextFile::toCp950(QString(QChar(0xF6B1))).value_or(QByteArray()), QByteArray("\xC6\xA1"));
+        QVERIFY(!TextFile::toCp950(QString(QChar(0xF849))).has_value());
     }
 
     void writesCrLfInCodePage950()
@@ -89,6 +132,10 @@ private slots:
         QTest::newRow("utf-8 with mark") << QByteArray("\xEF\xBB\xBF") + doc.toUtf8() << true << doc;
         QTest::newRow("ascii") << QByteArray("[Grid]\r\n") << true << QStringLiteral("[Grid]\r\n");
         QTest::newRow("neither") << QByteArray("0n\r\n\xFF\xFE\x80\x0D\xC3") << false << QString();
+        // A marked file with a damaged byte would read with U+FFFD, and a save would
+        // write that over the original.
+        QTest::newRow("utf-8 with mark, damaged")
+            << QByteArray("\xEF\xBB\xBF") + doc.toUtf8().replace("林", "\xE6\x9E") << false << QString();
         QTest::newRow("cut inside a character") << doc.toUtf8().left(doc.toUtf8().size() - 9) + "\xE5" << false
                                                  << QString();
     }
@@ -101,6 +148,42 @@ private slots:
         QCOMPARE(got.has_value(), isText);
         if (isText)
             QCOMPARE(*got, text);
+    }
+
+    // The reason tells the user which line of a damaged file is at fault.
+    void undecodableTextTellsWhy_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("utf-8 with mark, damaged on line 3")
+            << QByteArray("\xEF\xBB\xBF" "0n\r\n[Title]\r\n\xE6\x9E\xE5\xAE\x85\r\n")
+            << QStringLiteral("檔案標明為 UTF-8 文字，但第 3 行有不是 UTF-8 的位元組。");
+        QTest::newRow("neither") << QByteArray("0n\r\n\xFF\xFE\x80")
+                                 << QStringLiteral("檔案不是 Big5 (CP950) 也不是 UTF-8 文字。");
+    }
+    void undecodableTextTellsWhy()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        QString got;
+        QVERIFY(!TextFile::decodeTextStrict(bytes, &got).has_value());
+        QCOMPARE(got, reason);
+    }
+
+    // A new file is its owner's alone whatever the umask; a replaced one keeps the
+    // permissions its owner gave it.
+    void writtenFilesAreTheOwnersAlone()
+    {
+        QTemporaryDir dir;
+        const UmaskScope open(0);
+        const QString path = dir.filePath("Mdbpath.ini");
+        QVERIFY(TextFile::writeLines(path, {"a"}));
+        QCOMPARE(modeOf(QFile::encodeName(path)), mode_t(0600));
+        QVERIFY(TextFile::writeLines(dir.filePath("王宅.vsk"), {QStringLiteral("客廳 😀")}));   // UTF-8
+        QCOMPARE(modeOf(QFile::encodeName(dir.filePath("王宅.vsk"))), mode_t(0600));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        QVERIFY(TextFile::writeLines(path, {"b"}));
+        QCOMPARE(modeOf(QFile::encodeName(path)), mode_t(0640));
     }
 
     void missingFileReportsFailure()

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "Umask.h"
 #include "WriteFailures.h"
 #include "XlsxFixture.h"
 
@@ -852,6 +853,32 @@ private slots:
         qputenv("VOSK_SPREADSHEET", "true");
         QVERIFY(!Workbook::openInSpreadsheet(path(QStringLiteral("missing.xlsx"))));
         qunsetenv("VOSK_SPREADSHEET");
+    }
+
+    // A workbook holds the firm's prices: the cache folders the program makes and the
+    // workbooks in them are its user's alone, whatever the umask.
+    void cacheIsTheUsersAlone()
+    {
+        XlsxFixture f;
+        f.sheets << QStringLiteral("<sheetData/>");
+        const QString p = path(QStringLiteral("No.5 王宅.xlsx"));
+        QVERIFY(f.write(p));
+        Workbook wb;
+        QVERIFY(wb.open(p));
+        QTemporaryDir home;
+        const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+        qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
+        QString saved;
+        {
+            const UmaskScope open(0);
+            saved = wb.saveToCache();
+        }
+        qputenv("XDG_CACHE_HOME", oldCache);
+        QVERIFY(!saved.isEmpty());
+        QVERIFY(saved.startsWith(home.path()));
+        for (const char *folder : {"cache", "cache/vosk3", "cache/vosk3/workbooks"})
+            QCOMPARE(modeOf(QFile::encodeName(home.filePath(QString::fromUtf8(folder)))), mode_t(0700));
+        QCOMPARE(modeOf(QFile::encodeName(saved)), mode_t(0600));
     }
 
     void spreadsheetRuleDecidesCheckAndOpening_data()

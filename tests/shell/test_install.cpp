@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "Umask.h"
 
 #include "common/Password.h"
 #include "platform/database/Database.h"
@@ -6,8 +7,11 @@
 #include "shell/OpenMainDb.h"
 #include "shell/ProgramFolder.h"
 
+#include <QAtomicInt>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QThread>
 
 // A first start in a folder of its own, the super user's password asked for.
 class FirstStart {
@@ -102,23 +106,103 @@ private slots:
         QVERIFY(!QFileInfo::exists(start.home));
     }
 
-    void failedInstallLeavesTheFolderEmpty()
+    // A failed install takes back what it made and nothing else: a file or folder that
+    // was there already, or that another program put there, stays as it was.
+    void failedInstallTakesBackOnlyItsOwn_data()
     {
-        // Something in the way of the templates folder makes the install fail halfway;
-        // the next start must find an empty folder again and install anew.
+        QTest::addColumn<QString>("blocker");   // a folder of someone else's in the install's way
+        QTest::addColumn<bool>("blockerIsFile");
+        QTest::newRow("templates, before any file") << "templates" << true;
+        QTest::newRow("main database, after the ini files and templates")
+            << "data/" + Config::MainDbFile << false;
+    }
+    void failedInstallTakesBackOnlyItsOwn()
+    {
+        QFETCH(QString, blocker);
+        QFETCH(bool, blockerIsFile);
         QTemporaryDir dir;
         const QString home = dir.filePath("vosk3");
         QVERIFY(QDir().mkpath(home));
-        QFile blocker(home + "/templates");
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
+        const QString other = home + '/' + blocker;
+        if (blockerIsFile) {
+            QFile f(other);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("𠝹記工程 No.5");
+        } else {
+            QVERIFY(QDir().mkpath(other));
+            QFile f(other + "/備忘.txt");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("𠝹記工程 No.5");
+        }
+        auto everything = [&] {
+            QStringList all;
+            QDirIterator it(home, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext())
+                all << it.next().mid(home.size() + 1);
+            all.sort();
+            return all;
+        };
+        const QStringList before = everything();
+
         QString error;
         QVERIFY(!ProgramFolder::install(home, "pw", &error));
         QVERIFY(!error.isEmpty());
+        QCOMPARE(everything(), before);
+        QFile kept(blockerIsFile ? other : other + "/備忘.txt");
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("𠝹記工程 No.5"));
+        kept.close();
+
+        // Once the other files are gone the folder is empty again and installs.
+        QVERIFY(blockerIsFile ? QFile::remove(other) : QDir(home + "/data").removeRecursively());
         QVERIFY(ProgramFolder::needsInstall(home));
-        QVERIFY(ProgramFolder::install(home, "pw", &error));
-        QVERIFY(QFile::exists(home + "/Mdbpath.ini"));
+        QVERIFY2(ProgramFolder::install(home, "pw", &error), qPrintable(error));
         QVERIFY(!ProgramFolder::needsInstall(home));
+    }
+
+    // Two first starts at once on one empty folder: one installs with the password its
+    // user gave, the other waits, asks nothing and uses the folder installed.
+    void twoFirstStartsInstallOnce()
+    {
+        QTemporaryDir dir;
+        const QString home = dir.filePath("firm/vosk3");
+        QAtomicInt asked;
+        QString askedFor[2];
+        ProgramFolder::InstallResult results[2] = {};
+        QString errors[2];
+        QList<QThread *> threads;
+        for (int i = 0; i < 2; ++i)
+            threads << QThread::create([&, i] {
+                auto ask = [&]() -> std::optional<QString> {
+                    asked.fetchAndAddOrdered(1);
+                    QThread::msleep(300);   // the user typing: the other start arrives meanwhile
+                    askedFor[i] = QStringLiteral("Password-%1").arg(i);
+                    return askedFor[i];
+                };
+                results[i] = ProgramFolder::installOnce(home, ask, &errors[i]);
+            });
+        for (QThread *t : threads)
+            t->start();
+        for (QThread *t : threads) {
+            QVERIFY(t->wait(60000));
+            delete t;
+        }
+        QCOMPARE(asked.loadAcquire(), 1);
+        const int installer = askedFor[0].isEmpty() ? 1 : 0;
+        QCOMPARE(results[installer], ProgramFolder::InstallResult::Installed);
+        QCOMPARE(results[1 - installer], ProgramFolder::InstallResult::AlreadyInstalled);
+        QVERIFY2(errors[0].isEmpty() && errors[1].isEmpty(), qPrintable(errors[0] + errors[1]));
+
+        DbError e;
+        const Database db = ProgramFolder::openMainDatabase(home + "/data", &e);
+        QVERIFY2(db.isOpen(), qPrintable(e.description));
+        const Recordset rs = db.query("SELECT \"super_pass\" FROM \"super\"", {}, &e);
+        QCOMPARE(rs.recordCount(), 1);
+        QVERIFY(verifyPassword(askedFor[installer], rs.text(0)));
+        // Nothing is left of the lock.
+        QCOMPARE(QDir(dir.filePath("firm")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"vosk3"});
     }
 
     // The databases hold the password hashes: they and the folders the install makes are
@@ -159,6 +243,32 @@ private slots:
         QCOMPARE(mode(home), homeExists ? open : ownerDir);
         QCOMPARE(mode(dir.filePath("firm")), homeExists ? open : ownerDir);
         QCOMPARE(mode(dir.path()), open);
+    }
+
+    // Whatever the umask, every folder the install makes (Pother, templates/Print*) is
+    // 0700 and every file it writes or copies (databases, ini files, templates) 0600.
+    void installedModesWhateverTheUmask()
+    {
+        QTemporaryDir dir;
+        const QString home = dir.filePath("vosk3");
+        QString error;
+        {
+            const UmaskScope open(0);
+            QVERIFY2(ProgramFolder::install(home, "pw", &error), qPrintable(error));
+        }
+        QStringList seen;
+        QDirIterator it(home, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const mode_t expected = it.fileInfo().isDir() ? 0700 : 0600;
+            QVERIFY2(modeOf(QFile::encodeName(path)) == expected,
+                     qPrintable(path + ": " + QString::number(modeOf(QFile::encodeName(path)), 8)));
+            seen << path.mid(home.size() + 1);
+        }
+        for (const char *name : {"Pother", "Pother/Label.xlsx", "templates/PrintQ", "templates/PrintQ/報價單.xlsx",
+                                 "Mdbpath.ini", "auto.ini", "sta.db", "pt.db", "data/vosk3lt.db"})
+            QVERIFY2(seen.contains(QString::fromUtf8(name)), name);
+        QCOMPARE(modeOf(QFile::encodeName(home)), mode_t(0700));
     }
 
     // A folder installed by an earlier version gets this version's statistics queries:

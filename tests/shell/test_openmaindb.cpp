@@ -2,6 +2,9 @@
 #include "ShellTestSupport.h"
 
 #include "platform/database/Database.h"
+#include "platform/grid/FlexGrid.h"
+#include "records/RecordLogic.h"
+#include "records/frmCus.h"
 #include "platform/textfile/TextFile.h"
 #include "shell/Config.h"
 #include "shell/OpenMainDb.h"
@@ -10,6 +13,7 @@
 #include "shell/SharedState.h"
 #include "shell/frmLogin.h"
 #include "shell/frmSplash.h"
+#include "vocabulary/Vocabulary.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,6 +69,44 @@ private slots:
         QCOMPARE(Shared.TemplateFolder, l[1]);
         QCOMPARE(Shared.DocFolder, l[2]);
         QCOMPARE(bytes(ini), before);
+    }
+
+    // A firm's database that lacks a column the program reads (an older or damaged one):
+    // the read fails with the engine's text, and no column name is read as its value.
+    void missingColumnIsAnError()
+    {
+        ProgramFolderFixture fx;
+        QVERIFY2(fx.ok(), qPrintable(fx.error()));
+        const Database &db = Shared.MainDb;
+        DbError e;
+        QVERIFY(db.execute(R"(INSERT INTO "客戶" ("客戶編號", "客戶名稱", "電話1") VALUES ('01001', '𠝹記工程 No.5', '02-2345-6789'))",
+                           {}, &e));
+        QVERIFY(db.execute(R"(INSERT INTO "t2w" ("t", "w", "u", "c", "s", "sort") VALUES ('木作', '天花板', '坪', 2000.5, 3000, 1))",
+                           {}, &e));
+        for (const char *sql : {R"(ALTER TABLE "客戶" DROP COLUMN "電話1")", R"(DROP VIEW "Pt2w")",
+                                 R"(DROP VIEW "Pt2w2d")", R"(ALTER TABLE "t2w" DROP COLUMN "c")"})
+            QVERIFY2(db.execute(sql, {}, &e), qPrintable(e.description));
+
+        const RecordList customers = ListRecordsByPrefix(db, RecordTable::customers(), QString(), &e);
+        QVERIFY(e);
+        QCOMPARE(e.description, QStringLiteral("no such column: 電話1"));
+        QCOMPARE(customers.rows.recordCount(), 0);
+        const QList<WorkItemRow> items = ReadWorkItems(db, QStringLiteral("木作"), &e);
+        QVERIFY(e);
+        QCOMPARE(e.description, QStringLiteral("no such column: c"));
+        QVERIFY(items.isEmpty());
+
+        // The customer window tells it in the program's failure form and lists nothing.
+        DialogScript script;
+        script.expectMessage(QStringLiteral("無法讀取資料列表。")).containing();
+        frmCus w;
+        QVERIFY(script.verify());
+        const QString shown = script.seen().value(0).text;
+        QCOMPARE(shown, Dialogs::failureText(QStringLiteral("無法讀取資料列表。"), e.number,
+                                             QStringLiteral("no such column: 電話1")));
+        for (int r = 1; r < w.HFG->Rows(); ++r)
+            for (int c = 0; c < w.HFG->Cols(); ++c)
+                QVERIFY(w.HFG->TextMatrix(r, c) != QStringLiteral("電話1"));
     }
 
     // Line 1 names no database: the prompt, then the typed folder on all three lines.

@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <sqlite3.h>
 
 namespace {
 
@@ -23,6 +25,19 @@ constexpr int SqliteConstraint = 19;
 constexpr int SqliteIoErr = 10;
 constexpr int SqliteFull = 13;
 constexpr int SqliteCantOpen = 14;
+
+// SQLite by default reads a double-quoted name that is no column as a text literal: a
+// missing column would read its own name as every value. Turned off, the statement fails
+// with "no such column" as the program's errors expect.
+bool refuseQuotedStrings(const QSqlDatabase &c)
+{
+    const QVariant handle = c.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3 *db = *static_cast<sqlite3 *const *>(handle.constData());
+    return db && sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr) == SQLITE_OK
+        && sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr) == SQLITE_OK;
+}
 
 } // namespace
 
@@ -133,6 +148,8 @@ Database Database::open(const QString &path, const QString &password, DbError *e
         e = toDbError(c.lastError());
         if ((e.number & 0xff) == SqliteCantOpen)
             e.number = DbErrors::DiskError;
+    } else if (!refuseQuotedStrings(c)) {
+        e = DbError{-1, QStringLiteral("無法設定資料庫連線 (SQLITE_DBCONFIG_DQS)。")};
     } else {
         // A file that is not a database only shows itself on the first read.
         QSqlQuery q(c);

@@ -90,6 +90,41 @@ QString extensionOf(const QList<NameFilter> &filters, const QString &text)
     return {};
 }
 
+// A saved name takes the chosen entry's extension unless it already ends in it, in any
+// letter case: a dot in the name ("No.5 王宅", "3.5F 陳宅") is no extension, and a
+// document saved without ".vsk" would be missing from the list of 維斯克 檔案.
+QString withExtension(const QString &path, const QString &extension)
+{
+    if (extension.isEmpty() || path.endsWith('.' + extension, Qt::CaseInsensitive))
+        return path;
+    return path + '.' + extension;
+}
+
+// Qt's save dialog takes a name with a dot for one with an extension. A saved name is
+// completed before the dialog accepts it, so that it asks before replacing the file
+// that will really be written.
+class FileDialog : public QFileDialog {
+public:
+    FileDialog(QWidget *parent, const QString &title, const QString &folder, QList<NameFilter> filters)
+        : QFileDialog(parent, title, folder), filters_(std::move(filters))
+    {
+    }
+
+protected:
+    void accept() override
+    {
+        // The name box of Qt's own dialog; a folder typed there is opened, not completed.
+        auto *name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (acceptMode() == AcceptSave && name && !name->text().isEmpty()
+            && !QFileInfo(directory().absoluteFilePath(name->text())).isDir())
+            name->setText(withExtension(name->text(), extensionOf(filters_, selectedNameFilter())));
+        QFileDialog::accept();
+    }
+
+private:
+    QList<NameFilter> filters_;
+};
+
 Answer defaultFor(Buttons b)
 {
     switch (b) {
@@ -255,7 +290,7 @@ static QString fileDialog(Kind kind, const QString &title, const QString &folder
         return reply.answer == Answer::Ok ? reply.text : QString();
     }
     const QList<NameFilter> filters = toNameFilters(filter);
-    QFileDialog dlg(dialogParent(), title, folder);
+    FileDialog dlg(dialogParent(), title, folder, filters);
     switch (kind) {
     case Kind::OpenFile:
         dlg.setFileMode(QFileDialog::ExistingFile);
@@ -292,10 +327,8 @@ static QString fileDialog(Kind kind, const QString &title, const QString &folder
         return QString();
     QString path = dlg.selectedFiles().value(0);
     // The system's own dialog may leave the default extension to us.
-    const QString extension = extensionOf(filters, dlg.selectedNameFilter());
-    if (kind == Kind::SaveFile && !path.isEmpty() && !extension.isEmpty()
-        && QFileInfo(path).suffix().isEmpty())
-        path += '.' + extension;
+    if (kind == Kind::SaveFile && !path.isEmpty())
+        path = withExtension(path, extensionOf(filters, dlg.selectedNameFilter()));
     return path;
 }
 

@@ -1,6 +1,9 @@
 #include "platform/textfile/TextFile.h"
 
+#include "platform/textfile/OwnerOnly.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <cerrno>
@@ -49,21 +52,128 @@ bool convert(const char *to, const char *from, const QByteArray &in, QByteArray 
     return ok;
 }
 
+// Code page 950 leaves three blocks of lead bytes to the firm's own characters (造字:
+// rare name characters). Windows maps them, row by row, onto the Private Use Area from
+// U+E000; the system's table rejects them, so they are mapped here as Windows does.
+struct UserBlock {
+    uchar firstLead, lastLead;
+    char16_t first;
+};
+constexpr UserBlock UserBlocks[] = {{0xFA, 0xFE, 0xE000}, {0x8E, 0xA0, 0xE311}, {0x81, 0x8D, 0xEEB8}};
+constexpr int TrailsPerLead = 157;   // 0x40-0x7E, then 0xA1-0xFE
+
+int trailIndex(uchar trail)
+{
+    if (trail >= 0x40 && trail <= 0x7E)
+        return trail - 0x40;
+    if (trail >= 0xA1 && trail <= 0xFE)
+        return trail - 0xA1 + 63;
+    return -1;
+}
+
+// The Private Use character of a user-defined code; 0 when the bytes are none.
+char16_t userCharacter(uchar lead, uchar trail)
+{
+    const int t = trailIndex(trail);
+    if (t < 0)
+        return 0;
+    for (const UserBlock &b : UserBlocks)
+        if (lead >= b.firstLead && lead <= b.lastLead)
+            return char16_t(b.first + (lead - b.firstLead) * TrailsPerLead + t);
+    return 0;
+}
+
+// The two bytes of a Private Use character in the user-defined blocks; empty otherwise.
+QByteArray userCode(char16_t c)
+{
+    for (const UserBlock &b : UserBlocks) {
+        const int n = c - b.first;
+        if (n < 0 || n >= (b.lastLead - b.firstLead + 1) * TrailsPerLead)
+            continue;
+        const int t = n % TrailsPerLead;
+        const char bytes[] = {char(b.firstLead + n / TrailsPerLead), char(t < 63 ? 0x40 + t : 0xA1 + t - 63)};
+        return QByteArray(bytes, 2);
+    }
+    return {};
+}
+
+// Decodes code page 950 with the user-defined blocks; nullopt on invalid bytes unless
+// `lenient`, which marks each with U+FFFD.
+std::optional<QString> decodeCp950(const QByteArray &bytes, bool lenient)
+{
+    QString text;
+    qsizetype start = 0;
+    auto flush = [&](qsizetype end) {
+        QByteArray utf8;
+        const bool ok = convert("UTF-8", "CP950", bytes.mid(start, end - start), &utf8, lenient);
+        text += QString::fromUtf8(utf8);
+        return ok;
+    };
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        const uchar lead = uchar(bytes[i]);
+        if (lead < 0x81 || lead == 0xFF || i + 1 == n) {
+            ++i;
+            continue;
+        }
+        if (const char16_t c = userCharacter(lead, uchar(bytes[i + 1]))) {
+            if (!flush(i))
+                return std::nullopt;
+            text += QChar(c);
+            start = i + 2;
+        }
+        i += 2;
+    }
+    if (!flush(n))
+        return std::nullopt;
+    return text;
+}
+
+// The line number (from 1) of the first line whose bytes are not UTF-8.
+int firstNonUtf8Line(const QByteArray &bytes)
+{
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString line = decoder.decode(lines[i]);   // decodes only when taken as a text
+        if (decoder.hasError())
+            return i + 1;
+    }
+    return lines.size();
+}
+
 } // namespace
 
 std::optional<QByteArray> toCp950(const QString &text)
 {
     QByteArray out;
-    if (!convert("CP950", "UTF-8", text.toUtf8(), &out, false))
+    QString run;
+    auto flush = [&] {
+        QByteArray cp;
+        if (!convert("CP950", "UTF-8", run.toUtf8(), &cp, false))
+            return false;
+        out += cp;
+        run.clear();
+        return true;
+    };
+    for (const QChar ch : text) {
+        const QByteArray code = userCode(ch.unicode());
+        if (code.isEmpty()) {
+            run += ch;
+            continue;
+        }
+        if (!flush())
+            return std::nullopt;
+        out += code;
+    }
+    if (!flush())
         return std::nullopt;
     return out;
 }
 
 QString fromCp950(const QByteArray &bytes)
 {
-    QByteArray out;
-    convert("UTF-8", "CP950", bytes, &out, true);
-    return QString::fromUtf8(out);
+    return decodeCp950(bytes, true).value_or(QString());
 }
 
 QByteArray encodeLines(const QStringList &lines)
@@ -76,22 +186,34 @@ QByteArray encodeLines(const QStringList &lines)
     return Bom + joined.toUtf8();
 }
 
-std::optional<QString> decodeTextStrict(const QByteArray &bytes)
+std::optional<QString> decodeTextStrict(const QByteArray &bytes, QString *reason)
 {
-    if (bytes.startsWith(Bom))
-        return QString::fromUtf8(bytes.mid(3));
-    QByteArray utf8;
-    if (convert("UTF-8", "CP950", bytes, &utf8, false))
-        return QString::fromUtf8(utf8);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
-    if (!decoder.hasError())
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    if (bytes.startsWith(Bom)) {
+        // A marked file that is damaged would read with replacement characters, and a
+        // save would write them over the original: it is no text.
+        const QString text = utf8.decode(bytes.mid(3));
+        if (!utf8.hasError())
+            return text;
+        if (reason)
+            *reason = QStringLiteral("檔案標明為 UTF-8 文字，但第 %1 行有不是 UTF-8 的位元組。")
+                          .arg(firstNonUtf8Line(bytes.mid(3)));
+        return std::nullopt;
+    }
+    if (auto text = decodeCp950(bytes, false))
         return text;
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    if (reason)
+        *reason = QStringLiteral("檔案不是 Big5 (CP950) 也不是 UTF-8 文字。");
     return std::nullopt;
 }
 
 QString decodeText(const QByteArray &bytes)
 {
+    if (bytes.startsWith(Bom))
+        return QString::fromUtf8(bytes.mid(3));
     if (auto text = decodeTextStrict(bytes))
         return *text;
     return fromCp950(bytes);
@@ -128,7 +250,11 @@ bool writeLines(const QString &path, const QStringList &lines, QString *error, i
     // Unbuffered, so that the write itself meets a full disk: an error while the buffer is
     // flushed at commit would not stop the commit. A nearly full disk takes part of the
     // bytes and reports no error: only a write of every byte may replace the file.
+    const bool isNew = !QFileInfo::exists(path);
     bool ok = f.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    // Whatever the umask: the files the program writes (settings, documents) are its user's.
+    if (ok && isNew)
+        ok = f.setPermissions(OwnerOnly::File);
     qint64 written = -1;
     if (ok) {
         written = f.write(bytes);

@@ -10,9 +10,11 @@
 
 namespace TextFile {
 
-// Encodes to code page 950; nullopt when a character has no code page 950 form.
+// Encodes to code page 950; nullopt when a character has no code page 950 form. The
+// user-defined blocks (造字) hold the Private Use Area from U+E000, as on Windows.
 std::optional<QByteArray> toCp950(const QString &text);
-// Decodes code page 950; bytes that are not valid code page 950 become U+FFFD.
+// Decodes code page 950 (the user-defined blocks as above); bytes that are not valid
+// code page 950 become U+FFFD.
 QString fromCp950(const QByteArray &bytes);
 
 // The bytes of a whole line file: lines joined and ended by CR LF, in code page 950
@@ -20,17 +22,19 @@ QString fromCp950(const QByteArray &bytes);
 QByteArray encodeLines(const QStringList &lines);
 // A file's text when its bytes are text: UTF-8 after a byte-order mark; else code page
 // 950 when every byte is valid there; else UTF-8 when every byte is valid there (a file
-// saved by another editor); nullopt when neither.
-std::optional<QString> decodeTextStrict(const QByteArray &bytes);
-// A file's text as decodeTextStrict reads it; bytes that are neither read as code page
-// 950, each invalid byte as U+FFFD.
+// saved by another editor); nullopt (and the reason) when neither, or when the bytes
+// after a byte-order mark are not all UTF-8.
+std::optional<QString> decodeTextStrict(const QByteArray &bytes, QString *reason = nullptr);
+// A file's text as decodeTextStrict reads it, each invalid byte as U+FFFD: UTF-8 after
+// a byte-order mark, else code page 950.
 QString decodeText(const QByteArray &bytes);
 // Lines of a file's bytes: CR LF or LF ends a line; a last line without an end counts.
 QStringList decodeLines(const QByteArray &bytes);
 
 // Reads every line; false (and the reason) when the file cannot be read.
 bool readLines(const QString &path, QStringList *lines, QString *error = nullptr);
-// Writes the file whole, replacing it; false (and the reason, with its QFileDevice error
+// Writes the file whole, replacing it; a new file is its owner's alone, a replaced one
+// keeps its permissions. False (and the reason, with its QFileDevice error
 // number) when it cannot be written. The old file stays intact until the new one is complete.
 bool writeLines(const QString &path, const QStringList &lines, QString *error = nullptr,
                 int *errorNumber = nullptr);

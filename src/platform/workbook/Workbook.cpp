@@ -1,5 +1,6 @@
 #include "platform/workbook/Workbook.h"
 
+#include "platform/textfile/OwnerOnly.h"
 #include "platform/workbook/Spreadsheet.h"
 #include "platform/workbook/WorkbookParts.h"
 
@@ -90,6 +91,12 @@ bool writePackage(const QString &path, const std::vector<std::pair<std::string, 
     }
     if (!ok || zip_close(za) != 0) {
         zip_discard(za);
+        QFile::remove(partial);
+        return false;
+    }
+    // The archive library gives a new file the umask's permissions; a workbook holds the
+    // firm's prices and is its user's alone.
+    if (!QFile::setPermissions(partial, OwnerOnly::File)) {
         QFile::remove(partial);
         return false;
     }
@@ -277,7 +284,7 @@ bool Workbook::saveAs(const QString &path) const
         auto it = changed.find(name);
         out.emplace_back(name, it == changed.end() ? data : it->second);
     }
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    OwnerOnly::makeFolder(QFileInfo(path).absolutePath());
     return writePackage(path, out);
 }
 
@@ -292,7 +299,7 @@ QString Workbook::saveToCache() const
     if (!d_)
         return {};
     const QString folder = cacheFolder();
-    if (!QDir().mkpath(folder))
+    if (!OwnerOnly::makeFolder(folder))
         return {};
     const QString base = QFileInfo(d_->templatePath).completeBaseName() + '_'
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));

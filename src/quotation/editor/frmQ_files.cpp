@@ -296,7 +296,7 @@ void frmQ::openDocument(const QString &recentPath)
     const LoadResult result = loadQuoteDocument(path, &d, &error);
     if (result != LoadResult::Loaded) {
         QString text = QStringLiteral("開啟檔案錯誤");
-        if (result == LoadResult::Unreadable)
+        if (!error.isEmpty())
             text += QStringLiteral("\r\n") + error;
         Dialogs::msgBox(text, Buttons::Ok, Icon::Critical, QStringLiteral("VoskIII"));
         finish();

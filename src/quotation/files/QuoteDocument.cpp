@@ -329,7 +329,7 @@ LoadResult loadQuoteDocument(const QString &path, QuoteDocument *doc, QString *e
         return LoadResult::Unreadable;
     }
     // Bytes that are no text would be read garbled, and saved over the original.
-    const std::optional<QString> text = TextFile::decodeTextStrict(bytes);
+    const std::optional<QString> text = TextFile::decodeTextStrict(bytes, error);
     if (!text)
         return LoadResult::NotADocument;
     return readQuoteDocument(documentLines(*text), doc)

@@ -52,5 +52,6 @@ bool saveQuoteDocument(const QString &path, const QuoteDocument &doc, int *error
                        QString *error = nullptr);
 
 enum class LoadResult { Loaded, Unreadable, NotADocument };
-// Reads a file; the page end in `doc` on entry is the reader's start (see above).
+// Reads a file; the page end in `doc` on entry is the reader's start (see above). The
+// reason is given for a file that cannot be read and for bytes that are no text.
 LoadResult loadQuoteDocument(const QString &path, QuoteDocument *doc, QString *error = nullptr);

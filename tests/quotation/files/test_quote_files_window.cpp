@@ -671,28 +671,39 @@ private slots:
     void damagedFileLeavesTheWindow_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("empty") << QByteArray();
-        QTest::newRow("no [Title]") << QByteArray("0n\r\n[Titel]\r\n");
+        QTest::addColumn<QString>("reason");   // shown under 開啟檔案錯誤 when the bytes are no text
+        QTest::newRow("empty") << QByteArray() << QString();
+        QTest::newRow("no [Title]") << QByteArray("0n\r\n[Titel]\r\n") << QString();
         QTest::newRow("truncated in the tree")
-            << *TextFile::toCp950("0n\r\n[Title]\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n\r\n[Tree]\r\nＱ‧甲\r\n");
+            << *TextFile::toCp950("0n\r\n[Title]\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n\r\n[Tree]\r\nＱ‧甲\r\n")
+            << QString();
         QTest::newRow("another root")
             << *TextFile::toCp950("0n\r\n[Title]\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n\r\n[Tree]\r\n"
-                                  "Ｐ‧甲‧木作\r\n\r\n[Grid]\r\nＰ‧甲‧木作|天花板|||1|300|300||||\r\n\r\n");
+                                  "Ｐ‧甲‧木作\r\n\r\n[Grid]\r\nＰ‧甲‧木作|天花板|||1|300|300||||\r\n\r\n")
+            << QString();
         QByteArray junk;
         for (int i = 0; i < 3000; ++i)
             junk.append(char((i * 131 + 7) & 0xFF));
-        QTest::newRow("binary") << junk;
+        QTest::newRow("binary") << junk << QStringLiteral("檔案不是 Big5 (CP950) 也不是 UTF-8 文字。");
         QString deep = RootName;
         for (int i = 0; i < 50000; ++i)
             deep += PathSeparator + QStringLiteral("甲");
         QTest::newRow("a path 50,000 levels deep")
             << *TextFile::toCp950("0n\r\n[Title]\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n\r\n[Tree]\r\n"
-                                  + deep + "\r\n\r\n[Grid]\r\n" + deep + "|品名\r\n\r\n");
+                                  + deep + "\r\n\r\n[Grid]\r\n" + deep + "|品名\r\n\r\n")
+            << QString();
+        // Read with U+FFFD in place of the damaged bytes, a save would write them over the
+        // original: the document is refused instead.
+        const QByteArray big5 = documentBytes({P("Ｑ.客廳.木作")}, {P("Ｑ.客廳.木作") + "|天花板|平頂|坪|1|2000|3000|||||"});
+        const QByteArray damaged = "\xEF\xBB\xBF" + TextFile::decodeText(big5).toUtf8().replace("天花板", "天\xE8\x8A");
+        QTest::newRow("utf-8 with mark, damaged")
+            << damaged << QStringLiteral("檔案標明為 UTF-8 文字，但第 15 行有不是 UTF-8 的位元組。");
     }
 
     void damagedFileLeavesTheWindow()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
         open();
         fill();
         savedAs("good.vsk");
@@ -705,11 +716,15 @@ private slots:
         DialogScript script;
         script.expectMessage("是否存檔?", Answer::No);
         script.expectOpenFile(bad);
-        script.expectMessage("開啟檔案錯誤").withIcon(Icon::Critical).withCaption("VoskIII");
+        script.expectMessage(reason.isEmpty() ? QStringLiteral("開啟檔案錯誤") : "開啟檔案錯誤\r\n" + reason)
+            .withIcon(Icon::Critical)
+            .withCaption("VoskIII");
         w->mOpen->trigger();
         script.verify();
         QCOMPARE(snapshot(), before);
         QVERIFY(!w->frmPe->docLoading());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), bytes);
     }
 
     // A document another editor saved in UTF-8 without a byte-order mark opens as it
@@ -746,6 +761,45 @@ private slots:
         QVERIFY(script.verify());
         QVERIFY(u.open(QIODevice::ReadOnly));
         QCOMPARE(TextFile::decodeText(u.readAll()), text);
+    }
+
+    // 造字 in an old document: the user-defined codes of code page 950 open as characters
+    // of their own, and a save writes the document back byte for byte.
+    void userDefinedCharactersOpenAndSaveBack()
+    {
+        open();
+        fill();
+        const QString good = savedAs("good.vsk");
+        QFile f(good);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray bytes = f.readAll();
+        f.close();
+        QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+        // 林先生 -> 林 and two 造字; 木作櫃 -> 木 造字 櫃 (the first and last user-defined codes)
+        QVERIFY(bytes.contains(*TextFile::toCp950(QStringLiteral("林先生"))));
+        bytes.replace(*TextFile::toCp950(QStringLiteral("林先生")), QByteArray("\xAA\x4C\xFA\x40\x8D\xFE"));
+        bytes.replace(*TextFile::toCp950(QStringLiteral("木作櫃")), "\xA4\xEC\x81\x40" + *TextFile::toCp950(QStringLiteral("櫃")));
+        const QString old = docs + "/No.5 王宅.vsk";
+        QFile o(old);
+        QVERIFY(o.open(QIODevice::WriteOnly));
+        o.write(bytes);
+        o.close();
+
+        DialogScript script;
+        script.expectMessage("是否存檔?", Answer::No);
+        script.expectOpenFile(old);
+        w->mOpen->trigger();
+        QVERIFY(script.verify());
+        QCOMPARE(w->DocFileName, old);
+        QCOMPARE(w->txtCn->text(), QString::fromUtf16(u"林\uE000\uF6B0"));
+        treePress(P("Ｑ.客廳.木作"), Qt::LeftButton);
+        QCOMPARE(w->doc.GTxM(2, LineCol::Item), QString::fromUtf16(u"木\uEEB8櫃"));
+
+        script.expectSaveFile(old);
+        w->mSaveF->trigger();
+        QVERIFY(script.verify());
+        QVERIFY(o.open(QIODevice::ReadOnly));
+        QCOMPARE(o.readAll(), bytes);
     }
 
     void recentEntriesAndOfIni()
