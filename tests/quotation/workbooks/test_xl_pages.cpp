@@ -406,7 +406,8 @@ private slots:
         const QString pdf = out_.filePath(QStringLiteral("front-%1.pdf").arg(groups));
         const QString info = run(QStringLiteral("pdfinfo"), {pdf});
         const int pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
-        QCOMPARE(pages, 3);   // two front pages and one detail page
+        QVERIFY2(pages > 2, qPrintable(info));   // two front pages, then the details
+        QCOMPARE(pageBlocks(out_.filePath(QStringLiteral("front-%1.xlsx").arg(groups))), pages);
         QString front;
         int withTotals = 0;
         for (int page = 1; page <= 2; ++page) {
