@@ -802,6 +802,30 @@ private slots:
         QVERIFY(!w.ani->isVisible());
     }
 
+    void templateThatCannotTakeTheSettingsIsTold()
+    {
+        // A template whose headings the start row would overwrite: told once it is chosen,
+        // and no workbook is written or shown.
+        Shared.UserRights = 0x0FFF;
+        frmQ w;
+        w.doc.SetCellText(1, LineCol::Item, QStringLiteral("木門"));
+        const QString kept = Shared.XlStartRow;
+        Shared.XlStartRow = QStringLiteral("6");
+        qputenv("VOSK_SPREADSHEET", "true");
+        DialogScript script;
+        script.expectOpenFile(templ("PrintQ", "報價單.xlsx"));
+        script.expectMessage(QStringLiteral("起始列 6 落在範本的表頭裡：範本「封面」A6 的「工程地址：#工程地址#」"))
+            .containing().withIcon(Dialogs::Icon::Warning);
+        w.mPa->trigger();
+        QVERIFY(script.verify());
+        QVERIFY(script.seen().last().text.endsWith(QStringLiteral("請先修改列印設定")));
+        qunsetenv("VOSK_SPREADSHEET");
+        Shared.XlStartRow = kept;
+        QVERIFY(w.LastWorkbookPath.isEmpty());
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(!w.ani->isVisible());
+    }
+
     void blankKindPagesPutsTheFlagBack()
     {
         Shared.UserRights = 0x0FFF;
