@@ -122,6 +122,15 @@ QString PairAsText(const QString &pair)
     return QString(pair).replace(';', ' ');
 }
 
+QString PhoneText(const QString &pair)
+{
+    const QString number = PairSecond(pair).trimmed();
+    if (number.isEmpty())
+        return {};
+    const QString area = PairFirst(pair).trimmed();
+    return area.isEmpty() ? number : area + QLatin1Char(' ') + number;
+}
+
 QString RightsText(qint16 rights)
 {
     // Bit 0 first; a negative value is read as its 16 bits.

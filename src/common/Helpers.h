@@ -13,6 +13,10 @@ QString GetStrokeBucket(const QString &text);
 QString PairFirst(const QString &pair);
 QString PairSecond(const QString &pair);
 QString PairAsText(const QString &pair);
+// A telephone or fax number of a record's pair ("02;27231234") as it prints: the area
+// code, a blank and the number, as the record lists show it; "" when the pair holds no
+// number (an area code alone is no number to call).
+QString PhoneText(const QString &pair);
 // Rights as "0"/"1", least significant bit first, at least twelve characters.
 QString RightsText(qint16 rights);
 // "," between groups of three digits of the integer part; sign and fraction kept.

@@ -1,5 +1,7 @@
 #include "records/frmCus.h"
 
+#include "common/Helpers.h"
+
 #include "quotation/editor/CustomerPick.h"
 
 #include "common/Twips.h"
@@ -244,8 +246,9 @@ void frmCus::cmd2Q_Click()
 {
     Shared.HeaderCustomer = boxText(QStringLiteral("T2"));
     Shared.HeaderAddress = boxText(QStringLiteral("cb2")) + boxText(QStringLiteral("T8"));
-    Shared.HeaderPhone = boxText(QStringLiteral("T10")) + boxText(QStringLiteral("T11"));
-    Shared.HeaderFax = boxText(QStringLiteral("T14")) + boxText(QStringLiteral("T15"));
+    // In the form that reopening the quotation looks up from the record.
+    Shared.HeaderPhone = PhoneText(boxText(QStringLiteral("T10")) + QLatin1Char(';') + boxText(QStringLiteral("T11")));
+    Shared.HeaderFax = PhoneText(boxText(QStringLiteral("T14")) + QLatin1Char(';') + boxText(QStringLiteral("T15")));
     Shared.HeaderContact = boxText(QStringLiteral("T24"));
     Shared.PickDone = true;
     if (!close())

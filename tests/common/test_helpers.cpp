@@ -157,6 +157,25 @@ private slots:
         QCOMPARE(PairAsText(pair), asText);
     }
 
+    void phoneText_data()
+    {
+        QTest::addColumn<QString>("pair");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("area code and number") << "02;27231234" << "02 27231234";
+        QTest::newRow("with a dash") << "049;2222-3333" << "049 2222-3333";
+        QTest::newRow("area code alone") << "02;" << "";
+        QTest::newRow("area code and blanks") << "02;  " << "";
+        QTest::newRow("number alone") << ";27231234" << "27231234";
+        QTest::newRow("an old text without a pair") << "0227231234" << "0227231234";
+        QTest::newRow("nothing") << "" << "";
+    }
+    void phoneText()
+    {
+        QFETCH(QString, pair);
+        QFETCH(QString, printed);
+        QCOMPARE(PhoneText(pair), printed);
+    }
+
     void rightsText_data()
     {
         QTest::addColumn<int>("rights");

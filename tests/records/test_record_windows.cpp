@@ -2,6 +2,7 @@
 // the customer pick for the quotation window and the staff password change.
 #include "../support/TestSupport.h"
 
+#include "common/Helpers.h"
 #include "common/Password.h"
 #include "platform/grid/FlexGrid.h"
 #include "records/frmCus.h"
@@ -494,7 +495,7 @@ private slots:
     {
         addCustomerRow({"01001", "甲公司", "甲", "", "臺北市;信義路", "", "", "臺中市;工地路 5 號", "",
                         "02;2222-3333", "", "02;2222-4444", "", "", "", "", "", "", "林先生"});
-        addCustomerRow({"01002", "乙公司", "乙", "", "", "", "", "只有地址"});
+        addCustomerRow({"01002", "乙公司", "乙", "", "", "", "", "只有地址", "", "02;", "", "02;"});
         Shared.PickMode = true;
         Shared.PickDone = false;
         bool picked = false;
@@ -512,8 +513,10 @@ private slots:
         QVERIFY(Shared.PickMode);
         QCOMPARE(Shared.HeaderCustomer, QString("甲公司"));
         QCOMPARE(Shared.HeaderAddress, QString("臺中市工地路 5 號"));
-        QCOMPARE(Shared.HeaderPhone, QString("022222-3333"));
-        QCOMPARE(Shared.HeaderFax, QString("022222-4444"));
+        // one form for the pick and for reopening the quotation, which reads the record
+        QCOMPARE(Shared.HeaderPhone, QString("02 2222-3333"));
+        QCOMPARE(Shared.HeaderFax, QString("02 2222-4444"));
+        QCOMPARE(Shared.HeaderPhone, PhoneText(QStringLiteral("02;2222-3333")));
         QCOMPARE(Shared.HeaderContact, QString("林先生"));
 
         // A site address without ";" is handed over whole.
@@ -525,6 +528,9 @@ private slots:
         });
         QVERIFY(frmCus::pickCustomer());
         QCOMPARE(Shared.HeaderAddress, QString("只有地址"));
+        // a fax of its area code alone is no number: nothing prints
+        QCOMPARE(Shared.HeaderPhone, QString());
+        QCOMPARE(Shared.HeaderFax, QString());
 
         // Closed without the button: nothing picked.
         QTimer::singleShot(0, [&] { frmCus::openWindow()->close(); });

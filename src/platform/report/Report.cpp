@@ -135,7 +135,7 @@ class PagePainter {
 public:
     PagePainter(QPainter *p, const ReportLayout &layout)
         : p_(p), scale_(p->device()->logicalDpiY() / 25.4),
-          family_(Report::textFamily(layout.fontFamily)), boldFamily_(Report::fontFamily(layout.fontFamily)),
+          family_(Report::textFamily(layout.fontFamily)),
           size_(layout.fontSize)
     {
     }
@@ -148,7 +148,9 @@ public:
 
     QFont font(double size, bool bold) const
     {
-        QFont f(bold ? boldFamily_ : family_);
+        // Bold is the same face made bold by the font engine: a face with a real bold
+        // would copy some ideographs as radicals.
+        QFont f(family_);
         f.setPointSizeF(size > 0 ? size : size_);
         f.setBold(bold);
         return f;
@@ -195,7 +197,6 @@ private:
     QPainter *p_;
     double scale_;
     QString family_;
-    QString boldFamily_;
     double size_;
 };
 

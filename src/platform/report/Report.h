@@ -96,11 +96,12 @@ QString expand(const QString &text, const ReportData &data, int page, int pages)
 // The family the report draws with: the layout's own where it is installed, else an
 // installed Traditional-Chinese Ming face with a real bold.
 QString fontFamily(const QString &wanted);
-// The family of the regular text: the layout's own where it is installed, else the Ming
-// face that stands in for 新細明體. The faces with a real bold draw some ideographs with the
-// glyph of a radical of the same shape (工 and ⼯), and Qt's PDF writer names a shared glyph
-// by its lowest code point, so text in them would copy and search as radicals; the
-// stand-in has glyphs of its own for the ideographs. Bold text keeps fontFamily.
+// The family the report draws with, bold text included: the layout's own where it is
+// installed, else the Ming face that stands in for 新細明體, made bold by the font engine.
+// The faces with a real bold draw some ideographs with the glyph of a radical of the same
+// shape (工 and ⼯), and Qt's PDF writer names a shared glyph by its lowest code point, so
+// text in them would copy and search as radicals; the stand-in has glyphs of its own for
+// the ideographs.
 QString textFamily(const QString &wanted);
 
 // How a text is set in a box (device pixels): its point size and its lines.

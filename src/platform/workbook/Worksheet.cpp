@@ -632,6 +632,40 @@ bool Worksheet::addVerticalPageBreak(int column)
     return addBreak(sheet_, "colBreaks", column - 1, CellRange::MaxRows - 1);
 }
 
+bool Worksheet::setPrintArea(const CellRange &range)
+{
+    const QString from = CellRange::cellName(range.top, range.left);
+    const QString to = CellRange::cellName(range.bottom, range.right);
+    if (!sheet_ || from.isEmpty() || to.isEmpty() || range.bottom < range.top || range.right < range.left)
+        return false;
+    int index = 0;
+    while (index < int(data_->sheets.size()) && data_->sheets[index].get() != sheet_)
+        ++index;
+    auto absolute = [](int row, int column) {
+        return QStringLiteral("$%1$%2").arg(CellRange::columnName(column)).arg(row);
+    };
+    const QString formula = QStringLiteral("'%1'!%2:%3")
+                                .arg(QString(sheet_->name).replace(QStringLiteral("'"), QStringLiteral("''")),
+                                     absolute(range.top, range.left), absolute(range.bottom, range.right));
+    pugi::xml_node book = data_->workbookXml.child("workbook");
+    pugi::xml_node names = book.child("definedNames");
+    if (!names)
+        names = book.insert_child_after("definedNames", book.child("sheets"));
+    pugi::xml_node name;
+    for (pugi::xml_node n : names.children("definedName"))
+        if (QLatin1String(n.attribute("name").value()) == QLatin1String("_xlnm.Print_Area")
+            && n.attribute("localSheetId").as_int(-1) == index)
+            name = n;
+    if (!name) {
+        name = names.append_child("definedName");
+        name.append_attribute("name") = "_xlnm.Print_Area";
+        name.append_attribute("localSheetId") = index;
+    }
+    name.text().set(formula.toUtf8().constData());
+    data_->workbookDirty = true;
+    return true;
+}
+
 template <typename F> bool Worksheet::changeStyle(int row, int column, F change)
 {
     if (!sheet_ || !inSheet(row, column) || !data_->styles.isLoaded())

@@ -50,6 +50,9 @@ public:
     // widths, so the estimate errs on the generous side.
     bool fitRowHeight(int row);
 
+    // The cells that print: the range replaces the sheet's print area, if it had one.
+    bool setPrintArea(const CellRange &range);
+
     // Manual page breaks before the cell: above its row, left of its column.
     bool addHorizontalPageBreak(int row);
     bool addVerticalPageBreak(int column);

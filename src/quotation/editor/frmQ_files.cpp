@@ -352,8 +352,8 @@ void frmQ::lookUpCustomer()
         Dialogs::msgBox(Dialogs::failureText(QStringLiteral("無法讀取客戶資料。"), e.number, e.description),
                         Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
     const bool found = !rs.eof();
-    Shared.HeaderPhone = found ? PairAsText(rs.text(0)) : QString();
-    Shared.HeaderFax = found ? PairAsText(rs.text(1)) : QString();
+    Shared.HeaderPhone = found ? PhoneText(rs.text(0)) : QString();
+    Shared.HeaderFax = found ? PhoneText(rs.text(1)) : QString();
     Shared.HeaderContact = found ? rs.text(2) : QString();
     lbCtel->setText(Shared.HeaderPhone);
     lbConn->setText(Shared.HeaderContact);

@@ -219,7 +219,9 @@ void frmQ::runLayout(XlLayoutKind layout)
     Workbook wb;
     LastWorkbookPath.clear();
     const bool opened = wb.open(path);
-    if (opened)
+    // A template that the settings do not fit is told before anything is written.
+    const QString templateProblem = opened ? TemplateProblem(wb, in) : QString();
+    if (opened && templateProblem.isEmpty())
         readError = QuotationPrint(wb, StatsDb, in).run();
     ani->hide();
     ani->setEnabled(false);
@@ -227,6 +229,11 @@ void frmQ::runLayout(XlLayoutKind layout)
     if (!opened) {
         Dialogs::msgBox(QStringLiteral("無法開啟範本檔案\n") + QDir::toNativeSeparators(path),
                         Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+        return;
+    }
+    if (!templateProblem.isEmpty()) {
+        Dialogs::msgBox(templateProblem + QStringLiteral("\n請先修改列印設定"), Dialogs::Buttons::Ok,
+                        Dialogs::Icon::Warning);
         return;
     }
     // An unfinished workbook is neither saved nor shown.

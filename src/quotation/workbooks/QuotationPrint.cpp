@@ -161,9 +161,39 @@ void QuotationPrint::putNumber(const Worksheet &sheet, int r, int k, double valu
 
 // --- counts ---
 
-int QuotationPrint::HeaderColumnBase() const
+int QuotationPrint::HeaderColumnBase(const QuotationPrintInput &input)
 {
-    return in_.layout == XlLayoutKind::Quotation && in_.flags.CostLayout ? 61 : 64;
+    return input.layout == XlLayoutKind::Quotation && input.flags.CostLayout ? 61 : 64;
+}
+
+int QuotationPrint::HeaderColumnBase() const { return HeaderColumnBase(in_); }
+
+QString TemplateProblem(const Workbook &workbook, const QuotationPrintInput &input)
+{
+    const XlSettings &s = input.settings;
+    // The columns the print treats as the block's: its header scan reaches as far.
+    const int right = LastHeaderColumn(s.bottomRight, QuotationPrint::HeaderColumnBase(input));
+    const int lastDataRow = qMin(s.startRow + s.rowsPerPage - 1, s.blockBottom);
+    // Far enough right for any template of the program's forms.
+    const int scanColumns = 40;
+    for (int position = 1; position <= qMin(2, workbook.sheetCount()); ++position) {
+        const Worksheet sheet = workbook.sheet(position);
+        for (int row = s.blockTop; row <= s.blockBottom; ++row)
+            for (int column = 1; column <= scanColumns; ++column) {
+                const QString text = sheet.text(row, column).trimmed();
+                if (text.isEmpty())
+                    continue;
+                const QString where = QStringLiteral("範本「%1」%2 的「%3」")
+                                          .arg(sheet.name(), CellRange::cellName(row, column), text);
+                if (column > right)
+                    return QStringLiteral("頁面範圍到 %1 行為止，%2在它的右邊，不會填入也不會印出")
+                        .arg(CellRange::columnName(right), where);
+                if (row >= s.startRow && row <= lastDataRow && column >= s.startColumn)
+                    return QStringLiteral("起始列 %1 落在範本的表頭裡：%2 會被資料列蓋掉")
+                        .arg(s.startRow).arg(where);
+            }
+    }
+    return {};
 }
 
 int QuotationPrint::PageEstimate() { return BlocksForRows(DetailRowCount(), s_.blockHeight()); }
@@ -248,9 +278,15 @@ void QuotationPrint::WriteGroupList()
     }
     const Recordset groups = read(QStringLiteral("SELECT * FROM %1").arg(sqlName(view)));
     const int g = groups.recordCount();
+    frontRows = PlanFrontPage(g, totalsBlockRows(), s_.rowsPerPage, s_.blockHeight());
+    // Pages the groups run on to repeat the front page's header, as the detail pages do.
+    for (int i = 1; i < frontRows.pages; ++i)
+        copyPageBlock(front, i);
+    const int lastRow = s_.blockTop + frontRows.pages * s_.blockHeight() - 1;
+    Worksheet(front).setPrintArea(CellRange(s_.blockTop, s_.blockLeftColumn(), lastRow, s_.blockRightColumn()));
     for (int i = 1; i <= g; ++i) {
         const QVariantList &row = groups.rows()[i - 1];
-        const int r = i - 1;
+        const int r = frontRows.groupRows[i - 1];
         putText(front, r, 0, capitals(i));
         put(front, r, 1, at(row, 0));
         putText(front, r, 2, QStringLiteral("式"));
@@ -264,6 +300,26 @@ void QuotationPrint::WriteGroupList()
         }
     }
     groupRows = g;
+}
+
+bool QuotationPrint::feeRowsShown() const
+{
+    switch (in_.layout) {
+    case XlLayoutKind::AreaPages:
+        return !in_.NoPriceRight;
+    case XlLayoutKind::AreaPagesNoKinds:
+        return false;
+    default:
+        return !priceHidden();
+    }
+}
+
+int QuotationPrint::totalsBlockRows() const
+{
+    const PageEnd &pe = in_.pageEnd;
+    const int fees = feeRowsShown()
+        ? int(checked(pe.design.included)) + int(checked(pe.supervision.included)) : 0;
+    return TotalsBlockHeight(fees, PrintTotals(pe).hasDiscount);
 }
 
 void QuotationPrint::writeFeeRow(int r, const FeeLine &fee, double amount, bool quantityWithRate)
@@ -296,14 +352,12 @@ void QuotationPrint::WriteTotalsBlock()
     const Worksheet front = wb_.sheet(1);
     const PageEnd &pe = in_.pageEnd;
     const XlLayoutKind l = in_.layout;
-    const bool feeRows = l == XlLayoutKind::AreaPages ? !in_.NoPriceRight
-        : l == XlLayoutKind::AreaPagesNoKinds       ? false
-                                                    : !priceHidden();
+    const bool feeRows = feeRowsShown();
     const bool quantityWithRate = l == XlLayoutKind::AreaPages || l == XlLayoutKind::KindPages;
     const bool sumCost = l == XlLayoutKind::Quotation || l == XlLayoutKind::AreaPagesNoKinds;
 
     const PrintedTotals t = PrintTotals(pe);
-    int i = groupRows;
+    int i = frontRows.totalsTop;
     if (feeRows) {
         if (checked(pe.design.included))
             writeFeeRow(i++, pe.design, t.design, quantityWithRate);
@@ -339,7 +393,7 @@ void QuotationPrint::WriteTotalsBlock()
     Worksheet(front).setBold(dataRow(s_, totalRow + 2), dataColumn(s_, 1));
 
     for (int j = 0; j < 5; ++j) {
-        const int r = s_.rowsPerPage - 5 + j;
+        const int r = frontRows.remarksTop + j;
         spanRow(front, r, 0);
         putText(front, r, 0, j < pe.remarks.size() ? pe.remarks[j] : QString());
     }
@@ -371,11 +425,12 @@ void QuotationPrint::PrepareDetailSheet()
     }
     const int copies = PageCopiesForPages(PageEstimate());
     for (int i = 1; i <= copies; ++i)
-        copyPageBlock(i);
+        copyPageBlock(detailSheet, i);
 }
 
-void QuotationPrint::copyPageBlock(int i)
+void QuotationPrint::copyPageBlock(const Worksheet &target, int i)
 {
+    Worksheet sheet = target;
     const int h = s_.blockHeight();
     const bool widened = (in_.layout == XlLayoutKind::Quotation
                           || in_.layout == XlLayoutKind::AreaPagesNoKinds)
@@ -384,14 +439,13 @@ void QuotationPrint::copyPageBlock(int i)
     const int left = s_.blockLeftColumn();
     const int destination = s_.blockTop + i * h;
     if (left > 0 && right > 0)
-        detailSheet.copyRange(CellRange(s_.blockTop, left, s_.blockBottom, right),
-                              CellRange(destination, left));
-    detailSheet.addHorizontalPageBreak(destination);
+        sheet.copyRange(CellRange(s_.blockTop, left, s_.blockBottom, right), CellRange(destination, left));
+    sheet.addHorizontalPageBreak(destination);
     for (int j = s_.blockTop; j <= s_.blockBottom; ++j) {
         bool ok = false;
-        const double height = detailSheet.rowHeight(j, &ok);
+        const double height = sheet.rowHeight(j, &ok);
         if (ok)
-            detailSheet.setRowHeight(j + i * h, height);
+            sheet.setRowHeight(j + i * h, height);
     }
 }
 
@@ -416,24 +470,25 @@ void QuotationPrint::writeGroupHeadings(const QStringList &previous, const QStri
     }
 }
 
-void QuotationPrint::writeLineRow(const QVariantList &row, bool costColumns, int remarkOffset)
+void QuotationPrint::writeLineRow(int n, const QVariantList &row, bool price, bool costColumns,
+                                  int remarkOffset)
 {
-    const int n = stepper.outputRow;
     putNumber(detailSheet, n, 0, lineNumber_);
     putText(detailSheet, n, 1, itemText(row));
     put(detailSheet, n, 2, at(row, 3));
     put(detailSheet, n, 3, at(row, 4));
-    if (!in_.flags.Blank) {
+    if (price) {
         put(detailSheet, n, 4, at(row, 5));
         put(detailSheet, n, 5, at(row, 6));
     }
     if (costColumns) {
         put(detailSheet, n, 6, at(row, 7));
         put(detailSheet, n, 7, at(row, 8));
-        if (!in_.flags.Blank)
+        if (price)
             put(detailSheet, n, 8, at(row, 9));
     }
-    put(detailSheet, n, remarkOffset, at(row, 10));
+    if (remarkOffset >= 0)
+        put(detailSheet, n, remarkOffset, at(row, 10));
 }
 
 const QList<QVariantList> &QuotationPrint::printLines()
@@ -506,7 +561,8 @@ void QuotationPrint::WriteDetailRows()
     readGroupSums(current, cost);
     writeFirstHeadings(parts);
     lineNumber_ = 1;
-    writeLineRow(rows[0], cost, remark);
+    const bool price = !in_.flags.Blank;
+    writeLineRow(stepper.outputRow, rows[0], price, cost, remark);
     stepper.advance();
 
     for (qsizetype i = 1; i < rows.size(); ++i) {
@@ -523,7 +579,7 @@ void QuotationPrint::WriteDetailRows()
             lineNumber_ = 1;
             parts = next;
         }
-        writeLineRow(rows[i], cost, remark);
+        writeLineRow(stepper.outputRow, rows[i], price, cost, remark);
         stepper.advance();
     }
     writeSubtotalRow(cost);
@@ -534,14 +590,7 @@ void QuotationPrint::WriteFlatList()
 {
     int n = stepper.outputRow;
     for (const QVariantList &row : printLines()) {
-        putNumber(detailSheet, n, 0, lineNumber_);
-        putText(detailSheet, n, 1, itemText(row));
-        put(detailSheet, n, 2, at(row, 3));
-        put(detailSheet, n, 3, at(row, 4));
-        if (!in_.flags.Blank) {
-            put(detailSheet, n, 4, at(row, 5));
-            put(detailSheet, n, 5, at(row, 6));
-        }
+        writeLineRow(n, row, !in_.flags.Blank, false, NoRemark);
         ++n;
         ++lineNumber_;
     }
@@ -612,18 +661,7 @@ void QuotationPrint::WriteAreaDetails()
     QString currentArea = areaField(0).toString();
     const bool price = !in_.NoPriceRight;
 
-    auto writeLine = [&](const QVariantList &row) {
-        const int n = stepper.outputRow;
-        putNumber(detailSheet, n, 0, lineNumber_);
-        putText(detailSheet, n, 1, itemText(row));
-        put(detailSheet, n, 2, at(row, 3));
-        put(detailSheet, n, 3, at(row, 4));
-        if (price) {
-            put(detailSheet, n, 4, at(row, 5));
-            put(detailSheet, n, 5, at(row, 6));
-        }
-        put(detailSheet, n, 6, at(row, 10));
-    };
+    auto writeLine = [&](const QVariantList &row) { writeLineRow(stepper.outputRow, row, price, false, 6); };
     auto writeSubtotal = [&] {
         putText(detailSheet, stepper.outputRow, 1, QStringLiteral("小計"));
         if (price)
@@ -712,15 +750,7 @@ void QuotationPrint::WriteAreaDetailsNoKinds()
         const QVariantList &row = rows[i];
         // Past the last area the line counts as the current area's, so the loop ends.
         if (area >= areas.recordCount() || at(row, aotCol).toString() == areaField(0).toString()) {
-            const int n = stepper.outputRow;
-            putNumber(detailSheet, n, 0, lineNumber_);
-            putText(detailSheet, n, 1, itemText(row));
-            put(detailSheet, n, 2, at(row, 3));
-            put(detailSheet, n, 3, at(row, 4));
-            if (price) {
-                put(detailSheet, n, 4, at(row, 5));
-                put(detailSheet, n, 5, at(row, 6));
-            }
+            writeLineRow(stepper.outputRow, row, price, false, NoRemark);
             ++lineNumber_;
             stepper.advance();
             ++i;
@@ -748,7 +778,7 @@ void QuotationPrint::WriteKindPageDetails()
     readGroupSums(current, false);
     writeFirstHeadings(parts);
     lineNumber_ = 1;
-    writeLineRow(rows[0], false, 6);
+    writeLineRow(stepper.outputRow, rows[0], !in_.flags.Blank, false, 6);
     stepper.step();
     pageNumber_ = 1;
 
@@ -769,7 +799,7 @@ void QuotationPrint::WriteKindPageDetails()
             lineNumber_ = 1;
             parts = next;
         }
-        writeLineRow(rows[i], false, 6);
+        writeLineRow(stepper.outputRow, rows[i], !in_.flags.Blank, false, 6);
         if (stepper.advanceWithPageTest())
             ++pageNumber_;
     }

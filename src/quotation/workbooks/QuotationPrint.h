@@ -41,6 +41,12 @@ struct QuotationPrintInput {
     PageEnd pageEnd;     // the page-end panel as CalcPageEnd left it
 };
 
+// Why the template cannot print with the print settings ("" when it can): the first
+// page's data rows must be empty in the template, so that no row of the print lands on
+// its headings, and the page block must reach every column the template fills in the
+// block's rows, so that the header placeholders are all replaced and copied.
+QString TemplateProblem(const Workbook &workbook, const QuotationPrintInput &input);
+
 class QuotationPrint {
 public:
     QuotationPrint(Workbook &workbook, const Database &stats, const QuotationPrintInput &input);
@@ -66,8 +72,10 @@ public:
     int DetailRowCount();
     int PageEstimate();
     int HeaderColumnBase() const;
+    static int HeaderColumnBase(const QuotationPrintInput &input);
 
     int groupRows = 0;      // rows of the front page's group list
+    FrontPageRows frontRows;   // where the front page's rows go
     double totalCost = 0;   // cost total of TOTAL
     RowStepper stepper;
     Worksheet detailSheet;
@@ -86,10 +94,15 @@ private:
     void writeHeading(int level, int counter, const QString &name);
     void writeGroupHeadings(const QStringList &previous, const QStringList &next,
                             int fromLevel, bool kindPageStep);
-    void writeLineRow(const QVariantList &row, bool costColumns, int remarkOffset);
+    // The line row of every detail writer at output row n: number, item, unit, quantity,
+    // the prices when shown, the cost columns, and the remark unless at NoRemark.
+    static constexpr int NoRemark = -1;
+    void writeLineRow(int n, const QVariantList &row, bool price, bool costColumns, int remarkOffset);
     void readGroupSums(const QString &path, bool withCost);
     void writeSubtotalRow(bool costColumns);
-    void copyPageBlock(int i);
+    void copyPageBlock(const Worksheet &sheet, int i);
+    bool feeRowsShown() const;
+    int totalsBlockRows() const;
     void breakSingleSheetPages(int keepFrom, int keepTo);
     void spanRow(const Worksheet &sheet, int r, int k);
     // A read of the statistics; after a failure every read gives no rows.

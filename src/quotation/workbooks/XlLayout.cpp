@@ -2,6 +2,7 @@
 
 #include "common/ChineseNumerals.h"
 #include "common/Numbers.h"
+#include "platform/workbook/CellRange.h"
 #include "shell/SharedState.h"
 
 #include <QRegularExpression>
@@ -11,7 +12,12 @@ namespace {
 
 QChar firstChar(const QString &text) { return text.isEmpty() ? QChar() : text.at(0); }
 
-int wholeNumber(const QString &text) { return int(RoundTo(ReadNumber(text), 0)); }
+// A number of rows, held within one row past the sheet's last either way, so that a
+// number past the sheet is told as such instead of overflowing the sums of the checks.
+int wholeNumber(const QString &text)
+{
+    return int(qBound(-1.0, RoundTo(ReadNumber(text), 0), double(CellRange::MaxRows + 1)));
+}
 
 }   // namespace
 
@@ -51,6 +57,9 @@ QString XlSettingsProblem(const XlSettings &s)
         || s.blockBottom < s.blockTop || s.bottomRightLetter < s.topLeftLetter)
         return QStringLiteral("頁面範圍「%1」到「%2」不是由左上到右下的兩個儲存格（如 A1 到 G39）")
             .arg(s.topLeft, s.bottomRight);
+    for (int n : {s.blockTop, s.blockBottom, s.startRow, s.rowsPerPage})
+        if (n > CellRange::MaxRows)
+            return QStringLiteral("列數超出工作表的範圍：工作表最多 %1 列").arg(CellRange::MaxRows);
     if (s.startRow < s.blockTop || s.startRow > s.blockBottom)
         return QStringLiteral("起始列 %1 不在頁面範圍的第 %2 到 %3 列之內")
             .arg(s.startRow).arg(s.blockTop).arg(s.blockBottom);
@@ -85,6 +94,30 @@ bool RowStepper::advanceWithPageTest()
     }
     ++outputRow;
     return false;
+}
+
+int TotalsBlockHeight(int feeRows, bool discount) { return feeRows + 7 + (discount ? 1 : 0); }
+
+FrontPageRows PlanFrontPage(int groups, int totalsRows, int rowsPerPage, int blockHeight)
+{
+    FrontPageRows plan;
+    RowStepper step;
+    step.rowsPerPage = rowsPerPage;
+    step.blockHeight = blockHeight;
+    for (int i = 0; i < groups; ++i) {
+        plan.groupRows << step.outputRow;
+        step.advance();
+    }
+    // The block and the remarks under it stay on one page: when the rest of the page
+    // cannot hold them they start the next one.
+    const int used = rowsPerPage > 0 ? step.pageRowCount % rowsPerPage : 0;
+    if (used > 0 && used + totalsRows > rowsPerPage - 5)
+        step.outputRow = (step.outputRow / blockHeight + 1) * blockHeight;
+    plan.totalsTop = step.outputRow;
+    const int page = blockHeight > 0 ? plan.totalsTop / blockHeight : 0;
+    plan.remarksTop = page * blockHeight + rowsPerPage - 5;
+    plan.pages = page + 1;
+    return plan;
 }
 
 int PageCopiesForPages(int pageEstimate) { return pageEstimate > 1 ? pageEstimate - 1 : 0; }

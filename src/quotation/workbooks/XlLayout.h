@@ -70,6 +70,22 @@ struct RowStepper {
     void step() { ++outputRow; ++pageRowCount; }
 };
 
+// Rows of the front page's totals block from the first row under the groups to the
+// amount in words: the fee rows, a blank row, 合計, a blank row, 稅金, the discount when
+// there is one, 總計, a blank row and the words.
+int TotalsBlockHeight(int feeRows, bool discount);
+
+// Where the front page puts its rows (output rows, as DataCell counts them). The groups
+// run on over as many page blocks as they need, like the detail rows; the totals block
+// follows them whole and the five remarks end the page that holds it.
+struct FrontPageRows {
+    QList<int> groupRows;
+    int totalsTop = 0;    // the block's first row (the first fee row, or the blank row)
+    int remarksTop = 0;   // the first of the five remarks
+    int pages = 1;        // page blocks the front page fills
+};
+FrontPageRows PlanFrontPage(int groups, int totalsRows, int rowsPerPage, int blockHeight);
+
 // Copies of the page block for a page estimate (the first page is the template's own).
 int PageCopiesForPages(int pageEstimate);
 

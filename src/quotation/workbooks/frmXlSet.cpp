@@ -4,6 +4,7 @@
 #include "common/Twips.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/textfile/TextFile.h"
+#include "quotation/workbooks/QuotationPrint.h"
 #include "quotation/workbooks/XlLayout.h"
 #include "shell/PrintSettings.h"
 #include "shell/ProgramFolder.h"
@@ -66,6 +67,25 @@ QChar letterOf(const QString &code)
 {
     const int c = int(RoundTo(ReadNumber(code), 0));
     return c > 0 && c <= 0xFFFF ? QChar(c) : QChar();
+}
+
+// The settings tried on the quotation templates of the program folder, as their prints
+// use them (the cost template's block reaching its three cost columns further).
+QString InstalledTemplatesProblem(const XlSettings &settings)
+{
+    const char *const templates[] = {"PrintQ/報價單.xlsx", "PrintS/空白報價單.xlsx",
+                                     "PrintNF/單張報價單.xlsx", "PrintC/成本分析.xlsx"};
+    for (const char *name : templates) {
+        Workbook wb;
+        if (!wb.open(Shared.TemplateFolder + QLatin1Char('/') + QString::fromUtf8(name)))
+            continue;   // a template the firm does not keep is not in the way
+        QuotationPrintInput in;
+        in.settings = settings;
+        in.flags.CostLayout = QString::fromUtf8(name).startsWith(QLatin1String("PrintC"));
+        if (const QString problem = TemplateProblem(wb, in); !problem.isEmpty())
+            return problem;
+    }
+    return {};
 }
 
 }   // namespace
@@ -166,9 +186,12 @@ void frmXlSet::Command1_Click()
     // refused, and nothing is saved.
     if (lettersOk) {
         const QChar letter = letterOf(txtCol->text());
-        const QString problem = XlSettingsProblem(XlSettings::parse(
+        const XlSettings settings = XlSettings::parse(
             txtRow->text(), letter.isNull() ? QString() : QString(letter), txtLU->text(), txtRD->text(),
-            txtPr->text()));
+            txtPr->text());
+        QString problem = XlSettingsProblem(settings);
+        if (problem.isEmpty())
+            problem = InstalledTemplatesProblem(settings);
         if (!problem.isEmpty()) {
             Dialogs::msgBox(problem + QStringLiteral("\n列印設定未套用"), Dialogs::Buttons::Ok,
                             Dialogs::Icon::Warning);

@@ -1,5 +1,5 @@
 // The reports as drawn: every cell's text whole inside its cell (long names wrap or shrink,
-// numbers shrink), a real bold where the layout's font is missing, the page set up in the
+// numbers shrink), bold text that copies as written, the page set up in the
 // preview kept, a PDF reported written only when it was, Qt's dialogs in Chinese.
 #include "TestSupport.h"
 #include "WriteFailures.h"
@@ -263,13 +263,14 @@ private slots:
         verifyCells(layout, data, drawn);
         QVERIFY(sizeOf(drawn, "999,999,999,999") < layout.fontSize);
         QCOMPARE(sizeOf(drawn, "門片"), layout.fontSize);
-        // the firm's name is drawn whole, in a real bold face
+        // the firm's name is drawn whole and bold, in the face of the regular text, whose
+        // glyphs copy as the ideographs drawn
         QString firm;
         for (const DrawnText &t : drawn)
             if (t.box.center().y() < px(9)) {
                 firm += t.text;
-                const QFontInfo info(t.font);
-                QVERIFY2(QFontDatabase::bold(info.family(), info.styleName()), qPrintable(info.styleName()));
+                QVERIFY(t.font.bold());
+                QCOMPARE(QFontInfo(t.font).family(), Report::textFamily(layout.fontFamily));
             }
         QCOMPARE(squeezed(firm), data.fields.value("con"));
     }
@@ -369,6 +370,7 @@ private slots:
             VOSK_SKIP_UNLESS_CI("pdftotext is not installed (scripts/setup)");
         const ReportLayout layout = shipped(QStringLiteral("pb.rpt"));
         ReportData data;
+        data.fields.insert("con", "大同木業工程行");   // bold, as are the title and the column headings
         data.fields.insert("en", "客廳工程");
         data.rows << QStringList{"1", "木作工程金屬小五金", "式", "1", "100", "100", "小心輕放"};
         const QString pdf = fx.file("search.pdf");
@@ -384,6 +386,8 @@ private slots:
         const QString text = QString::fromUtf8(p.readAllStandardOutput());
         for (const char *word : {"工程名稱: 客廳工程", "木作工程金屬小五金", "小心輕放"})
             QVERIFY2(text.contains(QString::fromUtf8(word)), qPrintable(text));
+        for (const char *word : {"大同木業工程行", "報價明細表", "項次", "品名規格", "金額"})
+            QVERIFY2(squeezed(text).contains(QString::fromUtf8(word)), qPrintable(word + QStringLiteral("\n") + text));
     }
 
     void pdfWrittenOnlyWhenItWas()

@@ -5,6 +5,8 @@
 #include "quotation/editor/QuoteTree.h"
 #include "quotation/workbooks/XlLayout.h"
 
+#include <QSet>
+
 class TestXlLayout : public QObject {
     Q_OBJECT
 private slots:
@@ -126,6 +128,12 @@ private slots:
         QTest::newRow("rows run past the block") << QStringList{"8", "A", "A1", "G39", "33"} << "從起始列 8 起的 33 列";
         QTest::newRow("block upside down") << QStringList{"8", "A", "A39", "G1", "30"} << "頁面範圍";
         QTest::newRow("two-letter column") << QStringList{"8", "A", "AA1", "G39", "30"} << "頁面範圍";
+        // numbers past the sheet are told, never summed into an overflow
+        const QString pastSheet = QStringLiteral("列數超出工作表的範圍");
+        QTest::newRow("block past the sheet") << QStringList{"8", "A", "A1", "G2147483647", "30"} << pastSheet;
+        QTest::newRow("rows per page past the sheet") << QStringList{"8", "A", "A1", "G39", "2147483000"} << pastSheet;
+        QTest::newRow("start row past the sheet") << QStringList{"2147483000", "A", "A1", "G39", "30"} << pastSheet;
+        QTest::newRow("top past the sheet") << QStringList{"8", "A", "A2147483647", "G2147483647", "30"} << pastSheet;
     }
     void settingsThatCannotPrint()
     {
@@ -136,6 +144,60 @@ private slots:
             QCOMPARE(found, QString());
         else
             QVERIFY2(found.startsWith(problem), qPrintable(found));
+    }
+
+    void frontPageRows_data()
+    {
+        QTest::addColumn<int>("groups");
+        QTest::addColumn<int>("fees");
+        QTest::addColumn<bool>("discount");
+        QTest::addColumn<int>("lastGroupRow");
+        QTest::addColumn<int>("totalsTop");
+        QTest::addColumn<int>("remarksTop");
+        QTest::addColumn<int>("pages");
+        // 30 rows a page in a block of 39: the remarks take rows 25 to 29 of their page
+        QTest::newRow("no group") << 0 << 2 << true << -1 << 0 << 25 << 1;
+        QTest::newRow("12 groups and the block fit") << 12 << 2 << false << 11 << 12 << 25 << 1;
+        QTest::newRow("15 groups, the block to its last row") << 15 << 2 << true << 14 << 15 << 25 << 1;
+        QTest::newRow("16 groups: the block starts page 2") << 16 << 2 << true << 15 << 39 << 64 << 2;
+        QTest::newRow("17 groups") << 17 << 2 << true << 16 << 39 << 64 << 2;
+        QTest::newRow("19 groups, no fee") << 19 << 0 << false << 18 << 39 << 64 << 2;
+        QTest::newRow("30 groups fill page 1") << 30 << 2 << true << 29 << 39 << 64 << 2;
+        QTest::newRow("40 groups run on") << 40 << 2 << true << 48 << 49 << 64 << 2;
+        QTest::newRow("70 groups, a third page") << 70 << 1 << true << 87 << 88 << 103 << 3;
+    }
+    void frontPageRows()
+    {
+        QFETCH(int, groups);
+        QFETCH(int, fees);
+        QFETCH(bool, discount);
+        QFETCH(int, lastGroupRow);
+        QFETCH(int, totalsTop);
+        QFETCH(int, remarksTop);
+        QFETCH(int, pages);
+        const int height = TotalsBlockHeight(fees, discount);
+        const FrontPageRows plan = PlanFrontPage(groups, height, 30, 39);
+        QCOMPARE(plan.groupRows.size(), groups);
+        QCOMPARE(plan.groupRows.value(groups - 1, -1), lastGroupRow);
+        QCOMPARE(plan.totalsTop, totalsTop);
+        QCOMPARE(plan.remarksTop, remarksTop);
+        QCOMPARE(plan.pages, pages);
+        // Every row on a data row of its page, none on another's: the groups, the block
+        // whole above the remarks on one page, the remarks on the last page.
+        QSet<int> used;
+        auto place = [&](int row) {
+            QVERIFY2(row % 39 < 30, qPrintable(QString::number(row)));
+            QVERIFY2(!used.contains(row), qPrintable(QString::number(row)));
+            used.insert(row);
+        };
+        for (int row : plan.groupRows)
+            place(row);
+        for (int row = plan.totalsTop; row < plan.totalsTop + height; ++row)
+            place(row);
+        for (int row = plan.remarksTop; row < plan.remarksTop + 5; ++row)
+            place(row);
+        QCOMPARE(plan.totalsTop / 39, plan.remarksTop / 39);
+        QCOMPARE(plan.remarksTop / 39, pages - 1);
     }
 
     void headings_data()

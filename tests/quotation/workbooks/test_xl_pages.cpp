@@ -96,20 +96,23 @@ QString run(const QString &program, const QStringList &args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// The page blocks of a workbook: the front page, and the detail sheet's blocks, which
-// its horizontal page breaks separate.
-int pageBlocks(const QString &file, bool frontPage)
+// The page blocks of a workbook: on each sheet, the blocks that its horizontal page
+// breaks separate (the front page's and the detail sheet's).
+int pageBlocks(const QString &file)
 {
     Workbook wb;
     if (!wb.open(file))
         return -1;
-    auto doc = readXml(file, QStringLiteral("xl/worksheets/sheet%1.xml").arg(wb.sheetCount()));
-    int breaks = 0;
-    for (pugi::xml_node b : doc->child("worksheet").child("rowBreaks").children("brk")) {
-        Q_UNUSED(b);
-        ++breaks;
+    int blocks = 0;
+    for (int sheet = 1; sheet <= wb.sheetCount(); ++sheet) {
+        auto doc = readXml(file, QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheet));
+        ++blocks;
+        for (pugi::xml_node b : doc->child("worksheet").child("rowBreaks").children("brk")) {
+            Q_UNUSED(b);
+            ++blocks;
+        }
     }
-    return (frontPage ? 1 : 0) + breaks + 1;
+    return blocks;
 }
 
 struct Print {
@@ -121,6 +124,9 @@ struct Print {
 };
 
 }   // namespace
+
+// Front pages whose groups run on: over the totals block, to its rows, past a page.
+const QList<int> GroupCounts{17, 19, 40};
 
 class TestXlPages : public QObject {
     Q_OBJECT
@@ -217,8 +223,33 @@ private slots:
                 QVERIFY(wb.saveAs(file));
                 files << file;
                 prints_ << p;
-                blocks_[p.name] = pageBlocks(file, !p.flags.SingleSheet);
+                blocks_[p.name] = pageBlocks(file);
             }
+        }
+        // Front pages of many groups, with both fees, a discount and the tax.
+        for (int groups : GroupCounts) {
+            QList<Leaf> areas;
+            for (int i = 1; i <= groups; ++i)
+                areas.append({QStringLiteral("Ｑ‧No.%1 王宅𠝹記%2樓").arg(i).arg(i % 7 + 1), 1});
+            QVERIFY(FillStatTable(stats, document(areas)));
+            QVERIFY(NumberStatGroups(stats, 0, false, 1));
+            QuotationPrintInput in;
+            in.layout = XlLayoutKind::Quotation;
+            in.flags = PrintFlags{true, 1, false, false, false, false, false};
+            in.header.customer = QStringLiteral("王大明");
+            in.pageEnd.design = {Qt::Checked, QStringLiteral("設計費"), true, "1234.5", "0.1", "123.45"};
+            in.pageEnd.supervision = {Qt::Checked, QStringLiteral("監工費"), false, "32.5", "1500", "48750"};
+            in.pageEnd.discount = QStringLiteral("-2000.5");
+            in.pageEnd.taxIncluded = Qt::Checked;
+            in.pageEnd.tax = QStringLiteral("2500");
+            in.pageEnd.quoteTotal = QStringLiteral("51999.5");
+            in.pageEnd.remarks = QStringList{"一、本報價單有效期限三十日。", "", "", "", "五、其他"};
+            Workbook wb;
+            QVERIFY(wb.open(fx.file("templates/PrintQ/報價單.xlsx")));
+            QuotationPrint(wb, stats, in).run();
+            const QString file = out_.filePath(QStringLiteral("front-%1.xlsx").arg(groups));
+            QVERIFY(wb.saveAs(file));
+            files << file;
         }
         stats.close();
 
@@ -359,6 +390,41 @@ private slots:
             }
         }
         QCOMPARE(withTotals, 1);
+    }
+
+    void frontPageHoldsEveryGroupAndItsTotals_data()
+    {
+        QTest::addColumn<int>("groups");
+        for (int groups : GroupCounts)
+            QTest::newRow(qPrintable(QStringLiteral("%1 groups").arg(groups))) << groups;
+    }
+    void frontPageHoldsEveryGroupAndItsTotals()
+    {
+        // Every group on the front page's pages, and the totals block with the amount in
+        // words and the remarks whole on one of them, each page A4 with its header.
+        QFETCH(int, groups);
+        const QString pdf = out_.filePath(QStringLiteral("front-%1.pdf").arg(groups));
+        const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+        const int pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
+        QVERIFY2(pages > 2, qPrintable(info));   // two front pages, then the details
+        QCOMPARE(pageBlocks(out_.filePath(QStringLiteral("front-%1.xlsx").arg(groups))), pages);
+        QString front;
+        int withTotals = 0;
+        for (int page = 1; page <= 2; ++page) {
+            const QString text = joined(pageText(pdf, page));
+            QVERIFY2(text.contains(QStringLiteral("客戶名稱：王大明")) && text.contains(QStringLiteral("項次")),
+                     qPrintable(text));
+            front += text;
+            if (text.contains(QStringLiteral("總計"))) {
+                ++withTotals;
+                for (const char *part : {"設計費", "監工費", "合計", "稅金", "折扣", "總計", "52,000",
+                                         "總價合計:新台幣伍萬貳仟元整(含稅)", "一、本報價單有效期限三十日。", "五、其他"})
+                    QVERIFY2(text.contains(QString::fromUtf8(part)), qPrintable(QString::fromUtf8(part) + "\n" + text));
+            }
+        }
+        QCOMPARE(withTotals, 1);
+        for (int i = 1; i <= groups; ++i)
+            QVERIFY2(front.contains(QStringLiteral("No.%1王宅𠝹記%2樓").arg(i).arg(i % 7 + 1)), qPrintable(QString::number(i)));
     }
 
     void labelsStandThreeAcross()

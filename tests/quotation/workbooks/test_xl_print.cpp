@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "../../platform/XlsxFixture.h"
 
+#include "common/ChineseNumerals.h"
 #include "common/Helpers.h"
 #include "platform/workbook/Workbook.h"
 #include "quotation/editor/LineGrid.h"
@@ -75,6 +76,16 @@ QStringList breaks(const QString &file, int sheet, const char *kind)
     for (pugi::xml_node b : doc->child("worksheet").child(kind).children("brk"))
         out << attr(b, "id");
     return out;
+}
+
+// The print area that the workbook defines for its sheet at the index (0 for the first).
+QString printAreaOf(const QString &file, int sheetIndex)
+{
+    auto doc = readXml(file, QStringLiteral("xl/workbook.xml"));
+    for (pugi::xml_node n : doc->child("workbook").child("definedNames").children("definedName"))
+        if (attr(n, "name") == QLatin1String("_xlnm.Print_Area") && n.attribute("localSheetId").as_int() == sheetIndex)
+            return QString::fromUtf8(n.text().get());
+    return {};
 }
 
 }   // namespace
@@ -188,6 +199,136 @@ private slots:
         QCOMPARE(cell(2, "G10"), QStringLiteral("備1"));   // remark
         QCOMPARE(breaks(saved, 2, "colBreaks"), QStringList{"10"});   // left of K
         QVERIFY(breaks(saved, 2, "rowBreaks").isEmpty());
+    }
+
+    void frontPageHoldsAnyNumberOfGroups_data()
+    {
+        QTest::addColumn<int>("groups");
+        QTest::addColumn<int>("lastGroupRow");   // worksheet rows
+        QTest::addColumn<int>("feeRow");         // the design fee, first row of the block
+        QTest::addColumn<QString>("printArea");
+        // 30 rows a page: the block of ten rows and the five remarks do not fit under 17
+        // groups, so they start page 2 (its data rows from worksheet row 47)
+        QTest::newRow("17 groups") << 17 << 24 << 47 << "$A$1:$G$78";
+        QTest::newRow("19 groups") << 19 << 26 << 47 << "$A$1:$G$78";
+        QTest::newRow("40 groups") << 40 << 56 << 57 << "$A$1:$G$78";
+    }
+    void frontPageHoldsAnyNumberOfGroups()
+    {
+        QFETCH(int, groups);
+        QFETCH(int, lastGroupRow);
+        QFETCH(int, feeRow);
+        QFETCH(QString, printArea);
+        QList<Line> lines;
+        for (int i = 1; i <= groups; ++i)
+            lines += path(QStringLiteral("Ｑ‧No.%1 王宅𠝹記 %2 樓").arg(i).arg(i % 7 + 1), 1);
+        fillStats(stats, lines);
+        QuotationPrintInput in = input(XlLayoutKind::Quotation);
+        in.flags.AreaFrontPage = true;
+        in.pageEnd.design = {Qt::Checked, QStringLiteral("設計費"), true, "1234.5", "0.1", "123.45"};
+        in.pageEnd.supervision = {Qt::Checked, QStringLiteral("監工費"), false, "32.5", "1500", "48750"};
+        in.pageEnd.discount = QStringLiteral("-2000.5");
+        in.pageEnd.tax = QStringLiteral("2500");
+        in.pageEnd.quoteTotal = QStringLiteral("51999.5");
+        print(templ("PrintQ", "報價單.xlsx"), in);
+
+        // every group in its row, serial and name, page 1's rows 8 to 37 and on
+        const Worksheet front = result.sheet(1);
+        QCOMPARE(front.text(lastGroupRow, 1), ToChineseCapitals(groups).value());
+        QCOMPARE(front.text(lastGroupRow, 2), QStringLiteral("No.%1 王宅𠝹記 %2 樓").arg(groups).arg(groups % 7 + 1));
+        QCOMPARE(front.text(37, 2), groups >= 30 ? QStringLiteral("No.30 王宅𠝹記 3 樓") : QString());
+        // page 2 repeats the front page's header, filled
+        QCOMPARE(breaks(saved, 1, "rowBreaks"), QStringList{"39"});
+        QCOMPARE(cell(1, "A40"), QStringLiteral("甲設計"));
+        QCOMPARE(cell(1, "A43"), QStringLiteral("客戶名稱：王先生"));
+        QCOMPARE(cell(1, "A46"), QStringLiteral("項次"));
+        // the block whole on one page, above the remarks
+        QCOMPARE(front.text(feeRow, 2), QStringLiteral("設計費"));
+        QVERIFY(front.text(feeRow + 1, 2).startsWith(QStringLiteral("監工費")));
+        QCOMPARE(front.text(feeRow + 3, 2), QStringLiteral("    合  計"));
+        QCOMPARE(front.text(feeRow + 5, 2), QStringLiteral("    稅  金"));
+        QCOMPARE(front.text(feeRow + 6, 2), DiscountLabel());
+        QCOMPARE(front.text(feeRow + 6, 5), QStringLiteral("-2000"));
+        QCOMPARE(front.text(feeRow + 7, 2), QStringLiteral("    總  計"));
+        QCOMPARE(front.text(feeRow + 7, 5), QStringLiteral("52000"));
+        QCOMPARE(front.text(feeRow + 9, 2), XlAmountInWords(52000, true));
+        QVERIFY(feeRow + 9 < 72);
+        QCOMPARE(cell(1, "A72"), QStringLiteral("備註一"));
+        QCOMPARE(cell(1, "A76"), QStringLiteral("備註五"));
+        QCOMPARE(printAreaOf(saved, 0), QStringLiteral("'封面'!") + printArea);
+    }
+
+    void printSettingsPrintWhole_data()
+    {
+        QTest::addColumn<QStringList>("xp");        // Xp.ini's five lines
+        QTest::addColumn<QString>("remarkCell");    // the last remark
+        QTest::addColumn<QString>("printArea");
+        QTest::newRow("defaults") << QStringList{"8", "A", "A1", "G39", "30"} << "A37" << "$A$1:$G$39";
+        // taller than the template's print area: the print area follows the block
+        QTest::newRow("block taller than the print area") << QStringList{"8", "A", "A1", "G45", "36"} << "A43"
+                                                          << "$A$1:$G$45";
+        QTest::newRow("start row under a blank row") << QStringList{"9", "A", "A1", "G39", "30"} << "A38"
+                                                     << "$A$1:$G$39";
+        QTest::newRow("fewest rows a page") << QStringList{"8", "A", "A1", "G39", "15"} << "A22" << "$A$1:$G$39";
+    }
+    void printSettingsPrintWhole()
+    {
+        // Settings that 套用 accepts fit the shipped template and print every part.
+        QFETCH(QStringList, xp);
+        QFETCH(QString, remarkCell);
+        QFETCH(QString, printArea);
+        fillStats(stats, path("Ｑ‧客廳‧木作", 2) + path("Ｑ‧主臥室", 1) + path("Ｑ‧No.5 王宅", 1));
+        QuotationPrintInput in = input(XlLayoutKind::Quotation);
+        in.flags.AreaFrontPage = true;
+        in.settings = XlSettings::parse(xp[0], xp[1], xp[2], xp[3], xp[4]);
+        QCOMPARE(XlSettingsProblem(in.settings), QString());
+        Workbook templ8;
+        QVERIFY(templ8.open(templ("PrintQ", "報價單.xlsx")));
+        QCOMPARE(TemplateProblem(templ8, in), QString());
+        print(templ("PrintQ", "報價單.xlsx"), in);
+        for (int sheet = 1; sheet <= 2; ++sheet)
+            for (int row = 1; row <= 7; ++row)
+                for (int column = 1; column <= 7; ++column)
+                    QVERIFY2(!result.sheet(sheet).text(row, column).contains(QLatin1Char('#')),
+                             qPrintable(result.sheet(sheet).text(row, column)));
+        QCOMPARE(cell(1, "A7"), QStringLiteral("項次"));
+        QCOMPARE(cell(2, "A7"), QStringLiteral("項次"));
+        QCOMPARE(cell(1, remarkCell), QStringLiteral("備註五"));
+        QCOMPARE(printAreaOf(saved, 0), QStringLiteral("'封面'!") + printArea);
+    }
+
+    void templatesThatCannotTakeTheSettings_data()
+    {
+        QTest::addColumn<QStringList>("xp");
+        QTest::addColumn<bool>("cost");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("start row in the headings") << QStringList{"5", "A", "A1", "G39", "30"} << false
+                                                   << "起始列 5 落在範本的表頭裡：範本「封面」A5 的「工程名稱：#工程名稱#」";
+        QTest::newRow("start row on the column headings") << QStringList{"7", "A", "A1", "G39", "30"} << false
+                                                          << "起始列 7 落在範本的表頭裡：範本「封面」A7 的「項次」";
+        QTest::newRow("block narrower than the template") << QStringList{"8", "A", "A1", "E39", "30"} << false
+                                                          << "頁面範圍到 E 行為止，範本「封面」F3 的「報　價　單」在它的右邊";
+        // the cost layouts take three columns more: the detail sheet's 利潤 and 備註
+        QTest::newRow("cost template, plain block") << QStringList{"8", "A", "A1", "G39", "30"} << true << "";
+        QTest::newRow("cost template, narrower") << QStringList{"8", "A", "A1", "F39", "30"} << true
+                                                 << "頁面範圍到 I 行為止，範本「明細」J7 的「備註」在它的右邊";
+    }
+    void templatesThatCannotTakeTheSettings()
+    {
+        QFETCH(QStringList, xp);
+        QFETCH(bool, cost);
+        QFETCH(QString, problem);
+        QuotationPrintInput in = input(XlLayoutKind::Quotation);
+        in.flags.CostLayout = cost;
+        in.settings = XlSettings::parse(xp[0], xp[1], xp[2], xp[3], xp[4]);
+        QCOMPARE(XlSettingsProblem(in.settings), QString());
+        Workbook wb;
+        QVERIFY(wb.open(cost ? templ("PrintC", "成本分析.xlsx") : templ("PrintQ", "報價單.xlsx")));
+        const QString found = TemplateProblem(wb, in);
+        if (problem.isEmpty())
+            QCOMPARE(found, QString());
+        else
+            QVERIFY2(found.startsWith(problem), qPrintable(found));
     }
 
     void detailPagesAreCopied()
@@ -656,6 +797,30 @@ private slots:
         w.mPa->trigger();
         QVERIFY(script.verify());
         qunsetenv("VOSK_SPREADSHEET");
+        QVERIFY(w.LastWorkbookPath.isEmpty());
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(!w.ani->isVisible());
+    }
+
+    void templateThatCannotTakeTheSettingsIsTold()
+    {
+        // A template whose headings the start row would overwrite: told once it is chosen,
+        // and no workbook is written or shown.
+        Shared.UserRights = 0x0FFF;
+        frmQ w;
+        w.doc.SetCellText(1, LineCol::Item, QStringLiteral("木門"));
+        const QString kept = Shared.XlStartRow;
+        Shared.XlStartRow = QStringLiteral("6");
+        qputenv("VOSK_SPREADSHEET", "true");
+        DialogScript script;
+        script.expectOpenFile(templ("PrintQ", "報價單.xlsx"));
+        script.expectMessage(QStringLiteral("起始列 6 落在範本的表頭裡：範本「封面」A6 的「工程地址：#工程地址#」"))
+            .containing().withIcon(Dialogs::Icon::Warning);
+        w.mPa->trigger();
+        QVERIFY(script.verify());
+        QVERIFY(script.seen().last().text.endsWith(QStringLiteral("請先修改列印設定")));
+        qunsetenv("VOSK_SPREADSHEET");
+        Shared.XlStartRow = kept;
         QVERIFY(w.LastWorkbookPath.isEmpty());
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(!w.ani->isVisible());

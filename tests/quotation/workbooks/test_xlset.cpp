@@ -104,18 +104,27 @@ private slots:
     void applyRefusesWhatCannotPrint_data()
     {
         QTest::addColumn<QString>("topLeft");
+        QTest::addColumn<QString>("bottomRight");
         QTest::addColumn<QString>("startRow");
         QTest::addColumn<QString>("rowsPerPage");
         QTest::addColumn<QString>("message");
-        QTest::newRow("start row past the sheet") << "A1" << "60" << "30" << "起始列 60 不在頁面範圍的第 1 到 39 列之內";
-        QTest::newRow("no rows per page") << "A1" << "8" << "0" << "每一頁列數 0 太少";
-        QTest::newRow("five rows per page") << "A1" << "8" << "5" << "每一頁列數 5 太少";
-        QTest::newRow("two capitals") << "AA1" << "8" << "30" << "頁面範圍「AA1」到「G39」";
+        QTest::newRow("start row past the block") << "A1" << "G39" << "60" << "30" << "起始列 60 不在頁面範圍的第 1 到 39 列之內";
+        QTest::newRow("no rows per page") << "A1" << "G39" << "8" << "0" << "每一頁列數 0 太少";
+        QTest::newRow("five rows per page") << "A1" << "G39" << "8" << "5" << "每一頁列數 5 太少";
+        QTest::newRow("two capitals") << "AA1" << "G39" << "8" << "30" << "頁面範圍「AA1」到「G39」";
+        QTest::newRow("block past the sheet") << "A1" << "G2147483647" << "8" << "30" << "列數超出工作表的範圍";
+        QTest::newRow("rows per page past the sheet") << "A1" << "G39" << "8" << "2147483000" << "列數超出工作表的範圍";
+        // tried on the installed templates
+        QTest::newRow("start row in the headings") << "A1" << "G39" << "4" << "30"
+                                                   << "起始列 4 落在範本的表頭裡：範本「封面」A4 的「客戶名稱：#客戶名稱#」";
+        QTest::newRow("block narrower than the template") << "A1" << "E39" << "8" << "30"
+                                                          << "頁面範圍到 E 行為止，範本「封面」F3 的「報　價　單」在它的右邊";
     }
     void applyRefusesWhatCannotPrint()
     {
         // The value is told and nothing is saved: neither file nor the shared settings.
         QFETCH(QString, topLeft);
+        QFETCH(QString, bottomRight);
         QFETCH(QString, startRow);
         QFETCH(QString, rowsPerPage);
         QFETCH(QString, message);
@@ -125,6 +134,7 @@ private slots:
         w.show();
         const QString keptRows = Shared.XlRowsPerPage;
         w.txtLU->setText(topLeft);
+        w.txtRD->setText(bottomRight);
         w.txtRow->setText(startRow);
         w.txtPr->setText(rowsPerPage);
         w.ckf->setChecked(true);
