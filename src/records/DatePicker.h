@@ -1,6 +1,7 @@
 #pragma once
-// A date picker whose drop-down calendar reports its closing, as the record windows write
-// the picked date into their date boxes when the calendar closes.
+// A date picker that tells apart a day picked in its drop-down calendar (a click on a day,
+// or Enter there) from the calendar closing without a pick (Esc, a click outside), as the
+// record windows change a date box only for a picked day.
 #include <QDateEdit>
 
 class DatePicker : public QDateEdit {
@@ -9,7 +10,9 @@ public:
     explicit DatePicker(QWidget *parent = nullptr);
 
 signals:
+    // The calendar closed, picked or not; a pick follows this signal.
     void closeUp();
+    void picked(QDate date);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -183,8 +183,20 @@ DatePicker *RecordForm::addPicker(QWidget *parent, const QString &name, const QS
     auto *p = new DatePicker(parent);
     p->setObjectName(name);
     pickers_ << p;
-    connect(p, &DatePicker::closeUp, this,
-            [this, p, dateBox] { setBoxText(dateBox, RocDate(p->date())); });
+    // The calendar opens on the record's date (today for a box without one), and only a
+    // day picked there changes the box: a glance at the calendar re-dates nothing.
+    auto *box = qobject_cast<QLineEdit *>(boxes_.value(dateBox));
+    Q_ASSERT(box);
+    const auto showBoxDate = [p, box] {
+        const QDate date = RocDateValue(box->text());
+        p->setDate(date.isValid() ? date : QDate::currentDate());
+    };
+    connect(box, &QLineEdit::textChanged, p, showBoxDate);
+    connect(p, &DatePicker::closeUp, p, showBoxDate);
+    connect(p, &DatePicker::picked, this, [this, p, dateBox](QDate date) {
+        setBoxText(dateBox, RocDate(date));
+        p->setDate(date);
+    });
     return p;
 }
 
@@ -612,17 +624,25 @@ void RecordForm::cmdN_Click()
     EnablePanes(false);
     HFG->setEnabled(true);
     if (listStale_) {
-        // Listed again so that the record gone meanwhile is no longer offered; an empty
-        // list is no news here, the user asked for no listing.
+        // The record is gone: it is no longer shown nor selected, so that 修改 and 刪除
+        // cannot act on it, and the list is read again without it. An empty list is no
+        // news here, the user asked for no listing.
         listStale_ = false;
+        forgetGoneRecord();
         DbError e;
-        if (ListRecordsByPrefix(Shared.MainDb, *shape_.table, state_.CurrentPrefix, &e).found() || e) {
+        if (ListRecordsByPrefix(Shared.MainDb, *shape_.table, state_.CurrentPrefix, &e).found() || e)
             ListByPrefix(state_.CurrentPrefix);
-        } else {
-            HFG->clearAll();
-            SetGridHeaders();
-        }
+        else
+            Combo1->setEditText(QStringLiteral("編號"));
     }
+}
+
+void RecordForm::forgetGoneRecord()
+{
+    ClearAllBoxes();
+    HFG->clearAll();
+    SetGridHeaders();
+    selected_->clear();
 }
 
 bool RecordForm::deleteRecord(const QString &name, DbError *error)
@@ -648,12 +668,12 @@ void RecordForm::cmdDel_Click()
     DbError e;
     if (!deleteRecord(*selected_, &e)) {
         showDbError(e, QStringLiteral("資料刪除失敗，未刪除任何資料。"));
-        return;
+        // Any other failure keeps the record, still stored, on screen.
+        if (e.number != DbErrors::RecordDeleted)
+            return;
     }
-    ClearAllBoxes();
-    HFG->clearAll();
-    SetGridHeaders();
-    selected_->clear();
+    // Deleted, here or meanwhile elsewhere.
+    forgetGoneRecord();
     ListByPrefix(state_.CurrentPrefix);
     SetPageMode(false);
 }

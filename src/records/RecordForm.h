@@ -178,6 +178,8 @@ protected:
 
 private:
     void gridKeyDown(int key);
+    // Empties the boxes and the list and selects nothing: the record is gone.
+    void forgetGoneRecord();
     bool listStale_ = false;   // a save found its record deleted meanwhile
     int simpleModeBottom() const;
     int nameColumn() const;

@@ -49,6 +49,21 @@ QString RocDate(const QDate &date)
     return QStringLiteral("%1/%2/%3").arg(date.year() - 1911).arg(date.month()).arg(date.day());
 }
 
+QDate RocDateValue(const QString &rocDate)
+{
+    const QStringList parts = rocDate.trimmed().split(QLatin1Char('/'));
+    if (parts.size() != 3)
+        return {};
+    int numbers[3];
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        numbers[i] = parts[i].toInt(&ok);
+        if (!ok || parts[i].isEmpty() || !parts[i].front().isDigit())
+            return {};
+    }
+    return QDate(numbers[0] + 1911, numbers[1], numbers[2]);
+}
+
 QString NumberPrefix(const QString &name)
 {
     if (name.isEmpty())
@@ -56,7 +71,9 @@ QString NumberPrefix(const QString &name)
     const QChar u = name.at(0).toUpper();
     if (u >= QLatin1Char('A') && u <= QLatin1Char('Z'))
         return QString(u);
-    return GetStrokeBucket(name.left(1));
+    // The whole first character: one beyond the basic plane is a surrogate pair.
+    const bool pair = name.size() > 1 && name.at(0).isHighSurrogate() && name.at(1).isLowSurrogate();
+    return GetStrokeBucket(name.left(pair ? 2 : 1));
 }
 
 static QString threeDigits(int n)
@@ -155,9 +172,12 @@ static QString listSelect(const RecordTable &t)
     return QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), sqlName(t.table));
 }
 
+// By number and name; records without a number (written by other tools) come last.
 static QString listOrder(const RecordTable &t)
 {
-    return QStringLiteral(" ORDER BY %1, %2").arg(sqlName(t.numberColumn), sqlName(t.nameColumn));
+    const QString number = sqlName(t.numberColumn);
+    return QStringLiteral(" ORDER BY CASE WHEN %1 IS NULL OR %1 = '' THEN 1 ELSE 0 END, %1, %2")
+        .arg(number, sqlName(t.nameColumn));
 }
 
 RecordList ListRecordsByPrefix(const Database &db, const RecordTable &t, const QString &prefix,
@@ -167,9 +187,11 @@ RecordList ListRecordsByPrefix(const Database &db, const RecordTable &t, const Q
     QString p = prefix;
     for (;;) {
         out.prefix = p;
-        out.rows = db.query(listSelect(t) + QStringLiteral(" WHERE ") + likeClause(t.numberColumn)
-                                + listOrder(t),
-                            {escapeLike(p) + QLatin1Char('%')}, error);
+        // All records: those without a number too, which no pattern matches.
+        out.rows = p.isEmpty() ? db.query(listSelect(t) + listOrder(t), {}, error)
+                               : db.query(listSelect(t) + QStringLiteral(" WHERE ") + likeClause(t.numberColumn)
+                                              + listOrder(t),
+                                          {escapeLike(p) + QLatin1Char('%')}, error);
         if (out.found() || p.isEmpty() || (error && *error))
             break;
         p = NextListPrefix(p);

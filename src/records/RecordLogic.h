@@ -26,6 +26,8 @@ struct RecordTable {
 
 // A date as the era year (year - 1911), month and day without leading zeros: "91/9/5".
 QString RocDate(const QDate &date);
+// The date a RocDate text gives; invalid for any other text (an empty box).
+QDate RocDateValue(const QString &rocDate);
 
 // The prefix a new record's number starts with: its first character in capitals when it is
 // a letter A-Z, else that character's stroke bucket. Empty for an empty name.
@@ -51,7 +53,8 @@ struct RecordList {
     Recordset rows;   // empty when nothing was found
     bool found() const { return rows.recordCount() > 0; }
 };
-// From `prefix` on, the first prefix with records ("" lists every numbered record once).
+// From `prefix` on, the first prefix with records ("" lists every record once, those
+// without a number last).
 RecordList ListRecordsByPrefix(const Database &db, const RecordTable &t, const QString &prefix,
                                DbError *error = nullptr);
 Recordset ListRecordsByCategory(const Database &db, const RecordTable &t, const QString &category,

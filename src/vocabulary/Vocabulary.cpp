@@ -124,8 +124,8 @@ static bool stillListed(const Database &db, const QString &table, const QString 
     return true;
 }
 
-bool StoreAreas(const Database &db, const QString &category, const QStringList &loaded, QStringList areas,
-                bool categoryListed, QStringList *kept, DbError *error)
+bool StoreAreas(const Database &db, const QString &category, const std::optional<QStringList> &loaded,
+                QStringList areas, bool categoryListed, QStringList *kept, DbError *error)
 {
     DropTrailingEmpty(areas);
     ListMerge<QString> m;
@@ -135,7 +135,7 @@ bool StoreAreas(const Database &db, const QString &category, const QStringList &
         const QStringList stored = ReadAreas(db, category, e);
         if (*e)
             return false;
-        m = MergeList(loaded, stored, areas);
+        m = loaded ? MergeList(*loaded, stored, areas) : ListMerge<QString>{areas, {}};
         if (!db.execute(QStringLiteral("DELETE FROM \"k2a\" WHERE \"k\" = ?"), {category}, e))
             return false;
         for (int i = 0; i < m.rows.size(); ++i)

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // One of the thirteen short pick lists: its table, order column and value column, and
 // the caption it has on the vocabulary window.
@@ -52,10 +53,11 @@ QStringList ReadAreas(const Database &db, const QString &category, DbError *erro
 QList<WorkItemRow> ReadWorkItems(const Database &db, const QString &kind, DbError *error = nullptr);
 QList<AddOnRow> ReadAddOns(const Database &db, const QString &item, DbError *error = nullptr);
 
-// The areas of one category, sort 1..n. A trailing empty entry is left out. With
-// `categoryListed` (the name came from the stored list) a category deleted meanwhile
-// refuses the store (3167) instead of leaving areas under no category.
-bool StoreAreas(const Database &db, const QString &category, const QStringList &loaded,
+// The areas of one category, sort 1..n. A trailing empty entry is left out. Without
+// `loaded` (the areas were read for another category) they replace what the category
+// holds. With `categoryListed` (the name came from the stored list) a category deleted
+// meanwhile refuses the store (3167) instead of leaving areas under no category.
+bool StoreAreas(const Database &db, const QString &category, const std::optional<QStringList> &loaded,
                 QStringList areas, bool categoryListed, QStringList *kept, DbError *error);
 // The work items of one kind, sort 2..n+1. A trailing row without a name is left out.
 // The add-ons of a removed item go with it unless an item of that name is still stored

@@ -122,23 +122,24 @@ void frmEm::LoadList()
     LsM->setCurrentRow(-1);
 }
 
-void frmEm::SaveListOrder()
+bool frmEm::SaveListOrder(DbError *error)
 {
     QStringList names;
     for (int i = 0; i < LsM->count(); ++i)
         names << LsM->item(i)->text();
-    DbError e;
     QStringList kept;
-    if (!::SaveListOrder(Shared.MainDb, list_, loaded_, names, &kept, &e))
-        reportError(e, EngParts::SaveFailed);
-    else
-        EngParts::reportKept(kept);
+    if (!::SaveListOrder(Shared.MainDb, list_, loaded_, names, &kept, error))
+        return false;
+    EngParts::reportKept(kept);
+    return true;
 }
 
 // Every close, by 離開, the close box or Esc, stores the order of the list.
 void frmEm::done(int result)
 {
-    SaveListOrder();
+    DbError e;
+    if (!SaveListOrder(&e) && !EngParts::leaveUnsaved(e))
+        return;
     QDialog::done(result);
 }
 

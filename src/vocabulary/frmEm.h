@@ -35,7 +35,8 @@ public:
     QString EntryMode;
 
     void LoadList();
-    void SaveListOrder();
+    // False when the store failed (*error); the list keeps its order as moved.
+    bool SaveListOrder(DbError *error);
 
     void done(int result) override;
 

@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 
 using namespace EngParts;
 
@@ -163,7 +164,11 @@ void frmEng::Tab1_Click(int index)
 void frmEng::closeEvent(QCloseEvent *event)
 {
     txtS->hide();
-    StoreLookupLists();
+    DbError e;
+    if (!StoreLookupLists(&e) && !leaveUnsaved(e)) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }
 
@@ -182,6 +187,18 @@ bool frmEng::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusOut && watched == txtA) {
         txtA->hide();
         return false;
+    }
+    // The box has the focus for its edit and hands the edit its keys and focus changes.
+    if (watched == cbK) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (event->type() == QEvent::FocusOut
+            || (event->type() == QEvent::KeyPress
+                && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))) {
+            // The box handles the event after this filter; the flag lasts until then.
+            committingTypedCategory_ = true;
+            QTimer::singleShot(0, this, [this] { committingTypedCategory_ = false; });
+        }
+        return QWidget::eventFilter(watched, event);
     }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);

@@ -133,7 +133,8 @@ public:
     void CancelAddOns();
 
     void LoadLookupLists();
-    void StoreLookupLists();
+    // False when the store failed (*error); the grids keep what was edited.
+    bool StoreLookupLists(DbError *error);
 
     void ExportCategoryAreas();
     void ExportKindItems();
@@ -183,6 +184,10 @@ private:
     QStringList areas_;
     // The lists as last read, to which each store compares what is stored by then.
     QStringList loadedAreas_;
+    QString loadedCategory_;   // the category whose areas loadedAreas_ holds
+    // While cbK commits typed text (Enter, or the focus leaving it): Qt then activates a
+    // matching entry, which is no choice from the list.
+    bool committingTypedCategory_ = false;
     QList<WorkItemRow> loadedWorkItems_;
     QList<AddOnRow> loadedAddOns_;
     QList<QStringList> loadedLists_;

@@ -3,6 +3,7 @@
 // controls.
 #include "common/ListMerge.h"
 #include "common/Twips.h"
+#include "platform/database/Database.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/FlexGrid.h"
 
@@ -26,6 +27,17 @@ inline void reportKept(const QStringList &kept)
 {
     if (!kept.isEmpty())
         Dialogs::msgBox(KeptMessage(kept), Dialogs::Buttons::Ok, Dialogs::Icon::Information);
+}
+
+// A store at close that failed keeps the window and what was edited in it, for another
+// try; the user may instead choose to leave without the edits. True to leave.
+inline bool leaveUnsaved(const DbError &error)
+{
+    return Dialogs::msgBoxDefault(Dialogs::failureText(SaveFailed, error.number, error.description)
+                                      + QStringLiteral("\n\n是否放棄變更並關閉視窗?"),
+                                  Dialogs::Buttons::YesNo, Dialogs::Icon::Critical, Dialogs::AppTitle,
+                                  Dialogs::Answer::No)
+        == Dialogs::Answer::Yes;
 }
 
 inline QFont vocabFont(double points, bool bold = false)

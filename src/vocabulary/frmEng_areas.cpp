@@ -68,7 +68,12 @@ void frmEng::buildAreasTab(QWidget *page)
 
     mA = popupMenu(this, "mA", &mAddA, "mAddA", &mDelA, "mDelA", &mEditA, "mEditA", &mAp, "mAp", &mAc, "mAc");
 
-    connect(cbK, &QComboBox::activated, this, [this] { LoadAreas(); });
+    // Only a choice from the list loads its areas; text typed into the box does not.
+    connect(cbK, &QComboBox::activated, this, [this] {
+        if (!committingTypedCategory_)
+            LoadAreas();
+    });
+    cbK->installEventFilter(this);
     connect(cmEdK, &QPushButton::clicked, this, [this] { openListEditor(QStringLiteral("k")); });
     connect(cmdPrK, &QPushButton::clicked, this, &frmEng::ExportCategoryAreas);
     connect(txtA, &QLineEdit::textChanged, this, &frmEng::txtA_Change);
@@ -114,7 +119,8 @@ void frmEng::LoadCategories()
 void frmEng::LoadAreas()
 {
     DbError e;
-    areas_ = ReadAreas(Shared.MainDb, cbK->currentText(), &e);
+    loadedCategory_ = cbK->currentText();
+    areas_ = ReadAreas(Shared.MainDb, loadedCategory_, &e);
     reportError(e);
     loadedAreas_ = areas_;
     if (areas_.isEmpty())
@@ -262,9 +268,14 @@ void frmEng::ApplyAreas()
     // A category typed into the box is stored as typed; one chosen from the list must
     // still exist.
     const bool listed = cbK->findText(category, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0;
+    // Under another name than the one loaded, the areas on screen are that name's new
+    // list; under the loaded name they merge with what was stored meanwhile.
+    std::optional<QStringList> loaded;
+    if (category == loadedCategory_)
+        loaded = loadedAreas_;
     DbError e;
     QStringList kept;
-    if (!StoreAreas(Shared.MainDb, category, loadedAreas_, areas_, listed, &kept, &e)) {
+    if (!StoreAreas(Shared.MainDb, category, loaded, areas_, listed, &kept, &e)) {
         reportError(e, SaveFailed);   // the areas stay on screen, still waiting
         return;
     }

@@ -96,11 +96,11 @@ void frmEng::LoadLookupLists()
     }
 }
 
-void frmEng::StoreLookupLists()
+bool frmEng::StoreLookupLists(DbError *error)
 {
     // Lists that could not be read are not written back: that would empty the tables.
     if (!listsLoaded_)
-        return;
+        return true;
     QList<QStringList> lists;
     for (FlexGrid *grid : hfgS) {
         QStringList values;
@@ -108,11 +108,11 @@ void frmEng::StoreLookupLists()
             values << grid->TextMatrix(r, 0);
         lists << values;
     }
-    DbError e;
     QStringList kept;
-    if (!::StoreLookupLists(Shared.MainDb, loadedLists_, lists, &kept, &e))
-        reportError(e, SaveFailed);
+    if (!::StoreLookupLists(Shared.MainDb, loadedLists_, lists, &kept, error))
+        return false;
     reportKept(kept);
+    return true;
 }
 
 void frmEng::hfgS_MouseDown(int i, Qt::MouseButton button, int row, int col)

@@ -126,10 +126,11 @@ private slots:
         QCOMPARE(l.prefix, QString("A"));
         l = ListRecordsByPrefix(Shared.MainDb, RecordTable::customers(), "X");
         QVERIFY(!l.found());
-        // All numbered records; the one without a number is not listed.
+        // All records; the one without a number, which no prefix lists, comes last.
         l = ListRecordsByPrefix(Shared.MainDb, RecordTable::customers(), "");
-        QCOMPARE(l.rows.recordCount(), 3);
+        QCOMPARE(l.rows.recordCount(), 4);
         QCOMPARE(l.rows.text(1), QString("七甲"));
+        QCOMPARE(l.rows.rows().last().value(1).toString(), QString("無編號"));
     }
 
     void search()

@@ -5,6 +5,7 @@
 #include "common/Helpers.h"
 #include "common/Password.h"
 #include "platform/grid/FlexGrid.h"
+#include "records/DatePicker.h"
 #include "records/frmCus.h"
 #include "records/frmPrv.h"
 #include "records/frmSta.h"
@@ -13,6 +14,8 @@
 #include "shell/Config.h"
 
 #include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QTableView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -400,11 +403,206 @@ private slots:
         QCOMPARE(w->boxText("T3"), QString("typed"));
         QCOMPARE(cell(table, nameColumn, nameColumn, "乙"), QString("<none>"));
 
+        // 取消: the record is gone, so the window shows it no more and selects nothing;
+        // 修改 and 刪除 ask for a selection.
         QTest::mouseClick(w->cmdN, Qt::LeftButton);
-        script.expectMessage("確定刪除 ( 乙 )", Dialogs::Answer::Yes);
-        script.expectMessage("資料刪除失敗，未刪除任何資料。\n" + gone).withIcon(Dialogs::Icon::None);
+        QVERIFY(w->selectedName().isEmpty());
+        for (const char *b : {"T1", "T2", "T3"})
+            QCOMPARE(w->boxText(b), QString());
+        const QString refusal = staff ? "請先選取表格中一個員工姓名" : "請先選取表格中一個客戶";
+        script.expectMessage(refusal);
+        QTest::mouseClick(w->cmdEdit, Qt::LeftButton);
+        script.expectMessage(refusal);
         QTest::mouseClick(w->cmdDel, Qt::LeftButton);
         QVERIFY(script.verify());
+        QVERIFY(!w->isEditing());
+    }
+
+    // 刪除 of a record that another copy of the program deleted meanwhile says so, then
+    // ends as a delete does: the boxes emptied, nothing selected, the list read again
+    // without it, the simple page.
+    void deleteOfRecordGoneMeanwhile_data()
+    {
+        QTest::addColumn<bool>("staff");
+        QTest::newRow("customers") << false;
+        QTest::newRow("staff") << true;
+    }
+    void deleteOfRecordGoneMeanwhile()
+    {
+        QFETCH(bool, staff);
+        const QString table = staff ? "員工" : "客戶";
+        const QString nameColumn = staff ? "中文姓名" : "客戶名稱";
+        const QStringList names = staff ? QStringList{"林美華", "陳大文"} : QStringList{"林宅", "陳記室內裝修"};
+        for (int i = 0; i < 2; ++i) {
+            const QString number = i == 0 ? "08001" : "11001";
+            if (staff)
+                QVERIFY(Shared.MainDb.execute(
+                    "INSERT INTO \"員工\" (\"員工編號\", \"中文姓名\", \"英文姓名\") VALUES (?, ?, ?)",
+                    {number, names[i], QString("e%1").arg(i)}, IgnoreDbError));
+            else
+                addCustomerRow({number, names[i], names[i].left(2)});
+        }
+        std::unique_ptr<RecordForm> w(staff ? static_cast<RecordForm *>(new frmSta) : new frmCus);
+        showActive(w.get());
+        QTest::mouseClick(w->Command3, Qt::LeftButton);   // every record
+        QCOMPARE(w->HFG->TextMatrix(2, 2), names[1]);
+        clickRow(w->HFG, 2);
+        QTest::mouseClick(w->Command2, Qt::LeftButton);   // 整頁模式: the record is shown
+        QVERIFY(w->isFullPage());
+        QCOMPARE(w->boxText("T2"), names[1]);
+        DbError e;
+        const Database otherCopy = Database::open(Shared.MainDb.fileName(), QString(), &e);
+        QVERIFY(otherCopy.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(sqlName(table), sqlName(nameColumn)),
+                                  {names[1]}, &e));
+
+        DialogScript script;
+        script.expectMessage("確定刪除 ( " + names[1] + " )", Dialogs::Answer::Yes);
+        script.expectMessage("資料刪除失敗，未刪除任何資料。\n錯誤 3167：資料已被刪除或變更。");
+        QTest::mouseClick(w->cmdDel, Qt::LeftButton);
+        QVERIFY(script.verify());
+        QVERIFY(w->selectedName().isEmpty());
+        QCOMPARE(w->boxText("T2"), QString());
+        QVERIFY(!w->isFullPage());
+        QCOMPARE(w->HFG->Rows(), 2);
+        QCOMPARE(w->HFG->TextMatrix(1, 2), names[0]);
+        QCOMPARE(cell(table, nameColumn, nameColumn, names[0]), names[0]);
+    }
+
+    // A date box shows the record's date in its picker's calendar, and only a day picked
+    // there changes it: the calendar closed by Esc or by a click outside leaves the date.
+    void dateBoxChangesOnlyForAPickedDay_data()
+    {
+        QTest::addColumn<bool>("staff");
+        QTest::addColumn<QString>("close");   // esc, outside, day (the 20th clicked)
+        QTest::addColumn<QString>("stored");
+        for (bool staff : {false, true}) {
+            const char *window = staff ? "staff 生日" : "customers 登錄日期";
+            QTest::addRow("%s, Esc", window) << staff << "esc" << "80/5/17";
+            QTest::addRow("%s, click outside", window) << staff << "outside" << "80/5/17";
+            QTest::addRow("%s, a day clicked", window) << staff << "day" << "80/5/20";
+        }
+    }
+    void dateBoxChangesOnlyForAPickedDay()
+    {
+        QFETCH(bool, staff);
+        QFETCH(QString, close);
+        QFETCH(QString, stored);
+        const QString table = staff ? "員工" : "客戶";
+        const QString nameColumn = staff ? "中文姓名" : "客戶名稱";
+        const QString dateColumn = staff ? "生日" : "登錄日期";
+        const QString dateBox = staff ? "T13" : "T34";
+        const QString name = staff ? "陳大文" : "No.5 王宅";
+        QVERIFY(Shared.MainDb.execute(
+            staff ? QStringLiteral("INSERT INTO \"員工\" (\"員工編號\", \"中文姓名\", \"英文姓名\", \"生日\") VALUES ('11001', ?, 'david', '80/5/17')")
+                  : QStringLiteral("INSERT INTO \"客戶\" (\"客戶編號\", \"客戶名稱\", \"客戶代號\", \"登錄日期\") VALUES ('01001', ?, '王宅', '80/5/17')"),
+            {name}, IgnoreDbError));
+        std::unique_ptr<RecordForm> w(staff ? static_cast<RecordForm *>(new frmSta) : new frmCus);
+        showActive(w.get());
+        clickRow(w->HFG, 1);
+        QTest::mouseClick(w->cmdEdit, Qt::LeftButton);
+        QCOMPARE(w->boxText(dateBox), QString("80/5/17"));
+
+        auto *picker = w->findChild<DatePicker *>("DTP1");
+        QVERIFY(picker && picker->isVisible() && picker->isEnabled());
+        QCalendarWidget *calendar = picker->calendarWidget();
+        QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 5, picker->height() / 2));
+        QTRY_VERIFY(calendar->isVisible());
+        QCOMPARE(calendar->selectedDate(), QDate(1991, 5, 17));
+        if (close == "esc") {
+            keyIntoFocus(Qt::Key_Escape);
+        } else if (close == "outside") {
+            // The open calendar takes every click, as a pop-up does: one on another box.
+            QWidget *popup = calendar->window();
+            QWidget *t3 = w->box("T3");
+            const QPoint at = popup->mapFromGlobal(t3->mapToGlobal(t3->rect().center()));
+            QVERIFY(!popup->rect().contains(at));
+            QTest::mouseClick(popup, Qt::LeftButton, {}, at);
+        } else {
+            auto *days = calendar->findChild<QTableView *>();
+            QVERIFY(days);
+            QModelIndex twentieth;
+            for (int r = 0; r < days->model()->rowCount(); ++r)
+                for (int c = 0; c < days->model()->columnCount(); ++c) {
+                    const QModelIndex i = days->model()->index(r, c);
+                    if (i.data().toString() == "20" && (i.flags() & Qt::ItemIsSelectable))
+                        twentieth = i;
+                }
+            QVERIFY(twentieth.isValid());
+            QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualRect(twentieth).center());
+        }
+        QTRY_VERIFY(!calendar->isVisible());
+        QCOMPARE(w->boxText(dateBox), stored);
+        QCOMPARE(picker->date(), RocDateValue(stored));   // where the calendar opens next
+
+        QTest::mouseClick(w->cmdY, Qt::LeftButton);
+        QVERIFY(!w->isEditing());
+        QCOMPARE(cell(table, dateColumn, nameColumn, name), stored);
+    }
+
+    // 全部 lists the records that other tools wrote without a number too, after the
+    // numbered ones.
+    void recordsWithoutNumberListedUnderAll()
+    {
+        addCustomerRow({"01001", "乙商行", "乙商"});
+        addCustomerRow({"", "No.5 王宅", "王宅"});
+        QVERIFY(Shared.MainDb.execute(
+            "INSERT INTO \"客戶\" (\"客戶名稱\", \"客戶代號\") VALUES ('𠝹記工程', '𠝹記')", {}, IgnoreDbError));
+        addCustomerRow({"08001", "林宅", "林宅"});
+        frmCus w;
+        showActive(&w);
+        QTest::mouseClick(w.Command3, Qt::LeftButton);   // 全部客戶
+        QStringList listed;
+        for (int r = 1; r < w.HFG->Rows(); ++r)
+            listed << w.HFG->TextMatrix(r, 1) + " " + w.HFG->TextMatrix(r, 2);
+        QCOMPARE(listed, (QStringList{"01001 乙商行", "08001 林宅", " 𠝹記工程", " No.5 王宅"}));
+        QCOMPARE(w.Combo1->currentText(), QString("01"));
+        clickRow(w.HFG, 4);
+        QCOMPARE(w.selectedName(), QString("No.5 王宅"));
+        QCOMPARE(w.boxText("T3"), QString("王宅"));
+    }
+
+    // A new record's number starts with its name's whole first character: its letter or
+    // its stroke count, also beyond the basic plane.
+    void numberPrefixOfTheFirstCharacter_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("number");
+        const char *windows[] = {"customers", "vendors", "staff"};
+        const QList<std::pair<QString, QString>> names{
+            {"𠝹記工程", "11001"},   // beyond the basic plane, 11 strokes
+            {"𡘙宅", "09001"},       // beyond the basic plane, 9 strokes
+            {"瀧川工程", "19001"},   // Big5 level 2, 19 strokes
+            {"陳記室內裝修", "11001"},
+            {"kelly design", "K001"}};
+        for (int w = 0; w < 3; ++w)
+            for (const auto &[name, number] : names)
+                QTest::addRow("%s: %s", windows[w], qPrintable(name)) << w << name << number;
+    }
+    void numberPrefixOfTheFirstCharacter()
+    {
+        QFETCH(int, window);
+        QFETCH(QString, name);
+        QFETCH(QString, number);
+        // A number of the prefix "01" that half a character gave.
+        const QString insert[] = {
+            "INSERT INTO \"客戶\" (\"客戶編號\", \"客戶名稱\", \"客戶代號\") VALUES ('01001', '乙商行', '乙商')",
+            "INSERT INTO \"廠商\" (\"廠商編號\", \"廠商名稱\", \"廠商代號\") VALUES ('01001', '乙材料行', '乙材')",
+            "INSERT INTO \"員工\" (\"員工編號\", \"中文姓名\", \"英文姓名\") VALUES ('01001', '乙', 'bob')"};
+        QVERIFY(Shared.MainDb.execute(insert[window], {}, IgnoreDbError));
+        std::unique_ptr<RecordForm> w(window == 0   ? static_cast<RecordForm *>(new frmCus)
+                                      : window == 1 ? static_cast<RecordForm *>(new frmPrv)
+                                                    : new frmSta);
+        showActive(w.get());
+        QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), w->box("T2"));
+        typeIntoFocus(name);
+        QCOMPARE(w->boxText("T2"), name);
+        keyIntoFocus(Qt::Key_Tab);
+        QCOMPARE(w->boxText("T1"), number);
+        if (window == 1)
+            QCOMPARE(w->currentPrefix(), number.chopped(3));
+        QTest::mouseClick(w->cmdN, Qt::LeftButton);
     }
 
     // After a new record is saved the number box shows the number that was stored, also
@@ -734,6 +932,9 @@ private slots:
             if (!w.HFG->TextMatrix(r, 2).isEmpty())
                 listed << w.HFG->TextMatrix(r, 2);
         QCOMPARE(listed, others);
+        QVERIFY(w.selectedName().isEmpty());
+        QCOMPARE(w.boxText("T2"), QString());
+        QCOMPARE(w.Combo1->currentText(), QString(others.isEmpty() ? "編號" : "01"));
     }
 };
 

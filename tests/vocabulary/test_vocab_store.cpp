@@ -94,7 +94,7 @@ private slots:
         QFETCH(QStringList, stored);
         exec("INSERT INTO k2a VALUES ('住宅', 'old', 1), ('商業', 'keep', 1)");
         DbError e;
-        QVERIFY2(StoreAreas(Shared.MainDb, QStringLiteral("住宅"), {"old"}, areas, false, nullptr, &e),
+        QVERIFY2(StoreAreas(Shared.MainDb, QStringLiteral("住宅"), QStringList{"old"}, areas, false, nullptr, &e),
                  qPrintable(e.description));
         const Rows rows = table("SELECT a, sort FROM k2a WHERE k = ? ORDER BY rowid", {QStringLiteral("住宅")});
         QCOMPARE(rows.size(), stored.size());

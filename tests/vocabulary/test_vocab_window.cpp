@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QTableView>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -879,6 +880,159 @@ private slots:
         QCOMPARE(w->cbT->currentText(), QStringLiteral("油漆"));
         QCOMPARE(w->hfgW->TextMatrix(1, 0), QString());
         QCOMPARE(w->cbT->itemText(1), QStringLiteral("木作"));
+    }
+
+    // 套用 stores the areas on screen, in screen order, under the name typed into cbK:
+    // under a name other than the one loaded they replace what that name held, without a
+    // message; the category loaded keeps its areas. Typing a listed name loads nothing
+    // when the box is left; a choice from the list does.
+    void areasStoredUnderTypedCategory_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("new name") << QStringLiteral("新類別");
+        QTest::newRow("listed name") << QStringLiteral("商業");
+        QTest::newRow("the loaded name again") << QStringLiteral("住宅");
+    }
+    void areasStoredUnderTypedCategory()
+    {
+        QFETCH(QString, typed);
+        const QStringList home{"客廳", "餐廳", "主臥室", "次臥室", "廚房", "浴室", "陽台", "玄關", "和室"};
+        for (int i = 0; i < home.size(); ++i)
+            exec("INSERT INTO k2a VALUES (?, ?, ?)", {QStringLiteral("住宅"), home[i], i + 1});
+        exec("INSERT INTO k2a VALUES (?, ?, ?), (?, ?, ?)",
+             {QStringLiteral("商業"), QStringLiteral("櫃檯"), 1, QStringLiteral("商業"), QStringLiteral("展示區"), 2});
+        frmEng *w = openEng();
+        QVERIFY(w);
+        QCOMPARE(w->areas(), home);
+
+        click(w->hfgA[0], 8, 0, Qt::RightButton);
+        w->mA->hide();
+        w->mAddA->trigger();
+        typeIntoFocus(QStringLiteral("書房"));
+        QLineEdit *edit = w->cbK->lineEdit();
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), w->cbK);   // the box, which hands its edit the keys
+        keyIntoFocus(Qt::Key_A, Qt::ControlModifier);
+        typeIntoFocus(typed);
+        QCOMPARE(w->areas().last(), QStringLiteral("書房"));
+        QTest::mouseClick(w->cmAp, Qt::LeftButton);   // the focus leaves the box for the button
+
+        const QStringList shown = home + QStringList{"書房"};
+        auto storedUnder = [](const QString &category) {
+            QStringList areas;
+            int sort = 0;
+            for (const QStringList &r : table("SELECT a, sort FROM k2a WHERE k = ? ORDER BY sort", {category})) {
+                areas << r[0];
+                if (r[1].toInt() != ++sort)
+                    areas << "<sort " + r[1] + ">";
+            }
+            return areas;
+        };
+        QCOMPARE(storedUnder(typed), shown);
+        if (typed != QStringLiteral("住宅"))
+            QCOMPARE(storedUnder(QStringLiteral("住宅")), home);
+        QVERIFY(!w->cmAp->isEnabled());
+        QCOMPARE(w->cbK->currentText(), typed);
+        QCOMPARE(w->areas(), shown);
+        QCOMPARE(w->cbK->count(), 2);   // the category list itself is the list editor's
+
+        // A choice from the list shows that category's areas.
+        QTest::mouseClick(w->cbK, Qt::LeftButton, {}, QPoint(w->cbK->width() - 5, w->cbK->height() / 2));
+        QTRY_VERIFY(w->cbK->view()->isVisible());
+        QCoreApplication::processEvents();   // as between a user's actions
+        keyIntoFocus(Qt::Key_End);   // 商業
+        keyIntoFocus(Qt::Key_Return);
+        QTRY_VERIFY(!w->cbK->view()->isVisible());
+        QCOMPARE(w->cbK->currentText(), QStringLiteral("商業"));
+        QCOMPARE(w->areas(), storedUnder(QStringLiteral("商業")));
+    }
+
+    // A close whose store fails (another program holds the database past the wait) tells
+    // the failure and keeps the window with its edits, unless the user chooses to leave
+    // without them; the next close stores them. For the vocabulary window and the list
+    // editor alike.
+    void closeWhoseStoreFailsKeepsTheWindow_data()
+    {
+        QTest::addColumn<bool>("listEditor");
+        QTest::addColumn<bool>("leave");   // the user's answer: leave without saving
+        QTest::newRow("pick lists, kept and stored at the next close") << false << false;
+        QTest::newRow("pick lists, left without saving") << false << true;
+        QTest::newRow("list order, kept and stored at the next close") << true << false;
+        QTest::newRow("list order, left without saving") << true << true;
+    }
+    void closeWhoseStoreFailsKeepsTheWindow()
+    {
+        QFETCH(bool, listEditor);
+        QFETCH(bool, leave);
+        exec("DELETE FROM u");
+        exec(QStringLiteral("INSERT INTO u VALUES (1, '式'), (2, '才')"));
+        const QString sql = listEditor ? QStringLiteral("SELECT k FROM \"別\" ORDER BY k_id")
+                                       : QStringLiteral("SELECT u FROM u ORDER BY sort");
+        const Rows before = table(sql);
+        const Rows edited = listEditor ? Rows{{"商業"}, {"住宅"}} : Rows{{"式"}, {"才"}, {"坪"}};
+
+        QPointer<QWidget> window;
+        std::unique_ptr<frmEm> em;
+        if (listEditor) {
+            Shared.EmListKind = "k";
+            em = std::make_unique<frmEm>();
+            em->show();
+            QVERIFY(activate(em.get()));
+            em->LsM->setCurrentRow(1);
+            QTest::mouseClick(em->cmdUp, Qt::LeftButton);
+            window = em.get();
+        } else {
+            frmEng *w = openEng();
+            QVERIFY(w);
+            clickTab(w, 2);
+            click(w->hfgS[0], 1, 0);   // adds an empty row at the end
+            click(w->hfgS[0], 2, 0);
+            typeIntoFocus(QStringLiteral("坪"));
+            window = w;
+        }
+        auto shown = [&] {
+            Rows rows;
+            if (listEditor)
+                for (int i = 0; i < em->LsM->count(); ++i)
+                    rows << QStringList{em->LsM->item(i)->text()};
+            else
+                for (const QString &v : column(static_cast<frmEng *>(window.data())->hfgS[0], 0))
+                    rows << QStringList{v};
+            return rows;
+        };
+        QCOMPARE(shown(), edited);
+
+        // Another program holds the database; the wait is cut short to keep the test quick.
+        QVERIFY(Shared.MainDb.execute("PRAGMA busy_timeout = 100", {}, IgnoreDbError));
+        DbError e;
+        const Database other = Database::open(Shared.MainDb.fileName(), QString(), &e);
+        QVERIFY2(other.execute("BEGIN EXCLUSIVE", {}, &e), qPrintable(e.description));
+        {
+            DialogScript script;
+            script.expectMessage(QStringLiteral("資料儲存失敗，未儲存任何變更。\n錯誤 3260："), leave ? Answer::Yes : Answer::No)
+                .containing().withIcon(Icon::Critical).withButtons(Dialogs::Buttons::YesNo).withDefault(Answer::No);
+            if (listEditor)
+                QTest::mouseClick(em->Command1, Qt::LeftButton);
+            else
+                window->close();
+            QVERIFY(script.verify());
+            QVERIFY(script.seen().first().text.endsWith(QStringLiteral("\n\n是否放棄變更並關閉視窗?")));
+        }
+        QVERIFY(other.execute("ROLLBACK", {}, &e));
+        QCOMPARE(table(sql), before);
+        if (leave) {
+            QVERIFY(!window || !window->isVisible());
+            return;
+        }
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(shown(), edited);
+
+        if (listEditor)
+            QTest::mouseClick(em->Command1, Qt::LeftButton);
+        else
+            window->close();
+        QVERIFY(!window || !window->isVisible());
+        QCOMPARE(table(sql), edited);
     }
 };
 
