@@ -792,14 +792,17 @@ private slots:
         QVERIFY(script.verify());
         QCOMPARE(w->DocFileName, old);
         QCOMPARE(w->txtCn->text(), QString::fromUtf16(u"林\uE000\uF6B0"));
-        treePress(P("Ｑ.客廳.木作"), Qt::LeftButton);
-        QCOMPARE(w->doc.GTxM(2, LineCol::Item), QString::fromUtf16(u"木\uEEB8櫃"));
 
         script.expectSaveFile(old);
         w->mSaveF->trigger();
         QVERIFY(script.verify());
         QVERIFY(o.open(QIODevice::ReadOnly));
-        QCOMPARE(o.readAll(), bytes);
+        const QByteArray back = o.readAll();
+        QCOMPARE(back.split('\n'), bytes.split('\n'));   // the line that differs, if one does
+        QCOMPARE(back, bytes);
+
+        treePress(P("Ｑ.客廳.木作"), Qt::LeftButton);
+        QCOMPARE(w->doc.GTxM(2, LineCol::Item), QString::fromUtf16(u"木\uEEB8櫃"));
     }
 
     void recentEntriesAndOfIni()
