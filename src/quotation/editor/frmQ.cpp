@@ -14,7 +14,6 @@
 #include "quotation/editor/QuoteLinesModel.h"
 #include "quotation/editor/Pricing.h"
 #include "quotation/editor/TreeRules.h"
-#include "shell/Config.h"
 #include "shell/OpenMainDb.h"
 #include "shell/PrintSettings.h"
 #include "shell/ProgramFolder.h"
@@ -418,11 +417,7 @@ void frmQ::load()
     ProtectTemplates();
     readRecentFiles();
     setWindowTitle(QStringLiteral("報價系統\t- 新報價單"));
-    StatsDb = Database::open(ProgramFolder::file(Config::StatsDbFile), Config::statsDbPassword(),
-                             nullptr);
-    // A failed refresh leaves the queries the folder had; the prints still run on them.
-    if (StatsDb.isOpen())
-        ProgramFolder::refreshStatsQueries(StatsDb, nullptr);
+    openStatsDb();
     DocFileName.clear();
     const QString rights = RightsText(Shared.UserRights);
     NoPriceRight = rights.at(0) == QLatin1Char('0');
