@@ -4,6 +4,7 @@
 #include "common/Twips.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/WindowTeardown.h"
+#include "platform/grid/ListRows.h"
 #include "platform/textfile/TextFile.h"
 #include "platform/tree/TreeView.h"
 #include "common/Numbers.h"
@@ -210,6 +211,7 @@ void frmQ::buildControls()
     pickerFont.setFamilies({QStringLiteral("新細明體"), QStringLiteral("AR PL UMing TW")});
     pickerFont.setPointSizeF(9.75);
     lstAK->setFont(pickerFont);
+    spaceListRows(lstAK);
     lstAK->resize(twips(2400), lstAK->height());
     lstAK->hide();
 
