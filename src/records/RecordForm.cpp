@@ -4,6 +4,7 @@
 #include "common/Twips.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/FlexGrid.h"
+#include "platform/grid/ListRows.h"
 #include "records/DatePicker.h"
 #include "shell/SharedState.h"
 
@@ -165,6 +166,7 @@ QComboBox *RecordForm::addCombo(QWidget *parent, const QString &name)
     c->setObjectName(name);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
+    spaceListRows(c);
     boxes_.insert(name, c);
     return c;
 }
@@ -244,6 +246,15 @@ void RecordForm::addField(QGridLayout *grid, int row, int col, const QString &la
         h->addWidget(w, areaCode ? 0 : 1);
     }
     grid->addLayout(h, row, col * 2 + 1);
+}
+
+void RecordForm::addSpreadField(QGridLayout *grid, int row, const QString &label, const QString &name)
+{
+    auto *h = new QHBoxLayout;
+    h->setSpacing(grid->horizontalSpacing());
+    h->addWidget(new QLabel(label, grid->parentWidget()));
+    h->addWidget(boxes_.value(name), 1);
+    grid->addLayout(h, row, 0, 1, 2);
 }
 
 void RecordForm::enterAsTab(const QStringList &names)
@@ -337,9 +348,13 @@ void RecordForm::SetGridHeaders()
     HFG->setCols(7);
     if (HFG->Rows() < 1)
         HFG->setRows(1);
+    // A heading wider than its column in our fonts widens the column: it is shown whole.
+    const int cellMargins = 2 * (HFG->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, HFG) + 1) + 1;
     for (int c = 0; c < 7; ++c) {
-        HFG->setColWidth(c, twips(shape_.colWidths.value(c)));
-        HFG->setTextMatrix(0, c, shape_.headers.value(c));
+        const QString heading = shape_.headers.value(c);
+        const int headingWidth = heading.isEmpty() ? 0 : HFG->fontMetrics().horizontalAdvance(heading) + cellMargins;
+        HFG->setColWidth(c, qMax(twips(shape_.colWidths.value(c)), headingWidth));
+        HFG->setTextMatrix(0, c, heading);
     }
 }
 

@@ -128,6 +128,10 @@ protected:
     static int widthToShow(const QLineEdit *box, const QString &text);
     void addField(QGridLayout *grid, int row, int col, const QString &label,
                   const QStringList &boxes);
+    // A caption spread with blanks ("負        責        人:") to the width of the captions
+    // below it: our fonts' blanks make it wider than they are, so the caption and its box
+    // share the whole row.
+    void addSpreadField(QGridLayout *grid, int row, const QString &label, const QString &box);
     // Enter in these boxes moves on as Tab does.
     void enterAsTab(const QStringList &names);
     void setTabChain(const QStringList &names);

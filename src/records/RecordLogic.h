@@ -40,7 +40,7 @@ QString NextRecordNumber(const QString &prefix, const QString &highest,
                          const QStringList &taken = {});
 // NumberPrefix and NextRecordNumber over the table's stored numbers.
 QString AssignRecordNumber(const Database &db, const RecordTable &t, const QString &name,
-                           DbError *error = nullptr);
+                           DbError *error);
 
 // The list prefixes in browsing order: "01".."09", "10".."33", "A".."Z".
 QStringList ListPrefixes();
@@ -56,12 +56,12 @@ struct RecordList {
 // From `prefix` on, the first prefix with records ("" lists every record once, those
 // without a number last).
 RecordList ListRecordsByPrefix(const Database &db, const RecordTable &t, const QString &prefix,
-                               DbError *error = nullptr);
+                               DbError *error);
 Recordset ListRecordsByCategory(const Database &db, const RecordTable &t, const QString &category,
-                                DbError *error = nullptr);
+                                DbError *error);
 // Vendors linked to a work crew (kind "w") or a material ("p"), one row per link row.
 Recordset ListVendorsByLink(const Database &db, const QString &linkKind, const QString &item,
-                            DbError *error = nullptr);
+                            DbError *error);
 // Replaces a vendor's link set of one kind ("w" crews, "p" materials) by `links`, the set
 // read as `loaded` and edited; links stored elsewhere meanwhile are kept after them and
 // named in *kept. A vendor deleted meanwhile refuses the store (3167): nothing is written.
@@ -84,7 +84,7 @@ struct SearchHit {
 // Every column of the table but those never searched, in definition order; the hits sorted
 // by name (names that read as numbers compare as numbers), a record's hits kept together.
 QList<SearchHit> SearchRecords(const Database &db, const RecordTable &t, const QString &text,
-                               DbError *error = nullptr);
+                               DbError *error);
 
 // The columns offered by the field-list printer: the table's columns in definition order
 // without "type" (customers, vendors) or without "pass" and "權限" (staff, any case).

@@ -22,7 +22,7 @@ QString FieldListTemplatePath(int subject);
 
 // The four lines of every customer (subject 1) or vendor (2) label, in number order:
 // label n at column n mod 3 + 1, rows 2 + 5 * (n div 3) and the three below.
-QList<SheetCell> LabelCells(const Database &db, int subject, DbError *error = nullptr);
+QList<SheetCell> LabelCells(const Database &db, int subject, DbError *error);
 
 // The label cells, each wrapping a text longer than its label's width onto a further line
 // (its row made high enough) rather than cutting it.
@@ -31,7 +31,7 @@ void WriteLabels(Worksheet &sheet, const QList<SheetCell> &cells);
 // The chosen columns of every record of the subject's table, in number order, as texts
 // with every ";" removed. The column names must be columns of the table.
 QList<QStringList> FieldListRows(const Database &db, int subject, const QStringList &columns,
-                                 DbError *error = nullptr);
+                                 DbError *error);
 
 // The header row (row 2, bordered) and the rows from row 3; a value longer than its
 // column wraps within it.

@@ -101,11 +101,12 @@ frmCus::frmCus(QWidget *parent)
     // Boxes in their tab order, so that Enter follows it.
     QGridLayout *g1, *g2, *g3, *g4;
     // The basic page is wider than the owner and contact pages beside it, so that the
-    // three address boxes show an address in our fonts.
-    P1 = page(Frame1, "P1", twipsRect(60, 240, 6400, 2760), &g1);
-    P2 = page(Frame1, "P2", twipsRect(6500, 240, 3400, 1860), &g2);
-    P4 = page(Frame1, "P4", twipsRect(6500, 2130, 3400, 1560), &g4);
-    P3 = page(Frame1, "P3", twipsRect(60, 3030, 6400, 1260), &g3);
+    // three address boxes show an address in our fonts; each page is as high as its rows
+    // of boxes in our fonts.
+    P1 = page(Frame1, "P1", twipsRect(60, 240, 6400, 3135), &g1);
+    P2 = page(Frame1, "P2", twipsRect(6500, 240, 3400, 2010), &g2);
+    P4 = page(Frame1, "P4", twipsRect(6500, 2280, 3400, 1380), &g4);
+    P3 = page(Frame1, "P3", twipsRect(60, 3405, 6400, 1095), &g3);
     for (const char *n : {"T1", "T2", "T3", "T29"})
         addLine(P1, QLatin1String(n));
     addCombo(P1, QStringLiteral("cb1"));
@@ -136,30 +137,31 @@ frmCus::frmCus(QWidget *parent)
     for (int i = 24; i <= 28; ++i)
         addLine(P4, QStringLiteral("T%1").arg(i));
     auto *lbRemark = new QLabel(QStringLiteral("備註:      (換行請按 Ctrl+Enter)"), Frame1);
-    lbRemark->setGeometry(twipsRect(6500, 3720, 3400, 255));
+    lbRemark->setGeometry(twipsRect(6500, 3690, 3400, 255));
     QPlainTextEdit *T35 = addMultiLine(Frame1, QStringLiteral("T35"));
     T35->setTabChangesFocus(false);
-    T35->setGeometry(twipsRect(6500, 3975, 3400, 600));
+    T35->setGeometry(twipsRect(6500, 3945, 3400, 555));
 
     // The city combos as wide as a city's name and the arrow.
     for (const char *n : {"cb1", "cb2", "cb3"}) {
         QWidget *city = box(QLatin1String(n));
         city->setFixedWidth(city->fontMetrics().horizontalAdvance(QStringLiteral("臺北市")) + twips(450));
     }
-    // Both columns' boxes share the width alike: each holds an address.
-    g1->setColumnStretch(1, 1);
-    g1->setColumnStretch(3, 1);
+    // The three addresses share the left column, whose boxes take the spare width: a
+    // city and a street do not fit in half the page in our fonts.
+    g1->setColumnStretch(1, 3);
+    g1->setColumnStretch(3, 2);
     addField(g1, 0, 0, QStringLiteral("客戶編號:"), {QStringLiteral("T1")});
     addField(g1, 1, 0, QStringLiteral("客戶名稱:"), {QStringLiteral("T2")});
     addField(g1, 2, 0, QStringLiteral("客戶代號:"), {QStringLiteral("T3")});
     addField(g1, 3, 0, QStringLiteral("介紹人:"), {QStringLiteral("T29")});
     addField(g1, 4, 0, QStringLiteral("公司地址:"), {QStringLiteral("cb1"), QStringLiteral("T5")});
-    addField(g1, 5, 0, QStringLiteral("郵遞區號:"), {QStringLiteral("T6")});
-    addField(g1, 6, 0, QStringLiteral("負責業務:"), {QStringLiteral("cb4")});
-    addField(g1, 7, 0, QStringLiteral("施工地址:"), {QStringLiteral("cb2"), QStringLiteral("T8")});
+    addField(g1, 5, 0, QStringLiteral("發票地址:"), {QStringLiteral("cb3"), QStringLiteral("T7")});
+    addField(g1, 6, 0, QStringLiteral("施工地址:"), {QStringLiteral("cb2"), QStringLiteral("T8")});
+    addField(g1, 7, 0, QStringLiteral("郵遞區號:"), {QStringLiteral("T6")});
     addField(g1, 8, 0, QStringLiteral("電話1:"), {QStringLiteral("T10"), QStringLiteral("T11")});
     addField(g1, 0, 1, QStringLiteral("行業別:"), {QStringLiteral("cb5")});
-    addField(g1, 1, 1, QStringLiteral("發票地址:"), {QStringLiteral("cb3"), QStringLiteral("T7")});
+    addField(g1, 1, 1, QStringLiteral("負責業務:"), {QStringLiteral("cb4")});
     addField(g1, 2, 1, QStringLiteral("電話2:"), {QStringLiteral("T12"), QStringLiteral("T13")});
     addField(g1, 3, 1, QStringLiteral("地區性:"), {QStringLiteral("cb6")});
     addField(g1, 4, 1, QStringLiteral("統一編號:"), {QStringLiteral("T4")});
@@ -175,7 +177,8 @@ frmCus::frmCus(QWidget *parent)
                                       {QStringLiteral("T20")},
                                       {QStringLiteral("T21"), QStringLiteral("T22")},
                                       {QStringLiteral("T23")}};
-    for (int i = 0; i < 6; ++i)
+    addSpreadField(g2, 0, QString::fromUtf8(owner[0]), QStringLiteral("T16"));
+    for (int i = 1; i < 6; ++i)
         addField(g2, i, 0, QString::fromUtf8(owner[i]), ownerBoxes[i]);
     addField(g3, 0, 0, QStringLiteral("會計人員:"), {QStringLiteral("T30")});
     addField(g3, 1, 0, QStringLiteral("會計職稱:"), {QStringLiteral("T31")});
@@ -183,7 +186,7 @@ frmCus::frmCus(QWidget *parent)
     addField(g3, 0, 1, QStringLiteral("收款方式:"), {QStringLiteral("cb7")});
     addField(g3, 1, 1, QStringLiteral("結帳日:"), {QStringLiteral("T36")});
     addField(g3, 2, 1, QStringLiteral("請款日:"), {QStringLiteral("T37")});
-    addField(g4, 0, 0, QStringLiteral("連       絡       人:"), {QStringLiteral("T24")});
+    addSpreadField(g4, 0, QStringLiteral("連       絡       人:"), QStringLiteral("T24"));
     addField(g4, 1, 0, QStringLiteral("連絡人公司電話:"), {QStringLiteral("T25"), QStringLiteral("T26")});
     addField(g4, 2, 0, QStringLiteral("連絡人大哥大:"), {QStringLiteral("T27")});
     addField(g4, 3, 0, QStringLiteral("連絡人職稱:"), {QStringLiteral("T28")});

@@ -2,6 +2,7 @@
 
 #include "common/Twips.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/grid/ListRows.h"
 #include "platform/workbook/Workbook.h"
 #include "records/RecordPrints.h"
 #include "records/RecordWorkbook.h"
@@ -39,6 +40,8 @@ frmPrt::frmPrt(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::WindowCloseBu
     lstOr->setObjectName(QStringLiteral("lstOr"));
     lstOr->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstOr->setGeometry(twipsRect(3500, 400, 1950, 5600));
+    spaceListRows(lstTa);
+    spaceListRows(lstOr);
     cmMv = button("cmMv", QStringLiteral("移除"), twipsRect(2700, 900, 700, 600));
     cmAd = button("cmAd", QStringLiteral("加入"), twipsRect(2700, 3000, 700, 600));
     cmdUp = button("cmdUp", QString(), twipsRect(60, 2200, 480, 600));

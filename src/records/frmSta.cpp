@@ -72,7 +72,8 @@ frmSta::frmSta(QWidget *parent) : RecordForm(staffSpec(), state(), &state().Sele
     P1 = new QFrame(Frame1);
     P1->setObjectName(QStringLiteral("P1"));
     P1->setFrameShape(QFrame::StyledPanel);
-    P1->setGeometry(twipsRect(60, 240, 9700, 2760));
+    // As high as its nine rows of boxes in our fonts.
+    P1->setGeometry(twipsRect(60, 240, 9700, 2970));
     auto *g = new QGridLayout(P1);
     g->setContentsMargins(4, 2, 4, 2);
     g->setVerticalSpacing(1);
@@ -102,12 +103,12 @@ frmSta::frmSta(QWidget *parent) : RecordForm(staffSpec(), state(), &state().Sele
     addField(g, 6, 1, QStringLiteral("僱用日期:"), {QStringLiteral("T14"), QStringLiteral("DTP2")});
 
     auto *lbRemark = new QLabel(QStringLiteral("備註:      (換行請按 Ctrl+Enter)"), Frame1);
-    lbRemark->setGeometry(twipsRect(60, 3060, 5000, 255));
-    addMultiLine(Frame1, QStringLiteral("T19"))->setGeometry(twipsRect(60, 3315, 5500, 1350));
+    lbRemark->setGeometry(twipsRect(60, 3255, 5000, 255));
+    addMultiLine(Frame1, QStringLiteral("T19"))->setGeometry(twipsRect(60, 3510, 5500, 1200));
 
     Frame3 = new QGroupBox(QStringLiteral("密碼設定"), Frame1);
     Frame3->setObjectName(QStringLiteral("Frame3"));
-    Frame3->setGeometry(twipsRect(5700, 3030, 4060, 1680));
+    Frame3->setGeometry(twipsRect(5700, 3225, 4060, 1500));
     auto pwBox = [this](QLineEdit *&box, QLabel *&label, const char *name, const char *labelName,
                         const QString &caption, int top) {
         label = new QLabel(caption, Frame3);

@@ -61,16 +61,21 @@ bool OpenMainDb()
         }
     }
     if (!db.isOpen()) {
-        const QString file = QDir::toNativeSeparators(Shared.DbFolder + '/' + Config::MainDbFile);
-        const QString what = e.number == DbErrors::InUse
-            ? QStringLiteral("資料庫 %1 正由其他程式使用中，請稍後再試。").arg(file)
-            : QStringLiteral("無法開啟資料庫 %1。").arg(file);
-        Dialogs::msgBox(Dialogs::failureText(what, e.number, e.description),
+        Dialogs::msgBox(DatabaseOpenFailureText(Shared.DbFolder + '/' + Config::MainDbFile, e),
                         Dialogs::Buttons::Ok, Dialogs::Icon::None, ProgramTitle);
         return Shared.MainDb.isOpen();
     }
     Shared.MainDb = db;
     return true;
+}
+
+QString DatabaseOpenFailureText(const QString &file, const DbError &error)
+{
+    const QString shown = QDir::toNativeSeparators(file);
+    const QString what = error.number == DbErrors::InUse
+        ? QStringLiteral("資料庫 %1 正由其他程式使用中，請稍後再試。").arg(shown)
+        : QStringLiteral("無法開啟資料庫 %1。").arg(shown);
+    return Dialogs::failureText(what, error.number, error.description);
 }
 
 QString DatabaseWriteFailureText(const QString &file, const DbError &error, const QString &advice)

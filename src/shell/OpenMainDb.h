@@ -18,6 +18,10 @@ bool CheckDatabasesWritable();
 // A start that meets another one installing waits and uses the folder it installed.
 bool EnsureProgramFolder();
 
+// The user's text for a database file that could not be opened: in use by another program
+// (try again later), or not opened; the engine's number and text follow.
+QString DatabaseOpenFailureText(const QString &file, const DbError &error);
+
 // The user's text for a database that failed the write test: in use by another program
 // (try again later), or not writable, then `advice`; the engine's own text follows.
 QString DatabaseWriteFailureText(const QString &file, const DbError &error, const QString &advice);

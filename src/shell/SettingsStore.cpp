@@ -70,7 +70,7 @@ bool ApplyFolders(const QString &dbFolder, const QString &templateFolder,
     DbError e;
     const Database db = ProgramFolder::openMainDatabase(dbFolder, &e);
     if (!db.isOpen()) {
-        *error = QString::number(e.number) + '\n' + e.description;
+        *error = DatabaseOpenFailureText(dbFolder + '/' + Config::MainDbFile, e);
         return false;
     }
     // The same write test as at start: a folder the program cannot write into is refused

@@ -48,10 +48,10 @@ double CellNumber(const QString &text);
 
 // One column of a table in the order of another column.
 QStringList ReadColumn(const Database &db, const QString &table, const QString &valueColumn,
-                       const QString &orderColumn, DbError *error = nullptr);
-QStringList ReadAreas(const Database &db, const QString &category, DbError *error = nullptr);
-QList<WorkItemRow> ReadWorkItems(const Database &db, const QString &kind, DbError *error = nullptr);
-QList<AddOnRow> ReadAddOns(const Database &db, const QString &item, DbError *error = nullptr);
+                       const QString &orderColumn, DbError *error);
+QStringList ReadAreas(const Database &db, const QString &category, DbError *error);
+QList<WorkItemRow> ReadWorkItems(const Database &db, const QString &kind, DbError *error);
+QList<AddOnRow> ReadAddOns(const Database &db, const QString &item, DbError *error);
 
 // The areas of one category, sort 1..n. A trailing empty entry is left out. Without
 // `loaded` (the areas were read for another category) they replace what the category

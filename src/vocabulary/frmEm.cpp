@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -48,22 +50,28 @@ frmEm::frmEm(QWidget *parent)
     windowColor_ = kinds ? QColor(0, 192, 192) : QColor(192, 192, 255);
     setWindowTitle(QStringLiteral("編輯 ") + listName_);
     paint(this, windowColor_);
-    setFixedSize(twipsSize(5130, FrameHiddenHeight));
 
-    LsM = named(new QListWidget(this), "LsM", twipsRect(975, 225, 2940, 5685));
-    cmdUp = named(new QToolButton(this), "cmdUp", twipsRect(300, 1575, 540, 615));
+    // The controls lie on a page that scrolls when the window is cut to a small screen.
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget;
+    paint(content, windowColor_);
+    scroll_->setWidget(content);
+
+    LsM = named(new QListWidget(content), "LsM", twipsRect(975, 225, 2940, 5685));
+    cmdUp = named(new QToolButton(content), "cmdUp", twipsRect(300, 1575, 540, 615));
     cmdUp->setArrowType(Qt::UpArrow);
-    cmdDn = named(new QToolButton(this), "cmdDn", twipsRect(270, 4125, 540, 615));
+    cmdDn = named(new QToolButton(content), "cmdDn", twipsRect(270, 4125, 540, 615));
     cmdDn->setArrowType(Qt::DownArrow);
-    cmdNew = named(new QPushButton(QStringLiteral("新增"), this), "cmdNew", twipsRect(4050, 825, 840, 540));
-    cmdDel = named(new QPushButton(QStringLiteral("刪除"), this), "cmdDel", twipsRect(4050, 1650, 840, 540));
-    cmdEdit = named(new QPushButton(QStringLiteral("修改"), this), "cmdEdit", twipsRect(4050, 2550, 840, 540));
-    Command1 = named(new QPushButton(QStringLiteral("離開"), this), "Command1", twipsRect(4050, 5250, 840, 540));
+    cmdNew = named(new QPushButton(QStringLiteral("新增"), content), "cmdNew", twipsRect(4050, 825, 840, 540));
+    cmdDel = named(new QPushButton(QStringLiteral("刪除"), content), "cmdDel", twipsRect(4050, 1650, 840, 540));
+    cmdEdit = named(new QPushButton(QStringLiteral("修改"), content), "cmdEdit", twipsRect(4050, 2550, 840, 540));
+    Command1 = named(new QPushButton(QStringLiteral("離開"), content), "Command1", twipsRect(4050, 5250, 840, 540));
     paint(Command1, QColor(255, 192, 192));
     for (QPushButton *b : {cmdNew, cmdDel, cmdEdit, Command1})
         b->setAutoDefault(false);
 
-    fm = named(new QGroupBox(this), "fm", twipsRect(150, 5925, 4815, 1665));
+    fm = named(new QGroupBox(content), "fm", twipsRect(150, 5925, 4815, 1665));
     paint(fm, QColor(192, 192, 192));
     QPalette text = fm->palette();
     text.setColor(QPalette::WindowText, QColor(192, 0, 0));
@@ -108,7 +116,24 @@ bool frmEm::reportError(const DbError &error, const QString &what)
 void frmEm::showEntryFrame(bool shown)
 {
     fm->setVisible(shown);
-    setFixedSize(twipsSize(5130, shown ? FrameShownHeight : FrameHiddenHeight));
+    QWidget *content = scroll_->widget();
+    content->setFixedSize(twipsSize(5130, shown ? FrameShownHeight : FrameHiddenHeight));
+
+    // The window no taller than its screen leaves room for, title bar included (known once
+    // shown); the page scrolls within it then.
+    const QRect available = screen()->availableGeometry();
+    const int titleBar = frameGeometry().height() - height();
+    const int windowHeight = qMin(content->height(), available.height() - titleBar);
+    const int scrollBar = windowHeight < content->height() ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    setFixedSize(content->width() + scrollBar, windowHeight);
+    scroll_->setGeometry(rect());
+    if (shown)
+        scroll_->ensureWidgetVisible(fm, 0, 0);
+
+    // A window grown past the bottom of the screen moves up into it.
+    const QRect outer = frameGeometry();
+    if (isVisible() && outer.bottom() > available.bottom())
+        QWidget::move(x(), qMax(available.top(), available.bottom() + 1 - outer.height()));
 }
 
 void frmEm::LoadList()

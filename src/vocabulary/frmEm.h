@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 
 class frmEm : public QDialog {
@@ -50,6 +51,7 @@ private:
     void showEntryFrame(bool shown);
     bool reportError(const DbError &error, const QString &what);
 
+    QScrollArea *scroll_;
     NameListDef list_;
     QString listName_;   // 工程類別 / 工程種類
     QColor windowColor_;

@@ -149,16 +149,18 @@ private slots:
         QTemporaryDir dir;
         const Database db = Database::create(dir.filePath("t.db"), nullptr);
         QVERIFY(db.execute("CREATE TABLE t (a TEXT PRIMARY KEY)", {}, IgnoreDbError));
+        DbError e;
         {
-            Transaction t(db);
+            Transaction t(db, &e);
+            QVERIFY(t.isActive());
             QVERIFY(db.insertRow("t", {"a"}, IgnoreDbError));
             QVERIFY(!db.insertRow("t", {"a"}, IgnoreDbError));
         }
         QCOMPARE(db.query("SELECT * FROM t", {}, IgnoreDbError).recordCount(), 0);
         {
-            Transaction t(db);
+            Transaction t(db, &e);
             QVERIFY(db.insertRow("t", {"b"}, IgnoreDbError));
-            QVERIFY(t.commit());
+            QVERIFY2(t.commit(&e), qPrintable(e.description));
         }
         QCOMPARE(db.query("SELECT * FROM t", {}, IgnoreDbError).recordCount(), 1);
     }

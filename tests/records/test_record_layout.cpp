@@ -1,20 +1,29 @@
-// The record windows' layout in our fonts: the button row whole in simple mode, and the
-// customer's address boxes wide enough to read an address.
+// The record windows' layout in our fonts: the button row whole in simple mode, the
+// customer's address boxes wide enough to read an address, no box over a caption or out
+// of its frame, the list headings whole and the pick lists' rows apart.
+#include "../support/InkRows.h"
 #include "../support/TestSupport.h"
 
 #include "platform/grid/FlexGrid.h"
 #include "records/frmCus.h"
+#include "records/frmPrt.h"
 #include "records/frmPrv.h"
 #include "records/frmSta.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTabBar>
+#include <QStackedWidget>
 #include <QTabWidget>
 
 class TestRecordLayout : public QObject {
@@ -43,7 +52,48 @@ class TestRecordLayout : public QObject {
         return w;
     }
 
+    // What the user reads or types into on the record frame: captions, and boxes that are
+    // not a part of another box (a combo's line, a picker's line).
+    static QList<QWidget *> framedWidgets(RecordForm *w)
+    {
+        QList<QWidget *> out;
+        for (QWidget *c : w->Frame1->findChildren<QWidget *>()) {
+            QWidget *p = c->parentWidget();
+            const bool part = qobject_cast<QComboBox *>(p) || qobject_cast<QAbstractSpinBox *>(p)
+                || qobject_cast<QAbstractScrollArea *>(p) || (p && qobject_cast<QAbstractScrollArea *>(p->parentWidget()));
+            const bool caption = qobject_cast<QLabel *>(c) && !qobject_cast<QLabel *>(c)->text().isEmpty();
+            const bool box = qobject_cast<QLineEdit *>(c) || qobject_cast<QComboBox *>(c)
+                || qobject_cast<QAbstractSpinBox *>(c) || qobject_cast<QPlainTextEdit *>(c)
+                || qobject_cast<QListWidget *>(c) || qobject_cast<QAbstractButton *>(c);
+            if (!part && (caption || box) && c->isVisibleTo(w))
+                out << c;
+        }
+        return out;
+    }
+    // The tab page a widget lies on, if any.
+    static QWidget *tabPage(QWidget *c)
+    {
+        for (; c && c->parentWidget(); c = c->parentWidget())
+            if (qobject_cast<QStackedWidget *>(c->parentWidget()))
+                return c;
+        return nullptr;
+    }
+    static QRect inWindow(QWidget *c, RecordForm *w) { return QRect(c->mapTo(w, QPoint(0, 0)), c->size()); }
+    // Where a caption's text is drawn, in the window.
+    static QRect captionInWindow(QLabel *c, RecordForm *w)
+    {
+        const QSize text(c->fontMetrics().horizontalAdvance(c->text()), c->fontMetrics().height());
+        const QRect r = QStyle::alignedRect(c->layoutDirection(), c->alignment(), text, c->contentsRect());
+        return r.translated(c->mapTo(w, QPoint(0, 0)));
+    }
+
 private slots:
+    void initTestCase()
+    {
+        // The program's own font (as main sets it), whose glyphs the layout must hold.
+        QApplication::setFont(QFont(QStringLiteral("AR PL UMing TW"), 9));
+    }
+
     void init()
     {
         fx = std::make_unique<ProgramFolderFixture>();
@@ -160,6 +210,112 @@ private slots:
             QVERIFY(box->isVisible());
             QVERIFY2(box->width() >= box->fontMetrics().horizontalAdvance(QStringLiteral("信義路五段 7")),
                      name);
+        }
+    }
+
+    // No box covers a caption and every box and caption lies inside its page or frame, in
+    // both page modes, on every tab.
+    void boxesClearOfCaptionsInsideTheirFrames_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<bool>("fullPage");
+        for (const char *which : {"cus", "prv", "sta"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 simple").arg(which))) << which << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1 full page").arg(which))) << which << true;
+        }
+    }
+    void boxesClearOfCaptionsInsideTheirFrames()
+    {
+        QFETCH(QString, which);
+        QFETCH(bool, fullPage);
+        const auto w = open(which);
+        QVERIFY(w);
+        QTest::mouseClick(w->HFG->viewport(), Qt::LeftButton, {},
+                          w->HFG->visualItemRect(w->HFG->item(1, 2)).center());
+        if (fullPage)
+            QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QCOMPARE(w->isFullPage(), fullPage);
+        // Every tab once shown, so that its page is laid out.
+        for (QTabWidget *tabs : w->Frame1->findChildren<QTabWidget *>())
+            for (int i = tabs->count() - 1; i >= 0; --i) {
+                tabs->setCurrentIndex(i);
+                QCoreApplication::processEvents();
+            }
+        const QList<QWidget *> shown = framedWidgets(w.get());
+        QVERIFY(shown.size() > 20);
+        for (QWidget *c : shown) {
+            QWidget *frame = c->parentWidget();
+            QVERIFY2(frame->contentsRect().contains(c->geometry()),
+                     qPrintable(QStringLiteral("%1 out of %2").arg(c->objectName(), frame->objectName())));
+            auto *caption = qobject_cast<QLabel *>(c);
+            if (!caption)
+                continue;
+            for (QWidget *b : shown) {
+                if (qobject_cast<QLabel *>(b))
+                    continue;
+                QWidget *page = tabPage(b);
+                if (page && tabPage(c) && page != tabPage(c))
+                    continue;
+                QVERIFY2(!captionInWindow(caption, w.get()).intersects(inWindow(b, w.get())),
+                         qPrintable(QStringLiteral("%1 over \"%2\"").arg(b->objectName(), caption->text())));
+            }
+        }
+        if (fullPage)
+            QVERIFY(w->rect().contains(w->Frame1->geometry()));
+    }
+
+    // The list's headings show whole in their columns, "編 號" of the vendors' narrow
+    // number column among them.
+    void listHeadingsWhole_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::newRow("customers") << "cus";
+        QTest::newRow("vendors") << "prv";
+        QTest::newRow("staff") << "sta";
+    }
+    void listHeadingsWhole()
+    {
+        QFETCH(QString, which);
+        const auto w = open(which);
+        QVERIFY(w);
+        const int margins = 2 * (w->HFG->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w->HFG) + 1);
+        for (int c = 1; c < w->HFG->Cols(); ++c) {
+            const QString heading = w->HFG->TextMatrix(0, c);
+            QVERIFY2(w->HFG->columnWidth(c) - margins >= w->HFG->fontMetrics().horizontalAdvance(heading),
+                     qPrintable(heading));
+        }
+    }
+
+    // The rows of the pick lists stand apart in our fonts: no glyph touches the next row's
+    // and the highlighted row's glyphs are whole.
+    void pickListRowsStandClear_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::newRow("city drop-down") << "city";
+        QTest::newRow("field list") << "fields";
+    }
+    void pickListRowsStandClear()
+    {
+        QFETCH(QString, list);
+        if (list == "city") {
+            const auto w = open("cus");
+            QVERIFY(w);
+            auto *city = qobject_cast<QComboBox *>(w->box(QStringLiteral("cb1")));
+            QVERIFY(city && city->count() > 3);
+            city->showPopup();
+            QVERIFY(QTest::qWaitForWindowExposed(city->view()->window()));
+            const QString problem = rowsInkProblem(city->view(), 1);
+            city->hidePopup();
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        } else {
+            Shared.PrintSubject = 1;
+            frmPrt p;
+            p.setFields({QStringLiteral("客戶編號"), QStringLiteral("客戶名稱"), QStringLiteral("負責人身分證號"),
+                         QStringLiteral("負責人公司電話"), QStringLiteral("連絡人大哥大"), QStringLiteral("發票地址")});
+            p.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&p));
+            const QString problem = rowsInkProblem(p.lstOr, 1);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
         }
     }
 };

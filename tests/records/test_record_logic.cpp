@@ -101,12 +101,12 @@ private slots:
         addCustomer("K009", "Kappa");
         addCustomer("K004", "Kilo");
         addCustomer("04012", "王先生");
-        QCOMPARE(AssignRecordNumber(Shared.MainDb, RecordTable::customers(), "kite"), QString("K010"));
+        QCOMPARE(AssignRecordNumber(Shared.MainDb, RecordTable::customers(), "kite", IgnoreDbError), QString("K010"));
         // Leaving the name box twice without a save gives the same number.
-        QCOMPARE(AssignRecordNumber(Shared.MainDb, RecordTable::customers(), "kite"), QString("K010"));
-        QCOMPARE(AssignRecordNumber(Shared.MainDb, RecordTable::customers(), "王小姐"), QString("04013"));
-        QCOMPARE(AssignRecordNumber(Shared.MainDb, RecordTable::customers(), "Beta"), QString("B001"));
-        QCOMPARE(AssignRecordNumber(Shared.MainDb, RecordTable::customers(), ""), QString());
+        QCOMPARE(AssignRecordNumber(Shared.MainDb, RecordTable::customers(), "kite", IgnoreDbError), QString("K010"));
+        QCOMPARE(AssignRecordNumber(Shared.MainDb, RecordTable::customers(), "王小姐", IgnoreDbError), QString("04013"));
+        QCOMPARE(AssignRecordNumber(Shared.MainDb, RecordTable::customers(), "Beta", IgnoreDbError), QString("B001"));
+        QCOMPARE(AssignRecordNumber(Shared.MainDb, RecordTable::customers(), "", IgnoreDbError), QString());
     }
 
     void listByPrefixMovesOn()
@@ -117,17 +117,17 @@ private slots:
         addCustomer("12001", "十二甲");
         addCustomer("A001", "Alpha");
         addCustomer(QString(), "無編號");
-        RecordList l = ListRecordsByPrefix(Shared.MainDb, RecordTable::customers(), "05");
+        RecordList l = ListRecordsByPrefix(Shared.MainDb, RecordTable::customers(), "05", IgnoreDbError);
         QCOMPARE(l.prefix, QString("07"));
         QCOMPARE(l.rows.recordCount(), 1);
-        l = ListRecordsByPrefix(Shared.MainDb, RecordTable::customers(), "09");
+        l = ListRecordsByPrefix(Shared.MainDb, RecordTable::customers(), "09", IgnoreDbError);
         QCOMPARE(l.prefix, QString("12"));
-        l = ListRecordsByPrefix(Shared.MainDb, RecordTable::customers(), "33");
+        l = ListRecordsByPrefix(Shared.MainDb, RecordTable::customers(), "33", IgnoreDbError);
         QCOMPARE(l.prefix, QString("A"));
-        l = ListRecordsByPrefix(Shared.MainDb, RecordTable::customers(), "X");
+        l = ListRecordsByPrefix(Shared.MainDb, RecordTable::customers(), "X", IgnoreDbError);
         QVERIFY(!l.found());
         // All records; the one without a number, which no prefix lists, comes last.
-        l = ListRecordsByPrefix(Shared.MainDb, RecordTable::customers(), "");
+        l = ListRecordsByPrefix(Shared.MainDb, RecordTable::customers(), "", IgnoreDbError);
         QCOMPARE(l.rows.recordCount(), 4);
         QCOMPARE(l.rows.text(1), QString("七甲"));
         QCOMPARE(l.rows.rows().last().value(1).toString(), QString("無編號"));
@@ -141,16 +141,16 @@ private slots:
         addCustomer("01002", "乙公司", "臺中市;中港路");
         addCustomer(QString(), "丙 100%", "高雄市;");
         // The name and the address of one record: two hits, together.
-        QList<SearchHit> hits = SearchRecords(Shared.MainDb, RecordTable::customers(), "O'Brien");
+        QList<SearchHit> hits = SearchRecords(Shared.MainDb, RecordTable::customers(), "O'Brien", IgnoreDbError);
         QCOMPARE(hits.size(), 2);
         QCOMPARE(hits[0].column, QString("客戶名稱"));
         QCOMPARE(hits[1].column, QString("公司地址"));
         QCOMPARE(hits[1].text(), QString("在 (公司地址) 有  -->    臺北市;O'Brien 路"));
         // A record without a number is found; "%" is no wildcard, "*" is.
-        QCOMPARE(SearchRecords(Shared.MainDb, RecordTable::customers(), "100%").size(), 1);
-        QCOMPARE(SearchRecords(Shared.MainDb, RecordTable::customers(), "0%").size(), 1);
-        QCOMPARE(SearchRecords(Shared.MainDb, RecordTable::customers(), "臺*路").size(), 2);
-        QVERIFY(SearchRecords(Shared.MainDb, RecordTable::customers(), "沒有").isEmpty());
+        QCOMPARE(SearchRecords(Shared.MainDb, RecordTable::customers(), "100%", IgnoreDbError).size(), 1);
+        QCOMPARE(SearchRecords(Shared.MainDb, RecordTable::customers(), "0%", IgnoreDbError).size(), 1);
+        QCOMPARE(SearchRecords(Shared.MainDb, RecordTable::customers(), "臺*路", IgnoreDbError).size(), 2);
+        QVERIFY(SearchRecords(Shared.MainDb, RecordTable::customers(), "沒有", IgnoreDbError).isEmpty());
     }
 
     // "*" and "?" are wildcards; "#" and "[" stand for themselves like every other
@@ -177,7 +177,7 @@ private slots:
         for (const QString &name : {"A#3樓", "A13樓", "[北區]工程", "北區", "丙 100%", "丙 1000"})
             addCustomer(QString(), name);
         QStringList names;
-        for (const SearchHit &hit : SearchRecords(Shared.MainDb, RecordTable::customers(), text))
+        for (const SearchHit &hit : SearchRecords(Shared.MainDb, RecordTable::customers(), text, IgnoreDbError))
             names << hit.name;
         QCOMPARE(names, found);
     }
@@ -189,9 +189,9 @@ private slots:
         QVERIFY(Shared.MainDb.execute(
             "INSERT INTO \"員工\" (\"員工編號\", \"中文姓名\", \"英文姓名\", \"pass\", \"權限\") VALUES (?, ?, ?, ?, ?)",
             {"01001", "甲", "amy", "secretword", 4095}, IgnoreDbError));
-        QVERIFY(SearchRecords(Shared.MainDb, RecordTable::staff(), "secretword").isEmpty());
-        QVERIFY(SearchRecords(Shared.MainDb, RecordTable::staff(), "4095").isEmpty());
-        QCOMPARE(SearchRecords(Shared.MainDb, RecordTable::staff(), "amy").size(), 1);
+        QVERIFY(SearchRecords(Shared.MainDb, RecordTable::staff(), "secretword", IgnoreDbError).isEmpty());
+        QVERIFY(SearchRecords(Shared.MainDb, RecordTable::staff(), "4095", IgnoreDbError).isEmpty());
+        QCOMPARE(SearchRecords(Shared.MainDb, RecordTable::staff(), "amy", IgnoreDbError).size(), 1);
         const QStringList printable = PrintableColumns(Shared.MainDb, 3);
         QVERIFY(!printable.contains("pass"));
         QVERIFY(!printable.contains("權限"));
@@ -208,7 +208,7 @@ private slots:
         addCustomer("01002", "乙", "臺北市;", "", "");
         addCustomer("01003", "丙");
         addCustomer("01004", "丁");
-        const QList<SheetCell> cells = LabelCells(Shared.MainDb, 1);
+        const QList<SheetCell> cells = LabelCells(Shared.MainDb, 1, IgnoreDbError);
         QCOMPARE(cells.size(), 16);
         QCOMPARE(cells[0], (SheetCell{2, 1, "100"}));
         QCOMPARE(cells[1], (SheetCell{3, 1, "臺北市中山路"}));
@@ -227,11 +227,11 @@ private slots:
         QVERIFY(fx.ok());
         addCustomer("01002", "乙", "臺中市;中港路");
         addCustomer("01001", "甲", "臺北市;中山路");
-        const auto rows = FieldListRows(Shared.MainDb, 1, {"客戶名稱", "公司地址"});
+        const auto rows = FieldListRows(Shared.MainDb, 1, {"客戶名稱", "公司地址"}, IgnoreDbError);
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[0], (QStringList{"甲", "臺北市中山路"}));
         // Only the table's own columns reach a statement.
-        QVERIFY(FieldListRows(Shared.MainDb, 1, {"客戶名稱\" FROM x --"}).isEmpty());
+        QVERIFY(FieldListRows(Shared.MainDb, 1, {"客戶名稱\" FROM x --"}, IgnoreDbError).isEmpty());
     }
 };
 

@@ -289,7 +289,9 @@ private slots:
         const QByteArray iniBefore = bytes(ini);
         QString error;
         QVERIFY(!ApplyFolders(dbFolder, dbFolder, dbFolder, &error));
-        QVERIFY2(error.startsWith(QString::number(ProgramFolder::NotMainDatabase) + '\n'), qPrintable(error));
+        QVERIFY2(error.startsWith(QStringLiteral("無法開啟資料庫 %1。\n錯誤 %2：")
+                                      .arg(file, QString::number(ProgramFolder::NotMainDatabase))),
+                 qPrintable(error));
         QCOMPARE(bytes(ini), iniBefore);
         QVERIFY(!Shared.MainDb.isOpen());
     }

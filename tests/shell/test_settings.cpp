@@ -16,6 +16,9 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -452,9 +455,36 @@ private slots:
         QCOMPARE(Shared.DocFolder, fx->path() + "/docs");
     }
 
-    // A folder without the main database changes nothing and says why.
+    // A folder the main database cannot be opened from changes nothing and says why in
+    // the lines the start uses: a folder without the database, a database another program
+    // holds under an exclusive lock.
+    void foldersApplyFailureKeepsEverything_data()
+    {
+        QTest::addColumn<QString>("held");   // "" or the database another program holds
+        QTest::addColumn<QString>("line");   // %1: the database file
+        QTest::addColumn<int>("number");
+        QTest::newRow("folder without the database")
+            << "" << QStringLiteral("無法開啟資料庫 %1。") << int(DbErrors::FileNotFound);
+        QTest::newRow("database locked by another program")
+            << "held" << QStringLiteral("資料庫 %1 正由其他程式使用中，請稍後再試。") << int(DbErrors::InUse);
+    }
     void foldersApplyFailureKeepsEverything()
     {
+        QFETCH(QString, held);
+        QFETCH(QString, line);
+        QFETCH(int, number);
+        const QString folder = fx->path() + "/No.5 王宅 資料";
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = folder + '/' + Config::MainDbFile;
+        QSqlDatabase other;
+        if (!held.isEmpty()) {
+            QVERIFY(QFile::copy(Shared.DbFolder + '/' + Config::MainDbFile, file));
+            other = QSqlDatabase::addDatabase("QSQLITE", "other-program");
+            other.setDatabaseName(file);
+            QVERIFY(other.open());
+            QSqlQuery hold(other);
+            QVERIFY2(hold.exec("BEGIN EXCLUSIVE"), qPrintable(hold.lastError().text()));
+        }
         frmSet *w = openSettings();
         QVERIFY(w);
         QStringList before;
@@ -462,19 +492,26 @@ private slots:
         const QString oldDb = Shared.MainDb.fileName();
         const QString oldFolder = Shared.DbFolder;
         clickTab(w->SSTab, 1);
-        retype(w->txtMdbPath, fx->path() + "/nowhere");
+        retype(w->txtMdbPath, folder);
         retype(w->txtPrpath, "x");
         DialogScript script;
-        script.expectMessage(QString()).withCaption("Vosk III").withIcon(Icon::Critical);
+        script.expectMessage(line.arg(QDir::toNativeSeparators(file)) + QStringLiteral("\n錯誤 %1：").arg(number))
+            .containing()
+            .withCaption("Vosk III")
+            .withIcon(Icon::Critical);
         QTest::mouseClick(w->Command4, Qt::LeftButton);
         QVERIFY(script.verify());
-        QVERIFY(script.seen().first().text.startsWith("3044") || script.seen().first().text.startsWith("3024"));
         QStringList after;
         QVERIFY(TextFile::readLines(fx->file("Mdbpath.ini"), &after));
         QCOMPARE(after, before);
         QCOMPARE(Shared.DbFolder, oldFolder);
         QCOMPARE(Shared.MainDb.fileName(), oldDb);
         QVERIFY(Shared.MainDb.isOpen());
+        if (other.isOpen()) {
+            other.close();
+            other = QSqlDatabase();
+            QSqlDatabase::removeDatabase("other-program");
+        }
     }
 
     void autoSaveApply_data()

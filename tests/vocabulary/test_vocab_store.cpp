@@ -34,7 +34,7 @@ static QList<QStringList> storedLists()
 {
     QList<QStringList> lists;
     for (const LookupListDef &l : LookupLists())
-        lists << ReadColumn(Shared.MainDb, l.table, l.valueColumn, l.orderColumn);
+        lists << ReadColumn(Shared.MainDb, l.table, l.valueColumn, l.orderColumn, IgnoreDbError);
     return lists;
 }
 
@@ -101,7 +101,7 @@ private slots:
         for (int i = 0; i < rows.size(); ++i)
             QCOMPARE(rows[i], (QStringList{stored[i], QString::number(i + 1)}));
         QCOMPARE(table("SELECT a FROM k2a WHERE k = '商業'"), (Rows{{"keep"}}));
-        QCOMPARE(ReadAreas(Shared.MainDb, QStringLiteral("住宅")), stored);
+        QCOMPARE(ReadAreas(Shared.MainDb, QStringLiteral("住宅"), IgnoreDbError), stored);
     }
 
     void storeWorkItems_data()
@@ -252,9 +252,9 @@ private slots:
         DbError e;
         QVERIFY(SaveListOrder(Shared.MainDb, l, {}, {"木作", "油漆", "水電", "泥作", "清潔"}, nullptr, &e));
         QVERIFY(AddListEntry(Shared.MainDb, l, "拆除", 6, &e));
-        QCOMPARE(ReadColumn(Shared.MainDb, l.table, l.nameColumn, l.orderColumn),
+        QCOMPARE(ReadColumn(Shared.MainDb, l.table, l.nameColumn, l.orderColumn, IgnoreDbError),
                  (QStringList{"木作", "油漆", "水電", "泥作", "清潔", "拆除"}));
-        const QStringList loaded = ReadColumn(Shared.MainDb, l.table, l.nameColumn, l.orderColumn);
+        const QStringList loaded = ReadColumn(Shared.MainDb, l.table, l.nameColumn, l.orderColumn, IgnoreDbError);
         QVERIFY(SaveListOrder(Shared.MainDb, l, loaded, {"拆除", "木作"}, nullptr, &e));
         QCOMPARE(table(QStringLiteral("SELECT t_id, t FROM \"種\" ORDER BY rowid")), (Rows{{"1", "拆除"}, {"2", "木作"}}));
     }

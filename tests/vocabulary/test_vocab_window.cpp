@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTableView>
 #include <QPointer>
 #include <QPushButton>
@@ -722,6 +723,31 @@ private slots:
         }
     }
 
+
+    // 新增 grows the editor by its entry frame: on a screen 600 pixels high the grown
+    // window still lies on the screen, the entry frame within it, and so after 取消.
+    void listEditorStaysOnASmallScreen()
+    {
+        Shared.EmListKind = "k";
+        frmEm em;
+        em.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&em));
+        const QRect screen = em.screen()->availableGeometry();
+        QVERIFY2(screen.height() <= 600, "the test runs on a small notebook's screen (small-screen.json)");
+        QVERIFY(screen.contains(em.frameGeometry()));
+        QTest::mouseClick(em.cmdNew, Qt::LeftButton);
+        QVERIFY(em.fm->isVisible());
+        QVERIFY2(screen.contains(em.frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(em.frameGeometry().x()).arg(em.frameGeometry().y())
+                                .arg(em.frameGeometry().width()).arg(em.frameGeometry().height())));
+        for (QWidget *control : {static_cast<QWidget *>(em.txt), static_cast<QWidget *>(em.cmdY),
+                                 static_cast<QWidget *>(em.cmdN)})
+            QVERIFY2(em.rect().contains(QRect(control->mapTo(&em, QPoint(0, 0)), control->size())),
+                     qPrintable(control->objectName()));
+        QTest::mouseClick(em.cmdN, Qt::LeftButton);
+        QVERIFY(em.fm->isHidden());
+        QVERIFY(screen.contains(em.frameGeometry()));
+    }
 
     void listEditorRenameCascades()
     {

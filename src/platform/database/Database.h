@@ -100,8 +100,8 @@ public:
     // Adds a row by column position, in table-definition order.
     bool insertRow(const QString &table, const QVariantList &values, DbError *error) const;
 
-    bool beginTransaction(DbError *error = nullptr) const;
-    bool commit(DbError *error = nullptr) const;
+    bool beginTransaction(DbError *error) const;
+    bool commit(DbError *error) const;
     void rollback() const;
 
     QSqlDatabase connection() const;
@@ -114,10 +114,10 @@ private:
 // Runs several statements as one: rolls back unless committed.
 class Transaction {
 public:
-    explicit Transaction(const Database &db, DbError *error = nullptr);
+    explicit Transaction(const Database &db, DbError *error);
     ~Transaction();
     bool isActive() const { return active_; }
-    bool commit(DbError *error = nullptr);
+    bool commit(DbError *error);
 
 private:
     const Database &db_;

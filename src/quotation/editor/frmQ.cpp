@@ -4,6 +4,7 @@
 #include "common/Twips.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/WindowTeardown.h"
+#include "platform/grid/ListRows.h"
 #include "platform/textfile/TextFile.h"
 #include "platform/tree/TreeView.h"
 #include "common/Numbers.h"
@@ -14,7 +15,6 @@
 #include "quotation/editor/QuoteLinesModel.h"
 #include "quotation/editor/Pricing.h"
 #include "quotation/editor/TreeRules.h"
-#include "shell/Config.h"
 #include "shell/OpenMainDb.h"
 #include "shell/PrintSettings.h"
 #include "shell/ProgramFolder.h"
@@ -211,6 +211,7 @@ void frmQ::buildControls()
     pickerFont.setFamilies({QStringLiteral("新細明體"), QStringLiteral("AR PL UMing TW")});
     pickerFont.setPointSizeF(9.75);
     lstAK->setFont(pickerFont);
+    spaceListRows(lstAK);
     lstAK->resize(twips(2400), lstAK->height());
     lstAK->hide();
 
@@ -418,11 +419,7 @@ void frmQ::load()
     ProtectTemplates();
     readRecentFiles();
     setWindowTitle(QStringLiteral("報價系統\t- 新報價單"));
-    StatsDb = Database::open(ProgramFolder::file(Config::StatsDbFile), Config::statsDbPassword(),
-                             nullptr);
-    // A failed refresh leaves the queries the folder had; the prints still run on them.
-    if (StatsDb.isOpen())
-        ProgramFolder::refreshStatsQueries(StatsDb, nullptr);
+    openStatsDb();
     DocFileName.clear();
     const QString rights = RightsText(Shared.UserRights);
     NoPriceRight = rights.at(0) == QLatin1Char('0');

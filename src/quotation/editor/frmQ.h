@@ -108,6 +108,9 @@ public:
     bool PickInsert = false;
     bool PickForKinds = false;
     Database StatsDb;
+    // Opens the statistics database and brings its queries up to date; on failure tells
+    // the cause and leaves StatsDb closed, so that the next statistics or print tries again.
+    bool openStatsDb();
 
     // header
     QPushButton *cmdC, *cmdK;

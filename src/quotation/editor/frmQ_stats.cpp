@@ -13,6 +13,7 @@
 #include "quotation/files/StatTable.h"
 #include "quotation/files/frmCal.h"
 #include "shell/Config.h"
+#include "shell/OpenMainDb.h"
 #include "shell/ProgramFolder.h"
 #include "shell/SharedState.h"
 
@@ -49,8 +50,23 @@ frmCal *frmQ::statsWindow()
     return CalWindow;
 }
 
+bool frmQ::openStatsDb()
+{
+    const QString file = ProgramFolder::file(Config::StatsDbFile);
+    DbError e;
+    StatsDb = Database::open(file, Config::statsDbPassword(), &e);
+    // Queries that could not be brought up to date would give the prints wrong groups.
+    if (StatsDb.isOpen() && !ProgramFolder::refreshStatsQueries(StatsDb, &e))
+        StatsDb.close();
+    if (!StatsDb.isOpen())
+        Dialogs::msgBox(DatabaseOpenFailureText(file, e), Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+    return StatsDb.isOpen();
+}
+
 bool frmQ::FillStatTable()
 {
+    if (!StatsDb.isOpen() && !openStatsDb())
+        return false;
     DbError e;
     if (!::FillStatTable(StatsDb, doc.hfgQ, &e)) {
         tellDbError(e);

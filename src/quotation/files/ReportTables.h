@@ -37,7 +37,7 @@ QString AmountInWords(double roundedTotal, bool taxIncluded);
 // kinds-only document, else T.
 bool FillReportFrontPage(const Database &reportDb, const Database &statsDb,
                          const ReportHeader &header, const PageEnd &pageEnd, bool kindsOnly,
-                         bool noPriceRight, DbError *error = nullptr);
+                         bool noPriceRight, DbError *error);
 
 // One line of the details as AlbyP gives it (positions 0-6 and 10).
 struct PrintLine {
@@ -56,7 +56,7 @@ QList<QStringList> DetailLines(const QList<PrintLine> &lines,
 // in front of every item name (grouping 2).
 bool FillReportDetail(const Database &reportDb, const Database &statsDb,
                       const ReportHeader &header, bool itemsCarryArea, bool noPriceRight,
-                      DbError *error = nullptr);
+                      DbError *error);
 
 namespace ReportRows {
 inline constexpr int DetailPage = 34;     // pbody rows a page

@@ -12,7 +12,7 @@
 // Empties 統計 and writes one row per row of the view (the root view, every line of
 // the document, the leaf path on the first row of each block), in one transaction.
 bool FillStatTable(const Database &statsDb, const QList<GridRow> &rootView,
-                   DbError *error = nullptr);
+                   DbError *error);
 
 // Numbers the groups: sn becomes the group's position in Aot (flag 0, and always in a
 // kinds-only document) or T (flag -1; the lines of a leaf right under the root by their
@@ -20,7 +20,7 @@ bool FillStatTable(const Database &statsDb, const QList<GridRow> &rootView,
 // every path and puts the area's name in front of the item name; grouping 3 moves the
 // area to the innermost level. An empty group query changes nothing.
 bool NumberStatGroups(const Database &statsDb, qint16 flag, bool kindsOnly,
-                      qint16 printGrouping, DbError *error = nullptr);
+                      qint16 printGrouping, DbError *error);
 
 // The one rule of the prints (workbooks and report tables) for a line that is not
 // printed: a blank row of the grid, no text and every amount 0 or without value (a

@@ -7,6 +7,7 @@
 #include "quotation/files/QuoteDocument.h"
 #include "shell/Config.h"
 #include "shell/SharedState.h"
+#include "InkRows.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -181,6 +182,19 @@ private slots:
         w->mAddA->trigger();
         QCOMPARE(listed(w->lstAK), QStringList({"???...", "客廳", "臥室", "廚房"}));
         QCOMPARE(w->lstAK->x(), w->tv->x() + w->tv->width());
+    }
+
+    // The rows of 加入 stand apart in the list's Ming face: no glyph touches the next
+    // row's, and the highlighted row's glyphs are whole.
+    void pickListRowsStandClear()
+    {
+        open();
+        rightPress("Ｑ");
+        w->mTV->hide();
+        w->mAddA->trigger();
+        QVERIFY(w->lstAK->count() > 3);
+        const QString problem = rowsInkProblem(w->lstAK, 1);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
     void rightPressShowsAndActsOnTheNode()

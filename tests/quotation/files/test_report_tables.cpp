@@ -239,7 +239,7 @@ private slots:
         DbError e;
         const Database stats = Database::open(fx.file(Config::StatsDbFile), Config::statsDbPassword(), &e);
         const Database report = Database::open(fx.file(Config::ReportDbFile), QString(), &e);
-        QVERIFY(FillStatTable(stats, rootView(areaDocument())));
+        QVERIFY(FillStatTable(stats, rootView(areaDocument()), IgnoreDbError));
         ReportHeader h;
         h.firm = QStringList{"維新設計", "台北市", "02-1234", "02-5678", "12345678", "a@b.tw"};
         h.customer = "O'Neil";
@@ -271,7 +271,7 @@ private slots:
         QVERIFY(FillReportFrontPage(report, stats, h, pe, true, false, &e));
         QCOMPARE(report.query("SELECT item FROM pfp ORDER BY rowid", {}, IgnoreDbError).text(0), QStringLiteral("A"));
 
-        QVERIFY(NumberStatGroups(stats, -1, false, 2));
+        QVERIFY(NumberStatGroups(stats, -1, false, 2, IgnoreDbError));
         QVERIFY2(FillReportDetail(report, stats, h, true, false, &e), qPrintable(e.description));
         QStringList body;
         for (Recordset rs = report.query("SELECT * FROM pbody ORDER BY rowid", {}, IgnoreDbError); !rs.eof(); rs.moveNext())
@@ -324,8 +324,9 @@ private slots:
         const Database report = Database::open(fx.file(Config::ReportDbFile), QString(), &e);
         QVERIFY(FillStatTable(stats, rootView({{"Ｑ.臥室.木作",
                                                 {line("櫃", "1", "100", "100"), line(""), line("", "1", "7", "7"),
-                                                 line(""), line("門", "1", "50", "50")}}})));
-        QVERIFY(NumberStatGroups(stats, grouping == 2 ? -1 : 0, false, grouping));
+                                                 line(""), line("門", "1", "50", "50")}}}),
+                              IgnoreDbError));
+        QVERIFY(NumberStatGroups(stats, grouping == 2 ? -1 : 0, false, grouping, IgnoreDbError));
         QVERIFY2(FillReportDetail(report, stats, ReportHeader(), grouping == 2, false, &e), qPrintable(e.description));
         QStringList got, numbers;
         for (Recordset rs = report.query("SELECT * FROM pbody WHERE item <> ' ' ORDER BY rowid", {}, IgnoreDbError); !rs.eof(); rs.moveNext()) {
@@ -343,8 +344,8 @@ private slots:
         QVERIFY2(fx.ok(), qPrintable(fx.error()));
         const Database stats = Database::open(fx.file(Config::StatsDbFile), Config::statsDbPassword(), nullptr);
         // area C holds its lines itself, without a work kind
-        QVERIFY(FillStatTable(stats, rootView(areaDocument())));
-        QVERIFY(NumberStatGroups(stats, -1, false, 2));
+        QVERIFY(FillStatTable(stats, rootView(areaDocument()), IgnoreDbError));
+        QVERIFY(NumberStatGroups(stats, -1, false, 2, IgnoreDbError));
         Workbook book;
         QVERIFY(book.open(fx.file("templates/PrintQ/報價單.xlsx")));
         QuotationPrintInput in;

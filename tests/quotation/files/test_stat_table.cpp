@@ -221,7 +221,7 @@ private slots:
     void groupNamesAreParameters()
     {
         fill({{"Ｑ.O'A\".K", {line("x", "1", "1", "1")}}, {"Ｑ.B.K", {line("y", "1", "1", "1")}}});
-        QVERIFY(NumberStatGroups(db, 0, false, 2));
+        QVERIFY(NumberStatGroups(db, 0, false, 2, IgnoreDbError));
         const QList<StatRow> r = rows();
         QCOMPARE(r[0].sn, 1);
         QCOMPARE(r[1].sn, 2);
@@ -233,7 +233,7 @@ private slots:
     {
         // lines of a tree that holds the root alone: no area, so no group at all
         fill({{"Ｑ", {line("x", "1", "5", "5"), line("y")}}});
-        QVERIFY(NumberStatGroups(db, 0, false, 2));
+        QVERIFY(NumberStatGroups(db, 0, false, 2, IgnoreDbError));
         const QList<StatRow> r = rows();
         QCOMPARE(r[0].sn, 1);
         QCOMPARE(r[0].tre, RootName);

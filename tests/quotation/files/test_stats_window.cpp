@@ -3,6 +3,7 @@
 // rights, the print into a workbook, and the menu 列印(&R) with its two reports.
 #include "StatsFixture.h"
 #include "TestSupport.h"
+#include "platform/database/Database.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/workbook/Workbook.h"
 #include "quotation/editor/frmPe.h"
@@ -22,6 +23,9 @@
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 using Step = std::function<void(frmCal *)>;
 
@@ -157,6 +161,65 @@ private slots:
         // 離開 destroys the window
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!w->CalWindow);
+    }
+
+    // A statistics database the quotation window cannot open is told at once with its
+    // cause, not later as "資料庫未開啟"; the next statistics run opens it again.
+    void statsDbFailureToldAndReopened_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("line");   // %1: the database file
+        QTest::addColumn<int>("number");
+        QTest::newRow("missing") << "missing" << QStringLiteral("無法開啟資料庫 %1。") << int(DbErrors::FileNotFound);
+        QTest::newRow("locked by another program")
+            << "locked" << QStringLiteral("資料庫 %1 正由其他程式使用中，請稍後再試。") << int(DbErrors::InUse);
+    }
+    void statsDbFailureToldAndReopened()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, line);
+        QFETCH(int, number);
+        fx = std::make_unique<ProgramFolderFixture>();
+        QVERIFY2(fx->ok(), qPrintable(fx->error()));
+        Shared.UserRights = 0x0FFF;
+        const QString file = fx->file(Config::StatsDbFile);
+        QSqlDatabase other;
+        if (failure == "missing") {
+            QVERIFY(QFile::rename(file, file + ".away"));
+        } else {
+            other = QSqlDatabase::addDatabase("QSQLITE", "other-program");
+            other.setDatabaseName(file);
+            QVERIFY(other.open());
+            QSqlQuery hold(other);
+            QVERIFY2(hold.exec("BEGIN EXCLUSIVE"), qPrintable(hold.lastError().text()));
+        }
+        {
+            DialogScript script;
+            script.expectMessage(line.arg(QDir::toNativeSeparators(file)) + QStringLiteral("\n錯誤 %1：").arg(number))
+                .containing()
+                .withIcon(Dialogs::Icon::Critical);
+            w = std::make_unique<frmQ>();
+            QVERIFY(script.verify());
+        }
+        // The cause goes away.
+        if (failure == "missing") {
+            QVERIFY(QFile::rename(file + ".away", file));
+        } else {
+            other.close();
+            other = QSqlDatabase();
+            QSqlDatabase::removeDatabase("other-program");
+        }
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        load(areaDocument());
+        QStringList total;
+        onEachShow({[&](frmCal *c) {
+            total = gridRow(c, 4);
+            QTest::mouseClick(c->cmdExit, Qt::LeftButton);
+        }});
+        w->mCalA_Click();
+        QCOMPARE(stepsDone, 1);
+        QCOMPARE(total.value(1), QStringLiteral("1000"));
     }
 
     void kindsOnlyByKindListsTheFirstLevel()

@@ -131,9 +131,9 @@ class TestPrintFigures : public QObject {
     QString print(const Layout &layout, const QList<GridRow> &view, const PageEnd &pe)
     {
         [&] {
-            QVERIFY(FillStatTable(stats, view));
+            QVERIFY(FillStatTable(stats, view, IgnoreDbError));
             if (const auto mode = StatGroupMode(layout.kind, layout.flags.Grouping))
-                QVERIFY(NumberStatGroups(stats, *mode, false, layout.flags.Grouping));
+                QVERIFY(NumberStatGroups(stats, *mode, false, layout.flags.Grouping, IgnoreDbError));
         }();
         QuotationPrintInput in;
         in.layout = layout.kind;
@@ -295,10 +295,10 @@ private slots:
 
         Database report = Database::open(fx->file(Config::ReportDbFile), QString(), nullptr);
         QVERIFY(report.isOpen());
-        QVERIFY(FillStatTable(stats, view));
-        QVERIFY(FillReportFrontPage(report, stats, ReportHeader{}, pe, false, false));
-        QVERIFY(NumberStatGroups(stats, -1, false, 2));
-        QVERIFY(FillReportDetail(report, stats, ReportHeader{}, true, false));
+        QVERIFY(FillStatTable(stats, view, IgnoreDbError));
+        QVERIFY(FillReportFrontPage(report, stats, ReportHeader{}, pe, false, false, IgnoreDbError));
+        QVERIFY(NumberStatGroups(stats, -1, false, 2, IgnoreDbError));
+        QVERIFY(FillReportDetail(report, stats, ReportHeader{}, true, false, IgnoreDbError));
 
         // Front page: number, item and amount of every row up to the amount in words.
         const Recordset pfp = report.query(QStringLiteral("SELECT * FROM \"pfp\""), {}, IgnoreDbError);

@@ -196,9 +196,9 @@ private slots:
                 p.name = QStringLiteral("%1-%2").arg(p.name, texts ? QStringLiteral("texts") : QString::number(p.lineCount));
                 if (texts)
                     longPrints_ << p.name;
-                QVERIFY(FillStatTable(stats, view));
+                QVERIFY(FillStatTable(stats, view, IgnoreDbError));
                 if (const auto mode = StatGroupMode(p.layout, p.flags.Grouping))
-                    QVERIFY(NumberStatGroups(stats, *mode, false, p.flags.Grouping));
+                    QVERIFY(NumberStatGroups(stats, *mode, false, p.flags.Grouping, IgnoreDbError));
                 QuotationPrintInput in;
                 in.layout = p.layout;
                 in.flags = p.flags;
