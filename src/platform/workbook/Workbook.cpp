@@ -97,7 +97,9 @@ bool writePackage(const QString &path, const std::vector<std::pair<std::string, 
             ok = false;
             break;
         }
-        zip_set_file_compression(za, zip_uint64_t(idx), ZIP_CM_DEFLATE, 6);
+        // The fastest level: a written workbook is for showing at once, and the spreadsheet
+        // program packs it its own way when the user saves it.
+        zip_set_file_compression(za, zip_uint64_t(idx), ZIP_CM_DEFLATE, 1);
     }
     if (!ok || zip_close(za) != 0) {
         zip_discard(za);

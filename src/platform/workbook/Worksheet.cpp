@@ -380,10 +380,12 @@ bool Worksheet::copyRange(const CellRange &source, const CellRange &destination)
     if (!target.isValid())
         return false;
 
-    // Take the source first: it may overlap the target.
+    // A source that shares rows with the target is taken aside first; otherwise its cells
+    // are copied straight into place (a page block below its template: one copy each).
+    const bool sharesRows = source.top <= target.bottom && target.top <= source.bottom;
     struct Taken {
-        int row;
-        pugi::xml_node cell;   // in `scratch`
+        int row, column;       // in the target
+        pugi::xml_node cell;   // the source cell, or its copy in `scratch`
     };
     pugi::xml_document scratch;
     std::vector<Taken> taken;
@@ -394,12 +396,7 @@ bool Worksheet::copyRange(const CellRange &source, const CellRange &destination)
                 continue;
             if (col > source.right)
                 break;
-            pugi::xml_node copy = scratch.append_copy(c);
-            // A formula would need its references moved; the copy keeps the value shown.
-            if (copy.remove_child("f") && !copy.child("v") && std::strcmp(copy.attribute("t").value(), "inlineStr") != 0)
-                copy.remove_attribute("t");
-            setAttr(copy, "r", refOf(it->first + dRow, col + dCol).c_str());
-            taken.push_back({it->first + dRow, copy});
+            taken.push_back({it->first + dRow, col + dCol, sharesRows ? scratch.append_copy(c) : c});
         }
 
     // Empty the target, then place the copies row by row, in column order.
@@ -420,8 +417,13 @@ bool Worksheet::copyRange(const CellRange &source, const CellRange &destination)
         pugi::xml_node after;   // last cell left of the target in this row
         for (pugi::xml_node c = r.child("c"); c && columnOf(c.attribute("r").value()) < target.left; c = c.next_sibling("c"))
             after = c;
-        for (; i < taken.size() && taken[i].row == row; ++i)
+        for (; i < taken.size() && taken[i].row == row; ++i) {
             after = after ? r.insert_copy_after(taken[i].cell, after) : r.prepend_copy(taken[i].cell);
+            // A formula would need its references moved; the copy keeps the value shown.
+            if (after.remove_child("f") && !after.child("v") && std::strcmp(after.attribute("t").value(), "inlineStr") != 0)
+                after.remove_attribute("t");
+            setAttr(after, "r", refOf(row, taken[i].column).c_str());
+        }
     }
 
     // Merged areas: those inside the source are repeated in the target; any merge the
