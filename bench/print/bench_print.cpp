@@ -1,11 +1,13 @@
 // One click of 區域首頁(估價) on a 5,000-line quotation (10 areas of 5 kinds, 100 lines
-// each), through the window's own print routine: commit, statistics, numbering, the
-// layout and the save. Beside it, the workbook layer alone writing the same 5,000 lines
-// into the same template (page blocks copied, cells written, saved): the rest of the
-// print should cost no more than the layer does.
+// each; `bench/run print LINES` for another multiple of 50), through the window's own print routine: commit, statistics, numbering, the
+// layout and the save. The first print of the run counts as one of the rounds. Beside it,
+// the workbook benchmark's peer, openpyxl (../workbook/fill_openpyxl.py), fills the same
+// template with the same cells: the page blocks the print made, then every value the
+// print wrote, then saves.
 #include "platform/dialogs/Dialogs.h"
 #include "platform/workbook/Workbook.h"
 #include "quotation/editor/frmQ.h"
+#include "quotation/workbooks/XlLayout.h"
 #include "shell/OpenMainDb.h"
 #include "shell/ProgramFolder.h"
 #include "shell/SharedState.h"
@@ -14,23 +16,27 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 
 namespace {
 
-constexpr int Areas = 10, Kinds = 5, PerLeaf = 100;
-constexpr int Lines = Areas * Kinds * PerLeaf;
+constexpr int Areas = 10, Kinds = 5;
 
-QList<GridRow> buildDocument(QuoteModel &doc)
+QList<GridRow> buildDocument(QuoteModel &doc, int perLeaf)
 {
     QList<GridRow> rows;
     for (int a = 0; a < Areas; ++a) {
         QuoteNode *area = doc.tree.addChild(doc.tree.root(), QStringLiteral("區域%1").arg(a + 1));
         for (int k = 0; k < Kinds; ++k) {
             QuoteNode *kind = doc.tree.addChild(area, QStringLiteral("工種%1").arg(k + 1));
-            for (int i = 0; i < PerLeaf; ++i) {
+            for (int i = 0; i < perLeaf; ++i) {
                 GridRow r = emptyGridRow();
                 r[LineCol::Path] = kind->key;
                 r[LineCol::Item] = QStringLiteral("木作天花板 %1").arg(i + 1);
@@ -51,38 +57,66 @@ QList<GridRow> buildDocument(QuoteModel &doc)
     return rows;
 }
 
-// The workbook layer alone: the same lines into the detail sheet, a block per 30 lines.
-qint64 layerOnly(const QString &templatePath, const QList<GridRow> &rows, const QString &output)
+// The cells the print wrote, for the peer: every value of the front and detail sheets
+// (numbers as numbers), the page block and how many copies of it the detail sheet holds.
+QJsonObject writtenCells(const QString &printed, const XlSettings &s)
 {
-    constexpr int Top = 1, Bottom = 39, PerPage = 30, StartRow = 8, Height = Bottom - Top + 1;
-    QElapsedTimer t;
-    t.start();
     Workbook wb;
-    if (!wb.open(templatePath))
+    if (!wb.open(printed))
+        return {};
+    const int right = s.blockRightColumn();
+    QJsonObject sheets;
+    int lastDetailRow = 0;
+    for (int position = 1; position <= 2; ++position) {
+        const Worksheet ws = wb.sheet(position);
+        QJsonArray cells;
+        // Values end where a whole page block of rows holds none.
+        for (int row = 1, empty = 0; empty < s.blockHeight(); ++row) {
+            bool any = false;
+            for (int column = 1; column <= right; ++column) {
+                const QString text = ws.text(row, column);
+                if (text.isEmpty())
+                    continue;
+                bool numeric = false;
+                const double number = text.toDouble(&numeric);
+                cells.append(QJsonArray{row, column, numeric ? QJsonValue(number) : QJsonValue(text)});
+                any = true;
+                if (position == 2)
+                    lastDetailRow = row;
+            }
+            empty = any ? 0 : empty + 1;
+        }
+        sheets[QString::number(position)] = cells;
+    }
+    return {{QStringLiteral("sheets"), sheets},
+            {QStringLiteral("block"), QJsonArray{s.blockTop, s.blockBottom, right}},
+            {QStringLiteral("copies"), (lastDetailRow - s.blockTop) / s.blockHeight()}};
+}
+
+QString python()
+{
+    // Debian's interpreter carries Debian's openpyxl.
+    return QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                  : QStringLiteral("python3");
+}
+
+// The peer's milliseconds for the job, -1 when it failed.
+qint64 openpyxl(const QString &templatePath, const QString &cells, const QString &output)
+{
+    QProcess p;
+    p.start(python(), {QStringLiteral(VOSK_BENCH_SOURCE_DIR "/../workbook/fill_openpyxl.py"), templatePath,
+                       output, QStringLiteral("--cells"), cells});
+    if (!p.waitForFinished(600000) || p.exitCode() != 0) {
+        std::fprintf(stderr, "openpyxl failed: %s\n", p.readAllStandardError().constData());
         return -1;
-    Worksheet ws = wb.sheet(2);
-    ws.addVerticalPageBreak(CellRange::columnNumber(QStringLiteral("K")));
-    const int copies = int(rows.size()) / PerPage;
-    for (int i = 1; i <= copies; ++i) {
-        ws.copyRange(CellRange(Top, 1, Bottom, 7), CellRange(Top + i * Height, 1));
-        ws.addHorizontalPageBreak(Top + i * Height);
-        for (int j = Top; j <= Bottom; ++j)
-            ws.setRowHeight(j + i * Height, ws.rowHeight(j));
     }
-    int row = 0, count = 0;
-    for (const GridRow &r : rows) {
-        const int at = StartRow + row;
-        ws.setNumber(at, 1, count + 1);
-        ws.setText(at, 2, r[LineCol::Item] + r[LineCol::Spec]);
-        ws.setText(at, 3, r[LineCol::Unit]);
-        ws.setNumber(at, 4, r[LineCol::Qty].toDouble());
-        ws.setNumber(at, 5, r[LineCol::Price].toDouble());
-        ws.setNumber(at, 6, r[LineCol::Amount].toDouble());
-        ws.setText(at, 7, r[LineCol::Remark]);
-        ++count;
-        row += count % PerPage == 0 ? Height - PerPage + 1 : 1;
-    }
-    return wb.saveAs(output) ? t.elapsed() : -1;
+    return p.readAllStandardOutput().trimmed().toLongLong();
+}
+
+qint64 median(std::vector<qint64> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 } // namespace
@@ -90,6 +124,7 @@ qint64 layerOnly(const QString &templatePath, const QList<GridRow> &rows, const 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    const int lines = argc > 1 ? std::max(QByteArray(argv[1]).toInt() / (Areas * Kinds), 1) * Areas * Kinds : 5000;
     QTemporaryDir dir;
     qputenv("VOSK_HOME", dir.filePath(QStringLiteral("home")).toUtf8());
     qputenv("XDG_CACHE_HOME", dir.filePath(QStringLiteral("cache")).toUtf8());
@@ -110,35 +145,47 @@ int main(int argc, char **argv)
     });
 
     const int rounds = 5;
-    std::vector<qint64> whole, layer;
-    QString written;
+    const QString cells = dir.filePath(QStringLiteral("cells.json"));
+    std::vector<qint64> print, peer;
     for (int round = 0; round < rounds; ++round) {
         frmQ w;
-        const QList<GridRow> rows = buildDocument(w.doc);
+        const QList<GridRow> rows = buildDocument(w.doc, lines / (Areas * Kinds));
         w.doc.hfgB.setRows(rows);
         w.doc.ShownPath = QStringLiteral("OpenFile");
         w.ShowNode(w.doc.tree.find(QStringLiteral("Ｑ‧區域1‧工種1")));   // a leaf, as a user would have it
         QElapsedTimer t;
         t.start();
         w.mPa->trigger();
-        whole.push_back(t.elapsed());
-        written = w.LastWorkbookPath;
-        layer.push_back(layerOnly(templatePath, rows, dir.filePath(QStringLiteral("layer.xlsx"))));
-        std::printf("round %d: print %lld ms, layer alone %lld ms\n", round + 1, whole.back(), layer.back());
+        print.push_back(t.elapsed());
+        if (round == 0) {
+            const QJsonObject written = writtenCells(w.LastWorkbookPath, XlSettings::current());
+            QFile f(cells);
+            if (written.isEmpty() || !f.open(QIODevice::WriteOnly)) {
+                std::fprintf(stderr, "the print wrote no workbook\n");
+                Shared.MainDb.close();
+                return 1;
+            }
+            f.write(QJsonDocument(written).toJson(QJsonDocument::Compact));
+            std::printf("the print wrote %lld front-page and %lld detail cells, %d page block copies\n",
+                        qint64(written[QStringLiteral("sheets")][QStringLiteral("1")].toArray().size()),
+                        qint64(written[QStringLiteral("sheets")][QStringLiteral("2")].toArray().size()),
+                        written[QStringLiteral("copies")].toInt());
+        }
+        QFile::remove(w.LastWorkbookPath);
+        peer.push_back(openpyxl(templatePath, cells, dir.filePath(QStringLiteral("openpyxl.xlsx"))));
+        if (peer.back() < 0) {
+            Shared.MainDb.close();
+            return 1;
+        }
+        std::printf("round %d: print %lld ms%s, openpyxl %lld ms\n", round + 1, print.back(),
+                    round == 0 ? " (the first print)" : "", peer.back());
         std::fflush(stdout);
     }
-    Workbook check;
-    if (written.isEmpty() || !check.open(written)) {
-        std::fprintf(stderr, "the print wrote no workbook\n");
-        Shared.MainDb.close();
-        return 1;
-    }
-    std::sort(whole.begin(), whole.end());
-    std::sort(layer.begin(), layer.end());
-    const qint64 e = whole[rounds / 2], l = layer[rounds / 2];
-    std::printf("median of %d rounds, %d lines\n", rounds, Lines);
-    std::printf("RESULT print end_to_end_ms=%lld layer_ms=%lld ratio=%.2f\n", e, l,
-                double(e) / double(std::max<qint64>(l, 1)));
+    const qint64 p = median(print), o = median(peer);
+    std::printf("median of %d rounds, %d lines\n", rounds, lines);
+    std::printf("RESULT print print_ms=%lld first_print_ms=%lld openpyxl_ms=%lld ratio=%.1f first_ratio=%.1f\n", p,
+                print.front(), o, double(o) / double(std::max<qint64>(p, 1)),
+                double(o) / double(std::max<qint64>(print.front(), 1)));
     Shared.MainDb.close();   // before the application's end
     return 0;
 }

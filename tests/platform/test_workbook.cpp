@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <sys/resource.h>
+#include <zlib.h>
 
 Q_DECLARE_METATYPE(CellRange)
 
@@ -48,6 +50,82 @@ QStringList childNames(const pugi::xml_document &sheet)
     for (pugi::xml_node c : sheet.child("worksheet").children())
         out << QString::fromUtf8(c.name());
     return out;
+}
+
+// A zip file put together byte by byte, so that a part can be packed beforehand (a huge
+// part of zeros costs no time to pack). Parts with method 0 are stored as they are.
+struct ZipPart {
+    QByteArray name;
+    QByteArray data;    // as stored in the file
+    quint16 method;     // 0 stored, 8 deflated
+    quint32 crc;
+    quint32 size;       // unpacked
+};
+
+bool writeZip(const QString &file, const QList<ZipPart> &parts)
+{
+    auto le = [](QByteArray &b, quint32 v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            b.append(char(v >> (8 * i)));
+    };
+    QByteArray out, central;
+    for (const ZipPart &p : parts) {
+        const quint32 offset = quint32(out.size());
+        auto header = [&](QByteArray &b, bool isCentral) {
+            le(b, isCentral ? 0x02014b50 : 0x04034b50, 4);
+            if (isCentral)
+                le(b, 20, 2);                                        // made by
+            le(b, 20, 2), le(b, 0, 2), le(b, p.method, 2), le(b, 0, 4);   // version, flags, method, time
+            le(b, p.crc, 4), le(b, quint32(p.data.size()), 4), le(b, p.size, 4);
+            le(b, quint32(p.name.size()), 2), le(b, 0, 2);
+            if (isCentral)
+                le(b, 0, 2), le(b, 0, 2), le(b, 0, 2), le(b, 0, 4), le(b, offset, 4);
+            b += p.name;
+        };
+        header(out, false);
+        out += p.data;
+        header(central, true);
+    }
+    const quint32 centralAt = quint32(out.size());
+    out += central;
+    le(out, 0x06054b50, 4), le(out, 0, 4), le(out, quint32(parts.size()), 2), le(out, quint32(parts.size()), 2);
+    le(out, quint32(central.size()), 4), le(out, centralAt, 4), le(out, 0, 2);
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(out) == out.size();
+}
+
+// `megabytes` MB of zeros as a deflated part: one packed megabyte that ends with a full
+// flush (so it stands alone) repeated, then the closing block.
+ZipPart zeroPart(const QByteArray &name, int megabytes)
+{
+    constexpr int Mb = 1 << 20;
+    const QByteArray zeros(Mb, '\0');
+    QByteArray block(Mb, '\0'), tail(64, '\0');
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(zeros.constData()));
+    z.avail_in = Mb;
+    z.next_out = reinterpret_cast<Bytef *>(block.data());
+    z.avail_out = Mb;
+    deflate(&z, Z_FULL_FLUSH);
+    block.resize(Mb - int(z.avail_out));
+    z.next_out = reinterpret_cast<Bytef *>(tail.data());
+    z.avail_out = uInt(tail.size());
+    deflate(&z, Z_FINISH);
+    tail.resize(tail.size() - int(z.avail_out));
+    deflateEnd(&z);
+    const uLong crcMb = crc32(0, reinterpret_cast<const Bytef *>(zeros.constData()), Mb);
+    uLong crc = crc32(0, nullptr, 0);
+    for (int i = 0; i < megabytes; ++i)
+        crc = crc32_combine(crc, crcMb, Mb);
+    return {name, block.repeated(megabytes) + tail, 8, quint32(crc), quint32(megabytes) * Mb};
+}
+
+long peakMemoryKb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
 }
 
 const QString DataRows = QStringLiteral(
@@ -367,6 +445,38 @@ private slots:
         QVERIFY(!sheet->child("worksheet").child("mergeCells"));
     }
 
+    // A merged area however the file spells it is copied with its block.
+    void copiesMergesOfAnySpelling_data()
+    {
+        QTest::addColumn<QString>("merge");
+        QTest::newRow("plain") << "A2:B2";
+        QTest::newRow("absolute") << "$A$2:$B$2";
+        QTest::newRow("lower case") << "a2:b2";
+        QTest::newRow("corners swapped") << "B2:A2";
+    }
+    void copiesMergesOfAnySpelling()
+    {
+        QFETCH(QString, merge);
+        XlsxFixture f;
+        f.sheets << QStringLiteral("<sheetData><row r=\"2\"><c r=\"A2\"><v>1</v></c></row></sheetData>"
+                                   "<mergeCells count=\"1\"><mergeCell ref=\"%1\"/></mergeCells>").arg(merge);
+        const QString p = path(QStringLiteral("spelling.xlsx"));
+        QVERIFY(f.write(p));
+        Workbook wb;
+        QVERIFY(wb.open(p));
+        QVERIFY(wb.sheet(1).copyRange(CellRange::fromName("A1:C3"), CellRange::fromName("A40")));
+        // A merge cutting into the copy's place is undone.
+        QVERIFY(wb.sheet(1).mergeCells(CellRange::fromName("C40:D40")));
+        const QString out = path(QStringLiteral("spelling-out.xlsx"));
+        QVERIFY(wb.saveAs(out));
+        auto sheet = readXml(out, QStringLiteral("xl/worksheets/sheet1.xml"));
+        QCOMPARE(mergeRefs(*sheet), (QStringList{merge, "A41:B41", "C40:D40"}));
+        QVERIFY(wb.sheet(1).mergeCells(CellRange::fromName("B2:C2")));
+        QVERIFY(wb.saveAs(out));
+        sheet = readXml(out, QStringLiteral("xl/worksheets/sheet1.xml"));
+        QCOMPARE(mergeRefs(*sheet), (QStringList{"A41:B41", "C40:D40", "B2:C2"}));
+    }
+
     // Insert: rows, heights, merges, breaks and names below move down; a merge across the
     // insertion grows; the new rows copy the format of the row above.
     void insertsRows_data()
@@ -626,33 +736,117 @@ private slots:
         };
         const QString file = QFileInfo(book).absoluteFilePath();
 
+        // The opener does not wait for the program: what it records shows up as it runs.
         qputenv("VOSK_SPREADSHEET", program.toUtf8());   // the path as it stands, blank and all
         QVERIFY(Spreadsheet::open(book));
-        QCOMPARE(recorded(), QStringList{file});
+        QTRY_COMPARE(recorded(), QStringList{file});
         qputenv("VOSK_SPREADSHEET", ('"' + program + "\" --view 'two words'").toUtf8());
         QVERIFY(Spreadsheet::open(book));
-        QCOMPARE(recorded(), (QStringList{"--view", "two words", file}));
+        QTRY_COMPARE(recorded(), (QStringList{"--view", "two words", file}));
         qputenv("VOSK_SPREADSHEET", ('"' + program + "\" --file=%f --last").toUtf8());
         QVERIFY(Spreadsheet::open(book));
-        QCOMPARE(recorded(), (QStringList{"--file=" + file, "--last"}));
+        QTRY_COMPARE(recorded(), (QStringList{"--file=" + file, "--last"}));
+        qunsetenv("VOSK_SPREADSHEET");
+    }
 
-        // A program that starts and then fails: the workbook is kept and its place told.
-        qputenv("VOSK_SPREADSHEET", "sh -c 'exit 3'");
-        QVERIFY(Spreadsheet::available());
-        QVERIFY(!Spreadsheet::open(book));
+    // Showing a workbook returns as soon as the program is started; a program that cannot
+    // start or fails soon after is told when that happens, with the kept workbook's place.
+    void showingDoesNotWaitForTheProgram_data()
+    {
+        QTest::addColumn<QString>("body");   // the program's shell script
+        QTest::addColumn<bool>("lasts");     // still running when the opener returns
+        QTest::addColumn<bool>("told");
+        QTest::newRow("keeps running, then ends") << "sleep 1\nexit 0" << true << false;
+        QTest::newRow("hands the file on at once") << "exit 0" << false << false;
+        QTest::newRow("fails after a moment") << "sleep 0.5\nexit 3" << true << true;
+        QTest::newRow("fails at once") << "exit 3" << false << true;
+        QTest::newRow("cannot start") << "" << false << true;
+        // One that fails long after it showed the workbook was closed by the user.
+        QTest::newRow("fails when closed later") << "sleep 2\nexit 3" << true << false;
+    }
+    void showingDoesNotWaitForTheProgram()
+    {
+        QFETCH(QString, body);
+        QFETCH(bool, lasts);
+        QFETCH(bool, told);
+        XlsxFixture f;
+        f.sheets << QStringLiteral("<sheetData/>");
+        const QString book = path(QStringLiteral("No.5 王宅 報價.xlsx"));
+        QVERIFY(f.write(book));
+        const QString program = path(QStringLiteral("calc-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
+        const QString ended = program + QStringLiteral(".ended");
+        QFile::remove(ended);
+        {
+            QFile script(program);
+            QVERIFY(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            // No interpreter: the program exists but cannot be started.
+            script.write(body.isEmpty() ? QByteArray("#!/no/such/interpreter\n")
+                                        : QStringLiteral("#!/bin/sh\ntrap \"touch '%1'\" EXIT\n%2\n")
+                                              .arg(ended, body).toUtf8());
+        }
+        QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv("VOSK_SPREADSHEET", program.toUtf8());
         Workbook wb;
         QVERIFY(wb.open(book));
         DialogScript script;
-        script.expectMessage(QStringLiteral("無法開啟試算表程式\n活頁簿已存於：")).containing()
-            .withIcon(Dialogs::Icon::Warning);
+        if (told)
+            script.expectMessage(QString()).containing().withIcon(Dialogs::Icon::Warning);
         const QString shown = ShowWorkbook(wb);
-        QVERIFY(script.verify());
+        // Back before the program has ended, and before anything about it is told.
+        if (lasts)
+            QVERIFY(!QFileInfo::exists(ended));
+        QCOMPARE(script.seen().size(), 0);
         QVERIFY(QFileInfo(shown).isFile());
+        if (told) {
+            QTRY_COMPARE(script.pending(), 0);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(ended), 10000);
+            QTest::qWait(300);   // its end reaches the event loop: nothing is told
+        }
+        QVERIFY(script.verify());
+        if (told)
+            QCOMPARE(script.seen().first().text,
+                     QStringLiteral("無法開啟試算表程式\n活頁簿已存於：\n") + QDir::toNativeSeparators(shown));
         QFile::remove(shown);
-        // One still running after a moment is showing the workbook.
-        qputenv("VOSK_SPREADSHEET", "sh -c 'sleep 3'");
-        QVERIFY(Spreadsheet::open(book));
         qunsetenv("VOSK_SPREADSHEET");
+    }
+
+    // A template whose parts unpack to more than any real one is refused without unpacking
+    // them; one with a picture-sized part opens.
+    void hugeTemplateIsRefused_data()
+    {
+        QTest::addColumn<int>("parts");   // extra parts of zeros
+        QTest::addColumn<int>("megabytes");   // each
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("the workbook alone") << 0 << 0 << true;
+        QTest::newRow("a picture of 8 MB") << 1 << 8 << true;
+        QTest::newRow("a part of 1.5 GB") << 1 << 1536 << false;
+        QTest::newRow("parts that add up past the bound") << 3 << 60 << false;
+    }
+    void hugeTemplateIsRefused()
+    {
+        QFETCH(int, parts);
+        QFETCH(int, megabytes);
+        QFETCH(bool, opens);
+        XlsxFixture f;
+        f.sheets << QStringLiteral("<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>𠝹記工程</t></is></c></row></sheetData>");
+        QList<ZipPart> zip;
+        const QMap<QString, QByteArray> xml = f.parts();
+        for (auto it = xml.begin(); it != xml.end(); ++it)
+            zip << ZipPart{it.key().toUtf8(), it.value(), 0,
+                           quint32(crc32(0, reinterpret_cast<const Bytef *>(it.value().constData()), uInt(it.value().size()))),
+                           quint32(it.value().size())};
+        for (int i = 0; i < parts; ++i)
+            zip << zeroPart("xl/media/image" + QByteArray::number(i + 1) + ".bin", megabytes);
+        const QString p = path(QStringLiteral("大範本.xlsx"));
+        QVERIFY(writeZip(p, zip));
+        const long before = peakMemoryKb();
+        Workbook wb;
+        QCOMPARE(wb.open(p), opens);
+        if (opens)
+            QCOMPARE(wb.sheet(1).text(1, 1), QStringLiteral("𠝹記工程"));
+        else
+            QVERIFY2(peakMemoryKb() - before < 100 * 1024, qPrintable(QString::number(peakMemoryKb() - before)));
     }
 
     // A missing or damaged workbook: every later call fails quietly.

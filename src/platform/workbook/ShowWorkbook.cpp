@@ -4,6 +4,16 @@
 
 #include <QDir>
 
+namespace {
+
+void tellNotShown(const QString &path)
+{
+    Dialogs::msgBox(QStringLiteral("無法開啟試算表程式\n活頁簿已存於：\n") + QDir::toNativeSeparators(path),
+                    Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+}
+
+}   // namespace
+
 QString ShowWorkbook(const Workbook &book)
 {
     const QString path = book.saveToCache();
@@ -12,8 +22,7 @@ QString ShowWorkbook(const Workbook &book)
                         Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
         return {};
     }
-    if (!Spreadsheet::open(path))
-        Dialogs::msgBox(QStringLiteral("無法開啟試算表程式\n活頁簿已存於：\n") + QDir::toNativeSeparators(path),
-                        Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+    if (!Spreadsheet::open(path, [path] { tellNotShown(path); }))
+        tellNotShown(path);
     return path;
 }

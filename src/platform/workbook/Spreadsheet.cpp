@@ -1,5 +1,6 @@
 #include "platform/workbook/Spreadsheet.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,8 +10,9 @@
 
 namespace {
 
-// How long a started spreadsheet program is watched for an early failure.
-constexpr int StartupMs = 1500;
+// A program that ends with a failure within this time of its start has not shown the
+// workbook; one that ends later was closed by the user.
+constexpr int EarlyExitMs = 1500;
 
 const QString XlsxType = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
 
@@ -160,32 +162,41 @@ bool Spreadsheet::available()
     return !command().isEmpty();
 }
 
-bool Spreadsheet::open(const QString &path)
+bool Spreadsheet::open(const QString &path, std::function<void()> failed)
 {
     QStringList args = command();
     if (args.isEmpty() || !QFileInfo(path).isFile())
         return false;
+    // Deleting the object would end the program, so it is kept until the program ends;
+    // the program may outlive this one.
+    static auto *running = new QList<QProcess *>;   // never freed: it outlives the exit
     auto *process = new QProcess;
+    *running << process;
+    auto done = [process] {
+        running->removeOne(process);
+        process->deleteLater();
+    };
     process->setProgram(args.takeFirst());
     process->setArguments(args.replaceInStrings(QStringLiteral("%f"), QFileInfo(path).absoluteFilePath()));
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
-    process->start();
-    // A program that ends at once has either handed the file on (exit code 0) or failed.
-    if (!process->waitForStarted() || process->waitForFinished(StartupMs)) {
-        const bool handedOn = process->error() != QProcess::FailedToStart
-            && process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
-        delete process;
-        return handedOn;
-    }
-    // Still running, it shows the workbook. Deleting the object would end the program, so
-    // it is kept until the program ends; the program may outlive this one.
-    static auto *running = new QList<QProcess *>;   // never freed: it outlives the exit
-    *running << process;
-    QObject::connect(process, &QProcess::finished, process, [process] {
-        running->removeOne(process);
-        process->deleteLater();
+    // Nothing waits here: the program's own signals tell its failure when it happens.
+    QObject::connect(process, &QProcess::errorOccurred, process, [failed, done](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart)
+            return;
+        if (failed)
+            failed();
+        done();
     });
+    const QDeadlineTimer early(EarlyExitMs);
+    QObject::connect(process, &QProcess::finished, process,
+                     [failed, done, early](int code, QProcess::ExitStatus status) {
+        // Ending at once with success is handing the file on to a running instance.
+        if ((status != QProcess::NormalExit || code != 0) && !early.hasExpired() && failed)
+            failed();
+        done();
+    });
+    process->start();
     return true;
 }

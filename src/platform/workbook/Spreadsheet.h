@@ -5,6 +5,7 @@
 // file comes last; "none": no spreadsheet), else the desktop's handler for .xlsx.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class Workbook;
 
@@ -14,13 +15,16 @@ namespace Spreadsheet {
 // Empty when there is no spreadsheet program.
 QStringList command();
 bool available();
-// Starts the program on the file; false when there is none, it cannot be started, or it
-// ends at once with a failure (a program still running after a moment counts as showing it).
-bool open(const QString &path);
+// Starts the program on the file and returns at once; false when there is no program or
+// no file. A program that cannot be started, or that ends with a failure soon after its
+// start, calls `failed` when that happens, from the event loop. A program still running,
+// or one that ended at once with success (it handed the file on), shows the workbook.
+bool open(const QString &path, std::function<void()> failed = {});
 
 }   // namespace Spreadsheet
 
-// Writes the filled workbook to the cache folder and opens it in the spreadsheet program.
-// When that fails the user is told, with the workbook's full path when it was written (the
-// file is kept). Returns the written path, "" when nothing was written.
+// Writes the filled workbook to the cache folder and opens it in the spreadsheet program,
+// without waiting for it. When that fails, now or as the program fails soon after, the user
+// is told, with the workbook's full path when it was written (the file is kept). Returns
+// the written path, "" when nothing was written.
 QString ShowWorkbook(const Workbook &book);

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <zip.h>
@@ -16,6 +17,10 @@
 using namespace workbook_detail;
 
 namespace {
+
+// The most a package may unpack to. No real template comes near it; a file whose parts
+// claim more (a zip bomb, a damaged header) is refused before any part is unpacked.
+constexpr zip_uint64_t MaxUnpackedBytes = zip_uint64_t(128) << 20;
 
 constexpr unsigned XmlParse = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
 
@@ -40,15 +45,21 @@ bool readPackage(const QString &path, std::vector<std::pair<std::string, QByteAr
     zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
     if (!za)
         return false;
-    bool ok = true;
+    // Every part's size is looked at before any part is unpacked.
     const zip_int64_t n = zip_get_num_entries(za, 0);
+    std::vector<zip_stat_t> stats(size_t(std::max<zip_int64_t>(n, 0)));
+    zip_uint64_t unpacked = 0;
+    bool ok = true;
     for (zip_int64_t i = 0; i < n && ok; ++i) {
-        zip_stat_t st;
+        zip_stat_t &st = stats[size_t(i)];
         zip_stat_init(&st);
-        if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
-            ok = false;
-            break;
-        }
+        ok = zip_stat_index(za, zip_uint64_t(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)
+            && st.size <= MaxUnpackedBytes - unpacked;
+        if (ok)
+            unpacked += st.size;
+    }
+    for (zip_int64_t i = 0; i < n && ok; ++i) {
+        const zip_stat_t &st = stats[size_t(i)];
         QByteArray data;
         if (st.size > 0) {
             zip_file_t *f = zip_fopen_index(za, zip_uint64_t(i), 0);
@@ -87,7 +98,9 @@ bool writePackage(const QString &path, const std::vector<std::pair<std::string, 
             ok = false;
             break;
         }
-        zip_set_file_compression(za, zip_uint64_t(idx), ZIP_CM_DEFLATE, 6);
+        // The fastest level: a written workbook is for showing at once, and the spreadsheet
+        // program packs it its own way when the user saves it.
+        zip_set_file_compression(za, zip_uint64_t(idx), ZIP_CM_DEFLATE, 1);
     }
     if (!ok || zip_close(za) != 0) {
         zip_discard(za);

@@ -76,6 +76,38 @@ std::string refOf(int row, int column)
     return buf;
 }
 
+// A merged area's reference as the file writes it ("A1:B2"), read in place: copies and
+// merges look at every merged area of the sheet, and a sheet of many pages has thousands.
+// Any other form goes through the general reader.
+CellRange mergeRange(const char *ref)
+{
+    auto corner = [](const char *&p, int *row, int *column) {
+        *row = *column = 0;
+        int letters = 0;
+        for (; *p >= 'A' && *p <= 'Z' && letters < 3; ++p, ++letters)
+            *column = *column * 26 + (*p - 'A' + 1);
+        int digits = 0;
+        for (; *p >= '0' && *p <= '9' && digits < 7; ++p, ++digits)
+            *row = *row * 10 + (*p - '0');
+        return letters > 0 && digits > 0;
+    };
+    const char *p = ref;
+    CellRange r;
+    if (corner(p, &r.top, &r.left)) {
+        r.bottom = r.top;
+        r.right = r.left;
+        if (*p == '\0' || (*p++ == ':' && corner(p, &r.bottom, &r.right) && *p == '\0'))
+            if (r.isValid())
+                return r;
+    }
+    return CellRange::fromName(QString::fromUtf8(ref));
+}
+
+std::string mergeRef(const CellRange &r)
+{
+    return refOf(r.top, r.left) + ':' + refOf(r.bottom, r.right);
+}
+
 bool inSheet(int row, int column)
 {
     return row >= 1 && row <= CellRange::MaxRows && column >= 1 && column <= CellRange::MaxColumns;
@@ -348,10 +380,12 @@ bool Worksheet::copyRange(const CellRange &source, const CellRange &destination)
     if (!target.isValid())
         return false;
 
-    // Take the source first: it may overlap the target.
+    // A source that shares rows with the target is taken aside first; otherwise its cells
+    // are copied straight into place (a page block below its template: one copy each).
+    const bool sharesRows = source.top <= target.bottom && target.top <= source.bottom;
     struct Taken {
-        int row;
-        pugi::xml_node cell;   // in `scratch`
+        int row, column;       // in the target
+        pugi::xml_node cell;   // the source cell, or its copy in `scratch`
     };
     pugi::xml_document scratch;
     std::vector<Taken> taken;
@@ -362,12 +396,7 @@ bool Worksheet::copyRange(const CellRange &source, const CellRange &destination)
                 continue;
             if (col > source.right)
                 break;
-            pugi::xml_node copy = scratch.append_copy(c);
-            // A formula would need its references moved; the copy keeps the value shown.
-            if (copy.remove_child("f") && !copy.child("v") && std::strcmp(copy.attribute("t").value(), "inlineStr") != 0)
-                copy.remove_attribute("t");
-            setAttr(copy, "r", refOf(it->first + dRow, col + dCol).c_str());
-            taken.push_back({it->first + dRow, copy});
+            taken.push_back({it->first + dRow, col + dCol, sharesRows ? scratch.append_copy(c) : c});
         }
 
     // Empty the target, then place the copies row by row, in column order.
@@ -388,8 +417,13 @@ bool Worksheet::copyRange(const CellRange &source, const CellRange &destination)
         pugi::xml_node after;   // last cell left of the target in this row
         for (pugi::xml_node c = r.child("c"); c && columnOf(c.attribute("r").value()) < target.left; c = c.next_sibling("c"))
             after = c;
-        for (; i < taken.size() && taken[i].row == row; ++i)
+        for (; i < taken.size() && taken[i].row == row; ++i) {
             after = after ? r.insert_copy_after(taken[i].cell, after) : r.prepend_copy(taken[i].cell);
+            // A formula would need its references moved; the copy keeps the value shown.
+            if (after.remove_child("f") && !after.child("v") && std::strcmp(after.attribute("t").value(), "inlineStr") != 0)
+                after.remove_attribute("t");
+            setAttr(after, "r", refOf(row, taken[i].column).c_str());
+        }
     }
 
     // Merged areas: those inside the source are repeated in the target; any merge the
@@ -398,7 +432,7 @@ bool Worksheet::copyRange(const CellRange &source, const CellRange &destination)
     std::vector<CellRange> add;
     for (pugi::xml_node m = merges.child("mergeCell"); m;) {
         pugi::xml_node next = m.next_sibling("mergeCell");
-        const CellRange r = CellRange::fromName(QString::fromUtf8(m.attribute("ref").value()));
+        const CellRange r = mergeRange(m.attribute("ref").value());
         if (r.isValid() && source.contains(r.top, r.left) && source.contains(r.bottom, r.right))
             add.push_back(CellRange(r.top + dRow, r.left + dCol, r.bottom + dRow, r.right + dCol));
         if (r.isValid() && r.intersects(target))
@@ -408,7 +442,7 @@ bool Worksheet::copyRange(const CellRange &source, const CellRange &destination)
     if (!add.empty()) {
         merges = sheetChild(sheet_, "mergeCells");
         for (const CellRange &r : add)
-            merges.append_child("mergeCell").append_attribute("ref") = r.name().toUtf8().constData();
+            merges.append_child("mergeCell").append_attribute("ref") = mergeRef(r).c_str();
     }
     if (merges) {
         if (merges.child("mergeCell"))
@@ -428,11 +462,11 @@ bool Worksheet::mergeCells(const CellRange &range)
     pugi::xml_node merges = sheetChild(sheet_, "mergeCells");
     for (pugi::xml_node m = merges.child("mergeCell"); m;) {
         pugi::xml_node next = m.next_sibling("mergeCell");
-        if (CellRange::fromName(QString::fromUtf8(m.attribute("ref").value())).intersects(range))
+        if (mergeRange(m.attribute("ref").value()).intersects(range))
             merges.remove_child(m);
         m = next;
     }
-    merges.append_child("mergeCell").append_attribute("ref") = range.name().toUtf8().constData();
+    merges.append_child("mergeCell").append_attribute("ref") = mergeRef(range).c_str();
     setCount(merges, "mergeCell", {"count"});
     sheet_->dirty = true;
     return true;

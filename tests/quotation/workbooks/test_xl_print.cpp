@@ -729,30 +729,57 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
     }
 
-    void spreadsheetThatCannotStartKeepsTheWorkbook()
+    // The print returns once the spreadsheet program is started, as fast with one that
+    // keeps running as with one that hands the file on. One that cannot start or fails
+    // soon after is told when that happens; the workbook is kept and its place told.
+    void spreadsheetProgramAfterThePrint_data()
     {
-        // The named spreadsheet exists but cannot be started: the print is written, kept,
-        // and the user is told where it is.
+        QTest::addColumn<QString>("body");   // the program's shell script; "" cannot start
+        QTest::addColumn<bool>("told");
+        QTest::newRow("keeps running") << "sleep 1" << false;
+        QTest::newRow("cannot start") << "" << true;
+        QTest::newRow("fails soon after") << "sleep 0.5\nexit 3" << true;
+    }
+    void spreadsheetProgramAfterThePrint()
+    {
+        QFETCH(QString, body);
+        QFETCH(bool, told);
         Shared.UserRights = 0x0FFF;
         frmQ w;
         w.doc.SetCellText(1, LineCol::Item, QStringLiteral("木門"));
-        const QString broken = out.filePath(QStringLiteral("broken-calc"));
+        const QString program = out.filePath(QStringLiteral("calc-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
+        const QString ended = program + QStringLiteral(".ended");
         {
-            QFile f(broken);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("#!/no/such/interpreter\n");
+            QFile f(program);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(body.isEmpty() ? QByteArray("#!/no/such/interpreter\n")
+                                   : QStringLiteral("#!/bin/sh\ntrap \"touch '%1'\" EXIT\n%2\n").arg(ended, body).toUtf8());
         }
-        QVERIFY(QFile::setPermissions(broken, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        qputenv("VOSK_SPREADSHEET", broken.toUtf8());
+        QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv("VOSK_SPREADSHEET", program.toUtf8());
         QVERIFY(HasExcel());
         DialogScript script;
         script.expectOpenFile(templ("PrintQ", "報價單.xlsx"));
-        script.expectMessage(QStringLiteral("無法開啟試算表程式")).containing().withIcon(Dialogs::Icon::Warning);
+        if (told)
+            script.expectMessage(QStringLiteral("無法開啟試算表程式")).containing().withIcon(Dialogs::Icon::Warning);
         w.mPa->trigger();
+        // Back while the program still runs, the window free again.
+        if (!body.isEmpty())
+            QVERIFY(!QFileInfo::exists(ended));
+        QCOMPARE(script.seen().size(), 1);
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(!w.ani->isVisible());
+        QVERIFY(QFileInfo(w.LastWorkbookPath).isFile());
+        if (told) {
+            QTRY_COMPARE(script.pending(), 0);
+            QCOMPARE(script.seen().last().text,
+                     QStringLiteral("無法開啟試算表程式\n活頁簿已存於：\n") + QDir::toNativeSeparators(w.LastWorkbookPath));
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(ended), 10000);
+            QTest::qWait(300);   // its end reaches the event loop: nothing is told
+        }
         QVERIFY(script.verify());
         qunsetenv("VOSK_SPREADSHEET");
-        QVERIFY(QFileInfo(w.LastWorkbookPath).isFile());
-        QVERIFY(script.seen().last().text.endsWith(QDir::toNativeSeparators(w.LastWorkbookPath)));
         QVERIFY(QFileInfo(w.LastWorkbookPath).isAbsolute());
         QFile::remove(w.LastWorkbookPath);
     }
