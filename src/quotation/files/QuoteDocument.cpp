@@ -152,14 +152,19 @@ bool placeLines(QuoteDocument *doc)
             return false;
         tree.ensurePath(path);
     }
+    // A leaf's rows follow each other: its path is looked up once per run of rows.
     bool added = false;
+    QString previous;
     for (const GridRow &row : doc->lines) {
-        const QString path = row.value(LineCol::Path);
+        const QString &path = row[LineCol::Path];
         if (path.isEmpty()) {
             if (!rowBlank(row))
                 return false;
             continue;
         }
+        if (path == previous)
+            continue;
+        previous = path;
         if (!pathWithin(path, RootName) || path.count(PathSeparator) > MaxTreeDepth)
             return false;
         if (!tree.find(path)) {
@@ -167,9 +172,13 @@ bool placeLines(QuoteDocument *doc)
             added = true;
         }
     }
+    previous.clear();
     for (const GridRow &row : doc->lines) {
-        const QString path = row.value(LineCol::Path);
-        if (!path.isEmpty() && !tree.find(path)->isLeaf())
+        const QString &path = row[LineCol::Path];
+        if (path.isEmpty() || path == previous)
+            continue;
+        previous = path;
+        if (!tree.find(path)->isLeaf())
             return false;
     }
     if (added)
