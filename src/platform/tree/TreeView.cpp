@@ -120,7 +120,7 @@ int TreeView::index(const QTreeWidgetItem *item) const
     return int(order_.indexOf(const_cast<QTreeWidgetItem *>(item))) + 1;
 }
 
-QTreeWidgetItem *TreeView::node(QStringView key) const
+QTreeWidgetItem *TreeView::node(const QString &key) const
 {
     QTreeWidgetItem *item = nullptr;
     for (const QStringView text : QStringTokenizer(key, PathSeparator)) {

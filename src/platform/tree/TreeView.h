@@ -25,7 +25,7 @@ public:
     void clearNodes();
 
     // The node whose key (full path) is `key`; nullptr when none.
-    QTreeWidgetItem *node(QStringView key) const;
+    QTreeWidgetItem *node(const QString &key) const;
     QTreeWidgetItem *node(int index) const;     // 1-based, 0 or out of range: nullptr
     int index(const QTreeWidgetItem *item) const;
     int nodeCount() const { return int(order_.size()); }
@@ -39,7 +39,7 @@ public:
     QTreeWidgetItem *selectedNode() const { return currentItem(); }
     // Selects a node by code: nothing is reported.
     void select(QTreeWidgetItem *item);
-    void select(QStringView key) { select(node(key)); }
+    void select(const QString &key) { select(node(key)); }
 
 signals:
     // The user pressed a node (any button) or moved to one with the keyboard.

@@ -129,7 +129,6 @@ void QuoteModel::LstNd(const QuoteNode *node)
         if (fresh)
             hfgQ.clear();
         const qsizetype first = hfgQ.size();
-        hfgQ.reserve(first + rows->size());
         hfgQ += *rows;                   // shared rows: no copy until a cell changes
         hfgQ[first][LineCol::Path] = path;
     });

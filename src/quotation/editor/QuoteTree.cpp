@@ -86,7 +86,7 @@ void QuoteTree::clear()
     created_ = 0;
 }
 
-QuoteNode *QuoteTree::find(QStringView path) const
+QuoteNode *QuoteTree::find(const QString &path) const
 {
     QuoteNode *node = nullptr;
     for (const QStringView name : QStringTokenizer(path, PathSeparator)) {

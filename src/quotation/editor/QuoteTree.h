@@ -62,7 +62,7 @@ public:
 
     QuoteNode *root() const { return root_.get(); }
     // The node whose path is `path`; nullptr when none.
-    QuoteNode *find(QStringView path) const;
+    QuoteNode *find(const QString &path) const;
     int count() const { return count_; }
     bool rootAlone() const { return root_->children.empty(); }
     // The node collection in creation order, 1-based (1 is the root), as the print

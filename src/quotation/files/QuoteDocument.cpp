@@ -100,14 +100,25 @@ void readFeeLine(const QString &line, FeeLine *fee)
         fee->fee = f[4];
 }
 
-GridRow gridRow(const QString &line, QChar separator)
+// A line's fields. Texts repeat down a quotation (the leaf path of a block, units,
+// prices, ratios) and the vocabulary item is mostly the item name: a field equal to the
+// one above it, or to the item name, shares that text instead of holding a copy.
+GridRow gridRow(const QString &line, QChar separator, const GridRow &above)
 {
     GridRow row = emptyGridRow();
     int k = LineCol::Path;
     for (const QStringView field : QStringTokenizer(line, separator)) {
         if (k >= LineCol::Count)
             break;
-        row[k++] = field.toString();
+        if (field.isEmpty())
+            ;
+        else if (k == LineCol::VocabItem && field == row[LineCol::Item])
+            row[k] = row[LineCol::Item];
+        else if (k < above.size() && field == above[k])
+            row[k] = above[k];
+        else
+            row[k] = field.toString();
+        ++k;
     }
     return row;
 }
@@ -281,7 +292,8 @@ bool readQuoteDocument(const QStringList &lines, QuoteDocument *doc)
             remarksFollow = true;
             break;
         }
-        doc->lines << gridRow(*line, gridSeparator);
+        doc->lines << gridRow(*line, gridSeparator,
+                              doc->lines.isEmpty() ? GridRow() : doc->lines.last());
     }
     if (!placeLines(doc))
         return false;
