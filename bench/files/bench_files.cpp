@@ -1,7 +1,9 @@
 // Opening and saving a 10,000-line quotation (200 leaves: 20 areas of 10 kinds, 50
 // lines each) through the quotation window's commands, as the user runs them: the first
-// (cold) run in the process and the median of the runs after it. Also a document whose
-// one tree path is 10,000 levels deep.
+// (cold) run in the process and the median of the runs after it. Side by side with it, a
+// document whose one tree path is 10,000 levels deep, with names of 9 characters: its
+// open, its leaf shown, its save and its close against the flat document's, and the peak
+// memory of each.
 #include "platform/dialogs/Dialogs.h"
 #include "quotation/editor/QuoteTree.h"
 #include "quotation/editor/frmQ.h"
@@ -12,6 +14,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -55,7 +58,7 @@ QuoteDocument deepDocument(int levels)
     QuoteDocument d;
     QString path = RootName;
     for (int i = 0; i < levels; ++i)
-        path += PathSeparator + QString::number(i % 10);
+        path += PathSeparator + QStringLiteral("木作%1層").arg(i, 6, 10, QLatin1Char('0'));
     d.treePaths << path;
     GridRow r = emptyGridRow();
     r[LineCol::Path] = path;
@@ -74,16 +77,27 @@ struct Runs {
     double cold = 0, median = 0;
 };
 
-template <typename F>
-Runs measure(int runs, F &&work)
+// The process's peak memory is measured per document: the peak is reset before its runs.
+void resetPeakMemory()
 {
-    QElapsedTimer t;
-    QList<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        t.start();
-        work();
-        ms << t.nsecsElapsed() / 1e6;
-    }
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+double peakMemoryMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
+
+Runs runsOf(const QList<double> &ms)
+{
     return {ms.first(), median(ms.mid(1))};
 }
 
@@ -128,28 +142,70 @@ int main(int argc, char **argv)
     w.show();
     QApplication::processEvents();
 
-    openPath = big;
-    const Runs open = measure(11, [&] { w.mOpen_Click(); });
-    const qsizetype lines = w.doc.hfgQ.size();
-    const Runs save = measure(11, [&] { w.mSaveF_Click(); });
-    openPath = deep;
-    const Runs openDeep = measure(3, [&] { w.mOpen_Click(); });
-    const int deepNodes = w.doc.tree.count();
+    // One document's rounds: opened, its deepest leaf shown, saved, closed (a new
+    // document), each timed.
+    struct Figures {
+        Runs open, show, save, close;
+        double peakMb = 0;
+        qsizetype lines = 0;
+        int nodes = 0;
+    };
+    auto rounds = [&](const QString &path, int runs) {
+        openPath = path;
+        Figures f;
+        QList<double> open, show, save, close;
+        QElapsedTimer t;
+        auto lap = [&t](QList<double> &into) { into << t.nsecsElapsed() / 1e6; t.start(); };
+        resetPeakMemory();
+        for (int i = 0; i < runs; ++i) {
+            t.start();
+            w.mOpen_Click();
+            lap(open);
+            f.lines = w.doc.hfgQ.size();
+            f.nodes = w.doc.tree.count();
+            QuoteNode *leaf = w.doc.tree.root();
+            while (!leaf->isLeaf())
+                leaf = leaf->children.back().get();
+            t.start();
+            w.ShowNode(leaf);
+            lap(show);
+            w.mSaveF_Click();
+            lap(save);
+            w.mNew_Click();
+            lap(close);
+        }
+        f.peakMb = peakMemoryMb();
+        f.open = runsOf(open);
+        f.show = runsOf(show);
+        f.save = runsOf(save);
+        f.close = runsOf(close);
+        return f;
+    };
+    const Figures flat = rounds(big, 11);
+    const Figures deepest = rounds(deep, 5);
 
-    if (!unexpected.isEmpty() || lines != 10000 || deepNodes != 10001) {
-        out << "unexpected: " << unexpected.join(" / ") << ", lines shown " << lines
-            << ", nodes of the deep document " << deepNodes << "\n";
+    if (!unexpected.isEmpty() || flat.lines != 10000 || deepest.nodes != 10001) {
+        out << "unexpected: " << unexpected.join(" / ") << ", lines shown " << flat.lines
+            << ", nodes of the deep document " << deepest.nodes << "\n";
         return 1;
     }
-    out << "open 10000 lines, 200 leaves: cold " << open.cold << " ms, median " << open.median
-        << " ms\n";
-    out << "save 10000 lines: cold " << save.cold << " ms, median " << save.median << " ms\n";
-    out << "open a path 10000 levels deep: cold " << openDeep.cold << " ms, median "
-        << openDeep.median << " ms\n";
-    out << "RESULT files open_cold_ms=" << open.cold << " open_ms=" << open.median
-        << " save_cold_ms=" << save.cold << " save_ms=" << save.median
-        << " deep_open_cold_ms=" << openDeep.cold << " deep_open_ms=" << openDeep.median
-        << " open_cold_limit_ms=80 deep_limit_ms=1000\n";
+    auto report = [&out](const char *what, const Figures &f) {
+        out << what << ": open cold " << f.open.cold << " ms, median " << f.open.median
+            << " ms; leaf shown " << f.show.median << " ms; save " << f.save.median
+            << " ms; close " << f.close.median << " ms; peak memory " << f.peakMb << " MB\n";
+    };
+    report("10000 lines, 200 leaves", flat);
+    report("a path 10000 levels deep, 9-character names", deepest);
+    const double deepRatio = deepest.open.median / flat.open.median;
+    out << "deep open / flat open: " << deepRatio << " (at most 5); deep peak memory at most 300 MB;"
+        << " cold open at most 80 ms\n";
+    out << "RESULT files open_cold_ms=" << flat.open.cold << " open_ms=" << flat.open.median
+        << " save_ms=" << flat.save.median << " close_ms=" << flat.close.median
+        << " peak_mb=" << flat.peakMb << " deep_open_ms=" << deepest.open.median
+        << " deep_show_ms=" << deepest.show.median << " deep_save_ms=" << deepest.save.median
+        << " deep_close_ms=" << deepest.close.median << " deep_peak_mb=" << deepest.peakMb
+        << " deep_open_ratio=" << deepRatio << " deep_open_ratio_limit=5"
+        << " deep_peak_limit_mb=300 open_cold_limit_ms=80\n";
     Shared = SharedState{}; // close the databases while Qt is still there
     return 0;
 }

@@ -38,7 +38,7 @@ QList<GridRow> buildDocument(QuoteModel &doc, int perLeaf)
             QuoteNode *kind = doc.tree.addChild(area, QStringLiteral("工種%1").arg(k + 1));
             for (int i = 0; i < perLeaf; ++i) {
                 GridRow r = emptyGridRow();
-                r[LineCol::Path] = kind->key;
+                r[LineCol::Path] = kind->path();
                 r[LineCol::Item] = QStringLiteral("木作天花板 %1").arg(i + 1);
                 r[LineCol::Spec] = QStringLiteral(" 120x60cm");
                 r[LineCol::Unit] = QStringLiteral("坪");

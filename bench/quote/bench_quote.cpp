@@ -18,7 +18,7 @@ static void build(QuoteModel &m, int linesPerLeaf)
             QuoteNode *kind = m.tree.addChild(area, QStringLiteral("工種%1").arg(k));
             for (int i = 0; i < linesPerLeaf; ++i) {
                 GridRow r = emptyGridRow();
-                r[LineCol::Path] = kind->key;
+                r[LineCol::Path] = kind->path();
                 r[LineCol::Item] = QStringLiteral("品名%1").arg(i);
                 r[LineCol::Spec] = QStringLiteral("規格");
                 r[LineCol::Unit] = QStringLiteral("坪");

@@ -38,9 +38,9 @@ void addLeaves(frmQ &w, const QStringList &leaves)
     for (const QString &leaf : leaves) {
         QuoteNode *node = w.doc.tree.ensurePath(RootName + PathSeparator + leaf);
         QList<QuoteNode *> missing;   // from the top down
-        for (QuoteNode *m = node; m && !w.tv->node(m->key); m = m->parent)
+        for (QuoteNode *m = node; m && !w.tv->node(m->path()); m = m->parent)
             missing.prepend(m);
         for (QuoteNode *m : missing)
-            w.tv->add(m->parent->key, m->key, m->name);
+            w.tv->add(w.tv->node(m->parent->path()), m->name);
     }
 }

@@ -31,8 +31,7 @@ int main(int argc, char **argv)
     frmQ w;
     const QString leaf = QStringLiteral("Ｑ‧客廳‧木作");
     QuoteNode *node = w.doc.tree.ensurePath(leaf);
-    w.tv->add(QStringLiteral("Ｑ"), node->parent->key, node->parent->name);
-    w.tv->add(node->parent->key, node->key, node->name);
+    w.tv->add(w.tv->add(w.tv->node(RootName), node->parent->name), node->name);
     w.tv->expandAll();
     w.showMaximized();
 

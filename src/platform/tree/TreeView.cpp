@@ -2,8 +2,10 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSet>
+#include <QStringTokenizer>
 
-static constexpr int KeyRole = Qt::UserRole + 1;
+#include <algorithm>
 
 TreeView::TreeView(QWidget *parent) : QTreeWidget(parent)
 {
@@ -13,23 +15,20 @@ TreeView::TreeView(QWidget *parent) : QTreeWidget(parent)
     setContextMenuPolicy(Qt::NoContextMenu);
 }
 
-QTreeWidgetItem *TreeView::make(const QString &key, const QString &text)
+QTreeWidgetItem *TreeView::make(QTreeWidgetItem *parent, const QString &text)
 {
-    if (byKey_.contains(key))
+    const qsizetype before = byName_.size();
+    QTreeWidgetItem *&slot = byName_[{parent, text}];
+    if (byName_.size() == before)
         return nullptr;
-    auto *item = new QTreeWidgetItem(QStringList{text});
-    item->setData(0, KeyRole, key);
-    byKey_.insert(key, item);
-    order_ << item;
-    return item;
+    slot = new QTreeWidgetItem(QStringList{text});
+    order_ << slot;
+    return slot;
 }
 
-QTreeWidgetItem *TreeView::add(const QString &parentKey, const QString &key, const QString &text)
+QTreeWidgetItem *TreeView::add(QTreeWidgetItem *parent, const QString &text)
 {
-    QTreeWidgetItem *parent = parentKey.isEmpty() ? nullptr : node(parentKey);
-    if (!parentKey.isEmpty() && !parent)
-        return nullptr;
-    QTreeWidgetItem *item = make(key, text);
+    QTreeWidgetItem *item = make(parent, text);
     if (!item)
         return nullptr;
     if (parent)
@@ -39,16 +38,15 @@ QTreeWidgetItem *TreeView::add(const QString &parentKey, const QString &key, con
     return item;
 }
 
-QTreeWidgetItem *TreeView::addBefore(const QString &siblingKey, const QString &key,
-                                     const QString &text)
+QTreeWidgetItem *TreeView::addBefore(QTreeWidgetItem *sibling, const QString &text)
 {
-    QTreeWidgetItem *sibling = node(siblingKey);
     if (!sibling)
         return nullptr;
-    QTreeWidgetItem *item = make(key, text);
+    QTreeWidgetItem *parent = sibling->parent();
+    QTreeWidgetItem *item = make(parent, text);
     if (!item)
         return nullptr;
-    if (QTreeWidgetItem *parent = sibling->parent())
+    if (parent)
         parent->insertChild(parent->indexOfChild(sibling), item);
     else
         insertTopLevelItem(indexOfTopLevelItem(sibling), item);
@@ -61,32 +59,38 @@ TreeView::~TreeView()
 }
 
 // The walks over a subtree keep their own lists: a tree may nest deeper than the stack
-// allows one call per level.
+// allows one call per level. The collection drops the subtree in one pass, not node by
+// node through the whole list.
 void TreeView::forget(QTreeWidgetItem *item)
 {
+    QSet<const QTreeWidgetItem *> gone;
     QList<QTreeWidgetItem *> pending{item};
     while (!pending.isEmpty()) {
         QTreeWidgetItem *i = pending.takeLast();
-        byKey_.remove(key(i));
-        order_.removeOne(i);
+        byName_.remove({i->parent(), i->text(0)});
+        gone.insert(i);
         for (int c = 0; c < i->childCount(); ++c)
             pending << i->child(c);
     }
+    order_.removeIf([&gone](const QTreeWidgetItem *i) { return gone.contains(i); });
 }
 
 // Frees an item that is in no tree with its subtree: each item is emptied of its children
-// first, so that no item's destructor deletes another.
+// first, so that no item's destructor deletes another. Taking children walks all that lies
+// below them, so items are emptied from the bottom up.
 static void freeItem(QTreeWidgetItem *top)
 {
     QList<QTreeWidgetItem *> items{top};
     for (qsizetype i = 0; i < items.size(); ++i)
-        items += items[i]->takeChildren();
+        for (int c = 0; c < items[i]->childCount(); ++c)
+            items << items[i]->child(c);
+    for (qsizetype i = items.size(); i-- > 0;)
+        items[i]->takeChildren();
     qDeleteAll(items);
 }
 
-void TreeView::remove(const QString &key)
+void TreeView::remove(QTreeWidgetItem *item)
 {
-    QTreeWidgetItem *item = node(key);
     if (!item)
         return;
     forget(item);
@@ -99,7 +103,7 @@ void TreeView::remove(const QString &key)
 
 void TreeView::clearNodes()
 {
-    byKey_.clear();
+    byName_.clear();
     order_.clear();
     for (int i = topLevelItemCount(); i-- > 0;)
         freeItem(takeTopLevelItem(i));
@@ -116,9 +120,15 @@ int TreeView::index(const QTreeWidgetItem *item) const
     return int(order_.indexOf(const_cast<QTreeWidgetItem *>(item))) + 1;
 }
 
-QString TreeView::key(const QTreeWidgetItem *item)
+QTreeWidgetItem *TreeView::node(const QString &key) const
 {
-    return item ? item->data(0, KeyRole).toString() : QString();
+    QTreeWidgetItem *item = nullptr;
+    for (const QStringView text : QStringTokenizer(key, PathSeparator)) {
+        item = byName_.value({item, text.toString()});
+        if (!item)
+            return nullptr;
+    }
+    return item;
 }
 
 QString TreeView::text(const QTreeWidgetItem *item)
@@ -130,7 +140,8 @@ QString TreeView::fullPath(const QTreeWidgetItem *item)
 {
     QStringList names;
     for (; item; item = item->parent())
-        names.prepend(item->text(0));
+        names << item->text(0);
+    std::reverse(names.begin(), names.end());
     return names.join(PathSeparator);
 }
 
@@ -152,9 +163,9 @@ QTreeWidgetItem *TreeView::nextSibling(const QTreeWidgetItem *item)
                 : nullptr;
 }
 
-void TreeView::select(const QString &key)
+void TreeView::select(QTreeWidgetItem *item)
 {
-    if (QTreeWidgetItem *item = node(key)) {
+    if (item) {
         const QSignalBlocker block(this);
         setCurrentItem(item);
     }

@@ -85,8 +85,9 @@ void QuoteModel::TrimEmptyRows()
 bool QuoteModel::ShowNode(QuoteNode *node)
 {
     ViewHasLines = false;
-    SelectedKey = SelectedPath = SelectedIndexKey = node->key;
-    const bool rebuild = node->key != ShownPath;
+    const QString path = node->path();
+    SelectedKey = SelectedPath = SelectedIndexKey = path;
+    const bool rebuild = path != ShownPath;
     if (rebuild) {
         if (SelectedIsLeaf)
             ViewHasLines = storeLeafView(hfgB, hfgQ, ShownPath);
@@ -94,7 +95,7 @@ bool QuoteModel::ShowNode(QuoteNode *node)
         LstNd(node);
     }
     SelectedIsLeaf = node->isLeaf();
-    ShownPath = node->key;
+    ShownPath = path;
     return rebuild;
 }
 
@@ -105,7 +106,7 @@ bool QuoteModel::CommitView()
 
 QList<GridRow> QuoteModel::committedLines() const
 {
-    if (!SelectedIsLeaf || ShownPath == tree.root()->key)
+    if (!SelectedIsLeaf || ShownPath == RootName)
         return hfgB.rows();   // CommitView would store nothing
     LineBuffer buffer;
     buffer.setRows(hfgB.rows());
@@ -119,7 +120,8 @@ void QuoteModel::LstNd(const QuoteNode *node)
     walkTree(node, [this](const QuoteNode *leaf) {
         if (!leaf->isLeaf())
             return;
-        const QList<GridRow> *rows = hfgB.block(leaf->key);
+        const QString path = leaf->path();
+        const QList<GridRow> *rows = hfgB.block(path);
         if (!rows || rows->isEmpty())
             return;
         const bool fresh = hfgQ.size() == 1 && hfgQ[0].value(LineCol::Path).isEmpty()
@@ -127,17 +129,20 @@ void QuoteModel::LstNd(const QuoteNode *node)
         if (fresh)
             hfgQ.clear();
         const qsizetype first = hfgQ.size();
-        hfgQ.reserve(first + rows->size());
         hfgQ += *rows;                   // shared rows: no copy until a cell changes
-        hfgQ[first][LineCol::Path] = leaf->key;
+        hfgQ[first][LineCol::Path] = path;
     });
 }
 
 QuoteNode *QuoteModel::GetL(const QuoteNode *from, const QString &path) const
 {
-    // Keys are whole paths: the node below `from` is the one whose key lies within it.
     QuoteNode *node = from ? tree.find(path) : nullptr;
-    return node && node != from && pathWithin(node->key, from->key) ? node : nullptr;
+    if (node == from)
+        return nullptr;
+    for (const QuoteNode *above = node ? node->parent : nullptr; above; above = above->parent)
+        if (above == from)
+            return node;
+    return nullptr;
 }
 
 QuoteNode *QuoteModel::addNodes(QuoteNode *s, const QStringList &names, bool forKinds,
@@ -148,21 +153,22 @@ QuoteNode *QuoteModel::addNodes(QuoteNode *s, const QStringList &names, bool for
     QuoteNode *first = tree.addChild(s, names.first());
     if (!first)
         return nullptr;
+    const QString firstPath = first->path();
     if (SelectedIsLeaf && viewHoldsLines() && moveLines) {
-        hfgB.renamePath(s->key, first->key);
+        hfgB.renamePath(s->path(), firstPath);
     } else {
         // S becomes an inner node: a block it kept from an emptied view would be
         // saved but never shown again.
         if (SelectedIsLeaf)
-            hfgB.removeBlock(s->key);
+            hfgB.removeBlock(s->path());
         clearView();
     }
     if (tree.count() == 2 && forKinds)
         KindsOnly = true;
     for (int i = 1; i < names.size(); ++i)
         tree.addChild(s, names[i]);
-    ShownPath = first->key;
-    SelectedIndexKey = first->key;
+    ShownPath = firstPath;
+    SelectedIndexKey = firstPath;
     SelectedIsLeaf = true;
     return first;
 }
@@ -181,7 +187,7 @@ QuoteNode *QuoteModel::deleteNode(QuoteNode *s)
     if (!s || s->isRoot())
         return nullptr;
     QuoteNode *parent = s->parent;
-    const QString path = s->key;
+    const QString path = s->path();
     const bool shownInside = pathWithin(ShownPath, path);
     const bool shownAbove = !shownInside && pathWithin(path, ShownPath);
     hfgB.removeWithin(path);

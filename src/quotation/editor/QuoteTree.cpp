@@ -1,5 +1,7 @@
 #include "quotation/editor/QuoteTree.h"
 
+#include <QStringTokenizer>
+
 #include <algorithm>
 
 QuoteNode::~QuoteNode()
@@ -22,6 +24,22 @@ int QuoteNode::depth() const
     for (const QuoteNode *n = parent; n; n = n->parent)
         ++d;
     return d;
+}
+
+QString QuoteNode::path() const
+{
+    qsizetype size = -1;
+    for (const QuoteNode *n = this; n; n = n->parent)
+        size += n->name.size() + 1;
+    QString out(size, Qt::Uninitialized);
+    QChar *end = out.data() + size;
+    for (const QuoteNode *n = this; n; n = n->parent) {
+        end -= n->name.size();
+        std::copy(n->name.cbegin(), n->name.cend(), end);
+        if (n->parent)
+            *--end = PathSeparator;
+    }
+    return out;
 }
 
 int QuoteNode::childIndex() const
@@ -63,17 +81,32 @@ void QuoteTree::clear()
 {
     root_ = std::make_unique<QuoteNode>();
     root_->name = RootName;
-    root_->key = RootName;
-    byKey_.clear();
-    byKey_.insert(root_->key, root_.get());
+    byName_.clear();
+    count_ = 1;
     created_ = 0;
+}
+
+QuoteNode *QuoteTree::find(const QString &path) const
+{
+    QuoteNode *node = nullptr;
+    for (const QStringView name : QStringTokenizer(path, PathSeparator)) {
+        if (!node)
+            node = name == RootName ? root_.get() : nullptr;
+        else
+            node = child(node, name.toString());
+        if (!node)
+            return nullptr;
+    }
+    return node;
 }
 
 QuoteNode *QuoteTree::nodeAt(int index) const
 {
     if (index < 1 || index > count())
         return nullptr;
-    QList<QuoteNode *> nodes = byKey_.values();
+    QList<QuoteNode *> nodes;
+    nodes.reserve(count());
+    walkTree(root(), [&nodes](const QuoteNode *n) { nodes << const_cast<QuoteNode *>(n); });
     std::sort(nodes.begin(), nodes.end(),
               [](const QuoteNode *a, const QuoteNode *b) { return a->created < b->created; });
     return nodes[index - 1];
@@ -81,17 +114,13 @@ QuoteNode *QuoteTree::nodeAt(int index) const
 
 QuoteNode *QuoteTree::attach(QuoteNode *parent, int position, const QString &name)
 {
-    // A deep node's key is long: it is built with one copy and hashed once.
-    QString key;
-    key.reserve(parent->key.size() + 1 + name.size());
-    key.append(parent->key).append(PathSeparator).append(name);
-    const qsizetype before = byKey_.size();
-    QuoteNode *&slot = byKey_[key];
-    if (byKey_.size() == before)
+    const qsizetype before = byName_.size();
+    QuoteNode *&slot = byName_[{parent, name}];
+    if (byName_.size() == before)
         return nullptr;
+    ++count_;
     auto node = std::make_unique<QuoteNode>();
     node->name = name;
-    node->key = key;
     node->parent = parent;
     node->created = ++created_;
     slot = node.get();
@@ -113,7 +142,10 @@ QuoteNode *QuoteTree::insertBefore(QuoteNode *sibling, const QString &name)
 
 void QuoteTree::forget(QuoteNode *node)
 {
-    walkTree(node, [this](const QuoteNode *n) { byKey_.remove(n->key); });
+    walkTree(node, [this](const QuoteNode *n) {
+        byName_.remove({n->parent, n->name});
+        --count_;
+    });
 }
 
 void QuoteTree::remove(QuoteNode *node)
@@ -130,24 +162,22 @@ QStringList QuoteTree::leafPaths() const
     QStringList out;
     walkTree(root_.get(), [&out](const QuoteNode *n) {
         if (n->isLeaf())
-            out << n->key;
+            out << n->path();
     });
     return out;
 }
 
 QuoteNode *QuoteTree::ensurePath(const QString &path)
 {
-    const QStringList names = path.split(PathSeparator);
-    QuoteNode *node = root_.get();
-    for (int i = 1; i < names.size(); ++i) {
-        // Paths come depth first, so a node that exists is nearly always the last child:
-        // found by its name, without building a key as long as the whole path above it.
-        QuoteNode *next = nullptr;
-        if (!node->children.empty() && node->children.back()->name == names[i])
-            next = node->children.back().get();
-        else if (!node->children.empty())
-            next = find(node->key + PathSeparator + names[i]);
-        node = next ? next : addChild(node, names[i]);
+    QuoteNode *node = nullptr;
+    for (const QStringView name : QStringTokenizer(path, PathSeparator)) {
+        if (!node) {
+            node = root_.get();   // the first name is the root's
+            continue;
+        }
+        const QString n = name.toString();
+        QuoteNode *next = child(node, n);
+        node = next ? next : addChild(node, n);
     }
-    return node;
+    return node ? node : root_.get();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The quotation tree: areas and work kinds as named nodes under the root "Ｑ". A node's
 // key is its full path, the names from the root down joined by "‧", so keys are
-// unique and two children of one node never share a name.
+// unique and two children of one node never share a name. A node keeps only its own
+// name and finds its path when asked: a tree costs memory and time linear in its depth.
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -13,7 +14,6 @@ inline constexpr QChar PathSeparator = QChar(0x2027); // ‧
 
 struct QuoteNode {
     QString name;
-    QString key;                 // full path
     QuoteNode *parent = nullptr;
     int created = 0;             // creation order: 0 the root, then 1, 2, ... as added
     std::vector<std::unique_ptr<QuoteNode>> children;
@@ -25,6 +25,8 @@ struct QuoteNode {
 
     bool isLeaf() const { return children.empty(); }
     bool isRoot() const { return parent == nullptr; }
+    // The key: the names from the root down, joined by "‧".
+    QString path() const;
     // Number of "‧" in the path: 0 for the root, 1 for the first level.
     int depth() const;
     QuoteNode *firstChild() const { return children.empty() ? nullptr : children.front().get(); }
@@ -59,8 +61,9 @@ public:
     QuoteTree &operator=(const QuoteTree &) = delete;
 
     QuoteNode *root() const { return root_.get(); }
-    QuoteNode *find(const QString &key) const { return byKey_.value(key); }
-    int count() const { return int(byKey_.size()); }
+    // The node whose path is `path`; nullptr when none.
+    QuoteNode *find(const QString &path) const;
+    int count() const { return count_; }
     bool rootAlone() const { return root_->children.empty(); }
     // The node collection in creation order, 1-based (1 is the root), as the print
     // estimates name nodes; removed nodes leave no gap. nullptr past the end.
@@ -82,10 +85,16 @@ public:
     QuoteNode *ensurePath(const QString &path);
 
 private:
+    QuoteNode *child(const QuoteNode *parent, const QString &name) const
+    {
+        return byName_.value({parent, name});
+    }
     QuoteNode *attach(QuoteNode *parent, int position, const QString &name);
     void forget(QuoteNode *node);
 
     std::unique_ptr<QuoteNode> root_;
-    QHash<QString, QuoteNode *> byKey_;
+    // Every node but the root by its parent and its name.
+    QHash<std::pair<const QuoteNode *, QString>, QuoteNode *> byName_;
+    int count_ = 1;
     int created_ = 0;
 };

@@ -442,7 +442,7 @@ void frmQ::load()
     txtQD->setText(QuoteDate(QDate::currentDate()));
     txtNo->setText(QuoteNumber(txtQD->text()));
     SetupGridColumns(true);
-    tv->add(QString(), RootName, RootName);
+    tv->add(nullptr, RootName);
     txtCn->setText(QStringLiteral("新客戶"));
     setShownPath(RootName);
     ShowNode(doc.tree.root());
@@ -764,7 +764,7 @@ QuoteNode *frmQ::selectedNode() const
 void frmQ::treeActivated(QTreeWidgetItem *item, Qt::MouseButton button)
 {
     if (item) {
-        if (QuoteNode *node = doc.tree.find(TreeView::key(item)))
+        if (QuoteNode *node = doc.tree.find(TreeView::fullPath(item)))
             ShowNode(node);
     }
     if (button == Qt::RightButton && selectedNode())
@@ -868,15 +868,15 @@ void frmQ::AddPickedNodes()
     QuoteNode *first = doc.addNodes(s, names, PickForKinds, true);
     if (!first)
         return;
+    QTreeWidgetItem *item = tv->node(s->path());
     for (const auto &child : s->children)
-        if (!tv->node(child->key))
-            tv->add(s->key, child->key, child->name);
+        tv->add(item, child->name);   // adds only the new ones
     RefreshGrid();
     SetupGridColumns(true);
     SetAreaPrintEntries();
-    tv->node(s->key)->setExpanded(true);
-    tv->select(first->key);
-    setShownPath(first->key);
+    item->setExpanded(true);
+    tv->select(doc.ShownPath);
+    setShownPath(doc.ShownPath);
     lstAK->hide();
     UpdateViewTotals();
 }
@@ -887,9 +887,10 @@ void frmQ::InsertPickedNodes()
     const QStringList names = pickedNames(lstAK);
     if (!s || s->isRoot() || names.isEmpty())
         return;
+    QTreeWidgetItem *item = tv->node(s->path());
     for (QuoteNode *node : doc.insertNodes(s, names))
-        tv->addBefore(s->key, node->key, node->name);
-    tv->select(s->key);
+        tv->addBefore(item, node->name);
+    tv->select(item);
     lstAK->hide();
 }
 
@@ -902,14 +903,14 @@ void frmQ::deleteSelectedNode()
                                         Dialogs::Buttons::YesNo, Dialogs::Icon::Question);
     if (answer != Dialogs::Answer::Yes || s->isRoot())
         return;
-    const QString key = s->key;
+    QTreeWidgetItem *item = tv->node(s->path());
     QuoteNode *shown = doc.deleteNode(s);
-    tv->remove(key);
+    tv->remove(item);
     SetAreaPrintEntries();
     if (shown) {
         HideCellEditors();
         syncView(true);
-        tv->select(shown->key);
+        tv->select(shown->path());
     }
 }
 
@@ -918,7 +919,7 @@ void frmQ::gridDoubleClicked(const QModelIndex &index)
     const QString text = doc.GTxM(index.row() + 1, index.column());
     if (QuoteNode *node = doc.GetL(doc.tree.find(doc.SelectedIndexKey), text)) {
         ShowNode(node);
-        tv->select(node->key);
+        tv->select(node->path());
     }
 }
 

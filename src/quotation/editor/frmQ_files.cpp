@@ -60,11 +60,12 @@ PageEnd resetValues(PageEnd pe)
     return pe;
 }
 
-void addTreeNodes(TreeView *tv, const QuoteNode *node)
+// Each node goes under its parent's item: no path is looked up per node.
+void addTreeNodes(TreeView *tv, const QuoteTree &tree)
 {
-    walkTree(node, [tv, node](const QuoteNode *n) {
-        if (n != node)
-            tv->add(n->parent->key, n->key, n->name);
+    QHash<const QuoteNode *, QTreeWidgetItem *> items;
+    walkTree(tree.root(), [tv, &items](const QuoteNode *n) {
+        items.insert(n, tv->add(items.value(n->parent), n->name));
     });
 }
 
@@ -214,7 +215,7 @@ void frmQ::mNew_Click()
     HideCellEditors();
     doc.reset();
     tv->clearNodes();
-    tv->add(QString(), RootName, RootName);
+    tv->add(nullptr, RootName);
     tv->select(RootName);
     txtCn->setText(QStringLiteral("新客戶"));
     cbEcn->setCurrentIndex(cbEcn->count() ? 0 : -1);
@@ -332,8 +333,7 @@ void frmQ::showDocument(const QString &path, const QuoteDocument &d)
     for (const QString &p : d.treePaths)
         doc.tree.ensurePath(p);
     tv->clearNodes();
-    tv->add(QString(), RootName, RootName);
-    addTreeNodes(tv, doc.tree.root());
+    addTreeNodes(tv, doc.tree);
     doc.hfgB.setRows(d.lines);
     frmPe->setValues(d.pageEnd);
 

@@ -100,14 +100,25 @@ void readFeeLine(const QString &line, FeeLine *fee)
         fee->fee = f[4];
 }
 
-GridRow gridRow(const QString &line, QChar separator)
+// A line's fields. Texts repeat down a quotation (the leaf path of a block, units,
+// prices, ratios) and the vocabulary item is mostly the item name: a field equal to the
+// one above it, or to the item name, shares that text instead of holding a copy.
+GridRow gridRow(const QString &line, QChar separator, const GridRow &above)
 {
     GridRow row = emptyGridRow();
     int k = LineCol::Path;
     for (const QStringView field : QStringTokenizer(line, separator)) {
         if (k >= LineCol::Count)
             break;
-        row[k++] = field.toString();
+        if (field.isEmpty())
+            ;
+        else if (k == LineCol::VocabItem && field == row[LineCol::Item])
+            row[k] = row[LineCol::Item];
+        else if (k < above.size() && field == above[k])
+            row[k] = above[k];
+        else
+            row[k] = field.toString();
+        ++k;
     }
     return row;
 }
@@ -152,14 +163,19 @@ bool placeLines(QuoteDocument *doc)
             return false;
         tree.ensurePath(path);
     }
+    // A leaf's rows follow each other: its path is looked up once per run of rows.
     bool added = false;
+    QString previous;
     for (const GridRow &row : doc->lines) {
-        const QString path = row.value(LineCol::Path);
+        const QString &path = row[LineCol::Path];
         if (path.isEmpty()) {
             if (!rowBlank(row))
                 return false;
             continue;
         }
+        if (path == previous)
+            continue;
+        previous = path;
         if (!pathWithin(path, RootName) || path.count(PathSeparator) > MaxTreeDepth)
             return false;
         if (!tree.find(path)) {
@@ -167,9 +183,13 @@ bool placeLines(QuoteDocument *doc)
             added = true;
         }
     }
+    previous.clear();
     for (const GridRow &row : doc->lines) {
-        const QString path = row.value(LineCol::Path);
-        if (!path.isEmpty() && !tree.find(path)->isLeaf())
+        const QString &path = row[LineCol::Path];
+        if (path.isEmpty() || path == previous)
+            continue;
+        previous = path;
+        if (!tree.find(path)->isLeaf())
             return false;
     }
     if (added)
@@ -272,7 +292,8 @@ bool readQuoteDocument(const QStringList &lines, QuoteDocument *doc)
             remarksFollow = true;
             break;
         }
-        doc->lines << gridRow(*line, gridSeparator);
+        doc->lines << gridRow(*line, gridSeparator,
+                              doc->lines.isEmpty() ? GridRow() : doc->lines.last());
     }
     if (!placeLines(doc))
         return false;

@@ -32,9 +32,8 @@ QStringList writeQuoteDocument(const QuoteDocument &doc);
 // edited elsewhere) is split at LF.
 QStringList documentLines(const QString &text);
 
-// The deepest tree path a document may hold, in levels below the root. Every node's key
-// is its whole path, so a path n levels deep costs time and memory in n squared; a
-// deeper path is no quotation, and its file is refused.
+// The deepest tree path a document may hold, in levels below the root: a deeper path is
+// no quotation, and its file is refused.
 inline constexpr int MaxTreeDepth = 10000;
 
 // Reads the lines into `doc`. The page end in `doc` on entry is what the reader starts

@@ -67,7 +67,7 @@ private slots:
     {
         QuoteModel m;
         QCOMPARE(m.tree.count(), 1);
-        QCOMPARE(m.tree.root()->key, QStringLiteral("Ｑ"));
+        QCOMPARE(m.tree.root()->path(), QStringLiteral("Ｑ"));
         QCOMPARE(m.hfgQ.size(), 1);
         QCOMPARE(m.hfgB.rows().size(), 1);
         QVERIFY(m.hfgB.isEmpty());
@@ -220,11 +220,11 @@ private slots:
         m.SetCellText(2, LineCol::Item, "a2 edited");
         QVERIFY(m.viewHoldsLines());
         QuoteNode *first = m.addNodes(k1, {"N1", "N2"}, true, true);
-        QCOMPARE(first->key, P("Ｑ.A.K1.N1"));
-        QCOMPARE(m.ShownPath, first->key);
+        QCOMPARE(first->path(), P("Ｑ.A.K1.N1"));
+        QCOMPARE(m.ShownPath, first->path());
         QCOMPARE(items(m.hfgQ), QStringList({"a1", "a2 edited"}));   // still on screen
-        QVERIFY(!m.getD(k1->key));
-        QVERIFY(m.getD(first->key));
+        QVERIFY(!m.getD(k1->path()));
+        QVERIFY(m.getD(first->path()));
         m.CommitView();
         QCOMPARE(items(m.hfgQ), QStringList({"a1", "a2 edited", "b1"}));
         QCOMPARE(pathColumn(m.hfgQ).first(), P("Ｑ.A.K1.N1"));
@@ -318,7 +318,7 @@ private slots:
         m.addNodes(k2, {"N"}, true, true);
         m.CommitView();
         QCOMPARE(m.getD(P("Ｑ.A.K2.N")), holds);
-        QCOMPARE(m.getD(k2->key), false);
+        QCOMPARE(m.getD(k2->path()), false);
     }
 
     void kindsOnlyFollowsTheFirstLevel()
@@ -380,7 +380,7 @@ private slots:
         buildAreas(m);
         typeLines(m, P("Ｑ.A.K2"), {"typed"});           // shown, not stored yet
         QuoteNode *shown = m.deleteNode(m.tree.find(P("Ｑ.A.K2")));
-        QCOMPARE(shown->key, P("Ｑ.A"));
+        QCOMPARE(shown->path(), P("Ｑ.A"));
         m.CommitView();
         QCOMPARE(items(m.hfgB.rows()), QStringList({"a1", "a2", "b1"}));
     }

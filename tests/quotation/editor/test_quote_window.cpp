@@ -520,21 +520,29 @@ private slots:
         QVERIFY(w->doc.KindsOnly);
     }
 
-    // A document nests its tree as deep as the reader accepts: the window opens and closes
-    // it, and the model walks and frees it on a small stack, one call level per node
-    // nowhere.
-    void deepDocumentOpensAndCloses()
+    // A document nests its tree as deep as the reader accepts, with names as long as a
+    // firm gives them: the window opens it, the user drills down to its leaf from the
+    // root view, edits a line, saves and closes it. The model walks and frees it on a
+    // small stack, one call level per node nowhere.
+    void deepDocumentOpensEditsSavesAndCloses()
     {
         open();
         QString path = RootName;
-        for (int i = 0; i < MaxTreeDepth; ++i)
-            path += PathSeparator + QString::number(i % 7);
+        for (int i = 0; i < MaxTreeDepth; ++i)   // 9 characters a name
+            path += PathSeparator + QStringLiteral("No.5王宅%1").arg(i % 1000, 3, 10, QLatin1Char('0'));
         QuoteDocument d;
+        d.customer = QStringLiteral("𠝹記工程");
         d.treePaths = {path};
         GridRow line = emptyGridRow();
         line[LineCol::Path] = path;
-        line[LineCol::Item] = QStringLiteral("深處");
-        d.lines = {line};
+        line[LineCol::Item] = QStringLiteral("天花板 矽酸鈣板");
+        line[LineCol::Unit] = QStringLiteral("坪");
+        line[LineCol::Qty] = QStringLiteral("12.5");
+        line[LineCol::Price] = QStringLiteral("1350");
+        line[LineCol::Amount] = QStringLiteral("16875");
+        GridRow second = line;
+        second[LineCol::Item] = QStringLiteral("踢腳板");
+        d.lines = {line, second};
         const QString file = fx->file(QStringLiteral("deep.vsk"));
         QVERIFY(saveQuoteDocument(file, d));
 
@@ -544,10 +552,40 @@ private slots:
         QVERIFY(script.verify());
         QCOMPARE(w->doc.tree.leafPaths(), QStringList{path});
         QCOMPARE(w->tv->nodeCount(), MaxTreeDepth + 1);
-        QCOMPARE(w->doc.hfgQ.size(), 1);
-        QCOMPARE(w->doc.GTxM(1, LineCol::Item), QStringLiteral("深處"));
+        QCOMPARE(w->doc.hfgQ.size(), 2);
+        QCOMPARE(w->doc.GTxM(1, LineCol::Path), path);
+
+        // A double click on the leaf's path in the root view shows the leaf.
+        const QPoint at = w->hfgQ->visualRect(w->hfgQ->model()->index(0, LineCol::Path)).center();
+        QTest::mouseClick(w->hfgQ->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(w->hfgQ->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(w->lbPath->text(), path);
+        QVERIFY(w->doc.SelectedIsLeaf);
+        QCOMPARE(TreeView::fullPath(w->tv->selectedNode()), path);
+
+        const QModelIndex qty = w->hfgQ->model()->index(0, LineCol::Qty);
+        QTest::mouseClick(w->hfgQ->viewport(), Qt::LeftButton, {}, w->hfgQ->visualRect(qty).center());
+        QCOMPARE(QApplication::focusWidget(), w->txt);
+        type(QStringLiteral("20"));
+        QCOMPARE(w->doc.GTxM(1, LineCol::Amount), QStringLiteral("27000"));
+
+        script.expectSaveFile(file);
+        w->mSaveF->trigger();
+        QVERIFY(script.verify());
+        QuoteDocument back;
+        QCOMPARE(loadQuoteDocument(file, &back), LoadResult::Loaded);
+        QCOMPARE(back.treePaths, QStringList{path});
+        QCOMPARE(back.lines.size(), 2);
+        QCOMPARE(back.lines[0][LineCol::Path], path);
+        QCOMPARE(back.lines[0][LineCol::Qty], QStringLiteral("20"));
+        QCOMPARE(back.lines[0][LineCol::Amount], QStringLiteral("27000"));
+        QCOMPARE(back.lines[1], second);
+
         const QList<GridRow> lines = w->doc.hfgB.rows();
-        cleanup();
+        script.expectMessage("是否儲存報價單 ?", Answer::No);
+        QVERIFY(w->close());
+        QVERIFY(script.verify());
+        w.reset();
 
         QStringList leaves;
         qsizetype shown = 0;
@@ -567,7 +605,7 @@ private slots:
         small->start();
         QVERIFY(small->wait());
         QCOMPARE(leaves, QStringList{path});
-        QCOMPARE(shown, 1);
+        QCOMPARE(shown, 2);
         QVERIFY(found);
     }
 };

@@ -443,8 +443,8 @@ private slots:
         QVERIFY(!readQuoteDocument(lines, &d));
     }
 
-    // A tree path costs in the square of its depth (every node's key is its whole path):
-    // up to MaxTreeDepth levels it reads and builds its tree, deeper it is refused.
+    // Up to MaxTreeDepth levels a path, with names as long as a firm gives them, reads and
+    // builds its tree; deeper it is refused.
     void deepPaths_data()
     {
         QTest::addColumn<int>("levels");
@@ -458,8 +458,8 @@ private slots:
         QFETCH(int, levels);
         QFETCH(bool, read);
         QString path = RootName;
-        for (int i = 0; i < levels; ++i)
-            path += PathSeparator + QString::number(i % 7);
+        for (int i = 0; i < levels; ++i)   // 9 characters a name
+            path += PathSeparator + QStringLiteral("No.5王宅%1").arg(i % 1000, 3, 10, QLatin1Char('0'));
         QuoteDocument doc;
         doc.treePaths = {P("Ｑ.甲"), path};
         doc.lines = {row(path, {"深處"})};

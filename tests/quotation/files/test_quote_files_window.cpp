@@ -269,7 +269,7 @@ private slots:
         QCOMPARE(w->doc.hfgQ.size(), 4);
         QCOMPARE(w->tv->nodeCount(), 6);
         QVERIFY(w->tv->node(RootName)->isExpanded());
-        QCOMPARE(TreeView::key(w->tv->selectedNode()), RootName);
+        QCOMPARE(TreeView::fullPath(w->tv->selectedNode()), RootName);
         QCOMPARE(w->lbCtel->text(), QStringLiteral("02 27001234"));
         QCOMPARE(w->lbConn->text(), QStringLiteral("林太太"));
         QCOMPARE(Shared.HeaderFax, QStringLiteral("02 27005678"));

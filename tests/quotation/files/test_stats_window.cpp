@@ -62,7 +62,7 @@ class TestStatsWindow : public QObject {
     void addTreeNodes(const QuoteNode *node)
     {
         for (const auto &c : node->children) {
-            w->tv->add(node->key, c->key, c->name);
+            w->tv->add(w->tv->node(node->path()), c->name);
             addTreeNodes(c.get());
         }
     }
