@@ -169,7 +169,10 @@ void typeIntoFocus(const QString &text)
 
 void keyIntoFocus(Qt::Key k, Qt::KeyboardModifiers modifiers)
 {
-    QWidget *focus = QApplication::focusWidget();
+    // An open pop-up (a menu, a calendar) takes the keys, as it does from the user.
+    QWidget *popup = QApplication::activePopupWidget();
+    QWidget *focus = popup ? (popup->focusWidget() ? popup->focusWidget() : popup)
+                           : QApplication::focusWidget();
     QVERIFY(focus);
     QTest::keyClick(focus, k, modifiers);
 }

@@ -108,6 +108,6 @@ void initTestEnvironment();
 // Types a text as a user does: Latin keys one by one, Chinese through the input method.
 void typeText(QWidget *w, const QString &text);
 // The same with every key sent where a user's key goes: to the widget that has the focus
-// when the key is typed.
+// when the key is typed (keyIntoFocus: to an open pop-up first).
 void typeIntoFocus(const QString &text);
 void keyIntoFocus(Qt::Key k, Qt::KeyboardModifiers modifiers = {});

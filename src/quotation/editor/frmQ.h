@@ -236,6 +236,11 @@ private:
     bool gridPress(Qt::MouseButton button, const QPoint &globalPos, int row, int col);   // true: taken
     bool gridKey(QKeyEvent *event);
     bool listKey(QListWidget *list, QKeyEvent *event);
+    void giveGridACurrentCell();
+    // Leaves the grid for the window's next control (previous when back).
+    void leaveGrid(bool back);
+    void cancelCellEdit();
+    void pasteIntoNumberBox();
     void setEditedCell(int col, const QString &text);
     void afterNumberEdit();
     void moveEditorTo(int col);   // on the same row; -1 stays
@@ -249,6 +254,7 @@ private:
     // The cell the open editor writes into, whatever cell is current later.
     int editorRow_ = 0;
     int editorCol_ = 0;
+    GridRow editorLineBefore_;   // the editor's line as it was when the editor opened
     QValidator *numberBoxValidator_ = nullptr;
     bool itemListFilled_ = false;   // Ls holds the items of the shown path
 };

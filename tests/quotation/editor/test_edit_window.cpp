@@ -10,6 +10,7 @@
 #include "quotation/editor/Pricing.h"
 #include "quotation/editor/QuoteFormats.h"
 #include "quotation/editor/frmQ.h"
+#include "quotation/files/QuoteDocument.h"
 #include "shell/SharedState.h"
 
 #include <QAction>
@@ -435,9 +436,8 @@ private slots:
         QCOMPARE(line(1), QStringLiteral("天花板||尺|1|120|120|80|80|1.5"));
         QVERIFY(!w->Ls->isVisible());
         QCOMPARE(QApplication::focusWidget(), w->hfgQ);
-        // Keys in the grid stay in the grid.
-        for (Qt::Key k : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Tab,
-                          Qt::Key_Right, Qt::Key_Left})
+        // Moving keys in the grid stay in the grid.
+        for (Qt::Key k : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Right, Qt::Key_Left})
             key(k);
         type("x");
         QCOMPARE(QApplication::focusWidget(), w->hfgQ);
@@ -518,6 +518,14 @@ private slots:
         QApplication::clipboard()->setText(QStringLiteral("2,5"));
         key(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QStringLiteral("125"));
+        // Ctrl+Z takes a filtered paste back, one paste at a time.
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QStringLiteral("1"));
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QString());
+        key(Qt::Key_Y, Qt::ControlModifier);
+        key(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QStringLiteral("125"));
         key(Qt::Key_A, Qt::ControlModifier);
         key(Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("125"));
@@ -541,6 +549,212 @@ private slots:
         press(1, LineCol::Price);
         QCOMPARE(w->txt->text(), QStringLiteral("1,000"));
         QCOMPARE(w->doc.GTxM(1, LineCol::Price), QStringLiteral("1,000"));
+    }
+
+    // With no editor open, Tab, Shift+Tab and Ctrl+Tab leave the grid for the window's
+    // next and previous control; from an editor Ctrl+Tab does, keeping what was typed.
+    // The grid reached by keys has a current cell: the first line's 品名 in a fresh view,
+    // else the cell last used.
+    void keysLeaveTheGrid()
+    {
+        open();
+        startLine();
+        type(QStringLiteral("木地板"));
+        key(Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), w->cmdPe);
+        QVERIFY(!w->T->isVisible());
+        QCOMPARE(w->doc.GTxM(1, LineCol::Item), QStringLiteral("木地板"));
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), w->hfgQ);
+        key(Qt::Key_F2);
+        QCOMPARE(focusedCell(), QPoint(LineCol::Item, 1));
+        QCOMPARE(w->T->text(), QStringLiteral("木地板"));
+        key(Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), w->hfgQ);
+
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            QWidget *to;
+        } leaving[] = {
+            {Qt::Key_Tab, {}, w->cmdPe},
+            {Qt::Key_Backtab, Qt::ShiftModifier, w->tv},
+            {Qt::Key_Tab, Qt::ControlModifier, w->cmdPe},
+            {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, w->tv},
+        };
+        for (const auto &l : leaving) {
+            QTest::mouseClick(w->hfgQ->viewport(), Qt::LeftButton, {}, cell(1, LineCol::Selector));
+            QCOMPARE(QApplication::focusWidget(), w->hfgQ);
+            key(l.key, l.modifiers);
+            QCOMPARE(QApplication::focusWidget(), l.to);
+        }
+        QCOMPARE(w->txtCn->text(), QStringLiteral("新客戶"));
+
+        // Another leaf shown: Tab from the tree reaches its first line's 品名.
+        addNodes(P("Ｑ.客廳"), w->mAddT, {QStringLiteral("油漆")});
+        treePress(P("Ｑ.客廳.油漆"), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), w->tv);
+        key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->hfgQ);
+        key(Qt::Key_Return);
+        QCOMPARE(focusedCell(), QPoint(LineCol::Item, 1));
+        QVERIFY(w->T->isVisible());
+    }
+
+    // A quotation over two areas made with the keyboard alone: the tree's menu by the
+    // Menu key makes the leaves, lines are typed and picked in the grid, Shift+Tab goes
+    // back to the tree; the saved document holds every line at its leaf.
+    void keyboardOnlyQuotation()
+    {
+        open();
+        for (int i = 0; i < 40 && QApplication::focusWidget() != w->tv; ++i)
+            key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->tv);
+        // The menu's 新增 entry, then the named entry of its submenu.
+        auto addByMenu = [this](const QString &command, const QStringList &picked) {
+            key(Qt::Key_Menu);
+            QVERIFY(w->mTV->isVisible());
+            key(Qt::Key_Down);
+            QCOMPARE(w->mTV->activeAction(), w->mAddN->menuAction());
+            key(Qt::Key_Right);
+            QVERIFY(w->mAddN->isVisible());
+            for (int i = 0; i < 3 && w->mAddN->activeAction()->text() != command; ++i)
+                key(Qt::Key_Down);
+            QCOMPARE(w->mAddN->activeAction()->text(), command);
+            key(Qt::Key_Return);
+            QTRY_VERIFY(!w->mTV->isVisible());
+            QCOMPARE(QApplication::focusWidget(), w->lstAK);
+            for (int i = 0; i < picked.size(); ++i) {
+                const int row = w->lstAK->row(w->lstAK->findItems(picked[i], Qt::MatchExactly).value(0));
+                QVERIFY2(row > 0, qPrintable(picked[i]));
+                while (w->lstAK->currentRow() < row)
+                    key(Qt::Key_Down, i == 0 ? Qt::NoModifier : Qt::ShiftModifier);
+            }
+            key(Qt::Key_Return);
+            QVERIFY(!w->lstAK->isVisible());
+            QCOMPARE(QApplication::focusWidget(), w->tv);
+        };
+        // Into the grid: an item by name from the list and a quantity; then the cell
+        // below, ready for the next line.
+        auto typeLine = [this](const QString &item, int down, const QString &qty) {
+            QCOMPARE(QApplication::focusWidget(), w->hfgQ);
+            key(Qt::Key_Return);
+            QVERIFY(w->T->isVisible());
+            key(Qt::Key_F4);
+            QCOMPARE(QApplication::focusWidget(), w->Ls);
+            for (int i = 0; i < down; ++i)
+                key(Qt::Key_Down);
+            QCOMPARE(w->Ls->currentItem()->text(), item);
+            key(Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), w->hfgQ);
+            for (int i = 0; i < 3; ++i)
+                key(Qt::Key_Right);   // 規格, 單位, 數量
+            key(Qt::Key_F2);
+            QCOMPARE(QApplication::focusWidget(), w->txt);
+            type(qty);
+            key(Qt::Key_Return);   // 單價 opens, left as it is
+            key(Qt::Key_Escape);
+            for (int i = 0; i < 4; ++i)
+                key(Qt::Key_Left);   // back to 品名
+            key(Qt::Key_Down);
+        };
+
+        addByMenu(QStringLiteral("新增區域"), {QStringLiteral("客廳"), QStringLiteral("臥室")});
+        addByMenu(QStringLiteral("新增工種"), {QStringLiteral("木作")});
+        QCOMPARE(w->lbPath->text(), P("Ｑ.客廳.木作"));
+        key(Qt::Key_Tab);
+        typeLine(QStringLiteral("木地板"), 0, "3");
+        typeLine(QStringLiteral("天花板"), 1, "12.5");
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), w->tv);
+        key(Qt::Key_Down);   // 臥室
+        QCOMPARE(w->lbPath->text(), P("Ｑ.臥室"));
+        addByMenu(QStringLiteral("新增工種"), {QStringLiteral("油漆"), QStringLiteral("水電")});
+        QCOMPARE(w->lbPath->text(), P("Ｑ.臥室.油漆"));
+        key(Qt::Key_Tab);
+        typeLine(QStringLiteral("乳膠漆"), 0, "20");
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        key(Qt::Key_Down);   // 水電
+        QCOMPARE(w->lbPath->text(), P("Ｑ.臥室.水電"));
+        key(Qt::Key_Tab);
+        typeLine(QStringLiteral("插座"), 0, "4");
+        QCOMPARE(w->txtCn->text(), QStringLiteral("新客戶"));
+
+        const QString path = fx->file(QStringLiteral("鍵盤報價.vsk"));
+        {
+            DialogScript script;
+            script.expectSaveFile(path);
+            w->mSaveAs->trigger();
+            QVERIFY(script.verify());
+        }
+        QuoteDocument saved;
+        QCOMPARE(loadQuoteDocument(path, &saved), LoadResult::Loaded);
+        QCOMPARE(saved.treePaths, (QStringList{P("Ｑ.客廳.木作"), P("Ｑ.臥室.油漆"), P("Ｑ.臥室.水電")}));
+        QStringList lines;
+        for (const GridRow &row : saved.lines)
+            lines << row[LineCol::Path] + ':' + row[LineCol::Item] + '*' + row[LineCol::Qty];
+        lines.sort();
+        QCOMPARE(lines, (QStringList{P("Ｑ.客廳.木作") + ":天花板*12.5", P("Ｑ.客廳.木作") + ":木地板*3",
+                                     P("Ｑ.臥室.水電") + ":插座*4", P("Ｑ.臥室.油漆") + ":乳膠漆*20"}));
+    }
+
+    // Esc closes the editor with its line as it was when the editor opened, the numbers
+    // it recomputed and the totals included; the focus stays on the cell.
+    void escapeLeavesTheCellAsItWas_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("品名") << int(LineCol::Item) << "xyz";
+        QTest::newRow("規格") << int(LineCol::Spec) << "abc";
+        QTest::newRow("數量") << int(LineCol::Qty) << "7";
+        QTest::newRow("單價") << int(LineCol::Price) << "99.5";
+        QTest::newRow("成本, filled on opening") << int(LineCol::Cost) << "";
+        QTest::newRow("比例") << int(LineCol::Ratio) << "2";
+        QTest::newRow("備註") << int(LineCol::Remark) << "改";
+    }
+    void escapeLeavesTheCellAsItWas()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, keys);
+        open();
+        startLine();
+        key(Qt::Key_Escape);
+        pickItem(1, QStringLiteral("天花板"));
+        typeNumber(1, LineCol::Qty, "12.5");
+        key(Qt::Key_Escape);
+        QCOMPARE(line(1), QStringLiteral("天花板||尺|1|120|120|80|80|1.5"));   // as before 12.5
+        if (col == LineCol::Cost)
+            w->doc.SetCellText(1, LineCol::Cost, QString());
+        const QString before = line(1) + '|' + w->doc.GTxM(1, LineCol::Remark);
+        const QString sum = w->lbSumT->text();
+        press(1, col);
+        type(keys);
+        QVERIFY(keys.isEmpty() || line(1) + '|' + w->doc.GTxM(1, LineCol::Remark) != before);
+        key(Qt::Key_Escape);
+        QCOMPARE(line(1) + '|' + w->doc.GTxM(1, LineCol::Remark), before);
+        QCOMPARE(w->lbSumT->text(), sum);
+        QCOMPARE(QApplication::focusWidget(), w->hfgQ);
+        QCOMPARE(w->hfgQ->currentIndex(), w->hfgQ->model()->index(0, col));
+        key(Qt::Key_Return);   // the same cell again
+        QCOMPARE(focusedCell(), QPoint(col, 1));
+    }
+
+    // A window closed down with a cell editor open: the editor hands its focus back while
+    // the window is still a whole quotation window, so that what runs on the focus-out
+    // finds its document and controls.
+    void teardownWithAnOpenEditor()
+    {
+        open();
+        startLine();
+        typeNumber(1, LineCol::Qty, "3");
+        QStringList left;
+        QObject guard;
+        connect(qApp, &QApplication::focusChanged, &guard, [&left](QWidget *old, QWidget *) {
+            if (old)
+                left << old->objectName() + (qobject_cast<frmQ *>(old->window()) ? "@frmQ" : "@gone");
+        });
+        w.reset();
+        QCOMPARE(left.value(0), QStringLiteral("txt@frmQ"));
     }
 
     // The totals above the grid, kept as the lines are typed, equal a fresh sum.
