@@ -87,10 +87,7 @@ void frmQ::buildEditing()
         afterNumberEdit();
     });
     connect(cbPs, &QComboBox::currentTextChanged, this, [this](const QString &t) { setEditedCell(LineCol::Remark, t); });
-    connect(cbPs, &QComboBox::activated, this, [this] {
-        setEditedCell(LineCol::Remark, cbPs->currentText());
-        UpdateViewTotals();
-    });
+    connect(cbPs, &QComboBox::activated, this, [this] { setEditedCell(LineCol::Remark, cbPs->currentText()); });
 
     c->setFixedWidth(twips(285));
     ca->setFixedWidth(twips(285));
@@ -291,7 +288,6 @@ void frmQ::cancelCellEdit()
     if (row >= 1 && row <= lines->rowCount()) {
         const GridRow before = editorLineBefore_;
         lines->changeRow(row, [&before](GridRow &line) { line = before; });
-        UpdateViewTotals();
     }
     HideCellEditors();
     if (row >= 1 && row <= lines->rowCount())
@@ -386,7 +382,6 @@ void frmQ::afterNumberEdit()
     if (EditorLoading || editorRow_ < 1 || editorRow_ > int(doc.hfgQ.size()))
         return;
     lines->recalcRow(editorRow_, editorCol_, CurrentCalcModes());
-    UpdateViewTotals();
 }
 
 void frmQ::OpenCellEditor()
@@ -557,13 +552,15 @@ void frmQ::areaPicked(const QString &area)
 void frmQ::itemPicked(const QString &item)
 {
     DbError e;
-    const ItemPickResult r = pickItem(doc.hfgQ, editorRow_, Rows, T->text(), item,
-                                      doc.KindsOnly, Shared.MainDb, &e);
+    ItemPickResult r;
+    lines->changeRows([&](QList<GridRow> &view) {
+        r = pickItem(view, editorRow_, Rows, T->text(), item, doc.KindsOnly, Shared.MainDb, &e);
+        return true;
+    });
     {
         const QSignalBlocker block(T);   // the pick has written 品名 already
         T->setText(r.itemText);
     }
-    RefreshGrid();
     if (e)
         tellVocabularyReadFailed(e);
     if (!r.filled)
@@ -571,7 +568,6 @@ void frmQ::itemPicked(const QString &item)
     HideCellEditors();   // the list, 品名 and its buttons; the focus stays in the grid
     SetupGridColumns(true);
     hfgQ->setCurrentIndex(lines->index(r.row - 1, LineCol::Item));
-    UpdateViewTotals();
 }
 
 void frmQ::detailPicked()
@@ -580,7 +576,6 @@ void frmQ::detailPicked()
         return;
     DbError e;
     lines->changeRow(editorRow_, [this, &e](GridRow &line) { pickDetail(line, cbD->currentText(), Shared.MainDb, &e); });
-    UpdateViewTotals();
     if (e)
         tellVocabularyReadFailed(e);
 }
@@ -590,9 +585,8 @@ void frmQ::detailPicked()
 void frmQ::runRowCommand(bool (*command)(RowEditState &, QList<GridRow> &))
 {
     HideCellEditors();
-    if (!command(Rows, doc.hfgQ))
+    if (!lines->changeRows([this, command](QList<GridRow> &view) { return command(Rows, view); }))
         return;
-    RefreshGrid();
     SetupGridColumns(true);
 }
 

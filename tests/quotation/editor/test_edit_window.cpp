@@ -757,6 +757,46 @@ private slots:
         QCOMPARE(left.value(0), QStringLiteral("txt@frmQ"));
     }
 
+    // The total labels follow every change of the view's sums, whatever made it: the row
+    // commands, an item pick and its undo, Esc in an editor.
+    void totalsFollowEveryChange()
+    {
+        open();
+        startLine();
+        key(Qt::Key_Escape);
+        pickItem(1, QStringLiteral("木地板"));
+        pickItem(2, QStringLiteral("天花板"));
+        typeNumber(2, LineCol::Qty, "12.5");
+        key(Qt::Key_Escape);   // back to 1
+        typeNumber(2, LineCol::Qty, "12.5");
+        key(Qt::Key_Return);
+        auto labels = [this] {
+            return QStringList{w->lbSumT->text(), w->lbCsumT->text(), w->lbProT->text(), w->lbScT->text()};
+        };
+        auto fresh = [this] {
+            const ViewTotals t = UpdateViewTotals(w->doc.hfgQ, {});
+            return QStringList{t.sum, t.cost, t.profit, t.ratio};
+        };
+        QCOMPARE(w->lbSumT->text(), QStringLiteral("2800"));
+        const struct {
+            const char *step;
+            std::function<void()> run;
+            QString sum;
+        } steps[] = {
+            {"copy row 2, insert it at row 1", [&] { press(2, LineCol::Selector); rowMenu(2, w->mCpq); rowMenu(1, w->mInsQcp); }, "4300"},
+            {"paste over row 2", [&] { rowMenu(2, w->mPstQ); }, "4500"},
+            {"delete row 2", [&] { press(2, LineCol::Selector); rowMenu(2, w->mDelQ); }, "3000"},
+            {"a pick over row 1", [&] { pickItem(1, QStringLiteral("木地板")); }, "2800"},
+            {"its undo", [&] { rowMenu(1, w->mUndo); }, "3000"},
+            {"delete row 1", [&] { press(1, LineCol::Selector); rowMenu(1, w->mDelQ); }, "1500"},
+        };
+        for (const auto &s : steps) {
+            s.run();
+            QVERIFY2(labels() == fresh(), s.step);
+            QVERIFY2(w->lbSumT->text() == s.sum, qPrintable(QString(s.step) + ": " + w->lbSumT->text()));
+        }
+    }
+
     // The totals above the grid, kept as the lines are typed, equal a fresh sum.
     void typedTotalsEqualAFreshSum()
     {

@@ -304,8 +304,7 @@ private slots:
             RecalcAfterPick(r);
             w->doc.hfgQ << r;
         }
-        w->RefreshGrid();
-        w->UpdateViewTotals();
+        w->RefreshGrid();   // the labels follow the new sums by themselves
         QCOMPARE(w->lbSumT->text(), QStringLiteral("400"));
 
         QTest::mouseClick(w->cmdPe, Qt::LeftButton);
