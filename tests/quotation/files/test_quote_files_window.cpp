@@ -40,26 +40,6 @@ static QString P(const QString &dotted)
     return QString(dotted).replace(QLatin1Char('.'), QChar(0x2027));
 }
 
-// Runs `user` on the file dialog once it is the active modal widget.
-static void whenFileDialogShows(std::function<void(QFileDialog *)> user)
-{
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, user] {
-        auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dlg || !dlg->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        // The user's keys go where the dialog puts the focus once it is active.
-        dlg->activateWindow();
-        if (QTest::qWaitFor([dlg] { return QApplication::activeWindow() == dlg; }))
-            user(dlg);
-        if (dlg->isVisible())
-            dlg->reject();   // a failed check must not leave the test waiting
-    });
-    poll->start(10);
-}
-
 // A document in the file's own words: tree paths and grid rows ("path|item|...").
 static QByteArray documentBytes(const QStringList &tree, const QStringList &grid)
 {

@@ -5,7 +5,7 @@
 // the report tables of the same quotation show the same figures.
 #include "TestSupport.h"
 #include "../../platform/XlsxFixture.h"
-#include "../../quotation/files/StatsFixture.h"
+#include "StatsFixture.h"
 
 #include "common/ChineseNumerals.h"
 #include "common/Helpers.h"
