@@ -5,6 +5,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "quotation/editor/QuoteTree.h"
 #include "quotation/editor/frmQ.h"
+#include "QuoteWindowDriver.h"
 #include "quotation/files/QuoteDocument.h"
 #include "shell/OpenMainDb.h"
 #include "shell/ProgramFolder.h"
@@ -130,11 +131,11 @@ int main(int argc, char **argv)
 
     openPath = big;
     const Runs open = measure(11, [&] { w.mOpen_Click(); });
-    const qsizetype lines = w.doc.hfgQ.size();
+    const qsizetype lines = drive(w).doc().hfgQ.size();
     const Runs save = measure(11, [&] { w.mSaveF_Click(); });
     openPath = deep;
     const Runs openDeep = measure(3, [&] { w.mOpen_Click(); });
-    const int deepNodes = w.doc.tree.count();
+    const int deepNodes = drive(w).doc().tree.count();
 
     if (!unexpected.isEmpty() || lines != 10000 || deepNodes != 10001) {
         out << "unexpected: " << unexpected.join(" / ") << ", lines shown " << lines

@@ -6,6 +6,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/workbook/Workbook.h"
 #include "quotation/editor/frmQ.h"
+#include "QuoteWindowDriver.h"
 #include "shell/OpenMainDb.h"
 #include "shell/ProgramFolder.h"
 #include "shell/SharedState.h"
@@ -114,15 +115,15 @@ int main(int argc, char **argv)
     QString written;
     for (int round = 0; round < rounds; ++round) {
         frmQ w;
-        const QList<GridRow> rows = buildDocument(w.doc);
-        w.doc.hfgB.setRows(rows);
-        w.doc.ShownPath = QStringLiteral("OpenFile");
-        w.ShowNode(w.doc.tree.find(QStringLiteral("Ｑ‧區域1‧工種1")));   // a leaf, as a user would have it
+        const QList<GridRow> rows = buildDocument(drive(w).doc());
+        drive(w).doc().hfgB.setRows(rows);
+        drive(w).doc().ShownPath = QStringLiteral("OpenFile");
+        w.ShowNode(drive(w).doc().tree.find(QStringLiteral("Ｑ‧區域1‧工種1")));   // a leaf, as a user would have it
         QElapsedTimer t;
         t.start();
         w.mPa->trigger();
         whole.push_back(t.elapsed());
-        written = w.LastWorkbookPath;
+        written = drive(w).LastWorkbookPath();
         layer.push_back(layerOnly(templatePath, rows, dir.filePath(QStringLiteral("layer.xlsx"))));
         std::printf("round %d: print %lld ms, layer alone %lld ms\n", round + 1, whole.back(), layer.back());
         std::fflush(stdout);

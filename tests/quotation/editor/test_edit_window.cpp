@@ -10,6 +10,7 @@
 #include "quotation/editor/Pricing.h"
 #include "quotation/editor/QuoteFormats.h"
 #include "quotation/editor/frmQ.h"
+#include "QuoteWindowDriver.h"
 #include "quotation/files/QuoteDocument.h"
 #include "shell/SharedState.h"
 
@@ -158,7 +159,7 @@ class TestEditWindow : public QObject {
     {
         QStringList cells;
         for (int c = LineCol::Item; c <= LineCol::Ratio; ++c)
-            cells << w->doc.GTxM(row, c);
+            cells << drive(*w).doc().GTxM(row, c);
         return cells.join('|');
     }
 
@@ -250,7 +251,7 @@ private slots:
         // Copy the first line: a left press on its selector, then the pop-up.
         press(1, LineCol::Selector);
         rowMenu(1, w->mCpq);
-        QVERIFY(w->Rows.CopyFilled);
+        QVERIFY(drive(*w).Rows().CopyFilled);
 
         // 客廳‧油漆
         treePress(P("Ｑ.客廳.油漆"), Qt::LeftButton);
@@ -265,12 +266,12 @@ private slots:
         press(1, LineCol::Remark);   // the last row: ten more
         pickItem(2, QStringLiteral("插座"));
         rowMenu(1, w->mInsQ);
-        QCOMPARE(w->doc.GTxM(1, LineCol::Item), QString());
-        QCOMPARE(w->doc.GTxM(2, LineCol::Item), QStringLiteral("木地板"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Item), QString());
+        QCOMPARE(drive(*w).doc().GTxM(2, LineCol::Item), QStringLiteral("木地板"));
         press(1, LineCol::Selector);
         rowMenu(1, w->mDelQ);
-        QCOMPARE(w->doc.GTxM(1, LineCol::Item), QStringLiteral("木地板"));
-        QCOMPARE(w->doc.GTxM(2, LineCol::Item), QStringLiteral("插座"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Item), QStringLiteral("木地板"));
+        QCOMPARE(drive(*w).doc().GTxM(2, LineCol::Item), QStringLiteral("插座"));
         // The delete's selection is gone with the rows it named.
         press(1, LineCol::Selector, Qt::RightButton);
         QVERIFY(!w->mDelQ->isEnabled());
@@ -315,8 +316,8 @@ private slots:
         QVERIFY(w->txt->isVisible());
         QTest::mouseClick(w->txt, Qt::LeftButton);   // back into the open editor
         type("5");
-        QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QStringLiteral("25"));
-        QCOMPARE(w->doc.GTxM(5, LineCol::Price), QString());
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Qty), QStringLiteral("25"));
+        QCOMPARE(drive(*w).doc().GTxM(5, LineCol::Price), QString());
         // Adding items is offered in a kind's view only.
         press(1, LineCol::Selector, Qt::RightButton);
         QVERIFY(w->mAdd2W->isEnabled());
@@ -390,10 +391,10 @@ private slots:
                 break;   // Enter does nothing here: the end of the row
         }
         QCOMPARE(cells.join(','), visited);
-        QCOMPARE(w->Rows.EditCol, cells.last().toInt());
+        QCOMPARE(drive(*w).Rows().EditCol, cells.last().toInt());
         QStringList line;
         for (int c = LineCol::Item; c <= LineCol::Remark; ++c)
-            line << w->doc.GTxM(1, c);
+            line << drive(*w).doc().GTxM(1, c);
         QCOMPARE(line.join('|'), stored);
     }
 
@@ -407,12 +408,12 @@ private slots:
         key(Qt::Key_Home);
         // Delete as the X keyboard gives it, with the text DEL.
         QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_Delete, char(0x7f), {});
-        QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QStringLiteral("23"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Qty), QStringLiteral("23"));
         key(Qt::Key_End);
         key(Qt::Key_Backspace);
         key(Qt::Key_Left);
         type("-x5");
-        QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QStringLiteral("52"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Qty), QStringLiteral("52"));
     }
 
     // The item list from the keyboard: the focus goes into it, Down moves, Enter picks as
@@ -447,10 +448,10 @@ private slots:
         key(Qt::Key_Return);
         QCOMPARE(focusedCell(), QPoint(LineCol::Qty, 1));
         type("4");
-        QCOMPARE(w->doc.GTxM(1, LineCol::Amount), QStringLiteral("480"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Amount), QStringLiteral("480"));
 
         // The area list of a kinds-only document in the same way.
-        w->doc.KindsOnly = true;
+        drive(*w).doc().KindsOnly = true;
         press(2, LineCol::Item);
         QTest::mouseClick(w->ca, Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), w->LsA);
@@ -458,7 +459,7 @@ private slots:
         key(Qt::Key_Return);
         QVERIFY(!w->LsA->isVisible());
         QCOMPARE(QApplication::focusWidget(), w->T);
-        QCOMPARE(w->doc.GTxM(2, LineCol::Item), QStringLiteral("臥室"));
+        QCOMPARE(drive(*w).doc().GTxM(2, LineCol::Item), QStringLiteral("臥室"));
         QCOMPARE(w->txtCn->text(), QStringLiteral("新客戶"));
     }
 
@@ -491,8 +492,8 @@ private slots:
         }
         QCOMPARE(forward.join(','), visited);
         QCOMPARE(focusedCell().y(), 1);
-        QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QStringLiteral("2"));
-        QCOMPARE(w->doc.GTxM(1, visited.split(',').at(4).toInt()), QStringLiteral("9"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Qty), QStringLiteral("2"));
+        QCOMPARE(drive(*w).doc().GTxM(1, visited.split(',').at(4).toInt()), QStringLiteral("9"));
         QStringList back{QString::number(focusedCell().x())};
         for (int step = 0; step < 10; ++step) {
             key(Qt::Key_Backtab, Qt::ShiftModifier);
@@ -514,25 +515,25 @@ private slots:
         press(1, LineCol::Qty);
         QApplication::clipboard()->setText(QStringLiteral("1王大明"));
         key(Qt::Key_Insert, Qt::ShiftModifier);
-        QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QStringLiteral("1"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Qty), QStringLiteral("1"));
         QApplication::clipboard()->setText(QStringLiteral("2,5"));
         key(Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QStringLiteral("125"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Qty), QStringLiteral("125"));
         // Ctrl+Z takes a filtered paste back, one paste at a time.
         key(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QStringLiteral("1"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Qty), QStringLiteral("1"));
         key(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QString());
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Qty), QString());
         key(Qt::Key_Y, Qt::ControlModifier);
         key(Qt::Key_Y, Qt::ControlModifier);
-        QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QStringLiteral("125"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Qty), QStringLiteral("125"));
         key(Qt::Key_A, Qt::ControlModifier);
         key(Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("125"));
         key(Qt::Key_X, Qt::ControlModifier);
-        QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QString());
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Qty), QString());
         key(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QStringLiteral("125"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Qty), QStringLiteral("125"));
         // Dropped text, at the end of the box.
         auto *mime = new QMimeData;
         mime->setText(QStringLiteral("3元"));
@@ -542,13 +543,13 @@ private slots:
         QVERIFY(enter.isAccepted());
         QDropEvent drop(end, Qt::CopyAction, mime, Qt::LeftButton, {});
         QApplication::sendEvent(w->txt, &drop);
-        QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QStringLiteral("1253"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Qty), QStringLiteral("1253"));
         delete mime;
         // A cell's own text is shown as it stands when the editor opens.
-        w->doc.SetCellText(1, LineCol::Price, QStringLiteral("1,000"));
+        drive(*w).doc().SetCellText(1, LineCol::Price, QStringLiteral("1,000"));
         press(1, LineCol::Price);
         QCOMPARE(w->txt->text(), QStringLiteral("1,000"));
-        QCOMPARE(w->doc.GTxM(1, LineCol::Price), QStringLiteral("1,000"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Price), QStringLiteral("1,000"));
     }
 
     // With no editor open, Tab, Shift+Tab and Ctrl+Tab leave the grid for the window's
@@ -563,7 +564,7 @@ private slots:
         key(Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(QApplication::focusWidget(), w->cmdPe);
         QVERIFY(!w->T->isVisible());
-        QCOMPARE(w->doc.GTxM(1, LineCol::Item), QStringLiteral("木地板"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Item), QStringLiteral("木地板"));
         key(Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), w->hfgQ);
         key(Qt::Key_F2);
@@ -724,14 +725,14 @@ private slots:
         key(Qt::Key_Escape);
         QCOMPARE(line(1), QStringLiteral("天花板||尺|1|120|120|80|80|1.5"));   // as before 12.5
         if (col == LineCol::Cost)
-            w->doc.SetCellText(1, LineCol::Cost, QString());
-        const QString before = line(1) + '|' + w->doc.GTxM(1, LineCol::Remark);
+            drive(*w).doc().SetCellText(1, LineCol::Cost, QString());
+        const QString before = line(1) + '|' + drive(*w).doc().GTxM(1, LineCol::Remark);
         const QString sum = w->lbSumT->text();
         press(1, col);
         type(keys);
-        QVERIFY(keys.isEmpty() || line(1) + '|' + w->doc.GTxM(1, LineCol::Remark) != before);
+        QVERIFY(keys.isEmpty() || line(1) + '|' + drive(*w).doc().GTxM(1, LineCol::Remark) != before);
         key(Qt::Key_Escape);
-        QCOMPARE(line(1) + '|' + w->doc.GTxM(1, LineCol::Remark), before);
+        QCOMPARE(line(1) + '|' + drive(*w).doc().GTxM(1, LineCol::Remark), before);
         QCOMPARE(w->lbSumT->text(), sum);
         QCOMPARE(QApplication::focusWidget(), w->hfgQ);
         QCOMPARE(w->hfgQ->currentIndex(), w->hfgQ->model()->index(0, col));
@@ -774,7 +775,7 @@ private slots:
             return QStringList{w->lbSumT->text(), w->lbCsumT->text(), w->lbProT->text(), w->lbScT->text()};
         };
         auto fresh = [this] {
-            const ViewTotals t = UpdateViewTotals(w->doc.hfgQ, {});
+            const ViewTotals t = UpdateViewTotals(drive(*w).doc().hfgQ, {});
             return QStringList{t.sum, t.cost, t.profit, t.ratio};
         };
         QCOMPARE(w->lbSumT->text(), QStringLiteral("2800"));
@@ -811,7 +812,7 @@ private slots:
                     key(Qt::Key_Backspace);
                 key(Qt::Key_Tab);
             }
-            const ViewTotals fresh = UpdateViewTotals(w->doc.hfgQ, {});
+            const ViewTotals fresh = UpdateViewTotals(drive(*w).doc().hfgQ, {});
             QCOMPARE((QStringList{w->lbSumT->text(), w->lbCsumT->text(), w->lbProT->text(), w->lbScT->text()}),
                      (QStringList{fresh.sum, fresh.cost, fresh.profit, fresh.ratio}));
         }

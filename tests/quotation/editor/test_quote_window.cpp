@@ -3,6 +3,7 @@
 #include "platform/tree/TreeView.h"
 #include "quotation/editor/frmPe.h"
 #include "quotation/editor/frmQ.h"
+#include "QuoteWindowDriver.h"
 #include "quotation/editor/QuoteFormats.h"
 #include "quotation/files/QuoteDocument.h"
 #include "shell/Config.h"
@@ -124,13 +125,13 @@ class TestQuoteWindow : public QObject {
 
     void typeLines(const QStringList &items)
     {
-        w->doc.hfgQ.clear();
+        drive(*w).doc().hfgQ.clear();
         for (const QString &item : items) {
             GridRow r = emptyGridRow();
             r[LineCol::Item] = item;
-            w->doc.hfgQ << r;
+            drive(*w).doc().hfgQ << r;
         }
-        w->RefreshGrid();
+        drive(*w).refreshGrid();
     }
 
 private slots:
@@ -189,14 +190,14 @@ private slots:
         pick("Ｑ", w->mAddA, {"客廳", "臥室"});
         QCOMPARE(w->tv->nodeCount(), 3);
         QCOMPARE(w->lbPath->text(), P("Ｑ.客廳"));        // the first new node
-        QVERIFY(!w->doc.KindsOnly);
+        QVERIFY(!drive(*w).doc().KindsOnly);
         QVERIFY(!w->lstAK->isVisible());
 
         typeLines({"天花板"});
         rightPress(P("Ｑ.臥室"));                          // stores 客廳, shows 臥室
         QCOMPARE(w->lbPath->text(), P("Ｑ.臥室"));
         QCOMPARE(w->hfgQ->model()->rowCount(), 1);
-        QVERIFY(w->doc.getD(P("Ｑ.客廳")));
+        QVERIFY(drive(*w).doc().getD(P("Ｑ.客廳")));
         w->mTV->hide();
 
         DialogScript script;
@@ -208,7 +209,7 @@ private slots:
         QVERIFY(w->tv->node(P("Ｑ.客廳")));
         QCOMPARE(w->lbPath->text(), QStringLiteral("Ｑ"));  // the parent is shown
         QCOMPARE(w->tv->selectedNode(), w->tv->node("Ｑ"));
-        QCOMPARE(w->doc.GTxM(1, LineCol::Item), QStringLiteral("天花板"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Item), QStringLiteral("天花板"));
     }
 
     void codeSelectionShowsNothingButArrowKeysDo()
@@ -222,7 +223,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w->tv);
         key(Qt::Key_Down);
         QCOMPARE(w->lbPath->text(), P("Ｑ.臥室"));
-        QCOMPARE(w->doc.SelectedKey, P("Ｑ.臥室"));
+        QCOMPARE(drive(*w).doc().SelectedKey, P("Ｑ.臥室"));
     }
 
     void pickerListsTheRightCandidates()
@@ -262,7 +263,7 @@ private slots:
         for (QAction *a : others)
             before << a->isEnabled();
         pick("Ｑ", w->mAddT, {"木作", "油漆"});
-        QVERIFY(w->doc.KindsOnly);
+        QVERIFY(drive(*w).doc().KindsOnly);
         for (QAction *a : w->AreaPrintEntries())
             QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
         for (int i = 0; i < others.size(); ++i)
@@ -282,7 +283,7 @@ private slots:
             w->mDelN->trigger();
             QVERIFY(script.verify());
         }
-        QVERIFY(!w->doc.KindsOnly);
+        QVERIFY(!drive(*w).doc().KindsOnly);
         for (QAction *a : w->AreaPrintEntries())
             QVERIFY(a->isEnabled());
     }
@@ -294,7 +295,7 @@ private slots:
         open();
         pick("Ｑ", w->mAddA, {"客廳"});
         pick(P("Ｑ.客廳"), w->mAddT, {"木作"});
-        w->doc.hfgQ.clear();
+        drive(*w).doc().hfgQ.clear();
         for (const auto &[item, qty, cost] : {std::tuple{"天花板", "2", "50"}, {"地板", "1", "100"}}) {
             GridRow r = emptyGridRow();
             r[LineCol::Item] = item;
@@ -302,9 +303,9 @@ private slots:
             r[LineCol::Cost] = cost;
             r[LineCol::Ratio] = "2";
             RecalcAfterPick(r);
-            w->doc.hfgQ << r;
+            drive(*w).doc().hfgQ << r;
         }
-        w->RefreshGrid();   // the labels follow the new sums by themselves
+        drive(*w).refreshGrid();   // the labels follow the new sums by themselves
         QCOMPARE(w->lbSumT->text(), QStringLiteral("400"));
 
         QTest::mouseClick(w->cmdPe, Qt::LeftButton);
@@ -329,7 +330,7 @@ private slots:
         pick(P("Ｑ.客廳"), w->mAddT, {"油漆"});
         QTest::mouseClick(w->tv->viewport(), Qt::LeftButton, {},
                           w->tv->visualItemRect(w->tv->node(P("Ｑ.客廳.木作"))).center());
-        QCOMPARE(w->doc.GTxM(1, LineCol::Price), QStringLiteral("150"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Price), QStringLiteral("150"));
         QCOMPARE(w->lbSumT->text(), QStringLiteral("600"));
     }
 
@@ -358,7 +359,7 @@ private slots:
         QCOMPARE(w->hfgQ->model()->rowCount(), 2);
         rightPress("Ｑ");
         w->mTV->hide();
-        QCOMPARE(w->doc.GTxM(1, LineCol::Path), P("Ｑ.客廳.木作"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Path), P("Ｑ.客廳.木作"));
         QVERIFY(!w->hfgQ->isColumnHidden(1));              // an inner view shows paths
         // Drill-down: a double-click on the path cell opens the leaf.
         const QModelIndex cell = w->hfgQ->model()->index(0, LineCol::Path);
@@ -387,10 +388,10 @@ private slots:
             QVERIFY(script.verify());
         }
         QCOMPARE(w->lbPath->text(), P("Ｑ.客廳.木作"));
-        QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QStringLiteral("2"));
-        QCOMPARE(w->doc.GTxM(1, LineCol::Amount), QStringLiteral("200"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Qty), QStringLiteral("2"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Amount), QStringLiteral("200"));
         leftPress("Ｑ");
-        QCOMPARE(w->doc.GTxM(1, LineCol::Path), P("Ｑ.客廳.木作"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Path), P("Ｑ.客廳.木作"));
         QCOMPARE(w->lbSumT->text(), QStringLiteral("200"));
     }
 
@@ -422,12 +423,12 @@ private slots:
         QVERIFY(w->T->isVisible());
         QVERIFY(w->Ls->isVisible());
         QCOMPARE(w->hfgQ->model()->rowCount(), rows);
-        QCOMPARE(w->doc.GTxM(2, LineCol::Item), QStringLiteral("木地板"));
+        QCOMPARE(drive(*w).doc().GTxM(2, LineCol::Item), QStringLiteral("木地板"));
         // The pick goes on where it was.
         QTest::mouseClick(w->Ls->viewport(), Qt::LeftButton, {},
                           w->Ls->visualItemRect(w->Ls->item(0)).center());
-        QCOMPARE(w->doc.GTxM(2, LineCol::Item), QStringLiteral("地板"));
-        QCOMPARE(w->doc.GTxM(2, LineCol::Unit), QStringLiteral("坪"));
+        QCOMPARE(drive(*w).doc().GTxM(2, LineCol::Item), QStringLiteral("地板"));
+        QCOMPARE(drive(*w).doc().GTxM(2, LineCol::Unit), QStringLiteral("坪"));
 
         // The file is the one a save writes after CommitView.
         w->TimeSv_Timer();
@@ -502,7 +503,7 @@ private slots:
         QVERIFY(!w->close());
         QVERIFY(script.verify());
         QVERIFY(w->isVisible());
-        QVERIFY(w->doc.KindsOnly);
+        QVERIFY(drive(*w).doc().KindsOnly);
     }
 
     // A document nests its tree as deep as the reader accepts: the window opens and closes
@@ -527,11 +528,11 @@ private slots:
         script.expectOpenFile(file);
         w->mOpen->trigger();
         QVERIFY(script.verify());
-        QCOMPARE(w->doc.tree.leafPaths(), QStringList{path});
+        QCOMPARE(drive(*w).doc().tree.leafPaths(), QStringList{path});
         QCOMPARE(w->tv->nodeCount(), MaxTreeDepth + 1);
-        QCOMPARE(w->doc.hfgQ.size(), 1);
-        QCOMPARE(w->doc.GTxM(1, LineCol::Item), QStringLiteral("深處"));
-        const QList<GridRow> lines = w->doc.hfgB.rows();
+        QCOMPARE(drive(*w).doc().hfgQ.size(), 1);
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Item), QStringLiteral("深處"));
+        const QList<GridRow> lines = drive(*w).doc().hfgB.rows();
         cleanup();
 
         QStringList leaves;

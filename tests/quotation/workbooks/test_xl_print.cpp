@@ -9,6 +9,7 @@
 #include "quotation/editor/LineGrid.h"
 #include "quotation/editor/frmPe.h"
 #include "quotation/editor/frmQ.h"
+#include "QuoteWindowDriver.h"
 #include "quotation/workbooks/QuotationPrint.h"
 #include "shell/Config.h"
 
@@ -482,10 +483,10 @@ private slots:
                 .withIcon(Dialogs::Icon::Warning).withCaption(QStringLiteral("Vosk III"));
             w.mPac->trigger();
             QVERIFY(script.verify());
-            QVERIFY(w.PrintCostLayout);
-            QVERIFY(w.PrintCostColumns);
+            QVERIFY(drive(w).PrintCostLayout());
+            QVERIFY(drive(w).PrintCostColumns());
         }
-        w.doc.SetCellText(1, LineCol::Item, QStringLiteral("木門"));
+        drive(w).doc().SetCellText(1, LineCol::Item, QStringLiteral("木門"));
         qputenv("VOSK_SPREADSHEET", "none");
         {
             DialogScript script;
@@ -495,7 +496,7 @@ private slots:
             QVERIFY(script.verify());
         }
         qputenv("VOSK_SPREADSHEET", "true");
-        w.doc.SetCellText(1, LineCol::Item, QStringLiteral("木門"));
+        drive(w).doc().SetCellText(1, LineCol::Item, QStringLiteral("木門"));
         {
             DialogScript script;
             script.expectOpenFile(QString());
@@ -508,7 +509,7 @@ private slots:
             QCOMPARE(script.seen().first().folder, Shared.TemplateFolder + QStringLiteral("/PrintQ"));
             QVERIFY(!QApplication::overrideCursor());
         }
-        w.doc.SetCellText(1, LineCol::Item, QStringLiteral("木門"));
+        drive(w).doc().SetCellText(1, LineCol::Item, QStringLiteral("木門"));
         w.txtCn->setText(QStringLiteral("林小姐"));
         fillStats(stats, path("Ｑ‧客廳", 2));
         {
@@ -518,14 +519,14 @@ private slots:
             QVERIFY(script.verify());
             QCOMPARE(script.seen().first().defaultText, QStringLiteral("空白報價單.xlsx"));
         }
-        QVERIFY(QFileInfo(w.LastWorkbookPath).isFile());
-        QVERIFY(result.open(w.LastWorkbookPath));
+        QVERIFY(QFileInfo(drive(w).LastWorkbookPath()).isFile());
+        QVERIFY(result.open(drive(w).LastWorkbookPath()));
         QCOMPARE(cell(1, "A4"), QStringLiteral("客戶名稱：林小姐"));
-        QVERIFY(w.PrintBlank);
-        QCOMPARE(w.PrintGrouping, qint16(2));
+        QVERIFY(drive(w).PrintBlank());
+        QCOMPARE(drive(w).PrintGrouping(), qint16(2));
         QVERIFY(!w.ani->isVisible());
         qunsetenv("VOSK_SPREADSHEET");
-        QFile::remove(w.LastWorkbookPath);
+        QFile::remove(drive(w).LastWorkbookPath());
     }
 
     void areaFrontPageFromTheDocument()
@@ -533,7 +534,7 @@ private slots:
         Shared.UserRights = 0x0FFF;
         frmQ w;
         w.show();
-        w.doc.addNodes(w.doc.tree.root(), {QStringLiteral("客廳"), QStringLiteral("臥室")}, false, false);
+        drive(w).doc().addNodes(drive(w).doc().tree.root(), {QStringLiteral("客廳"), QStringLiteral("臥室")}, false, false);
         auto lineRow = [](const QString &item, const QString &amount) {
             GridRow r(LineCol::Count);
             r[LineCol::Item] = item;
@@ -544,17 +545,17 @@ private slots:
             return r;
         };
         // lines typed into each leaf as it is shown; the print commits the view itself
-        w.ShowNode(w.doc.tree.find(QStringLiteral("Ｑ‧客廳")));
-        w.doc.hfgQ = {lineRow(QStringLiteral("木門"), "300"), lineRow(QStringLiteral("油漆"), "200")};
-        w.ShowNode(w.doc.tree.find(QStringLiteral("Ｑ‧臥室")));
-        w.doc.hfgQ = {lineRow(QStringLiteral("床架"), "500")};
+        w.ShowNode(drive(w).doc().tree.find(QStringLiteral("Ｑ‧客廳")));
+        drive(w).doc().hfgQ = {lineRow(QStringLiteral("木門"), "300"), lineRow(QStringLiteral("油漆"), "200")};
+        w.ShowNode(drive(w).doc().tree.find(QStringLiteral("Ｑ‧臥室")));
+        drive(w).doc().hfgQ = {lineRow(QStringLiteral("床架"), "500")};
         qputenv("VOSK_SPREADSHEET", "true");
         DialogScript script;
         script.expectOpenFile(templ("PrintQ", "報價單.xlsx"));
         w.mPa->trigger();
         QVERIFY(script.verify());
         qunsetenv("VOSK_SPREADSHEET");
-        QVERIFY(result.open(w.LastWorkbookPath));
+        QVERIFY(result.open(drive(w).LastWorkbookPath()));
         QCOMPARE(cell(1, "B8"), QStringLiteral("客廳"));
         QCOMPARE(cell(1, "E8"), QStringLiteral("500"));
         QCOMPARE(cell(1, "B9"), QStringLiteral("臥室"));
@@ -564,7 +565,7 @@ private slots:
         QCOMPARE(cell(2, "B11"), QStringLiteral("小計"));
         QCOMPARE(cell(2, "F11"), QStringLiteral("500"));
         QCOMPARE(cell(2, "A12"), QStringLiteral("貳"));
-        QFile::remove(w.LastWorkbookPath);
+        QFile::remove(drive(w).LastWorkbookPath());
     }
 
     void statisticsReadErrorEndsThePrint()
@@ -573,8 +574,8 @@ private slots:
         // and no workbook is saved or opened.
         Shared.UserRights = 0x0FFF;
         frmQ w;
-        w.doc.SetCellText(1, LineCol::Item, QStringLiteral("木門"));
-        QVERIFY(w.StatsDb.execute(QStringLiteral("DROP VIEW \"AlbyP\""), {}, IgnoreDbError));
+        drive(w).doc().SetCellText(1, LineCol::Item, QStringLiteral("木門"));
+        QVERIFY(drive(w).StatsDb().execute(QStringLiteral("DROP VIEW \"AlbyP\""), {}, IgnoreDbError));
         qputenv("VOSK_SPREADSHEET", "true");
         DialogScript script;
         script.expectOpenFile(templ("PrintQ", "報價單.xlsx"));
@@ -584,7 +585,7 @@ private slots:
         QVERIFY(script.verify());
         qunsetenv("VOSK_SPREADSHEET");
         QVERIFY(script.seen().last().text.contains(QStringLiteral("AlbyP")));
-        QVERIFY(w.LastWorkbookPath.isEmpty());
+        QVERIFY(drive(w).LastWorkbookPath().isEmpty());
         QVERIFY(!QApplication::overrideCursor());
     }
 
@@ -594,7 +595,7 @@ private slots:
         // and the user is told where it is.
         Shared.UserRights = 0x0FFF;
         frmQ w;
-        w.doc.SetCellText(1, LineCol::Item, QStringLiteral("木門"));
+        drive(w).doc().SetCellText(1, LineCol::Item, QStringLiteral("木門"));
         const QString broken = out.filePath(QStringLiteral("broken-calc"));
         {
             QFile f(broken);
@@ -610,10 +611,10 @@ private slots:
         w.mPa->trigger();
         QVERIFY(script.verify());
         qunsetenv("VOSK_SPREADSHEET");
-        QVERIFY(QFileInfo(w.LastWorkbookPath).isFile());
-        QVERIFY(script.seen().last().text.endsWith(QDir::toNativeSeparators(w.LastWorkbookPath)));
-        QVERIFY(QFileInfo(w.LastWorkbookPath).isAbsolute());
-        QFile::remove(w.LastWorkbookPath);
+        QVERIFY(QFileInfo(drive(w).LastWorkbookPath()).isFile());
+        QVERIFY(script.seen().last().text.endsWith(QDir::toNativeSeparators(drive(w).LastWorkbookPath())));
+        QVERIFY(QFileInfo(drive(w).LastWorkbookPath()).isAbsolute());
+        QFile::remove(drive(w).LastWorkbookPath());
     }
 
     void settingsThatCannotPrintAreToldFirst()
@@ -622,7 +623,7 @@ private slots:
         // for, and nothing is written.
         Shared.UserRights = 0x0FFF;
         frmQ w;
-        w.doc.SetCellText(1, LineCol::Item, QStringLiteral("木門"));
+        drive(w).doc().SetCellText(1, LineCol::Item, QStringLiteral("木門"));
         const QString kept = Shared.XlRowsPerPage;
         Shared.XlRowsPerPage = QStringLiteral("5");
         qputenv("VOSK_SPREADSHEET", "true");
@@ -632,7 +633,7 @@ private slots:
         QVERIFY(script.verify());
         qunsetenv("VOSK_SPREADSHEET");
         Shared.XlRowsPerPage = kept;
-        QVERIFY(w.LastWorkbookPath.isEmpty());
+        QVERIFY(drive(w).LastWorkbookPath().isEmpty());
         QVERIFY(!QApplication::overrideCursor());
     }
 
@@ -641,7 +642,7 @@ private slots:
         // A file chosen in the dialog that is no workbook: told, with its path.
         Shared.UserRights = 0x0FFF;
         frmQ w;
-        w.doc.SetCellText(1, LineCol::Item, QStringLiteral("木門"));
+        drive(w).doc().SetCellText(1, LineCol::Item, QStringLiteral("木門"));
         const QString text = out.filePath(QStringLiteral("notes.xlsx"));
         {
             QFile f(text);
@@ -656,7 +657,7 @@ private slots:
         w.mPa->trigger();
         QVERIFY(script.verify());
         qunsetenv("VOSK_SPREADSHEET");
-        QVERIFY(w.LastWorkbookPath.isEmpty());
+        QVERIFY(drive(w).LastWorkbookPath().isEmpty());
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(!w.ani->isVisible());
     }
@@ -665,15 +666,15 @@ private slots:
     {
         Shared.UserRights = 0x0FFF;
         frmQ w;
-        w.doc.SetCellText(1, LineCol::Item, QStringLiteral("木門"));
+        drive(w).doc().SetCellText(1, LineCol::Item, QStringLiteral("木門"));
         qputenv("VOSK_SPREADSHEET", "true");
         DialogScript script;
         script.expectOpenFile(QString());
         script.expectMessage(QStringLiteral("取消列印"));
-        w.PrintBlank = false;
+        drive(w).PrintBlank() = false;
         w.mPwsb->trigger();
         QVERIFY(script.verify());
-        QVERIFY(!w.PrintBlank);
+        QVERIFY(!drive(w).PrintBlank());
         qunsetenv("VOSK_SPREADSHEET");
     }
 };
