@@ -3,6 +3,7 @@
 // another leaf, inserted and deleted from the row pop-up, a customer picked; the totals
 // come out right.
 #include "EditTestViews.h"
+#include "QuoteWindowFixture.h"
 #include "TestSupport.h"
 
 #include "platform/tree/TreeView.h"
@@ -58,22 +59,11 @@ static void addVocabulary()
 class TestEditWindow : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ProgramFolderFixture> fx;
-    std::unique_ptr<frmQ> w;
+    QuoteWindowFixture window;
+    std::unique_ptr<ProgramFolderFixture> &fx = window.fx;
+    std::unique_ptr<frmQ> &w = window.w;
 
-    void open(qint16 rights = 0x0FFF)
-    {
-        fx = std::make_unique<ProgramFolderFixture>();
-        QVERIFY2(fx->ok(), qPrintable(fx->error()));
-        addVocabulary();
-        Shared.UserRights = rights;
-        Shared.CurrentUserName = QStringLiteral("王小明");
-        w = std::make_unique<frmQ>();
-        w->showMaximized();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
-    }
+    void open(qint16 rights = 0x0FFF) { window.open(rights, addVocabulary); }
 
     // Keys go where a user's keys go: to the widget that has the focus.
     static void type(const QString &text) { typeIntoFocus(text); }
@@ -166,14 +156,7 @@ class TestEditWindow : public QObject {
 private slots:
     void cleanup()
     {
-        if (w) {
-            DialogScript script;
-            script.expectMessage("是否儲存報價單 ?", Answer::No);
-            w->close();
-            script.verify();
-        }
-        w.reset();
-        fx.reset();
+        window.close();
         CustomerPick::install({});
     }
 

@@ -8,6 +8,7 @@
 #include "quotation/files/QuoteDocument.h"
 #include "shell/Config.h"
 #include "shell/SharedState.h"
+#include "QuoteWindowFixture.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -61,22 +62,11 @@ static QStringList listed(QListWidget *list)
 class TestQuoteWindow : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ProgramFolderFixture> fx;
-    std::unique_ptr<frmQ> w;
+    QuoteWindowFixture window;
+    std::unique_ptr<ProgramFolderFixture> &fx = window.fx;
+    std::unique_ptr<frmQ> &w = window.w;
 
-    void open(qint16 rights = 0x0FFF)
-    {
-        fx = std::make_unique<ProgramFolderFixture>();
-        QVERIFY2(fx->ok(), qPrintable(fx->error()));
-        addVocabulary();
-        Shared.UserRights = rights;
-        Shared.CurrentUserName = QStringLiteral("王小明");
-        w = std::make_unique<frmQ>();
-        w->showMaximized();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
-    }
+    void open(qint16 rights = 0x0FFF) { window.open(rights, addVocabulary); }
 
     // Keys go where a user's keys go: to the widget that has the focus.
     static void type(const QString &text) { typeIntoFocus(text); }
@@ -137,14 +127,7 @@ class TestQuoteWindow : public QObject {
 private slots:
     void cleanup()
     {
-        if (w) {
-            DialogScript script;
-            script.expectMessage("是否儲存報價單 ?", Answer::No);
-            w->close();
-            script.verify();
-        }
-        w.reset();
-        fx.reset();
+        window.close();
     }
 
     void loadsAsNewAreaDocument()
