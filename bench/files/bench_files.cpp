@@ -7,6 +7,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "quotation/editor/QuoteTree.h"
 #include "quotation/editor/frmQ.h"
+#include "QuoteWindowDriver.h"
 #include "quotation/files/QuoteDocument.h"
 #include "shell/OpenMainDb.h"
 #include "shell/ProgramFolder.h"
@@ -161,9 +162,9 @@ int main(int argc, char **argv)
             t.start();
             w.mOpen_Click();
             lap(open);
-            f.lines = w.doc.hfgQ.size();
-            f.nodes = w.doc.tree.count();
-            QuoteNode *leaf = w.doc.tree.root();
+            f.lines = drive(w).doc().hfgQ.size();
+            f.nodes = drive(w).doc().tree.count();
+            QuoteNode *leaf = drive(w).doc().tree.root();
             while (!leaf->isLeaf())
                 leaf = leaf->children.back().get();
             t.start();

@@ -7,6 +7,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/workbook/Workbook.h"
 #include "quotation/editor/frmQ.h"
+#include "QuoteWindowDriver.h"
 #include "quotation/workbooks/XlLayout.h"
 #include "shell/OpenMainDb.h"
 #include "shell/ProgramFolder.h"
@@ -149,16 +150,16 @@ int main(int argc, char **argv)
     std::vector<qint64> print, peer;
     for (int round = 0; round < rounds; ++round) {
         frmQ w;
-        const QList<GridRow> rows = buildDocument(w.doc, lines / (Areas * Kinds));
-        w.doc.hfgB.setRows(rows);
-        w.doc.ShownPath = QStringLiteral("OpenFile");
-        w.ShowNode(w.doc.tree.find(QStringLiteral("Ｑ‧區域1‧工種1")));   // a leaf, as a user would have it
+        const QList<GridRow> rows = buildDocument(drive(w).doc(), lines / (Areas * Kinds));
+        drive(w).doc().hfgB.setRows(rows);
+        drive(w).doc().ShownPath = QStringLiteral("OpenFile");
+        w.ShowNode(drive(w).doc().tree.find(QStringLiteral("Ｑ‧區域1‧工種1")));   // a leaf, as a user would have it
         QElapsedTimer t;
         t.start();
         w.mPa->trigger();
         print.push_back(t.elapsed());
         if (round == 0) {
-            const QJsonObject written = writtenCells(w.LastWorkbookPath, XlSettings::current());
+            const QJsonObject written = writtenCells(drive(w).LastWorkbookPath(), XlSettings::current());
             QFile f(cells);
             if (written.isEmpty() || !f.open(QIODevice::WriteOnly)) {
                 std::fprintf(stderr, "the print wrote no workbook\n");
@@ -171,7 +172,7 @@ int main(int argc, char **argv)
                         qint64(written[QStringLiteral("sheets")][QStringLiteral("2")].toArray().size()),
                         written[QStringLiteral("copies")].toInt());
         }
-        QFile::remove(w.LastWorkbookPath);
+        QFile::remove(drive(w).LastWorkbookPath());
         peer.push_back(openpyxl(templatePath, cells, dir.filePath(QStringLiteral("openpyxl.xlsx"))));
         if (peer.back() < 0) {
             Shared.MainDb.close();

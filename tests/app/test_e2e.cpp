@@ -10,6 +10,7 @@
 #include "platform/workbook/Workbook.h"
 #include "quotation/editor/frmPe.h"
 #include "quotation/editor/frmQ.h"
+#include "QuoteWindowDriver.h"
 #include "quotation/files/frmCal.h"
 #include "records/frmCus.h"
 #include "shell/Config.h"
@@ -103,13 +104,13 @@ class TestE2e : public QObject {
         press(row, col);
         QVERIFY(w->txt->isVisible());
         QTest::keyClicks(w->txt, keys);
-        QTest::keyClick(w->txt, Qt::Key_Escape);
+        QTest::keyClick(w->txt, Qt::Key_Return);   // kept; Esc would put the cell back
     }
     QString line(int row)
     {
         QStringList cells;
         for (int c = LineCol::Item; c <= LineCol::Ratio; ++c)
-            cells << w->doc.GTxM(row, c);
+            cells << drive(*w).doc().GTxM(row, c);
         return cells.join('|');
     }
 
@@ -182,7 +183,7 @@ private slots:
         addNodes(RootName, w->mAddA, {QStringLiteral("客廳"), QStringLiteral("廚房")});
         addNodes(P("Ｑ.客廳"), w->mAddT, {QStringLiteral("木作"), QStringLiteral("油漆")});
         addNodes(P("Ｑ.廚房"), w->mAddT, {QStringLiteral("泥作")});
-        QCOMPARE(w->doc.tree.leafPaths(),
+        QCOMPARE(drive(*w).doc().tree.leafPaths(),
                  (QStringList{P("Ｑ.客廳.木作"), P("Ｑ.客廳.油漆"), P("Ｑ.廚房.泥作")}));
 
         // Lines picked from the vocabulary, a detail and quantities.
@@ -236,14 +237,14 @@ private slots:
             QVERIFY(script.verify());
         }
         QVERIFY(QFile::exists(path));
-        const QList<GridRow> saved = w->doc.hfgB.rows();
+        const QList<GridRow> saved = drive(*w).doc().hfgB.rows();
         {
             DialogScript script;
             script.expectMessage("是否存檔?", Answer::No);
             w->mNew->trigger();
             QVERIFY(script.verify());
         }
-        QCOMPARE(w->doc.tree.leafPaths(), QStringList{RootName});
+        QCOMPARE(drive(*w).doc().tree.leafPaths(), QStringList{RootName});
         // nothing of the last customer is left on the new one
         QCOMPARE(w->txtCn->text(), QStringLiteral("新客戶"));
         QCOMPARE(w->lbConn->text(), QString());
@@ -254,7 +255,7 @@ private slots:
             w->mOpen->trigger();
             QVERIFY(script.verify());
         }
-        QCOMPARE(w->doc.hfgB.rows(), saved);
+        QCOMPARE(drive(*w).doc().hfgB.rows(), saved);
         QCOMPARE(w->txtCn->text(), QStringLiteral("林大同"));
         QCOMPARE(w->lbConn->text(), QStringLiteral("林太太"));
         QCOMPARE(w->lbSumT->text(), QStringLiteral("43540"));
@@ -263,7 +264,7 @@ private slots:
         QStringList areas, amounts;
         QTimer poll;
         connect(&poll, &QTimer::timeout, this, [&] {
-            frmCal *c = w->CalWindow;
+            frmCal *c = drive(*w).CalWindow();
             if (!c || !c->isVisible())
                 return;
             poll.stop();
@@ -312,9 +313,9 @@ private slots:
             w->mPa->trigger();
             QVERIFY(script.verify());
         }
-        QVERIFY(w->LastWorkbookPath.startsWith(Workbook::cacheFolder()));
+        QVERIFY(drive(*w).LastWorkbookPath().startsWith(Workbook::cacheFolder()));
         Workbook book;
-        QVERIFY(book.open(w->LastWorkbookPath));
+        QVERIFY(book.open(drive(*w).LastWorkbookPath()));
         QCOMPARE(book.sheet(1).text(1, 1), QStringLiteral("維斯克設計"));
         QCOMPARE(book.sheet(1).text(4, 1), QStringLiteral("客戶名稱：林大同"));
         QCOMPARE(book.sheet(1).text(8, 2), QStringLiteral("客廳"));
@@ -331,7 +332,7 @@ private slots:
         QVERIFY(w->T->isVisible());
         w->T->insert(QStringLiteral("磨石子地"));
         QTest::keyClick(w->T, Qt::Key_Return);
-        QCOMPARE(w->doc.GTxM(2, LineCol::Item), QStringLiteral("磨石子地"));
+        QCOMPARE(drive(*w).doc().GTxM(2, LineCol::Item), QStringLiteral("磨石子地"));
         QTest::mouseClick(w->hfgQ->viewport(), Qt::RightButton, {}, cell(2, LineCol::Selector));
         QVERIFY(w->mQ->isVisible());
         w->mQ->hide();

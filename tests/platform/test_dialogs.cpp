@@ -28,26 +28,6 @@ struct RealDialogs {
     ~RealDialogs() { initTestEnvironment(); }
 };
 
-// Runs `user` on the file dialog once it is the active modal widget.
-void whenDialogShows(std::function<void(QFileDialog *)> user)
-{
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, user] {
-        auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dlg || !dlg->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        // The user's keys go where the dialog puts the focus once it is active.
-        dlg->activateWindow();
-        if (QTest::qWaitFor([dlg] { return QApplication::activeWindow() == dlg; }))
-            user(dlg);
-        if (dlg->isVisible())
-            dlg->reject();   // a failed check must not leave the test waiting
-    });
-    poll->start(10);
-}
-
 // The names the dialog's list shows, once the folder has been read.
 QStringList listed(QFileDialog *dlg)
 {
@@ -108,7 +88,7 @@ private slots:
         QTemporaryDir dir;
         const RealDialogs real;
         bool shown = false;
-        whenDialogShows([&](QFileDialog *dlg) {
+        whenFileDialogShows([&](QFileDialog *dlg) {
             shown = true;
             QVERIFY(dlg->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")));   // Qt's own dialog
             typeNameAndAccept(typed);
@@ -151,7 +131,7 @@ private slots:
     {
         QTemporaryDir dir;
         const RealDialogs real;
-        whenDialogShows([&](QFileDialog *dlg) {
+        whenFileDialogShows([&](QFileDialog *dlg) {
             auto *types = dlg->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
             QVERIFY(types);
             QTest::keyClick(types, Qt::Key_Down);   // from 維斯克 檔案 to Text Files
@@ -173,7 +153,7 @@ private slots:
         }
         const RealDialogs real;
         QStringList underAll, underVsk;
-        whenDialogShows([&](QFileDialog *dlg) {
+        whenFileDialogShows([&](QFileDialog *dlg) {
             QTRY_COMPARE(listed(dlg).size(), 3);
             underAll = listed(dlg);
             dlg->selectNameFilter(dlg->nameFilters().at(1));

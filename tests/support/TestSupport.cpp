@@ -5,6 +5,8 @@
 #include "shell/SharedState.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
 #include <QInputMethodEvent>
 #include <QLocale>
 
@@ -169,7 +171,47 @@ void typeIntoFocus(const QString &text)
 
 void keyIntoFocus(Qt::Key k, Qt::KeyboardModifiers modifiers)
 {
-    QWidget *focus = QApplication::focusWidget();
+    // An open pop-up (a menu, a calendar) takes the keys, as it does from the user.
+    QWidget *popup = QApplication::activePopupWidget();
+    QWidget *focus = popup ? (popup->focusWidget() ? popup->focusWidget() : popup)
+                           : QApplication::focusWidget();
     QVERIFY(focus);
     QTest::keyClick(focus, k, modifiers);
+}
+
+QList<QStringList> readTable(const QString &sql, const QVariantList &params)
+{
+    DbError e;
+    const Recordset rs = Shared.MainDb.query(sql, params, &e);
+    if (e) {
+        QTest::qFail(qPrintable(QStringLiteral("%1: %2").arg(sql, e.description)), __FILE__, __LINE__);
+        return {};
+    }
+    QList<QStringList> out;
+    for (const QVariantList &r : rs.rows()) {
+        QStringList cells;
+        for (const QVariant &v : r)
+            cells << v.toString();
+        out << cells;
+    }
+    return out;
+}
+
+void whenFileDialogShows(std::function<void(QFileDialog *)> user)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, user] {
+        auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dlg || !dlg->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        // The user's keys go where the dialog puts the focus once it is active.
+        dlg->activateWindow();
+        if (QTest::qWaitFor([dlg] { return QApplication::activeWindow() == dlg; }))
+            user(dlg);
+        if (dlg->isVisible())
+            dlg->reject();
+    });
+    poll->start(10);
 }

@@ -8,8 +8,10 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
+class QFileDialog;
 class QWidget;
 
 // One expected dialog and the user's answer. Empty text/caption match anything; the
@@ -82,6 +84,10 @@ private:
 
 void initTestEnvironment();
 
+// The rows a query of the main database returns, every cell as text. A query that fails
+// fails the running test (and gives no rows): an unread table is no empty table.
+QList<QStringList> readTable(const QString &sql, const QVariantList &params = {});
+
 // Skips a test whose check this machine cannot make (a tool not installed, root's
 // permissions); under CI (the variable CI set) it fails instead, so that CI never passes
 // without the check.
@@ -108,6 +114,11 @@ void initTestEnvironment();
 // Types a text as a user does: Latin keys one by one, Chinese through the input method.
 void typeText(QWidget *w, const QString &text);
 // The same with every key sent where a user's key goes: to the widget that has the focus
-// when the key is typed.
+// when the key is typed (keyIntoFocus: to an open pop-up first).
 void typeIntoFocus(const QString &text);
 void keyIntoFocus(Qt::Key k, Qt::KeyboardModifiers modifiers = {});
+
+// Runs `user` on the real file dialog once it is the active modal window (with the
+// scripted dialogs switched off); a dialog still open afterwards is cancelled, so that a
+// failed check never leaves the test waiting.
+void whenFileDialogShows(std::function<void(QFileDialog *)> user);

@@ -10,19 +10,6 @@
 using Rows = QList<QStringList>;
 Q_DECLARE_METATYPE(QList<WorkItemRow>)
 
-static Rows table(const QString &sql, const QVariantList &params = {})
-{
-    Rows out;
-    const Recordset rs = Shared.MainDb.query(sql, params, IgnoreDbError);
-    for (const QVariantList &r : rs.rows()) {
-        QStringList cells;
-        for (const QVariant &v : r)
-            cells << v.toString();
-        out << cells;
-    }
-    return out;
-}
-
 static void exec(const QString &sql, const QVariantList &params = {})
 {
     DbError e;
@@ -96,11 +83,11 @@ private slots:
         DbError e;
         QVERIFY2(StoreAreas(Shared.MainDb, QStringLiteral("住宅"), QStringList{"old"}, areas, false, nullptr, &e),
                  qPrintable(e.description));
-        const Rows rows = table("SELECT a, sort FROM k2a WHERE k = ? ORDER BY rowid", {QStringLiteral("住宅")});
+        const Rows rows = readTable("SELECT a, sort FROM k2a WHERE k = ? ORDER BY rowid", {QStringLiteral("住宅")});
         QCOMPARE(rows.size(), stored.size());
         for (int i = 0; i < rows.size(); ++i)
             QCOMPARE(rows[i], (QStringList{stored[i], QString::number(i + 1)}));
-        QCOMPARE(table("SELECT a FROM k2a WHERE k = '商業'"), (Rows{{"keep"}}));
+        QCOMPARE(readTable("SELECT a FROM k2a WHERE k = '商業'"), (Rows{{"keep"}}));
         QCOMPARE(ReadAreas(Shared.MainDb, QStringLiteral("住宅"), IgnoreDbError), stored);
     }
 
@@ -151,9 +138,9 @@ private slots:
         DbError e;
         QVERIFY2(StoreWorkItems(Shared.MainDb, QStringLiteral("木作"), loaded, rows, removed, nullptr, &e),
                  qPrintable(e.description));
-        QCOMPARE(table("SELECT w, sort, u, c, s FROM t2w WHERE t = '木作' ORDER BY rowid"), items);
-        QCOMPARE(table("SELECT w, sort FROM t2w WHERE t = '油漆'"), (Rows{{"C", "2"}}));
-        QCOMPARE(table("SELECT w, d FROM w2d ORDER BY w"), addOns);
+        QCOMPARE(readTable("SELECT w, sort, u, c, s FROM t2w WHERE t = '木作' ORDER BY rowid"), items);
+        QCOMPARE(readTable("SELECT w, sort FROM t2w WHERE t = '油漆'"), (Rows{{"C", "2"}}));
+        QCOMPARE(readTable("SELECT w, d FROM w2d ORDER BY w"), addOns);
     }
 
     void storeAddOns()
@@ -162,9 +149,9 @@ private slots:
         DbError e;
         QVERIFY(StoreAddOns(Shared.MainDb, QStringLiteral("A"), {{"old", "1"}},
                             {{"厚", "120.5"}, {"", "abc"}, {"薄", ""}, {"", "9"}}, nullptr, &e));
-        QCOMPARE(table("SELECT d, c, sort FROM w2d WHERE w = 'A' ORDER BY rowid"),
+        QCOMPARE(readTable("SELECT d, c, sort FROM w2d WHERE w = 'A' ORDER BY rowid"),
                  (Rows{{"厚", "120.5", "2"}, {"", "0", "3"}, {"薄", "0", "4"}}));
-        QCOMPARE(table("SELECT d FROM w2d WHERE w = 'B'"), (Rows{{"other"}}));
+        QCOMPARE(readTable("SELECT d FROM w2d WHERE w = 'B'"), (Rows{{"other"}}));
     }
 
     // A store that fails half-way leaves the stored list as it was.
@@ -178,8 +165,8 @@ private slots:
         QVERIFY(!StoreWorkItems(Shared.MainDb, QStringLiteral("木作"), {{"A", "", "1", "1"}},
                                 {{"X", "", "", ""}, {"BOOM", "", "", ""}}, {"A"}, nullptr, &e));
         QVERIFY(e);
-        QCOMPARE(table("SELECT t, w FROM t2w"), (Rows{{"木作", "A"}}));
-        QCOMPARE(table("SELECT w, d FROM w2d"), (Rows{{"A", "d1"}}));
+        QCOMPARE(readTable("SELECT t, w FROM t2w"), (Rows{{"木作", "A"}}));
+        QCOMPARE(readTable("SELECT w, d FROM w2d"), (Rows{{"A", "d1"}}));
     }
 
     void storeLookupLists()
@@ -194,11 +181,11 @@ private slots:
         lists[12] = {" 0.05 "};
         DbError e;
         QVERIFY2(StoreLookupLists(Shared.MainDb, storedLists(), lists, nullptr, &e), qPrintable(e.description));
-        QCOMPARE(table("SELECT sort, u FROM u ORDER BY rowid"), (Rows{{"1", "式"}, {"2", ""}, {"3", "m"}}));
-        QCOMPARE(table(QStringLiteral("SELECT w_id, \"工班\" FROM \"工班\" ORDER BY rowid")),
+        QCOMPARE(readTable("SELECT sort, u FROM u ORDER BY rowid"), (Rows{{"1", "式"}, {"2", ""}, {"3", "m"}}));
+        QCOMPARE(readTable(QStringLiteral("SELECT w_id, \"工班\" FROM \"工班\" ORDER BY rowid")),
                  (Rows{{"1", "木工"}, {"2", "水電"}}));
-        QCOMPARE(table("SELECT sort, sc FROM sc"), (Rows{{"1", " 0.05 "}}));
-        QCOMPARE(table("SELECT * FROM Qps"), Rows{});
+        QCOMPARE(readTable("SELECT sort, sc FROM sc"), (Rows{{"1", " 0.05 "}}));
+        QCOMPARE(readTable("SELECT * FROM Qps"), Rows{});
     }
 
     void cascades_data()
@@ -235,15 +222,15 @@ private slots:
         const bool ok = rename ? RenameListEntry(Shared.MainDb, l, "B", "N", &e)
                                : DeleteListEntry(Shared.MainDb, l, "B", &e);
         QVERIFY2(ok, qPrintable(e.description));
-        QCOMPARE(table(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
+        QCOMPARE(readTable(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1")
                            .arg(sqlName(l.orderColumn), sqlName(l.nameColumn), sqlName(l.table))),
                  names);
         const QString childCol = kind == "k" ? "a" : "w";
-        QCOMPARE(table(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY 1, 2")
+        QCOMPARE(readTable(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY 1, 2")
                            .arg(sqlName(l.nameColumn), childCol, child)),
                  children);
         // Add-ons are keyed by item name and stay, whatever happens to a kind.
-        QCOMPARE(table("SELECT w FROM w2d"), (Rows{{"b1"}}));
+        QCOMPARE(readTable("SELECT w FROM w2d"), (Rows{{"b1"}}));
     }
 
     void listOrderAndAdd()
@@ -256,7 +243,7 @@ private slots:
                  (QStringList{"木作", "油漆", "水電", "泥作", "清潔", "拆除"}));
         const QStringList loaded = ReadColumn(Shared.MainDb, l.table, l.nameColumn, l.orderColumn, IgnoreDbError);
         QVERIFY(SaveListOrder(Shared.MainDb, l, loaded, {"拆除", "木作"}, nullptr, &e));
-        QCOMPARE(table(QStringLiteral("SELECT t_id, t FROM \"種\" ORDER BY rowid")), (Rows{{"1", "拆除"}, {"2", "木作"}}));
+        QCOMPARE(readTable(QStringLiteral("SELECT t_id, t FROM \"種\" ORDER BY rowid")), (Rows{{"1", "拆除"}, {"2", "木作"}}));
     }
 
     void mergeList_data()
@@ -412,7 +399,7 @@ private slots:
         QVERIFY2(ok, qPrintable(e.description));
         QCOMPARE(keptNow, kept);
         QStringList got;
-        for (const QStringList &r : table(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
+        for (const QStringList &r : readTable(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
                                               .arg(sqlName(sh.valueColumn), sqlName(sh.table), where, sqlName(sh.orderColumn)),
                                           key))
             got << r[0];
@@ -449,7 +436,7 @@ private slots:
                               : StoreWorkItems(Shared.MainDb, QStringLiteral("木作"), {{"A", "", "0", "0"}},
                                                {{"A", "", "0", "0"}, {"N", "", "0", "0"}}, {}, &kept, &e);
         QCOMPARE(ok, !listed);
-        const Rows children = table(areas ? "SELECT a FROM k2a" : "SELECT w FROM t2w");
+        const Rows children = readTable(areas ? "SELECT a FROM k2a" : "SELECT w FROM t2w");
         if (listed) {
             QCOMPARE(e.number, DbErrors::RecordDeleted);
             QCOMPARE(e.description, QStringLiteral("資料已被刪除或變更。"));
@@ -482,11 +469,11 @@ private slots:
         DbError e;
         const Database otherCopy = Database::open(Shared.MainDb.fileName(), QString(), &e);
         QVERIFY(otherCopy.execute(other.arg(sqlName(l.table), sqlName(l.nameColumn)), {}, &e));
-        const Rows before = table("SELECT * FROM " + sqlName(l.table) + " ORDER BY 1");
+        const Rows before = readTable("SELECT * FROM " + sqlName(l.table) + " ORDER BY 1");
         const bool ok = rename ? RenameListEntry(Shared.MainDb, l, "B", "N", &e) : DeleteListEntry(Shared.MainDb, l, "B", &e);
         QVERIFY(!ok);
         QCOMPARE(e.number, DbErrors::RecordDeleted);
-        QCOMPARE(table("SELECT * FROM " + sqlName(l.table) + " ORDER BY 1"), before);
+        QCOMPARE(readTable("SELECT * FROM " + sqlName(l.table) + " ORDER BY 1"), before);
     }
 
     void moveEntry()

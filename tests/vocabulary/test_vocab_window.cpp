@@ -37,19 +37,6 @@ using Rows = QList<QStringList>;
 constexpr qint16 AllRights = 4095;
 constexpr qint16 ViewOnly = 4095 & ~(1 << 9);
 
-static Rows table(const QString &sql, const QVariantList &params = {})
-{
-    Rows out;
-    const Recordset rs = Shared.MainDb.query(sql, params, IgnoreDbError);
-    for (const QVariantList &r : rs.rows()) {
-        QStringList cells;
-        for (const QVariant &v : r)
-            cells << v.toString();
-        out << cells;
-    }
-    return out;
-}
-
 static void exec(const QString &sql, const QVariantList &params = {})
 {
     DbError e;
@@ -180,7 +167,7 @@ private slots:
         QVERIFY(w->mAp->isEnabled());
         QTest::mouseClick(w->cmAp, Qt::LeftButton);
         QVERIFY(!w->cmAp->isEnabled());
-        const Rows stored = table("SELECT a, sort FROM k2a WHERE k = '住宅' ORDER BY sort");
+        const Rows stored = readTable("SELECT a, sort FROM k2a WHERE k = '住宅' ORDER BY sort");
         QCOMPARE(stored.size(), 21);
         QCOMPARE(stored.last(), (QStringList{"廚房", "21"}));
     }
@@ -213,7 +200,7 @@ private slots:
         QTest::mouseClick(w->cmdUpA, Qt::LeftButton);
         QCOMPARE(w->hfgA[0]->TextMatrix(19, 0), QStringLiteral("a22"));
         QTest::mouseClick(w->cmAp, Qt::LeftButton);
-        const Rows stored = table("SELECT a FROM k2a WHERE k = '住宅' ORDER BY sort");
+        const Rows stored = readTable("SELECT a FROM k2a WHERE k = '住宅' ORDER BY sort");
         QCOMPARE(stored.size(), 24);
         QCOMPARE(stored[4], QStringList{"a6"});
         QCOMPARE(stored[19], QStringList{"a22"});
@@ -262,7 +249,7 @@ private slots:
         QCOMPARE(w->Tab1->currentIndex(), tab);
         QCOMPARE(w->cmAp->isEnabled(), pending);
         QStringList got;
-        for (const QStringList &r : table("SELECT a FROM k2a WHERE k = '住宅' ORDER BY sort"))
+        for (const QStringList &r : readTable("SELECT a FROM k2a WHERE k = '住宅' ORDER BY sort"))
             got << r[0];
         QCOMPARE(got, stored);
         if (pending) {
@@ -292,9 +279,9 @@ private slots:
         script.expectMessage(QStringLiteral("正在編輯中\r\n是否套用?"), Answer::No);
         clickTab(w, 2);
         QVERIFY(script.verify());
-        QCOMPARE(table("SELECT w, sort FROM t2w WHERE t = '木作' ORDER BY sort"),
+        QCOMPARE(readTable("SELECT w, sort FROM t2w WHERE t = '木作' ORDER BY sort"),
                  (Rows{{"B", "2"}, {"A", "3"}}));
-        QCOMPARE(table("SELECT d FROM w2d WHERE w = 'A'"), (Rows{{"dA"}}));
+        QCOMPARE(readTable("SELECT d FROM w2d WHERE w = 'A'"), (Rows{{"dA"}}));
     }
 
     void modifyWorkItems()
@@ -334,7 +321,7 @@ private slots:
         keyIntoFocus(Qt::Key_C);
         QVERIFY(script.verify());
         QTest::mouseClick(w->cmWp, Qt::LeftButton);
-        QCOMPARE(table("SELECT w, u, c, s, sort FROM t2w WHERE t = '木作' ORDER BY sort"),
+        QCOMPARE(readTable("SELECT w, u, c, s, sort FROM t2w WHERE t = '木作' ORDER BY sort"),
                  (Rows{{"A", "式", "100", "1.2", "2"}, {"c", "尺", "75", "1", "3"}}));
         QVERIFY(w->hfgD->isEnabled());
         QVERIFY(!w->Editing);
@@ -368,7 +355,7 @@ private slots:
         QCOMPARE(w->hfgW->Rows(), 3);
         QCOMPARE(w->EditRow, 2);
         QTest::mouseClick(w->cmWp, Qt::LeftButton);
-        QCOMPARE(table("SELECT t, w, sort, u, c, s FROM t2w"), (Rows{{"木作", "隔間", "2", "尺", "1800", "1.3"}}));
+        QCOMPARE(readTable("SELECT t, w, sort, u, c, s FROM t2w"), (Rows{{"木作", "隔間", "2", "尺", "1800", "1.3"}}));
     }
 
     // Tab moves on as Enter does, also out of a number cell (a refused character once),
@@ -407,7 +394,7 @@ private slots:
             QTest::keyClick(editor, Qt::Key_Tab);
         QCOMPARE(w->hfgW->Rows(), 3);   // end of the row when adding: a new row
         QTest::mouseClick(w->cmWp, Qt::LeftButton);
-        QCOMPARE(table("SELECT t, w, u, c, s FROM t2w"), (Rows{{"木作", "隔間", "尺", "2", "9"}}));
+        QCOMPARE(readTable("SELECT t, w, u, c, s FROM t2w"), (Rows{{"木作", "隔間", "尺", "2", "9"}}));
     }
 
     void deleteWorkItemTakesAddOns_data()
@@ -432,8 +419,8 @@ private slots:
         QCOMPARE(column(w->hfgW, 0), (QStringList{"施工", "A"}));
         QTest::mouseClick(apply ? w->cmWp : w->Command4, Qt::LeftButton);
         const Rows kept = apply ? Rows{{"A"}} : Rows{{"A"}, {"B"}};
-        QCOMPARE(table("SELECT w FROM t2w ORDER BY sort"), kept);
-        QCOMPARE(table("SELECT w FROM w2d ORDER BY w"), kept);
+        QCOMPARE(readTable("SELECT w FROM t2w ORDER BY sort"), kept);
+        QCOMPARE(readTable("SELECT w FROM w2d ORDER BY w"), kept);
     }
 
     void addOns()
@@ -460,7 +447,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w->txtD);
         typeIntoFocus(QStringLiteral("35.5"));
         QTest::mouseClick(w->cmdP, Qt::LeftButton);
-        QCOMPARE(table("SELECT d, c, sort FROM w2d WHERE w = 'A' ORDER BY sort"),
+        QCOMPARE(readTable("SELECT d, c, sort FROM w2d WHERE w = 'A' ORDER BY sort"),
                  (Rows{{"dA", "10", "2"}, {"加厚", "35.5", "3"}}));
         QVERIFY(w->hfgW->isEnabled());
     }
@@ -485,14 +472,14 @@ private slots:
         click(w->hfgS[0], 0, 0);
         QCOMPARE(column(w->hfgS[0], 0), (QStringList{"式", "坪", ""}));
         w->close();
-        QCOMPARE(table(QStringLiteral("SELECT sort, \"案\" FROM \"案\"")), (Rows{{"1", " 信義案 "}}));
-        QCOMPARE(table("SELECT sort, u FROM u ORDER BY sort"), (Rows{{"1", "式"}, {"2", "坪"}}));
+        QCOMPARE(readTable(QStringLiteral("SELECT sort, \"案\" FROM \"案\"")), (Rows{{"1", " 信義案 "}}));
+        QCOMPARE(readTable("SELECT sort, u FROM u ORDER BY sort"), (Rows{{"1", "式"}, {"2", "坪"}}));
     }
 
     void withoutEditRight()
     {
         addAreas(QStringLiteral("住宅"), 3);
-        const Rows before = table("SELECT * FROM u ORDER BY sort");
+        const Rows before = readTable("SELECT * FROM u ORDER BY sort");
         frmEng *w = openEng(ViewOnly);
         QVERIFY(w);
         for (QWidget *b : std::initializer_list<QWidget *>{w->cmEdK, w->Command2, w->cmdUpA, w->cmdDnA, w->cmdUpW,
@@ -512,7 +499,7 @@ private slots:
         QVERIFY(!w->txtS->isVisible());
         QCOMPARE(w->hfgS[0]->Rows(), before.size());
         w->close();
-        QCOMPARE(table("SELECT * FROM u ORDER BY sort"), before);
+        QCOMPARE(readTable("SELECT * FROM u ORDER BY sort"), before);
     }
 
     void exportWithoutSpreadsheet()
@@ -587,7 +574,7 @@ private slots:
         q->mQ->hide();
         QVERIFY(q->mAdd2W->isEnabled());
         q->mAdd2W->trigger();
-        QCOMPARE(table("SELECT w FROM t2w WHERE t = '木作' ORDER BY sort"), (Rows{{"A"}, {"B"}, {"踢腳板"}}));
+        QCOMPARE(readTable("SELECT w FROM t2w WHERE t = '木作' ORDER BY sort"), (Rows{{"A"}, {"B"}, {"踢腳板"}}));
 
         QVERIFY(activate(eng));
         click(eng->hfgW, 2, 0, Qt::RightButton);
@@ -600,7 +587,7 @@ private slots:
             .withIcon(Icon::Information).withCaption(QStringLiteral("Vosk III"));
         QTest::mouseClick(eng->cmWp, Qt::LeftButton);
         QVERIFY(script.verify());
-        QCOMPARE(table("SELECT w FROM t2w WHERE t = '木作' ORDER BY sort"),
+        QCOMPARE(readTable("SELECT w FROM t2w WHERE t = '木作' ORDER BY sort"),
                  (Rows{{"A"}, {"B"}, {"門片"}, {"踢腳板"}}));
         QCOMPARE(column(eng->hfgW, 0, 1), (QStringList{"A", "B", "門片", "踢腳板"}));
     }
@@ -675,7 +662,7 @@ private slots:
         else
             w->close();
         QVERIFY(script.verify());
-        QCOMPARE(table(sql), stored);
+        QCOMPARE(readTable(sql), stored);
         if (store == "areas" && message.startsWith(QStringLiteral("資料儲存失敗"))) {
             QVERIFY(w->cmAp->isEnabled());   // the areas stay on screen, waiting
             QCOMPARE(w->areas().last(), QStringLiteral("新"));
@@ -775,8 +762,8 @@ private slots:
         em.LsM->setCurrentRow(1);   // the entry named in the prompt is renamed all the same
         QTest::mouseClick(em.cmdY, Qt::LeftButton);
         QVERIFY(em.fm->isHidden());
-        QCOMPARE(table(QStringLiteral("SELECT k_id, k FROM \"別\" ORDER BY k_id")), (Rows{{"1", "住家"}, {"2", "商業"}}));
-        QCOMPARE(table("SELECT DISTINCT k FROM k2a"), (Rows{{"住家"}}));
+        QCOMPARE(readTable(QStringLiteral("SELECT k_id, k FROM \"別\" ORDER BY k_id")), (Rows{{"1", "住家"}, {"2", "商業"}}));
+        QCOMPARE(readTable("SELECT DISTINCT k FROM k2a"), (Rows{{"住家"}}));
     }
 
     void listEditorAddDeleteMove()
@@ -797,15 +784,15 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), em.txt);
         typeIntoFocus(QStringLiteral("水電"));
         keyIntoFocus(Qt::Key_Return);
-        QCOMPARE(table(QStringLiteral("SELECT t_id, t FROM \"種\" WHERE t = '水電'")), (Rows{{"3", "水電"}}));
+        QCOMPARE(readTable(QStringLiteral("SELECT t_id, t FROM \"種\" WHERE t = '水電'")), (Rows{{"3", "水電"}}));
 
         script.expectMessage(QStringLiteral("確定刪除【油漆】\r\n如果刪除會將所包含的施工一並刪除"), Answer::Yes)
             .withIcon(Icon::Question).withButtons(Dialogs::Buttons::YesNo);
         em.LsM->setCurrentRow(1);
         QTest::mouseClick(em.cmdDel, Qt::LeftButton);
-        QCOMPARE(table(QStringLiteral("SELECT t_id, t FROM \"種\" ORDER BY t_id")), (Rows{{"1", "木作"}, {"2", "水電"}}));
-        QCOMPARE(table("SELECT w FROM t2w WHERE t = '油漆'"), Rows{});
-        QCOMPARE(table("SELECT w FROM w2d WHERE w = 'p1'"), (Rows{{"p1"}}));
+        QCOMPARE(readTable(QStringLiteral("SELECT t_id, t FROM \"種\" ORDER BY t_id")), (Rows{{"1", "木作"}, {"2", "水電"}}));
+        QCOMPARE(readTable("SELECT w FROM t2w WHERE t = '油漆'"), Rows{});
+        QCOMPARE(readTable("SELECT w FROM w2d WHERE w = 'p1'"), (Rows{{"p1"}}));
 
         em.LsM->setCurrentRow(1);
         QTest::mouseClick(em.cmdUp, Qt::LeftButton);
@@ -814,7 +801,7 @@ private slots:
         QCOMPARE(em.LsM->item(0)->text(), QStringLiteral("水電"));
         QVERIFY(script.verify());
         QTest::mouseClick(em.Command1, Qt::LeftButton);
-        QCOMPARE(table(QStringLiteral("SELECT t_id, t FROM \"種\" ORDER BY t_id")), (Rows{{"1", "水電"}, {"2", "木作"}}));
+        QCOMPARE(readTable(QStringLiteral("SELECT t_id, t FROM \"種\" ORDER BY t_id")), (Rows{{"1", "水電"}, {"2", "木作"}}));
     }
 
     // The list editor after another copy of the program changed the list: a rename or a
@@ -874,14 +861,14 @@ private slots:
             QTest::mouseClick(em->Command1, Qt::LeftButton);
             QVERIFY(script.verify());
         }
-        QCOMPARE(table(QStringLiteral("SELECT k_id, k FROM \"別\" ORDER BY k_id")), stored);
+        QCOMPARE(readTable(QStringLiteral("SELECT k_id, k FROM \"別\" ORDER BY k_id")), stored);
         if (action != "move") {
             DialogScript closing;   // the order save at close keeps the names and tells nothing
             em->close();
             Rows names;
             for (const QStringList &r : stored)
                 names << QStringList{r[1]};
-            QCOMPARE(table(QStringLiteral("SELECT k FROM \"別\" ORDER BY k_id")), names);
+            QCOMPARE(readTable(QStringLiteral("SELECT k FROM \"別\" ORDER BY k_id")), names);
         }
     }
 

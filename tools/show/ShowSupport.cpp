@@ -2,6 +2,7 @@
 
 #include "platform/tree/TreeView.h"
 #include "quotation/editor/frmQ.h"
+#include "QuoteWindowDriver.h"
 #include "shell/OpenMainDb.h"
 #include "shell/ProgramFolder.h"
 #include "shell/SharedState.h"
@@ -36,7 +37,7 @@ GridRow sampleLine(const QString &path, const QStringList &cells)
 void addLeaves(frmQ &w, const QStringList &leaves)
 {
     for (const QString &leaf : leaves) {
-        QuoteNode *node = w.doc.tree.ensurePath(RootName + PathSeparator + leaf);
+        QuoteNode *node = drive(w).doc().tree.ensurePath(RootName + PathSeparator + leaf);
         QList<QuoteNode *> missing;   // from the top down
         for (QuoteNode *m = node; m && !w.tv->node(m->path()); m = m->parent)
             missing.prepend(m);

@@ -5,6 +5,7 @@
 
 #include "platform/tree/TreeView.h"
 #include "quotation/editor/frmQ.h"
+#include "QuoteWindowDriver.h"
 #include "shell/SharedState.h"
 
 #include <QApplication>
@@ -30,7 +31,7 @@ int main(int argc, char **argv)
 
     frmQ w;
     const QString leaf = QStringLiteral("Ｑ‧客廳‧木作");
-    QuoteNode *node = w.doc.tree.ensurePath(leaf);
+    QuoteNode *node = drive(w).doc().tree.ensurePath(leaf);
     w.tv->add(w.tv->add(w.tv->node(RootName), node->parent->name), node->name);
     w.tv->expandAll();
     w.showMaximized();

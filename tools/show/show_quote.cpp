@@ -4,6 +4,7 @@
 
 #include "platform/tree/TreeView.h"
 #include "quotation/editor/frmQ.h"
+#include "QuoteWindowDriver.h"
 
 #include <QApplication>
 
@@ -23,8 +24,8 @@ int main(int argc, char **argv)
          << sampleLine(k1, {"木作櫃", "系統", "尺", "8", "4500", "36000", "3000", "24000", "1.5", "含門片", "木作櫃"})
          << sampleLine(k2, {"牆面", "乳膠漆", "坪", "12", "1000", "12000", "700", "8400", "1.43", "", "牆面"})
          << sampleLine(k3, {"牆面", "乳膠漆", "坪", "9", "1000", "9000", "700", "6300", "1.43", "含批土", "牆面"});
-    w.doc.hfgB.setRows(rows);
-    w.doc.ShownPath = QStringLiteral("OpenFile");
+    drive(w).doc().hfgB.setRows(rows);
+    drive(w).doc().ShownPath = QStringLiteral("OpenFile");
     w.CommitView();
     w.tv->expandAll();
     w.showMaximized();

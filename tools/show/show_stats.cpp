@@ -6,6 +6,7 @@
 #include "platform/tree/TreeView.h"
 #include "quotation/editor/frmPe.h"
 #include "quotation/editor/frmQ.h"
+#include "QuoteWindowDriver.h"
 #include "shell/SharedState.h"
 
 #include <QApplication>
@@ -36,8 +37,8 @@ int main(int argc, char **argv)
          << sampleLine(k2, {"牆面", "乳膠漆", "坪", "12", "1000", "12000", "700", "8400", "1.43", "", "牆面"})
          << sampleLine(k3, {"牆面", "乳膠漆", "坪", "9", "1000", "9000", "700", "6300", "1.43", "含批土", "牆面"})
          << sampleLine(k4, {"插座", "新增", "組", "6", "1200", "7200", "800", "4800", "1.5", "", "插座"});
-    w.doc.hfgB.setRows(rows);
-    w.doc.ShownPath = QStringLiteral("OpenFile");
+    drive(w).doc().hfgB.setRows(rows);
+    drive(w).doc().ShownPath = QStringLiteral("OpenFile");
     w.CommitView();
     w.tv->expandAll();
     w.txtCn->setText(QStringLiteral("林志明"));

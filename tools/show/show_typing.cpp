@@ -6,6 +6,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/tree/TreeView.h"
 #include "quotation/editor/frmQ.h"
+#include "QuoteWindowDriver.h"
 #include "shell/SharedState.h"
 
 #include <QAction>
@@ -38,7 +39,7 @@ int main(int argc, char *argv[])
         for (const auto &[key, command, name] :
              {std::tuple{QStringLiteral("Ｑ"), w.mAddA, QStringLiteral("客廳")},
               std::tuple{QStringLiteral("Ｑ‧客廳"), w.mAddT, QStringLiteral("木作")}}) {
-            w.ShowNode(w.doc.tree.find(key));
+            w.ShowNode(drive(w).doc().tree.find(key));
             w.tv->select(key);
             command->trigger();
             w.lstAK->findItems(name, Qt::MatchExactly).first()->setSelected(true);

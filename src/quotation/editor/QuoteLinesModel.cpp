@@ -73,8 +73,25 @@ QVariant QuoteLinesModel::headerData(int section, Qt::Orientation o, int role) c
 void QuoteLinesModel::refresh()
 {
     beginResetModel();
-    sums_.rebuild(doc_->hfgQ);
+    resum([this] { sums_.rebuild(doc_->hfgQ); });
     endResetModel();
+}
+
+bool QuoteLinesModel::changeRows(const std::function<bool(QList<GridRow> &)> &change)
+{
+    beginResetModel();
+    const bool changed = change(doc_->hfgQ);
+    resum([this] { sums_.rebuild(doc_->hfgQ); });
+    endResetModel();
+    return changed;
+}
+
+void QuoteLinesModel::resum(const std::function<void()> &update)
+{
+    const double amount = sums_.amount(), cost = sums_.cost();
+    update();
+    if (sums_.amount() != amount || sums_.cost() != cost)
+        emit sumsChanged();
 }
 
 bool QuoteLinesModel::setCell(int row, int col, const QString &text)
@@ -101,10 +118,12 @@ void QuoteLinesModel::changeRow(int row, const std::function<void(GridRow &)> &c
 
 void QuoteLinesModel::rowChanged(int row)
 {
-    if (sums_.rowCount() == doc_->hfgQ.size())
-        sums_.rowChanged(row - 1, doc_->hfgQ[row - 1]);
-    else
-        sums_.rebuild(doc_->hfgQ);   // rows came or went without a refresh
+    resum([this, row] {
+        if (sums_.rowCount() == doc_->hfgQ.size())
+            sums_.rowChanged(row - 1, doc_->hfgQ[row - 1]);
+        else
+            sums_.rebuild(doc_->hfgQ);   // rows came or went without a refresh
+    });
     emit dataChanged(index(row - 1, 0), index(row - 1, LineCol::Count - 1));
 }
 

@@ -2,8 +2,9 @@
 // The table model behind the grid hfgQ: the view's data rows of the document model,
 // with the header texts and the per-column cell styles. A whole view is replaced with
 // one reset, so 10,000 lines appear at once. It also keeps the view's totals (ViewSums):
-// an edit of the view goes through it (set a cell, recompute the line), so the grid and
-// the kept totals follow every change.
+// every change of the view goes through it (set a cell, recompute or change a line,
+// change the rows), so the grid and the kept totals follow every change, and it tells
+// when the totals changed.
 #include "quotation/editor/Pricing.h"
 #include "quotation/editor/QuoteModel.h"
 
@@ -20,8 +21,12 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
 
-    // The view's rows were replaced or resized; the totals are summed anew.
+    // The view's rows were replaced in the document model (another node shown, a
+    // document read); the totals are summed anew.
     void refresh();
+    // A change of the view's rows as a whole (rows added, moved or removed, every line
+    // rescaled); `change` returns whether it changed anything.
+    bool changeRows(const std::function<bool(QList<GridRow> &)> &change);
     // An editor's text for one cell of data row `row` (from 1). False when the row is
     // none or the cell held that text already.
     bool setCell(int row, int col, const QString &text);
@@ -33,8 +38,13 @@ public:
     // The amount and cost totals of the rows as last refreshed and changed.
     const ViewSums &sums() const { return sums_; }
 
+signals:
+    // The amount or cost total of the view changed.
+    void sumsChanged();
+
 private:
     void rowChanged(int row);
+    void resum(const std::function<void()> &update);
 
     QuoteModel *doc_;
     QStringList headers_;

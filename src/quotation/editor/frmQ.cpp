@@ -190,6 +190,8 @@ void frmQ::buildControls()
     hfgQ = control<QTableView>(w, "hfgQ");
     lines = new QuoteLinesModel(&doc, this);
     hfgQ->setModel(lines);
+    // The total labels follow every change of the view's sums.
+    connect(lines, &QuoteLinesModel::sumsChanged, this, &frmQ::UpdateViewTotals);
     hfgQ->verticalHeader()->hide();
     hfgQ->verticalHeader()->setDefaultSectionSize(twips(255));
     hfgQ->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -601,11 +603,12 @@ void frmQ::rescale(bool toTotal)
                                  : RunRatioCommand(target, ask, tell);
     if (!changed)
         return;
-    doc.hfgQ = target.view;
     if (target.rootShown)
         doc.hfgB.setRows(target.buffer);
-    RefreshGrid();
-    UpdateViewTotals();
+    lines->changeRows([&target](QList<GridRow> &view) {
+        view = target.view;
+        return true;
+    });
 }
 
 void frmQ::setShownPath(const QString &path)
@@ -861,7 +864,6 @@ void frmQ::AddPickedNodes()
             Dialogs::Buttons::YesNo, Dialogs::Icon::Question);
         if (answer != Dialogs::Answer::Yes) {
             lstAK->hide();
-            UpdateViewTotals();
             return;
         }
     }
@@ -878,7 +880,6 @@ void frmQ::AddPickedNodes()
     tv->select(doc.ShownPath);
     setShownPath(doc.ShownPath);
     lstAK->hide();
-    UpdateViewTotals();
 }
 
 void frmQ::InsertPickedNodes()

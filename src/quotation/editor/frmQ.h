@@ -41,24 +41,10 @@ public:
     explicit frmQ(QWidget *parent = nullptr);
     ~frmQ() override;
 
-    QuoteModel doc;              // tree, line buffer hfgB and view hfgQ
-
     // Stores the leaf shown until now and shows the node's lines.
     void ShowNode(QuoteNode *node);
     // Shows the root (every line) and selects it.
     void CommitView();
-    void SetupGridColumns(bool leafView);
-    void HideColumnsByRights();
-    void HideCellEditors();
-    void LayoutPanes();
-    // The view's rows changed in the document model: the grid shows them again.
-    void RefreshGrid();
-    // Enables the eight area print entries exactly while KindsOnly is clear.
-    void SetAreaPrintEntries();
-    // The four total labels from the lines in view, shown by the user's rights.
-    void UpdateViewTotals();
-    // The calculation modes as the menu 計算設定 has them checked.
-    CalcModes CurrentCalcModes() const;
     // The page-end button: shows or hides the panel (the root first, so that 合計 is
     // the whole quotation's).
     void cmdPe_Click();
@@ -77,12 +63,6 @@ public:
     // Saves into the fixed autosave file; the timer runs it every so many ticks.
     void AutoSaveDocument();
     void TimeSv_Timer();
-    // The page end of a new quotation (remarks, fees, totals; not ckTax or the titles).
-    void ResetPageEnd();
-    // The path becomes the first recent entry.
-    void AddRecentFile(const QString &path);
-    // The program folder's template files become read-only.
-    void ProtectTemplates();
 
     // Statistics and report prints (frmQ_stats.cpp).
     void mCalA_Click();
@@ -90,7 +70,77 @@ public:
     void mP_Click();
     void mPfp_Click();
     void mPdt_Click();
-    // Rebuilds the statistics table from the grid (after CommitView) and prepares the
+
+    // header
+    QPushButton *cmdC, *cmdK;
+    QLineEdit *txtCn, *txtNo, *txtAddr, *txtQD;
+    QComboBox *cbEcn, *cbSal, *cbK;
+    QLabel *lbCN, *l10, *lbConn, *lbSal, *lbNo, *lbAddr, *l11, *lbCtel, *lbQd;
+    QDateEdit *DTP;
+    QFrame *Line1;
+    // totals row
+    QLabel *lbPath, *lbSum, *lbSumT, *lbCsum, *lbCsumT, *lbPro, *lbProT, *lbSc, *lbScT;
+    // panes
+    TreeView *tv;
+    QFrame *fme;
+    QTableView *hfgQ;
+    QPushButton *cmdPe;
+    class frmPe *frmPe;
+    QListWidget *lstAK;
+    // hidden cell editors and pick lists
+    QLineEdit *T, *txt;
+    QComboBox *cbU, *cbD, *cbS, *cbPs;
+    QListWidget *Ls, *LsA;
+    QPushButton *c, *ca;
+    QTimer *TimeSv;
+    QProgressBar *ani = nullptr;   // the Excel prints' busy animation
+
+    // menus
+    QMenu *mFile, *mPxls, *mP, *mCalset, *mTV, *mAddN, *mInsN, *mCal, *mQ, *mADAK;
+    QAction *mNew, *mOpen, *mSaveF, *mSaveAs, *mExit, *mRF[5];
+    QAction *mPxlset, *mClose;
+    QAction *mPs, *mPss, *mPa, *mPnw, *mAs, *mPw, *mPwa, *mWs, *mPas, *mPws, *mPwaS, *mPwsb,
+        *mPac, *mPwc, *mPwac;
+    QAction *mPfp, *mPdt;
+    QAction *mEpCr, *mEpCc, *mEcCp, *mEcCr, *mErCp, *mErCc;
+    QAction *mAddA, *mAddT, *mInsA, *mInsT, *mDelN, *mCalT, *mCalA;
+    QAction *mInsQ, *mInsQcp, *mDelQ, *mCpq, *mPstQ, *mUndo, *mAdd2W;
+    QAction *mADakO, *mADakC;
+    QList<QAction *> AreaPrintEntries() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Tests and benchmarks read and set the window's state through their driver.
+    friend class QuoteWindowDriver;
+
+    QuoteModel doc;              // tree, line buffer hfgB and view hfgQ
+    QuoteLinesModel *lines;      // the grid's model: every change of the view goes through it
+
+    void SetupGridColumns(bool leafView);
+    void HideColumnsByRights();
+    void HideCellEditors();
+    void LayoutPanes();
+    // The view's rows changed in the document model: the grid shows them again.
+    void RefreshGrid();
+    // Enables the eight area print entries exactly while KindsOnly is clear.
+    void SetAreaPrintEntries();
+    // The four total labels from the lines in view, shown by the user's rights.
+    void UpdateViewTotals();
+    // The calculation modes as the menu 計算設定 has them checked.
+    CalcModes CurrentCalcModes() const;
+    // The page end of a new quotation (remarks, fees, totals; not ckTax or the titles).
+    void ResetPageEnd();
+    // The path becomes the first recent entry.
+    void AddRecentFile(const QString &path);
+    // The program folder's template files become read-only.
+    void ProtectTemplates();
+
+    // Statistics (frmQ_stats.cpp). Rebuilds the statistics table from the grid (after CommitView) and prepares the
     // statistics window's grid; false, after telling the user, when the database fails.
     bool FillStatTable();
     bool NumberStatGroups(qint16 flag);
@@ -112,43 +162,6 @@ public:
     // the cause and leaves StatsDb closed, so that the next statistics or print tries again.
     bool openStatsDb();
 
-    // header
-    QPushButton *cmdC, *cmdK;
-    QLineEdit *txtCn, *txtNo, *txtAddr, *txtQD;
-    QComboBox *cbEcn, *cbSal, *cbK;
-    QLabel *lbCN, *l10, *lbConn, *lbSal, *lbNo, *lbAddr, *l11, *lbCtel, *lbQd;
-    QDateEdit *DTP;
-    QFrame *Line1;
-    // totals row
-    QLabel *lbPath, *lbSum, *lbSumT, *lbCsum, *lbCsumT, *lbPro, *lbProT, *lbSc, *lbScT;
-    // panes
-    TreeView *tv;
-    QFrame *fme;
-    QTableView *hfgQ;
-    QuoteLinesModel *lines;
-    QPushButton *cmdPe;
-    class frmPe *frmPe;
-    QListWidget *lstAK;
-    // hidden cell editors and pick lists
-    QLineEdit *T, *txt;
-    QComboBox *cbU, *cbD, *cbS, *cbPs;
-    QListWidget *Ls, *LsA;
-    QPushButton *c, *ca;
-    QTimer *TimeSv;
-
-    // menus
-    QMenu *mFile, *mPxls, *mP, *mCalset, *mTV, *mAddN, *mInsN, *mCal, *mQ, *mADAK;
-    QAction *mNew, *mOpen, *mSaveF, *mSaveAs, *mExit, *mRF[5];
-    QAction *mPxlset, *mClose;
-    QAction *mPs, *mPss, *mPa, *mPnw, *mAs, *mPw, *mPwa, *mWs, *mPas, *mPws, *mPwaS, *mPwsb,
-        *mPac, *mPwc, *mPwac;
-    QAction *mPfp, *mPdt;
-    QAction *mEpCr, *mEpCc, *mEcCp, *mEcCr, *mErCp, *mErCc;
-    QAction *mAddA, *mAddT, *mInsA, *mInsT, *mDelN, *mCalT, *mCalA;
-    QAction *mInsQ, *mInsQcp, *mDelQ, *mCpq, *mPstQ, *mUndo, *mAdd2W;
-    QAction *mADakO, *mADakC;
-    QList<QAction *> AreaPrintEntries() const;
-
     // --- line editing (frmQ_editing.cpp) ---
     RowEditState Rows;            // EditRow, EditCol, the row selection, copy and undo
     bool EditorLoading = false;   // OpenCellEditor is filling the editor
@@ -157,7 +170,7 @@ public:
     void LoadItemList();
     void LoadDetailList();
 
-    // --- Excel prints (frmQ_print.cpp) ---
+    // Excel prints (frmQ_print.cpp)
     // The print flags carry over from one print command to the next (with PrintGrouping
     // and PrintAreaFrontPage above).
     bool PrintCostColumns = false;
@@ -170,19 +183,11 @@ public:
     QString PrintTemplateFolder;
     // The filled workbook the last print showed.
     QString LastWorkbookPath;
-    QProgressBar *ani = nullptr;
     void PrintQuotation();
     void PrintAreaPages();
     void PrintAreaPagesNoKinds();
     void PrintKindPages();
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     void buildControls();
     void buildMenus();
     void connectStatsCommands();
@@ -228,7 +233,6 @@ private:
     // The date picker shows the day of 報價日期 (today when the text names none).
     void showQuoteDateInPicker();
 
-    // Excel prints (frmQ_print.cpp)
     void buildPrintCommands();
     void runLayout(XlLayoutKind layout);
 
@@ -239,6 +243,11 @@ private:
     bool gridPress(Qt::MouseButton button, const QPoint &globalPos, int row, int col);   // true: taken
     bool gridKey(QKeyEvent *event);
     bool listKey(QListWidget *list, QKeyEvent *event);
+    void giveGridACurrentCell();
+    // Leaves the grid for the window's next control (previous when back).
+    void leaveGrid(bool back);
+    void cancelCellEdit();
+    void pasteIntoNumberBox();
     void setEditedCell(int col, const QString &text);
     void afterNumberEdit();
     void moveEditorTo(int col);   // on the same row; -1 stays
@@ -252,6 +261,7 @@ private:
     // The cell the open editor writes into, whatever cell is current later.
     int editorRow_ = 0;
     int editorCol_ = 0;
+    GridRow editorLineBefore_;   // the editor's line as it was when the editor opened
     QValidator *numberBoxValidator_ = nullptr;
     bool itemListFilled_ = false;   // Ls holds the items of the shown path
 };

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -86,10 +87,7 @@ void frmQ::buildEditing()
         afterNumberEdit();
     });
     connect(cbPs, &QComboBox::currentTextChanged, this, [this](const QString &t) { setEditedCell(LineCol::Remark, t); });
-    connect(cbPs, &QComboBox::activated, this, [this] {
-        setEditedCell(LineCol::Remark, cbPs->currentText());
-        UpdateViewTotals();
-    });
+    connect(cbPs, &QComboBox::activated, this, [this] { setEditedCell(LineCol::Remark, cbPs->currentText()); });
 
     c->setFixedWidth(twips(285));
     ca->setFixedWidth(twips(285));
@@ -169,6 +167,10 @@ bool frmQ::editingEvent(QObject *watched, QEvent *event)
             hfgQ->setFocus();
         return false;
     }
+    // The grid reached by keys takes a current cell, so that Enter or F2 opens an editor.
+    if (watched == hfgQ && type == QEvent::FocusIn
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason)
+        giveGridACurrentCell();
     if (type != QEvent::KeyPress)
         return false;
     auto *ke = static_cast<QKeyEvent *>(event);
@@ -180,12 +182,23 @@ bool frmQ::editingEvent(QObject *watched, QEvent *event)
         return false;
     const int key = ke->key();
     const bool shortcut = ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    // Tab and Shift+Tab move along the row as Enter does, or back; they never take the
-    // focus out of the grid.
-    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !shortcut) {
-        const bool back = key == Qt::Key_Backtab || (ke->modifiers() & Qt::ShiftModifier);
-        moveEditorTo(back ? previousColumnOnTab(editorCol_, NoPriceRight, NoCostRight)
-                          : nextColumnOnEnter(editorCol_, NoPriceRight, NoCostRight));
+    const bool back = key == Qt::Key_Backtab || (ke->modifiers() & Qt::ShiftModifier);
+    // Tab and Shift+Tab move along the row as Enter does, or back; Ctrl+Tab leaves the
+    // grid, as it does from any control that keeps Tab for itself.
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        if (ke->modifiers() & Qt::ControlModifier)
+            leaveGrid(back);
+        else if (!shortcut)
+            moveEditorTo(back ? previousColumnOnTab(editorCol_, NoPriceRight, NoCostRight)
+                              : nextColumnOnEnter(editorCol_, NoPriceRight, NoCostRight));
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        cancelCellEdit();
+        return true;
+    }
+    if (watched == txt && ke->matches(QKeySequence::Paste)) {
+        pasteIntoNumberBox();
         return true;
     }
     if (watched == txt && numberKeyRefused(key, ke->modifiers(), ke->text())) {
@@ -228,9 +241,9 @@ bool frmQ::listKey(QListWidget *list, QKeyEvent *ke)
     }
 }
 
-// Keys in the grid itself (after a pick, or after a click on a cell): Enter or F2 opens
-// the editor of the current cell as a left press does; Tab and Shift+Tab move along the
-// row and stay in the grid.
+// Keys in the grid itself, no editor open: Enter or F2 opens the editor of the current
+// cell as a left press does; Tab, Shift+Tab and Ctrl+Tab go on to the window's next or
+// previous control, so that the keyboard reaches the tree and the rest of the window.
 bool frmQ::gridKey(QKeyEvent *ke)
 {
     const QModelIndex current = hfgQ->currentIndex();
@@ -242,21 +255,70 @@ bool frmQ::gridKey(QKeyEvent *ke)
             gridPress(Qt::LeftButton, QPoint(), current.row() + 1, current.column());
         return true;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: {
-        if (!current.isValid())
-            return true;
-        const int step = ke->key() == Qt::Key_Backtab || (ke->modifiers() & Qt::ShiftModifier) ? -1 : 1;
-        for (int col = current.column() + step; col >= 0 && col < LineCol::Count; col += step) {
-            if (!hfgQ->isColumnHidden(col)) {
-                hfgQ->setCurrentIndex(current.siblingAtColumn(col));
-                break;
-            }
-        }
+    case Qt::Key_Backtab:
+        leaveGrid(ke->key() == Qt::Key_Backtab || (ke->modifiers() & Qt::ShiftModifier));
         return true;
-    }
     default:
         return false;
     }
+}
+
+void frmQ::giveGridACurrentCell()
+{
+    if (hfgQ->currentIndex().isValid())
+        return;
+    const bool lastUsed = Rows.EditRow >= 1 && Rows.EditRow <= lines->rowCount()
+        && editorForColumn(Rows.EditCol) != CellEditor::None && !hfgQ->isColumnHidden(Rows.EditCol);
+    hfgQ->setCurrentIndex(lastUsed ? lines->index(Rows.EditRow - 1, Rows.EditCol)
+                                   : lines->index(0, LineCol::Item));
+}
+
+void frmQ::leaveGrid(bool back)
+{
+    HideCellEditors();   // what the editor holds is in its cell already
+    hfgQ->setFocus();
+    focusNextPrevChild(!back);
+}
+
+// Esc: the editor closes and its line is as it was when the editor opened (the cost
+// editor's own start included); the focus stays on the cell.
+void frmQ::cancelCellEdit()
+{
+    const int row = editorRow_, col = editorCol_;
+    if (row >= 1 && row <= lines->rowCount()) {
+        const GridRow before = editorLineBefore_;
+        lines->changeRow(row, [&before](GridRow &line) { line = before; });
+    }
+    HideCellEditors();
+    if (row >= 1 && row <= lines->rowCount())
+        hfgQ->setCurrentIndex(lines->index(row - 1, col));
+}
+
+// A line edit's undo takes back inserts that follow each other together; a move of the
+// cursor ends the step, as the box's own paste does before and after the text.
+static void endUndoStep(QLineEdit *box)
+{
+    const int start = box->selectionStart(), length = int(box->selectedText().size());
+    const int at = box->cursorPosition();
+    box->setCursorPosition(at > 0 ? at - 1 : at + 1);
+    box->setCursorPosition(at);
+    if (length > 0)
+        box->setSelection(start == at ? start + length : start, start == at ? -length : length);
+}
+
+// A paste keeps only what the number box takes, as one step that Ctrl+Z takes back (the
+// box's own paste, rewritten by its validator, would lose the undo history).
+void frmQ::pasteIntoNumberBox()
+{
+    const QString pasted = QApplication::clipboard()->text();
+    const QString kept = numberBoxText(pasted);
+    if (kept != pasted)
+        QApplication::beep();
+    if (kept.isEmpty() && !txt->hasSelectedText())
+        return;
+    endUndoStep(txt);
+    txt->insert(kept);
+    endUndoStep(txt);
 }
 
 bool frmQ::gridPress(Qt::MouseButton button, const QPoint &globalPos, int row, int col)
@@ -320,7 +382,6 @@ void frmQ::afterNumberEdit()
     if (EditorLoading || editorRow_ < 1 || editorRow_ > int(doc.hfgQ.size()))
         return;
     lines->recalcRow(editorRow_, editorCol_, CurrentCalcModes());
-    UpdateViewTotals();
 }
 
 void frmQ::OpenCellEditor()
@@ -335,6 +396,7 @@ void frmQ::OpenCellEditor()
     QRect cell = hfgQ->visualRect(index);
     cell.moveTopLeft(hfgQ->viewport()->mapTo(centralWidget(), cell.topLeft()));
     const QString text = doc.GTxM(row, col);
+    editorLineBefore_ = row >= 1 && row <= lines->rowCount() ? doc.hfgQ[row - 1] : GridRow();
     QWidget *focus = nullptr;
     auto placeCombo = [&](QComboBox *cb) {
         cb->setFont(hfgQ->font());
@@ -490,13 +552,15 @@ void frmQ::areaPicked(const QString &area)
 void frmQ::itemPicked(const QString &item)
 {
     DbError e;
-    const ItemPickResult r = pickItem(doc.hfgQ, editorRow_, Rows, T->text(), item,
-                                      doc.KindsOnly, Shared.MainDb, &e);
+    ItemPickResult r;
+    lines->changeRows([&](QList<GridRow> &view) {
+        r = pickItem(view, editorRow_, Rows, T->text(), item, doc.KindsOnly, Shared.MainDb, &e);
+        return true;
+    });
     {
         const QSignalBlocker block(T);   // the pick has written 品名 already
         T->setText(r.itemText);
     }
-    RefreshGrid();
     if (e)
         tellVocabularyReadFailed(e);
     if (!r.filled)
@@ -504,7 +568,6 @@ void frmQ::itemPicked(const QString &item)
     HideCellEditors();   // the list, 品名 and its buttons; the focus stays in the grid
     SetupGridColumns(true);
     hfgQ->setCurrentIndex(lines->index(r.row - 1, LineCol::Item));
-    UpdateViewTotals();
 }
 
 void frmQ::detailPicked()
@@ -513,7 +576,6 @@ void frmQ::detailPicked()
         return;
     DbError e;
     lines->changeRow(editorRow_, [this, &e](GridRow &line) { pickDetail(line, cbD->currentText(), Shared.MainDb, &e); });
-    UpdateViewTotals();
     if (e)
         tellVocabularyReadFailed(e);
 }
@@ -523,9 +585,8 @@ void frmQ::detailPicked()
 void frmQ::runRowCommand(bool (*command)(RowEditState &, QList<GridRow> &))
 {
     HideCellEditors();
-    if (!command(Rows, doc.hfgQ))
+    if (!lines->changeRows([this, command](QList<GridRow> &view) { return command(Rows, view); }))
         return;
-    RefreshGrid();
     SetupGridColumns(true);
 }
 

@@ -3,6 +3,7 @@
 // another leaf, inserted and deleted from the row pop-up, a customer picked; the totals
 // come out right.
 #include "EditTestViews.h"
+#include "QuoteWindowFixture.h"
 #include "TestSupport.h"
 
 #include "platform/tree/TreeView.h"
@@ -10,6 +11,8 @@
 #include "quotation/editor/Pricing.h"
 #include "quotation/editor/QuoteFormats.h"
 #include "quotation/editor/frmQ.h"
+#include "QuoteWindowDriver.h"
+#include "quotation/files/QuoteDocument.h"
 #include "shell/SharedState.h"
 
 #include <QAction>
@@ -56,22 +59,11 @@ static void addVocabulary()
 class TestEditWindow : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ProgramFolderFixture> fx;
-    std::unique_ptr<frmQ> w;
+    QuoteWindowFixture window;
+    std::unique_ptr<ProgramFolderFixture> &fx = window.fx;
+    std::unique_ptr<frmQ> &w = window.w;
 
-    void open(qint16 rights = 0x0FFF)
-    {
-        fx = std::make_unique<ProgramFolderFixture>();
-        QVERIFY2(fx->ok(), qPrintable(fx->error()));
-        addVocabulary();
-        Shared.UserRights = rights;
-        Shared.CurrentUserName = QStringLiteral("王小明");
-        w = std::make_unique<frmQ>();
-        w->showMaximized();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
-    }
+    void open(qint16 rights = 0x0FFF) { window.open(rights, addVocabulary); }
 
     // Keys go where a user's keys go: to the widget that has the focus.
     static void type(const QString &text) { typeIntoFocus(text); }
@@ -157,21 +149,14 @@ class TestEditWindow : public QObject {
     {
         QStringList cells;
         for (int c = LineCol::Item; c <= LineCol::Ratio; ++c)
-            cells << w->doc.GTxM(row, c);
+            cells << drive(*w).doc().GTxM(row, c);
         return cells.join('|');
     }
 
 private slots:
     void cleanup()
     {
-        if (w) {
-            DialogScript script;
-            script.expectMessage("是否儲存報價單 ?", Answer::No);
-            w->close();
-            script.verify();
-        }
-        w.reset();
-        fx.reset();
+        window.close();
         CustomerPick::install({});
     }
 
@@ -249,7 +234,7 @@ private slots:
         // Copy the first line: a left press on its selector, then the pop-up.
         press(1, LineCol::Selector);
         rowMenu(1, w->mCpq);
-        QVERIFY(w->Rows.CopyFilled);
+        QVERIFY(drive(*w).Rows().CopyFilled);
 
         // 客廳‧油漆
         treePress(P("Ｑ.客廳.油漆"), Qt::LeftButton);
@@ -264,12 +249,12 @@ private slots:
         press(1, LineCol::Remark);   // the last row: ten more
         pickItem(2, QStringLiteral("插座"));
         rowMenu(1, w->mInsQ);
-        QCOMPARE(w->doc.GTxM(1, LineCol::Item), QString());
-        QCOMPARE(w->doc.GTxM(2, LineCol::Item), QStringLiteral("木地板"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Item), QString());
+        QCOMPARE(drive(*w).doc().GTxM(2, LineCol::Item), QStringLiteral("木地板"));
         press(1, LineCol::Selector);
         rowMenu(1, w->mDelQ);
-        QCOMPARE(w->doc.GTxM(1, LineCol::Item), QStringLiteral("木地板"));
-        QCOMPARE(w->doc.GTxM(2, LineCol::Item), QStringLiteral("插座"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Item), QStringLiteral("木地板"));
+        QCOMPARE(drive(*w).doc().GTxM(2, LineCol::Item), QStringLiteral("插座"));
         // The delete's selection is gone with the rows it named.
         press(1, LineCol::Selector, Qt::RightButton);
         QVERIFY(!w->mDelQ->isEnabled());
@@ -314,8 +299,8 @@ private slots:
         QVERIFY(w->txt->isVisible());
         QTest::mouseClick(w->txt, Qt::LeftButton);   // back into the open editor
         type("5");
-        QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QStringLiteral("25"));
-        QCOMPARE(w->doc.GTxM(5, LineCol::Price), QString());
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Qty), QStringLiteral("25"));
+        QCOMPARE(drive(*w).doc().GTxM(5, LineCol::Price), QString());
         // Adding items is offered in a kind's view only.
         press(1, LineCol::Selector, Qt::RightButton);
         QVERIFY(w->mAdd2W->isEnabled());
@@ -389,10 +374,10 @@ private slots:
                 break;   // Enter does nothing here: the end of the row
         }
         QCOMPARE(cells.join(','), visited);
-        QCOMPARE(w->Rows.EditCol, cells.last().toInt());
+        QCOMPARE(drive(*w).Rows().EditCol, cells.last().toInt());
         QStringList line;
         for (int c = LineCol::Item; c <= LineCol::Remark; ++c)
-            line << w->doc.GTxM(1, c);
+            line << drive(*w).doc().GTxM(1, c);
         QCOMPARE(line.join('|'), stored);
     }
 
@@ -406,12 +391,12 @@ private slots:
         key(Qt::Key_Home);
         // Delete as the X keyboard gives it, with the text DEL.
         QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_Delete, char(0x7f), {});
-        QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QStringLiteral("23"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Qty), QStringLiteral("23"));
         key(Qt::Key_End);
         key(Qt::Key_Backspace);
         key(Qt::Key_Left);
         type("-x5");
-        QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QStringLiteral("52"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Qty), QStringLiteral("52"));
     }
 
     // The item list from the keyboard: the focus goes into it, Down moves, Enter picks as
@@ -435,9 +420,8 @@ private slots:
         QCOMPARE(line(1), QStringLiteral("天花板||尺|1|120|120|80|80|1.5"));
         QVERIFY(!w->Ls->isVisible());
         QCOMPARE(QApplication::focusWidget(), w->hfgQ);
-        // Keys in the grid stay in the grid.
-        for (Qt::Key k : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Tab,
-                          Qt::Key_Right, Qt::Key_Left})
+        // Moving keys in the grid stay in the grid.
+        for (Qt::Key k : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Right, Qt::Key_Left})
             key(k);
         type("x");
         QCOMPARE(QApplication::focusWidget(), w->hfgQ);
@@ -447,10 +431,10 @@ private slots:
         key(Qt::Key_Return);
         QCOMPARE(focusedCell(), QPoint(LineCol::Qty, 1));
         type("4");
-        QCOMPARE(w->doc.GTxM(1, LineCol::Amount), QStringLiteral("480"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Amount), QStringLiteral("480"));
 
         // The area list of a kinds-only document in the same way.
-        w->doc.KindsOnly = true;
+        drive(*w).doc().KindsOnly = true;
         press(2, LineCol::Item);
         QTest::mouseClick(w->ca, Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), w->LsA);
@@ -458,7 +442,7 @@ private slots:
         key(Qt::Key_Return);
         QVERIFY(!w->LsA->isVisible());
         QCOMPARE(QApplication::focusWidget(), w->T);
-        QCOMPARE(w->doc.GTxM(2, LineCol::Item), QStringLiteral("臥室"));
+        QCOMPARE(drive(*w).doc().GTxM(2, LineCol::Item), QStringLiteral("臥室"));
         QCOMPARE(w->txtCn->text(), QStringLiteral("新客戶"));
     }
 
@@ -491,8 +475,8 @@ private slots:
         }
         QCOMPARE(forward.join(','), visited);
         QCOMPARE(focusedCell().y(), 1);
-        QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QStringLiteral("2"));
-        QCOMPARE(w->doc.GTxM(1, visited.split(',').at(4).toInt()), QStringLiteral("9"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Qty), QStringLiteral("2"));
+        QCOMPARE(drive(*w).doc().GTxM(1, visited.split(',').at(4).toInt()), QStringLiteral("9"));
         QStringList back{QString::number(focusedCell().x())};
         for (int step = 0; step < 10; ++step) {
             key(Qt::Key_Backtab, Qt::ShiftModifier);
@@ -514,17 +498,25 @@ private slots:
         press(1, LineCol::Qty);
         QApplication::clipboard()->setText(QStringLiteral("1王大明"));
         key(Qt::Key_Insert, Qt::ShiftModifier);
-        QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QStringLiteral("1"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Qty), QStringLiteral("1"));
         QApplication::clipboard()->setText(QStringLiteral("2,5"));
         key(Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QStringLiteral("125"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Qty), QStringLiteral("125"));
+        // Ctrl+Z takes a filtered paste back, one paste at a time.
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Qty), QStringLiteral("1"));
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Qty), QString());
+        key(Qt::Key_Y, Qt::ControlModifier);
+        key(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Qty), QStringLiteral("125"));
         key(Qt::Key_A, Qt::ControlModifier);
         key(Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("125"));
         key(Qt::Key_X, Qt::ControlModifier);
-        QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QString());
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Qty), QString());
         key(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QStringLiteral("125"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Qty), QStringLiteral("125"));
         // Dropped text, at the end of the box.
         auto *mime = new QMimeData;
         mime->setText(QStringLiteral("3元"));
@@ -534,13 +526,259 @@ private slots:
         QVERIFY(enter.isAccepted());
         QDropEvent drop(end, Qt::CopyAction, mime, Qt::LeftButton, {});
         QApplication::sendEvent(w->txt, &drop);
-        QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QStringLiteral("1253"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Qty), QStringLiteral("1253"));
         delete mime;
         // A cell's own text is shown as it stands when the editor opens.
-        w->doc.SetCellText(1, LineCol::Price, QStringLiteral("1,000"));
+        drive(*w).doc().SetCellText(1, LineCol::Price, QStringLiteral("1,000"));
         press(1, LineCol::Price);
         QCOMPARE(w->txt->text(), QStringLiteral("1,000"));
-        QCOMPARE(w->doc.GTxM(1, LineCol::Price), QStringLiteral("1,000"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Price), QStringLiteral("1,000"));
+    }
+
+    // With no editor open, Tab, Shift+Tab and Ctrl+Tab leave the grid for the window's
+    // next and previous control; from an editor Ctrl+Tab does, keeping what was typed.
+    // The grid reached by keys has a current cell: the first line's 品名 in a fresh view,
+    // else the cell last used.
+    void keysLeaveTheGrid()
+    {
+        open();
+        startLine();
+        type(QStringLiteral("木地板"));
+        key(Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), w->cmdPe);
+        QVERIFY(!w->T->isVisible());
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Item), QStringLiteral("木地板"));
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), w->hfgQ);
+        key(Qt::Key_F2);
+        QCOMPARE(focusedCell(), QPoint(LineCol::Item, 1));
+        QCOMPARE(w->T->text(), QStringLiteral("木地板"));
+        key(Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), w->hfgQ);
+
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            QWidget *to;
+        } leaving[] = {
+            {Qt::Key_Tab, {}, w->cmdPe},
+            {Qt::Key_Backtab, Qt::ShiftModifier, w->tv},
+            {Qt::Key_Tab, Qt::ControlModifier, w->cmdPe},
+            {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, w->tv},
+        };
+        for (const auto &l : leaving) {
+            QTest::mouseClick(w->hfgQ->viewport(), Qt::LeftButton, {}, cell(1, LineCol::Selector));
+            QCOMPARE(QApplication::focusWidget(), w->hfgQ);
+            key(l.key, l.modifiers);
+            QCOMPARE(QApplication::focusWidget(), l.to);
+        }
+        QCOMPARE(w->txtCn->text(), QStringLiteral("新客戶"));
+
+        // Another leaf shown: Tab from the tree reaches its first line's 品名.
+        addNodes(P("Ｑ.客廳"), w->mAddT, {QStringLiteral("油漆")});
+        treePress(P("Ｑ.客廳.油漆"), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), w->tv);
+        key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->hfgQ);
+        key(Qt::Key_Return);
+        QCOMPARE(focusedCell(), QPoint(LineCol::Item, 1));
+        QVERIFY(w->T->isVisible());
+    }
+
+    // A quotation over two areas made with the keyboard alone: the tree's menu by the
+    // Menu key makes the leaves, lines are typed and picked in the grid, Shift+Tab goes
+    // back to the tree; the saved document holds every line at its leaf.
+    void keyboardOnlyQuotation()
+    {
+        open();
+        for (int i = 0; i < 40 && QApplication::focusWidget() != w->tv; ++i)
+            key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->tv);
+        // The menu's 新增 entry, then the named entry of its submenu.
+        auto addByMenu = [this](const QString &command, const QStringList &picked) {
+            key(Qt::Key_Menu);
+            QVERIFY(w->mTV->isVisible());
+            key(Qt::Key_Down);
+            QCOMPARE(w->mTV->activeAction(), w->mAddN->menuAction());
+            key(Qt::Key_Right);
+            QVERIFY(w->mAddN->isVisible());
+            for (int i = 0; i < 3 && w->mAddN->activeAction()->text() != command; ++i)
+                key(Qt::Key_Down);
+            QCOMPARE(w->mAddN->activeAction()->text(), command);
+            key(Qt::Key_Return);
+            QTRY_VERIFY(!w->mTV->isVisible());
+            QCOMPARE(QApplication::focusWidget(), w->lstAK);
+            for (int i = 0; i < picked.size(); ++i) {
+                const int row = w->lstAK->row(w->lstAK->findItems(picked[i], Qt::MatchExactly).value(0));
+                QVERIFY2(row > 0, qPrintable(picked[i]));
+                while (w->lstAK->currentRow() < row)
+                    key(Qt::Key_Down, i == 0 ? Qt::NoModifier : Qt::ShiftModifier);
+            }
+            key(Qt::Key_Return);
+            QVERIFY(!w->lstAK->isVisible());
+            QCOMPARE(QApplication::focusWidget(), w->tv);
+        };
+        // Into the grid: an item by name from the list and a quantity; then the cell
+        // below, ready for the next line.
+        auto typeLine = [this](const QString &item, int down, const QString &qty) {
+            QCOMPARE(QApplication::focusWidget(), w->hfgQ);
+            key(Qt::Key_Return);
+            QVERIFY(w->T->isVisible());
+            key(Qt::Key_F4);
+            QCOMPARE(QApplication::focusWidget(), w->Ls);
+            for (int i = 0; i < down; ++i)
+                key(Qt::Key_Down);
+            QCOMPARE(w->Ls->currentItem()->text(), item);
+            key(Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), w->hfgQ);
+            for (int i = 0; i < 3; ++i)
+                key(Qt::Key_Right);   // 規格, 單位, 數量
+            key(Qt::Key_F2);
+            QCOMPARE(QApplication::focusWidget(), w->txt);
+            type(qty);
+            key(Qt::Key_Return);   // 單價 opens, left as it is
+            key(Qt::Key_Escape);
+            for (int i = 0; i < 4; ++i)
+                key(Qt::Key_Left);   // back to 品名
+            key(Qt::Key_Down);
+        };
+
+        addByMenu(QStringLiteral("新增區域"), {QStringLiteral("客廳"), QStringLiteral("臥室")});
+        addByMenu(QStringLiteral("新增工種"), {QStringLiteral("木作")});
+        QCOMPARE(w->lbPath->text(), P("Ｑ.客廳.木作"));
+        key(Qt::Key_Tab);
+        typeLine(QStringLiteral("木地板"), 0, "3");
+        typeLine(QStringLiteral("天花板"), 1, "12.5");
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), w->tv);
+        key(Qt::Key_Down);   // 臥室
+        QCOMPARE(w->lbPath->text(), P("Ｑ.臥室"));
+        addByMenu(QStringLiteral("新增工種"), {QStringLiteral("油漆"), QStringLiteral("水電")});
+        QCOMPARE(w->lbPath->text(), P("Ｑ.臥室.油漆"));
+        key(Qt::Key_Tab);
+        typeLine(QStringLiteral("乳膠漆"), 0, "20");
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        key(Qt::Key_Down);   // 水電
+        QCOMPARE(w->lbPath->text(), P("Ｑ.臥室.水電"));
+        key(Qt::Key_Tab);
+        typeLine(QStringLiteral("插座"), 0, "4");
+        QCOMPARE(w->txtCn->text(), QStringLiteral("新客戶"));
+
+        const QString path = fx->file(QStringLiteral("鍵盤報價.vsk"));
+        {
+            DialogScript script;
+            script.expectSaveFile(path);
+            w->mSaveAs->trigger();
+            QVERIFY(script.verify());
+        }
+        QuoteDocument saved;
+        QCOMPARE(loadQuoteDocument(path, &saved), LoadResult::Loaded);
+        QCOMPARE(saved.treePaths, (QStringList{P("Ｑ.客廳.木作"), P("Ｑ.臥室.油漆"), P("Ｑ.臥室.水電")}));
+        QStringList lines;
+        for (const GridRow &row : saved.lines)
+            lines << row[LineCol::Path] + ':' + row[LineCol::Item] + '*' + row[LineCol::Qty];
+        lines.sort();
+        QCOMPARE(lines, (QStringList{P("Ｑ.客廳.木作") + ":天花板*12.5", P("Ｑ.客廳.木作") + ":木地板*3",
+                                     P("Ｑ.臥室.水電") + ":插座*4", P("Ｑ.臥室.油漆") + ":乳膠漆*20"}));
+    }
+
+    // Esc closes the editor with its line as it was when the editor opened, the numbers
+    // it recomputed and the totals included; the focus stays on the cell.
+    void escapeLeavesTheCellAsItWas_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("品名") << int(LineCol::Item) << "xyz";
+        QTest::newRow("規格") << int(LineCol::Spec) << "abc";
+        QTest::newRow("數量") << int(LineCol::Qty) << "7";
+        QTest::newRow("單價") << int(LineCol::Price) << "99.5";
+        QTest::newRow("成本, filled on opening") << int(LineCol::Cost) << "";
+        QTest::newRow("比例") << int(LineCol::Ratio) << "2";
+        QTest::newRow("備註") << int(LineCol::Remark) << "改";
+    }
+    void escapeLeavesTheCellAsItWas()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, keys);
+        open();
+        startLine();
+        key(Qt::Key_Escape);
+        pickItem(1, QStringLiteral("天花板"));
+        typeNumber(1, LineCol::Qty, "12.5");
+        key(Qt::Key_Escape);
+        QCOMPARE(line(1), QStringLiteral("天花板||尺|1|120|120|80|80|1.5"));   // as before 12.5
+        if (col == LineCol::Cost)
+            drive(*w).doc().SetCellText(1, LineCol::Cost, QString());
+        const QString before = line(1) + '|' + drive(*w).doc().GTxM(1, LineCol::Remark);
+        const QString sum = w->lbSumT->text();
+        press(1, col);
+        type(keys);
+        QVERIFY(keys.isEmpty() || line(1) + '|' + drive(*w).doc().GTxM(1, LineCol::Remark) != before);
+        key(Qt::Key_Escape);
+        QCOMPARE(line(1) + '|' + drive(*w).doc().GTxM(1, LineCol::Remark), before);
+        QCOMPARE(w->lbSumT->text(), sum);
+        QCOMPARE(QApplication::focusWidget(), w->hfgQ);
+        QCOMPARE(w->hfgQ->currentIndex(), w->hfgQ->model()->index(0, col));
+        key(Qt::Key_Return);   // the same cell again
+        QCOMPARE(focusedCell(), QPoint(col, 1));
+    }
+
+    // A window closed down with a cell editor open: the editor hands its focus back while
+    // the window is still a whole quotation window, so that what runs on the focus-out
+    // finds its document and controls.
+    void teardownWithAnOpenEditor()
+    {
+        open();
+        startLine();
+        typeNumber(1, LineCol::Qty, "3");
+        QStringList left;
+        QObject guard;
+        connect(qApp, &QApplication::focusChanged, &guard, [&left](QWidget *old, QWidget *) {
+            if (old)
+                left << old->objectName() + (qobject_cast<frmQ *>(old->window()) ? "@frmQ" : "@gone");
+        });
+        w.reset();
+        QCOMPARE(left.value(0), QStringLiteral("txt@frmQ"));
+    }
+
+    // The total labels follow every change of the view's sums, whatever made it: the row
+    // commands, an item pick and its undo, Esc in an editor.
+    void totalsFollowEveryChange()
+    {
+        open();
+        startLine();
+        key(Qt::Key_Escape);
+        pickItem(1, QStringLiteral("木地板"));
+        pickItem(2, QStringLiteral("天花板"));
+        typeNumber(2, LineCol::Qty, "12.5");
+        key(Qt::Key_Escape);   // back to 1
+        typeNumber(2, LineCol::Qty, "12.5");
+        key(Qt::Key_Return);
+        auto labels = [this] {
+            return QStringList{w->lbSumT->text(), w->lbCsumT->text(), w->lbProT->text(), w->lbScT->text()};
+        };
+        auto fresh = [this] {
+            const ViewTotals t = UpdateViewTotals(drive(*w).doc().hfgQ, {});
+            return QStringList{t.sum, t.cost, t.profit, t.ratio};
+        };
+        QCOMPARE(w->lbSumT->text(), QStringLiteral("2800"));
+        const struct {
+            const char *step;
+            std::function<void()> run;
+            QString sum;
+        } steps[] = {
+            {"copy row 2, insert it at row 1", [&] { press(2, LineCol::Selector); rowMenu(2, w->mCpq); rowMenu(1, w->mInsQcp); }, "4300"},
+            {"paste over row 2", [&] { rowMenu(2, w->mPstQ); }, "4500"},
+            {"delete row 2", [&] { press(2, LineCol::Selector); rowMenu(2, w->mDelQ); }, "3000"},
+            {"a pick over row 1", [&] { pickItem(1, QStringLiteral("木地板")); }, "2800"},
+            {"its undo", [&] { rowMenu(1, w->mUndo); }, "3000"},
+            {"delete row 1", [&] { press(1, LineCol::Selector); rowMenu(1, w->mDelQ); }, "1500"},
+        };
+        for (const auto &s : steps) {
+            s.run();
+            QVERIFY2(labels() == fresh(), s.step);
+            QVERIFY2(w->lbSumT->text() == s.sum, qPrintable(QString(s.step) + ": " + w->lbSumT->text()));
+        }
     }
 
     // The totals above the grid, kept as the lines are typed, equal a fresh sum.
@@ -557,7 +795,7 @@ private slots:
                     key(Qt::Key_Backspace);
                 key(Qt::Key_Tab);
             }
-            const ViewTotals fresh = UpdateViewTotals(w->doc.hfgQ, {});
+            const ViewTotals fresh = UpdateViewTotals(drive(*w).doc().hfgQ, {});
             QCOMPARE((QStringList{w->lbSumT->text(), w->lbCsumT->text(), w->lbProT->text(), w->lbScT->text()}),
                      (QStringList{fresh.sum, fresh.cost, fresh.profit, fresh.ratio}));
         }

@@ -3,11 +3,13 @@
 #include "platform/tree/TreeView.h"
 #include "quotation/editor/frmPe.h"
 #include "quotation/editor/frmQ.h"
+#include "QuoteWindowDriver.h"
 #include "quotation/editor/QuoteFormats.h"
 #include "quotation/files/QuoteDocument.h"
 #include "shell/Config.h"
 #include "shell/SharedState.h"
 #include "InkRows.h"
+#include "QuoteWindowFixture.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -61,22 +63,11 @@ static QStringList listed(QListWidget *list)
 class TestQuoteWindow : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ProgramFolderFixture> fx;
-    std::unique_ptr<frmQ> w;
+    QuoteWindowFixture window;
+    std::unique_ptr<ProgramFolderFixture> &fx = window.fx;
+    std::unique_ptr<frmQ> &w = window.w;
 
-    void open(qint16 rights = 0x0FFF)
-    {
-        fx = std::make_unique<ProgramFolderFixture>();
-        QVERIFY2(fx->ok(), qPrintable(fx->error()));
-        addVocabulary();
-        Shared.UserRights = rights;
-        Shared.CurrentUserName = QStringLiteral("王小明");
-        w = std::make_unique<frmQ>();
-        w->showMaximized();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        w->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
-    }
+    void open(qint16 rights = 0x0FFF) { window.open(rights, addVocabulary); }
 
     // Keys go where a user's keys go: to the widget that has the focus.
     static void type(const QString &text) { typeIntoFocus(text); }
@@ -125,26 +116,19 @@ class TestQuoteWindow : public QObject {
 
     void typeLines(const QStringList &items)
     {
-        w->doc.hfgQ.clear();
+        drive(*w).doc().hfgQ.clear();
         for (const QString &item : items) {
             GridRow r = emptyGridRow();
             r[LineCol::Item] = item;
-            w->doc.hfgQ << r;
+            drive(*w).doc().hfgQ << r;
         }
-        w->RefreshGrid();
+        drive(*w).refreshGrid();
     }
 
 private slots:
     void cleanup()
     {
-        if (w) {
-            DialogScript script;
-            script.expectMessage("是否儲存報價單 ?", Answer::No);
-            w->close();
-            script.verify();
-        }
-        w.reset();
-        fx.reset();
+        window.close();
     }
 
     void loadsAsNewAreaDocument()
@@ -203,14 +187,14 @@ private slots:
         pick("Ｑ", w->mAddA, {"客廳", "臥室"});
         QCOMPARE(w->tv->nodeCount(), 3);
         QCOMPARE(w->lbPath->text(), P("Ｑ.客廳"));        // the first new node
-        QVERIFY(!w->doc.KindsOnly);
+        QVERIFY(!drive(*w).doc().KindsOnly);
         QVERIFY(!w->lstAK->isVisible());
 
         typeLines({"天花板"});
         rightPress(P("Ｑ.臥室"));                          // stores 客廳, shows 臥室
         QCOMPARE(w->lbPath->text(), P("Ｑ.臥室"));
         QCOMPARE(w->hfgQ->model()->rowCount(), 1);
-        QVERIFY(w->doc.getD(P("Ｑ.客廳")));
+        QVERIFY(drive(*w).doc().getD(P("Ｑ.客廳")));
         w->mTV->hide();
 
         DialogScript script;
@@ -222,7 +206,7 @@ private slots:
         QVERIFY(w->tv->node(P("Ｑ.客廳")));
         QCOMPARE(w->lbPath->text(), QStringLiteral("Ｑ"));  // the parent is shown
         QCOMPARE(w->tv->selectedNode(), w->tv->node("Ｑ"));
-        QCOMPARE(w->doc.GTxM(1, LineCol::Item), QStringLiteral("天花板"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Item), QStringLiteral("天花板"));
     }
 
     void codeSelectionShowsNothingButArrowKeysDo()
@@ -236,7 +220,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), w->tv);
         key(Qt::Key_Down);
         QCOMPARE(w->lbPath->text(), P("Ｑ.臥室"));
-        QCOMPARE(w->doc.SelectedKey, P("Ｑ.臥室"));
+        QCOMPARE(drive(*w).doc().SelectedKey, P("Ｑ.臥室"));
     }
 
     void pickerListsTheRightCandidates()
@@ -276,7 +260,7 @@ private slots:
         for (QAction *a : others)
             before << a->isEnabled();
         pick("Ｑ", w->mAddT, {"木作", "油漆"});
-        QVERIFY(w->doc.KindsOnly);
+        QVERIFY(drive(*w).doc().KindsOnly);
         for (QAction *a : w->AreaPrintEntries())
             QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
         for (int i = 0; i < others.size(); ++i)
@@ -296,7 +280,7 @@ private slots:
             w->mDelN->trigger();
             QVERIFY(script.verify());
         }
-        QVERIFY(!w->doc.KindsOnly);
+        QVERIFY(!drive(*w).doc().KindsOnly);
         for (QAction *a : w->AreaPrintEntries())
             QVERIFY(a->isEnabled());
     }
@@ -308,7 +292,7 @@ private slots:
         open();
         pick("Ｑ", w->mAddA, {"客廳"});
         pick(P("Ｑ.客廳"), w->mAddT, {"木作"});
-        w->doc.hfgQ.clear();
+        drive(*w).doc().hfgQ.clear();
         for (const auto &[item, qty, cost] : {std::tuple{"天花板", "2", "50"}, {"地板", "1", "100"}}) {
             GridRow r = emptyGridRow();
             r[LineCol::Item] = item;
@@ -316,10 +300,9 @@ private slots:
             r[LineCol::Cost] = cost;
             r[LineCol::Ratio] = "2";
             RecalcAfterPick(r);
-            w->doc.hfgQ << r;
+            drive(*w).doc().hfgQ << r;
         }
-        w->RefreshGrid();
-        w->UpdateViewTotals();
+        drive(*w).refreshGrid();   // the labels follow the new sums by themselves
         QCOMPARE(w->lbSumT->text(), QStringLiteral("400"));
 
         QTest::mouseClick(w->cmdPe, Qt::LeftButton);
@@ -344,7 +327,7 @@ private slots:
         pick(P("Ｑ.客廳"), w->mAddT, {"油漆"});
         QTest::mouseClick(w->tv->viewport(), Qt::LeftButton, {},
                           w->tv->visualItemRect(w->tv->node(P("Ｑ.客廳.木作"))).center());
-        QCOMPARE(w->doc.GTxM(1, LineCol::Price), QStringLiteral("150"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Price), QStringLiteral("150"));
         QCOMPARE(w->lbSumT->text(), QStringLiteral("600"));
     }
 
@@ -373,7 +356,7 @@ private slots:
         QCOMPARE(w->hfgQ->model()->rowCount(), 2);
         rightPress("Ｑ");
         w->mTV->hide();
-        QCOMPARE(w->doc.GTxM(1, LineCol::Path), P("Ｑ.客廳.木作"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Path), P("Ｑ.客廳.木作"));
         QVERIFY(!w->hfgQ->isColumnHidden(1));              // an inner view shows paths
         // Drill-down: a double-click on the path cell opens the leaf.
         const QModelIndex cell = w->hfgQ->model()->index(0, LineCol::Path);
@@ -402,10 +385,10 @@ private slots:
             QVERIFY(script.verify());
         }
         QCOMPARE(w->lbPath->text(), P("Ｑ.客廳.木作"));
-        QCOMPARE(w->doc.GTxM(1, LineCol::Qty), QStringLiteral("2"));
-        QCOMPARE(w->doc.GTxM(1, LineCol::Amount), QStringLiteral("200"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Qty), QStringLiteral("2"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Amount), QStringLiteral("200"));
         leftPress("Ｑ");
-        QCOMPARE(w->doc.GTxM(1, LineCol::Path), P("Ｑ.客廳.木作"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Path), P("Ｑ.客廳.木作"));
         QCOMPARE(w->lbSumT->text(), QStringLiteral("200"));
     }
 
@@ -437,12 +420,12 @@ private slots:
         QVERIFY(w->T->isVisible());
         QVERIFY(w->Ls->isVisible());
         QCOMPARE(w->hfgQ->model()->rowCount(), rows);
-        QCOMPARE(w->doc.GTxM(2, LineCol::Item), QStringLiteral("木地板"));
+        QCOMPARE(drive(*w).doc().GTxM(2, LineCol::Item), QStringLiteral("木地板"));
         // The pick goes on where it was.
         QTest::mouseClick(w->Ls->viewport(), Qt::LeftButton, {},
                           w->Ls->visualItemRect(w->Ls->item(0)).center());
-        QCOMPARE(w->doc.GTxM(2, LineCol::Item), QStringLiteral("地板"));
-        QCOMPARE(w->doc.GTxM(2, LineCol::Unit), QStringLiteral("坪"));
+        QCOMPARE(drive(*w).doc().GTxM(2, LineCol::Item), QStringLiteral("地板"));
+        QCOMPARE(drive(*w).doc().GTxM(2, LineCol::Unit), QStringLiteral("坪"));
 
         // The file is the one a save writes after CommitView.
         w->TimeSv_Timer();
@@ -517,7 +500,7 @@ private slots:
         QVERIFY(!w->close());
         QVERIFY(script.verify());
         QVERIFY(w->isVisible());
-        QVERIFY(w->doc.KindsOnly);
+        QVERIFY(drive(*w).doc().KindsOnly);
     }
 
     // A document nests its tree as deep as the reader accepts, with names as long as a
@@ -550,24 +533,24 @@ private slots:
         script.expectOpenFile(file);
         w->mOpen->trigger();
         QVERIFY(script.verify());
-        QCOMPARE(w->doc.tree.leafPaths(), QStringList{path});
+        QCOMPARE(drive(*w).doc().tree.leafPaths(), QStringList{path});
         QCOMPARE(w->tv->nodeCount(), MaxTreeDepth + 1);
-        QCOMPARE(w->doc.hfgQ.size(), 2);
-        QCOMPARE(w->doc.GTxM(1, LineCol::Path), path);
+        QCOMPARE(drive(*w).doc().hfgQ.size(), 2);
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Path), path);
 
         // A double click on the leaf's path in the root view shows the leaf.
         const QPoint at = w->hfgQ->visualRect(w->hfgQ->model()->index(0, LineCol::Path)).center();
         QTest::mouseClick(w->hfgQ->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(w->hfgQ->viewport(), Qt::LeftButton, {}, at);
         QCOMPARE(w->lbPath->text(), path);
-        QVERIFY(w->doc.SelectedIsLeaf);
+        QVERIFY(drive(*w).doc().SelectedIsLeaf);
         QCOMPARE(TreeView::fullPath(w->tv->selectedNode()), path);
 
         const QModelIndex qty = w->hfgQ->model()->index(0, LineCol::Qty);
         QTest::mouseClick(w->hfgQ->viewport(), Qt::LeftButton, {}, w->hfgQ->visualRect(qty).center());
         QCOMPARE(QApplication::focusWidget(), w->txt);
         type(QStringLiteral("20"));
-        QCOMPARE(w->doc.GTxM(1, LineCol::Amount), QStringLiteral("27000"));
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Amount), QStringLiteral("27000"));
 
         script.expectSaveFile(file);
         w->mSaveF->trigger();
@@ -581,7 +564,7 @@ private slots:
         QCOMPARE(back.lines[0][LineCol::Amount], QStringLiteral("27000"));
         QCOMPARE(back.lines[1], second);
 
-        const QList<GridRow> lines = w->doc.hfgB.rows();
+        const QList<GridRow> lines = drive(*w).doc().hfgB.rows();
         script.expectMessage("是否儲存報價單 ?", Answer::No);
         QVERIFY(w->close());
         QVERIFY(script.verify());

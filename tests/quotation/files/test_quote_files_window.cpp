@@ -5,6 +5,7 @@
 #include "platform/tree/TreeView.h"
 #include "quotation/editor/frmPe.h"
 #include "quotation/editor/frmQ.h"
+#include "QuoteWindowDriver.h"
 #include "quotation/files/QuoteDocument.h"
 #include "shell/Config.h"
 #include "shell/SharedState.h"
@@ -38,26 +39,6 @@ using Dialogs::Icon;
 static QString P(const QString &dotted)
 {
     return QString(dotted).replace(QLatin1Char('.'), QChar(0x2027));
-}
-
-// Runs `user` on the file dialog once it is the active modal widget.
-static void whenFileDialogShows(std::function<void(QFileDialog *)> user)
-{
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, user] {
-        auto *dlg = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        if (!dlg || !dlg->isVisible())
-            return;
-        poll->stop();
-        poll->deleteLater();
-        // The user's keys go where the dialog puts the focus once it is active.
-        dlg->activateWindow();
-        if (QTest::qWaitFor([dlg] { return QApplication::activeWindow() == dlg; }))
-            user(dlg);
-        if (dlg->isVisible())
-            dlg->reject();   // a failed check must not leave the test waiting
-    });
-    poll->start(10);
 }
 
 // A document in the file's own words: tree paths and grid rows ("path|item|...").
@@ -154,7 +135,7 @@ class TestQuoteFilesWindow : public QObject {
             addNode(P("Ｑ.臥室"), true, QStringLiteral("油漆"));
             leaves = {P("Ｑ.客廳.木作"), P("Ｑ.客廳.油漆"), P("Ｑ.臥室.油漆")};
         }
-        QCOMPARE(w->doc.tree.leafPaths(), leaves);
+        QCOMPARE(drive(*w).doc().tree.leafPaths(), leaves);
         treePress(leaves[0], Qt::LeftButton);
         typeLine(1, {"天花板", "平頂", "坪", "1", "2000", "3000"});
         typeLine(2, {"木作櫃", "系統", "尺", "8", "3000", "4500", "含門片"});
@@ -186,10 +167,10 @@ class TestQuoteFilesWindow : public QObject {
     };
     Snapshot snapshot() const
     {
-        return {w->windowTitle(), w->DocFileName, w->txtCn->text(), w->cbEcn->currentText(),
+        return {w->windowTitle(), drive(*w).DocFileName(), w->txtCn->text(), w->cbEcn->currentText(),
                 w->cbSal->currentText(), w->txtAddr->text(), w->txtNo->text(), w->txtQD->text(),
-                w->lbPath->text(), w->doc.tree.leafPaths(), w->doc.hfgB.rows(),
-                w->frmPe->values(), w->doc.KindsOnly};
+                w->lbPath->text(), drive(*w).doc().tree.leafPaths(), drive(*w).doc().hfgB.rows(),
+                w->frmPe->values(), drive(*w).doc().KindsOnly};
     }
     QStringList recent() const
     {
@@ -228,7 +209,7 @@ private slots:
         open();
         fill();
         const QString path = savedAs(QStringLiteral("林宅.vsk"));
-        QCOMPARE(w->DocFileName, path);
+        QCOMPARE(drive(*w).DocFileName(), path);
         QCOMPARE(w->windowTitle(), QStringLiteral("報價系統\t- ") + path);
         QCOMPARE(recent(), QStringList{path});
         const Snapshot saved = snapshot();
@@ -242,11 +223,11 @@ private slots:
             script.verify();
         }
         QCOMPARE(w->windowTitle(), QStringLiteral("報價系統\t- 新報價單"));
-        QCOMPARE(w->doc.tree.leafPaths(), QStringList{RootName});
-        QCOMPARE(w->doc.hfgB.rows(), QList<GridRow>{emptyGridRow()});
+        QCOMPARE(drive(*w).doc().tree.leafPaths(), QStringList{RootName});
+        QCOMPARE(drive(*w).doc().hfgB.rows(), QList<GridRow>{emptyGridRow()});
         QCOMPARE(w->txtCn->text(), QStringLiteral("新客戶"));
         QCOMPARE(w->cbSal->currentText(), QString());
-        QCOMPARE(w->DocFileName, QString());
+        QCOMPARE(drive(*w).DocFileName(), QString());
         QCOMPARE(w->frmPe->values().remarks, QStringList(5));
         QCOMPARE(w->frmPe->txtOff->text(), QString());
         QCOMPARE(w->frmPe->cbTax->currentText(), QStringLiteral("5%"));
@@ -266,7 +247,7 @@ private slots:
         QCOMPARE(asked.defaultText, QString());
 
         QCOMPARE(snapshot(), saved);
-        QCOMPARE(w->doc.hfgQ.size(), 4);
+        QCOMPARE(drive(*w).doc().hfgQ.size(), 4);
         QCOMPARE(w->tv->nodeCount(), 6);
         QVERIFY(w->tv->node(RootName)->isExpanded());
         QCOMPARE(TreeView::fullPath(w->tv->selectedNode()), RootName);
@@ -307,8 +288,8 @@ private slots:
         script.expectMessage("是否存檔?", Answer::No);
         w->mRF[1]->trigger();   // the kinds-only document, from the recent list
         script.verify();
-        QCOMPARE(w->DocFileName, kinds);
-        QVERIFY(w->doc.KindsOnly);
+        QCOMPARE(drive(*w).DocFileName(), kinds);
+        QVERIFY(drive(*w).doc().KindsOnly);
         QCOMPARE(areaEntriesEnabled(), QStringList(8, "0"));
         QCOMPARE(w->lbCtel->text(), QString());   // no such customer
         QCOMPARE(w->lbConn->text(), QString());
@@ -322,8 +303,8 @@ private slots:
         script.expectMessage("是否存檔?", Answer::No);
         w->mRF[1]->trigger();
         script.verify();
-        QVERIFY(w->doc.KindsOnly);
-        QCOMPARE(w->doc.tree.leafPaths().size(), 3);
+        QVERIFY(drive(*w).doc().KindsOnly);
+        QCOMPARE(drive(*w).doc().tree.leafPaths().size(), 3);
     }
 
     void saveCommandStartsWhereTheDocumentIs()
@@ -344,7 +325,7 @@ private slots:
         QCOMPARE(script.seen()[0].filterIndex, 2);
         QCOMPARE(script.seen()[1].folder, docs + "/sub");
         QCOMPARE(script.seen()[1].defaultText, QStringLiteral("甲.vsk"));
-        QCOMPARE(w->DocFileName, path);
+        QCOMPARE(drive(*w).DocFileName(), path);
         QVERIFY(QFile::exists(path));
     }
 
@@ -373,7 +354,7 @@ private slots:
         QCOMPARE(snapshot(), before);
         QCOMPARE(recent(), QStringList{path});
         QVERIFY(!w->frmPe->docLoading());
-        QVERIFY(!w->OpenFromRecent);
+        QVERIFY(!drive(*w).OpenFromRecent());
     }
 
     // A save that cannot write every byte changes nothing: the message with the error's
@@ -441,7 +422,7 @@ private slots:
         }
         QVERIFY(script.verify());
         QCOMPARE(snapshot(), before);
-        QCOMPARE(w->DocFileName, good);
+        QCOMPARE(drive(*w).DocFileName(), good);
         QCOMPARE(recent(), recentBefore);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), otherBytes);
@@ -469,7 +450,7 @@ private slots:
         });
         w->mSaveAs->trigger();
         const QString path = docs + QStringLiteral("/陳美玲住宅.vsk");
-        QCOMPARE(w->DocFileName, path);
+        QCOMPARE(drive(*w).DocFileName(), path);
         QVERIFY(QFileInfo(path).isFile());
         QCOMPARE(recent(), QStringList{path});
     }
@@ -643,23 +624,23 @@ private slots:
             QCOMPARE(snapshot(), before);
             return;
         }
-        QCOMPARE(w->doc.tree.leafPaths(), leaves);
+        QCOMPARE(drive(*w).doc().tree.leafPaths(), leaves);
         for (const QString &leaf : leaves)
             QVERIFY(w->tv->node(leaf));
         // The root's view holds every line of the file, and every total counts them all.
-        QCOMPARE(w->doc.hfgQ.size(), grid.size());
+        QCOMPARE(drive(*w).doc().hfgQ.size(), grid.size());
         QCOMPARE(w->lbSumT->text(), QStringLiteral("5000"));
         QCOMPARE(w->lbCsumT->text(), QStringLiteral("3400"));
-        QVERIFY(w->FillStatTable());
+        QVERIFY(drive(*w).FillStatTable());
         DbError error;
-        const Recordset total = w->StatsDb.query(QStringLiteral("SELECT * FROM \"TOTAL\""), {}, &error);
+        const Recordset total = drive(*w).StatsDb().query(QStringLiteral("SELECT * FROM \"TOTAL\""), {}, &error);
         QCOMPARE(total.field(0).toDouble(), 5000.0);
         QCOMPARE(total.field(1).toDouble(), 3400.0);
         // each line at its own leaf
         for (const QString &row : grid) {
             const QString leaf = row.section('|', 0, 0);
-            w->ShowNode(w->doc.tree.find(leaf));
-            QCOMPARE(w->doc.GTxM(1, LineCol::Item), row.section('|', 1, 1));
+            w->ShowNode(drive(*w).doc().tree.find(leaf));
+            QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Item), row.section('|', 1, 1));
         }
         // saved again, the file holds the leaves it now shows
         savedAs("lines.vsk");
@@ -821,7 +802,7 @@ private slots:
         script.expectMessage("檔案不存在").withIcon(Icon::Critical).withCaption("Vosk III");
         w->mRF[2]->trigger();
         QCOMPARE(recent(), QStringList({b, c, a}));
-        QCOMPARE(w->DocFileName, b);
+        QCOMPARE(drive(*w).DocFileName(), b);
 
         // Yes at the question saves under another name, then the chosen entry opens
         const QString other = docs + "/other.vsk";
@@ -829,7 +810,7 @@ private slots:
         script.expectSaveFile(other);
         w->mRF[1]->trigger();
         script.verify();
-        QCOMPARE(w->DocFileName, c);
+        QCOMPARE(drive(*w).DocFileName(), c);
         QCOMPARE(recent(), QStringList({c, other, b, a}));
 
         script.expectMessage("是否儲存報價單 ?", Answer::No);
@@ -900,7 +881,7 @@ private slots:
         const QString path = savedAs("a.vsk");
         const QString autosave = fx->file(Config::AutoSaveFile);
         const int every = qMax(0, interval) + 1;
-        w->ShowNode(w->doc.tree.find(P("Ｑ.客廳.木作")));   // the user works on a leaf
+        w->ShowNode(drive(*w).doc().tree.find(P("Ｑ.客廳.木作")));   // the user works on a leaf
         for (int round = 0; round < 2; ++round) {
             QFile::remove(autosave);
             for (int tick = 1; tick < every; ++tick) {
@@ -909,10 +890,10 @@ private slots:
             }
             w->TimeSv_Timer();
             QVERIFY(QFile::exists(autosave));
-            QCOMPARE(w->AutoSaveTicks, qint16(0));
+            QCOMPARE(drive(*w).AutoSaveTicks(), qint16(0));
         }
         QCOMPARE(w->lbPath->text(), P("Ｑ.客廳.木作"));   // the autosave left the view alone
-        QCOMPARE(w->DocFileName, path);
+        QCOMPARE(drive(*w).DocFileName(), path);
         QCOMPARE(w->windowTitle(), QStringLiteral("報價系統\t- ") + path);
         QCOMPARE(recent(), QStringList{path});
         QCOMPARE(w->windowTitle().contains(Config::AutoSaveFile), false);
@@ -929,7 +910,7 @@ private slots:
             script.expectMessage("是否存檔?", Answer::No);
             w->mRF[0]->trigger();
             script.verify();
-            QCOMPARE(w->AutoSaveTicks, qint16(0));
+            QCOMPARE(drive(*w).AutoSaveTicks(), qint16(0));
         }
     }
 
@@ -955,8 +936,8 @@ private slots:
         script.expectMessage("存檔錯誤").containing();
         w->TimeSv_Timer();
         script.verify();
-        QCOMPARE(w->doc.hfgB.rows().size(), 4);
-        QCOMPARE(w->DocFileName, QString());
+        QCOMPARE(drive(*w).doc().hfgB.rows().size(), 4);
+        QCOMPARE(drive(*w).DocFileName(), QString());
     }
 
     void templatesAreReadOnlyAfterLoad()

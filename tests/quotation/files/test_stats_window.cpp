@@ -8,6 +8,7 @@
 #include "platform/workbook/Workbook.h"
 #include "quotation/editor/frmPe.h"
 #include "quotation/editor/frmQ.h"
+#include "QuoteWindowDriver.h"
 #include "common/Twips.h"
 #include "quotation/files/frmCal.h"
 #include "shell/Config.h"
@@ -70,13 +71,13 @@ class TestStatsWindow : public QObject {
     void load(const QList<LeafBlock> &blocks, bool kindsOnly = false)
     {
         for (const LeafBlock &b : blocks)
-            w->doc.tree.ensurePath(P(b.path));
-        addTreeNodes(w->doc.tree.root());
-        w->doc.hfgB.setRows(bufferRows(blocks));
-        w->doc.KindsOnly = kindsOnly;
-        w->doc.ShownPath.clear();
-        w->doc.SelectedIsLeaf = false;
-        w->ShowNode(w->doc.tree.root());
+            drive(*w).doc().tree.ensurePath(P(b.path));
+        addTreeNodes(drive(*w).doc().tree.root());
+        drive(*w).doc().hfgB.setRows(bufferRows(blocks));
+        drive(*w).doc().KindsOnly = kindsOnly;
+        drive(*w).doc().ShownPath.clear();
+        drive(*w).doc().SelectedIsLeaf = false;
+        w->ShowNode(drive(*w).doc().tree.root());
     }
 
     // Runs step k once the statistics window has shown for the (k+1)-th time. A failed
@@ -89,13 +90,13 @@ class TestStatsWindow : public QObject {
         delete stepTimer;
         stepTimer = new QTimer(this);
         connect(stepTimer, &QTimer::timeout, this, [this, steps] {
-            frmCal *c = w->CalWindow;
+            frmCal *c = drive(*w).CalWindow();
             if (!c || !c->isVisible() || shows.count <= stepsDone)
                 return;
             steps[stepsDone](c);
             ++stepsDone;
-            if (QTest::currentTestFailed() && w->CalWindow)
-                w->CalWindow->close();
+            if (QTest::currentTestFailed() && drive(*w).CalWindow())
+                drive(*w).CalWindow()->close();
             if (stepsDone == steps.size() || QTest::currentTestFailed())
                 stepTimer->deleteLater();
         });
@@ -160,7 +161,7 @@ private slots:
         QVERIFY(command2);
         // 離開 destroys the window
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!w->CalWindow);
+        QVERIFY(!drive(*w).CalWindow());
     }
 
     // A statistics database the quotation window cannot open is told at once with its
@@ -326,15 +327,15 @@ private slots:
     {
         open();
         load({{"Ｑ.A", {line("a", "1", "5", "5"), line("", "1", "7", "7"), line("b"), line("")}}});
-        w->ShowNode(w->doc.tree.find(P("Ｑ.A")));
+        w->ShowNode(drive(*w).doc().tree.find(P("Ｑ.A")));
         onEachShow({[](frmCal *c) {
             QCOMPARE(c->hfgC->TextMatrix(1, 2), QStringLiteral("12"));
             c->close();
         }});
         w->mCalA_Click();
-        QCOMPARE(w->doc.ShownPath, RootName);
+        QCOMPARE(drive(*w).doc().ShownPath, RootName);
         QStringList items, amounts;
-        for (const GridRow &r : *w->doc.hfgB.block(P("Ｑ.A"))) {
+        for (const GridRow &r : *drive(*w).doc().hfgB.block(P("Ｑ.A"))) {
             items << r[LineCol::Item];
             amounts << r[LineCol::Amount];
         }
@@ -407,13 +408,13 @@ private slots:
         w->txtCn->setText(QStringLiteral("林先生"));
         w->frmPe->cbPe[2]->setEditText(QStringLiteral("保固一年"));
         // a leaf shown: the page end still covers the whole quotation
-        w->ShowNode(w->doc.tree.find(P("Ｑ.B.K.S")));
-        w->PrintAreaFrontPage = true;
+        w->ShowNode(drive(*w).doc().tree.find(P("Ｑ.B.K.S")));
+        drive(*w).PrintAreaFrontPage() = true;
         w->mP->popup(w->mapToGlobal(QPoint(10, 10)));   // opening the menu fills the tables
         w->mP->hide();
-        QCOMPARE(w->PrintGrouping, qint16(grouping));
-        QVERIFY(!w->PrintAreaFrontPage);
-        QCOMPARE(w->doc.ShownPath, RootName);
+        QCOMPARE(drive(*w).PrintGrouping(), qint16(grouping));
+        QVERIFY(!drive(*w).PrintAreaFrontPage());
+        QCOMPARE(drive(*w).doc().ShownPath, RootName);
         const Database report = Database::open(fx->file(Config::ReportDbFile), QString(), nullptr);
         QCOMPARE(report.query("SELECT cn FROM phead", {}, IgnoreDbError).text(0), QStringLiteral("林先生"));
         const Recordset fp = report.query("SELECT * FROM pfp ORDER BY rowid", {}, IgnoreDbError);

@@ -5,7 +5,7 @@
 // the report tables of the same quotation show the same figures.
 #include "TestSupport.h"
 #include "../../platform/XlsxFixture.h"
-#include "../../quotation/files/StatsFixture.h"
+#include "StatsFixture.h"
 
 #include "common/ChineseNumerals.h"
 #include "common/Helpers.h"
@@ -13,6 +13,7 @@
 #include "platform/workbook/Workbook.h"
 #include "quotation/editor/PageEnd.h"
 #include "quotation/editor/frmQ.h"
+#include "QuoteWindowDriver.h"
 #include "quotation/files/ReportTables.h"
 #include "quotation/files/StatTable.h"
 #include "quotation/workbooks/QuotationPrint.h"
@@ -344,28 +345,28 @@ private slots:
         Shared.UserRights = 0x0FFF;
         frmQ w;
         w.show();
-        w.doc.addNodes(w.doc.tree.root(), {QStringLiteral("客廳")}, false, false);
+        drive(w).doc().addNodes(drive(w).doc().tree.root(), {QStringLiteral("客廳")}, false, false);
         QStringList kinds;
         for (int i = 1; i <= 41; ++i)
             kinds << QStringLiteral("工種%1").arg(i);
-        w.doc.addNodes(w.doc.tree.find(QStringLiteral("Ｑ‧客廳")), kinds, true, false);
-        w.ShowNode(w.doc.tree.find(QStringLiteral("Ｑ‧客廳‧工種1")));
+        drive(w).doc().addNodes(drive(w).doc().tree.find(QStringLiteral("Ｑ‧客廳")), kinds, true, false);
+        w.ShowNode(drive(w).doc().tree.find(QStringLiteral("Ｑ‧客廳‧工種1")));
         QList<GridRow> rows;
         for (int i = 1; i <= 25; ++i)
             rows << priced(QStringLiteral("品%1").arg(i), QStringLiteral("100"));
-        w.doc.hfgQ = rows;
+        drive(w).doc().hfgQ = rows;
         qputenv("VOSK_SPREADSHEET", "true");
         DialogScript script;
         script.expectOpenFile(fx->file(QStringLiteral("templates/PrintQ/報價單.xlsx")));
         w.mPa->trigger();
         QVERIFY(script.verify());
         qunsetenv("VOSK_SPREADSHEET");
-        QCOMPARE(countBreaks(w.LastWorkbookPath, 2), 0);
+        QCOMPARE(countBreaks(drive(w).LastWorkbookPath(), 2), 0);
         Workbook wb;
-        QVERIFY(wb.open(w.LastWorkbookPath));
+        QVERIFY(wb.open(drive(w).LastWorkbookPath()));
         QCOMPARE(wb.sheet(2).text(8 + 27, 2), QStringLiteral("小計"));   // 壹, 一, 25 lines
         QCOMPARE(wb.sheet(2).text(8 + 27, 6), QStringLiteral("2500"));
-        QFile::remove(w.LastWorkbookPath);
+        QFile::remove(drive(w).LastWorkbookPath());
     }
 
     void headingLinesPrintNoZeros()

@@ -10,6 +10,7 @@
 #include "quotation/editor/LineGrid.h"
 #include "quotation/editor/frmPe.h"
 #include "quotation/editor/frmQ.h"
+#include "QuoteWindowDriver.h"
 #include "quotation/workbooks/QuotationPrint.h"
 #include "shell/Config.h"
 
@@ -623,10 +624,10 @@ private slots:
                 .withIcon(Dialogs::Icon::Warning).withCaption(QStringLiteral("Vosk III"));
             w.mPac->trigger();
             QVERIFY(script.verify());
-            QVERIFY(w.PrintCostLayout);
-            QVERIFY(w.PrintCostColumns);
+            QVERIFY(drive(w).PrintCostLayout());
+            QVERIFY(drive(w).PrintCostColumns());
         }
-        w.doc.SetCellText(1, LineCol::Item, QStringLiteral("木門"));
+        drive(w).doc().SetCellText(1, LineCol::Item, QStringLiteral("木門"));
         qputenv("VOSK_SPREADSHEET", "none");
         {
             DialogScript script;
@@ -636,7 +637,7 @@ private slots:
             QVERIFY(script.verify());
         }
         qputenv("VOSK_SPREADSHEET", "true");
-        w.doc.SetCellText(1, LineCol::Item, QStringLiteral("木門"));
+        drive(w).doc().SetCellText(1, LineCol::Item, QStringLiteral("木門"));
         {
             DialogScript script;
             script.expectOpenFile(QString());
@@ -649,7 +650,7 @@ private slots:
             QCOMPARE(script.seen().first().folder, Shared.TemplateFolder + QStringLiteral("/PrintQ"));
             QVERIFY(!QApplication::overrideCursor());
         }
-        w.doc.SetCellText(1, LineCol::Item, QStringLiteral("木門"));
+        drive(w).doc().SetCellText(1, LineCol::Item, QStringLiteral("木門"));
         w.txtCn->setText(QStringLiteral("林小姐"));
         fillStats(stats, path("Ｑ‧客廳", 2));
         {
@@ -659,14 +660,14 @@ private slots:
             QVERIFY(script.verify());
             QCOMPARE(script.seen().first().defaultText, QStringLiteral("空白報價單.xlsx"));
         }
-        QVERIFY(QFileInfo(w.LastWorkbookPath).isFile());
-        QVERIFY(result.open(w.LastWorkbookPath));
+        QVERIFY(QFileInfo(drive(w).LastWorkbookPath()).isFile());
+        QVERIFY(result.open(drive(w).LastWorkbookPath()));
         QCOMPARE(cell(1, "A4"), QStringLiteral("客戶名稱：林小姐"));
-        QVERIFY(w.PrintBlank);
-        QCOMPARE(w.PrintGrouping, qint16(2));
+        QVERIFY(drive(w).PrintBlank());
+        QCOMPARE(drive(w).PrintGrouping(), qint16(2));
         QVERIFY(!w.ani->isVisible());
         qunsetenv("VOSK_SPREADSHEET");
-        QFile::remove(w.LastWorkbookPath);
+        QFile::remove(drive(w).LastWorkbookPath());
     }
 
     void areaFrontPageFromTheDocument()
@@ -674,7 +675,7 @@ private slots:
         Shared.UserRights = 0x0FFF;
         frmQ w;
         w.show();
-        w.doc.addNodes(w.doc.tree.root(), {QStringLiteral("客廳"), QStringLiteral("臥室")}, false, false);
+        drive(w).doc().addNodes(drive(w).doc().tree.root(), {QStringLiteral("客廳"), QStringLiteral("臥室")}, false, false);
         auto lineRow = [](const QString &item, const QString &amount) {
             GridRow r(LineCol::Count);
             r[LineCol::Item] = item;
@@ -685,17 +686,17 @@ private slots:
             return r;
         };
         // lines typed into each leaf as it is shown; the print commits the view itself
-        w.ShowNode(w.doc.tree.find(QStringLiteral("Ｑ‧客廳")));
-        w.doc.hfgQ = {lineRow(QStringLiteral("木門"), "300"), lineRow(QStringLiteral("油漆"), "200")};
-        w.ShowNode(w.doc.tree.find(QStringLiteral("Ｑ‧臥室")));
-        w.doc.hfgQ = {lineRow(QStringLiteral("床架"), "500")};
+        w.ShowNode(drive(w).doc().tree.find(QStringLiteral("Ｑ‧客廳")));
+        drive(w).doc().hfgQ = {lineRow(QStringLiteral("木門"), "300"), lineRow(QStringLiteral("油漆"), "200")};
+        w.ShowNode(drive(w).doc().tree.find(QStringLiteral("Ｑ‧臥室")));
+        drive(w).doc().hfgQ = {lineRow(QStringLiteral("床架"), "500")};
         qputenv("VOSK_SPREADSHEET", "true");
         DialogScript script;
         script.expectOpenFile(templ("PrintQ", "報價單.xlsx"));
         w.mPa->trigger();
         QVERIFY(script.verify());
         qunsetenv("VOSK_SPREADSHEET");
-        QVERIFY(result.open(w.LastWorkbookPath));
+        QVERIFY(result.open(drive(w).LastWorkbookPath()));
         QCOMPARE(cell(1, "B8"), QStringLiteral("客廳"));
         QCOMPARE(cell(1, "E8"), QStringLiteral("500"));
         QCOMPARE(cell(1, "B9"), QStringLiteral("臥室"));
@@ -705,7 +706,7 @@ private slots:
         QCOMPARE(cell(2, "B11"), QStringLiteral("小計"));
         QCOMPARE(cell(2, "F11"), QStringLiteral("500"));
         QCOMPARE(cell(2, "A12"), QStringLiteral("貳"));
-        QFile::remove(w.LastWorkbookPath);
+        QFile::remove(drive(w).LastWorkbookPath());
     }
 
     void statisticsReadErrorEndsThePrint()
@@ -714,8 +715,8 @@ private slots:
         // and no workbook is saved or opened.
         Shared.UserRights = 0x0FFF;
         frmQ w;
-        w.doc.SetCellText(1, LineCol::Item, QStringLiteral("木門"));
-        QVERIFY(w.StatsDb.execute(QStringLiteral("DROP VIEW \"AlbyP\""), {}, IgnoreDbError));
+        drive(w).doc().SetCellText(1, LineCol::Item, QStringLiteral("木門"));
+        QVERIFY(drive(w).StatsDb().execute(QStringLiteral("DROP VIEW \"AlbyP\""), {}, IgnoreDbError));
         qputenv("VOSK_SPREADSHEET", "true");
         DialogScript script;
         script.expectOpenFile(templ("PrintQ", "報價單.xlsx"));
@@ -725,7 +726,7 @@ private slots:
         QVERIFY(script.verify());
         qunsetenv("VOSK_SPREADSHEET");
         QVERIFY(script.seen().last().text.contains(QStringLiteral("AlbyP")));
-        QVERIFY(w.LastWorkbookPath.isEmpty());
+        QVERIFY(drive(w).LastWorkbookPath().isEmpty());
         QVERIFY(!QApplication::overrideCursor());
     }
 
@@ -746,7 +747,7 @@ private slots:
         QFETCH(bool, told);
         Shared.UserRights = 0x0FFF;
         frmQ w;
-        w.doc.SetCellText(1, LineCol::Item, QStringLiteral("木門"));
+        drive(w).doc().SetCellText(1, LineCol::Item, QStringLiteral("木門"));
         const QString program = out.filePath(QStringLiteral("calc-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
         const QString ended = program + QStringLiteral(".ended");
         {
@@ -769,19 +770,19 @@ private slots:
         QCOMPARE(script.seen().size(), 1);
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(!w.ani->isVisible());
-        QVERIFY(QFileInfo(w.LastWorkbookPath).isFile());
+        QVERIFY(QFileInfo(drive(w).LastWorkbookPath()).isFile());
         if (told) {
             QTRY_COMPARE(script.pending(), 0);
             QCOMPARE(script.seen().last().text,
-                     QStringLiteral("無法開啟試算表程式\n活頁簿已存於：\n") + QDir::toNativeSeparators(w.LastWorkbookPath));
+                     QStringLiteral("無法開啟試算表程式\n活頁簿已存於：\n") + QDir::toNativeSeparators(drive(w).LastWorkbookPath()));
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(ended), 10000);
             QTest::qWait(300);   // its end reaches the event loop: nothing is told
         }
         QVERIFY(script.verify());
         qunsetenv("VOSK_SPREADSHEET");
-        QVERIFY(QFileInfo(w.LastWorkbookPath).isAbsolute());
-        QFile::remove(w.LastWorkbookPath);
+        QVERIFY(QFileInfo(drive(w).LastWorkbookPath()).isAbsolute());
+        QFile::remove(drive(w).LastWorkbookPath());
     }
 
     void settingsThatCannotPrintAreToldFirst()
@@ -790,7 +791,7 @@ private slots:
         // for, and nothing is written.
         Shared.UserRights = 0x0FFF;
         frmQ w;
-        w.doc.SetCellText(1, LineCol::Item, QStringLiteral("木門"));
+        drive(w).doc().SetCellText(1, LineCol::Item, QStringLiteral("木門"));
         const QString kept = Shared.XlRowsPerPage;
         Shared.XlRowsPerPage = QStringLiteral("5");
         qputenv("VOSK_SPREADSHEET", "true");
@@ -800,7 +801,7 @@ private slots:
         QVERIFY(script.verify());
         qunsetenv("VOSK_SPREADSHEET");
         Shared.XlRowsPerPage = kept;
-        QVERIFY(w.LastWorkbookPath.isEmpty());
+        QVERIFY(drive(w).LastWorkbookPath().isEmpty());
         QVERIFY(!QApplication::overrideCursor());
     }
 
@@ -809,7 +810,7 @@ private slots:
         // A file chosen in the dialog that is no workbook: told, with its path.
         Shared.UserRights = 0x0FFF;
         frmQ w;
-        w.doc.SetCellText(1, LineCol::Item, QStringLiteral("木門"));
+        drive(w).doc().SetCellText(1, LineCol::Item, QStringLiteral("木門"));
         const QString text = out.filePath(QStringLiteral("notes.xlsx"));
         {
             QFile f(text);
@@ -824,7 +825,7 @@ private slots:
         w.mPa->trigger();
         QVERIFY(script.verify());
         qunsetenv("VOSK_SPREADSHEET");
-        QVERIFY(w.LastWorkbookPath.isEmpty());
+        QVERIFY(drive(w).LastWorkbookPath().isEmpty());
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(!w.ani->isVisible());
     }
@@ -835,7 +836,7 @@ private slots:
         // and no workbook is written or shown.
         Shared.UserRights = 0x0FFF;
         frmQ w;
-        w.doc.SetCellText(1, LineCol::Item, QStringLiteral("木門"));
+        drive(w).doc().SetCellText(1, LineCol::Item, QStringLiteral("木門"));
         const QString kept = Shared.XlStartRow;
         Shared.XlStartRow = QStringLiteral("6");
         qputenv("VOSK_SPREADSHEET", "true");
@@ -848,7 +849,7 @@ private slots:
         QVERIFY(script.seen().last().text.endsWith(QStringLiteral("請先修改列印設定")));
         qunsetenv("VOSK_SPREADSHEET");
         Shared.XlStartRow = kept;
-        QVERIFY(w.LastWorkbookPath.isEmpty());
+        QVERIFY(drive(w).LastWorkbookPath().isEmpty());
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(!w.ani->isVisible());
     }
@@ -857,15 +858,15 @@ private slots:
     {
         Shared.UserRights = 0x0FFF;
         frmQ w;
-        w.doc.SetCellText(1, LineCol::Item, QStringLiteral("木門"));
+        drive(w).doc().SetCellText(1, LineCol::Item, QStringLiteral("木門"));
         qputenv("VOSK_SPREADSHEET", "true");
         DialogScript script;
         script.expectOpenFile(QString());
         script.expectMessage(QStringLiteral("取消列印"));
-        w.PrintBlank = false;
+        drive(w).PrintBlank() = false;
         w.mPwsb->trigger();
         QVERIFY(script.verify());
-        QVERIFY(!w.PrintBlank);
+        QVERIFY(!drive(w).PrintBlank());
         qunsetenv("VOSK_SPREADSHEET");
     }
 };

@@ -1,0 +1,42 @@
+#pragma once
+// What tests and benchmarks reach inside the quotation window beyond its named controls:
+// the document model, the editing state, the file and print state. Lines are set
+// through the grid's model, as the window's own commands set them.
+#include "quotation/editor/QuoteLinesModel.h"
+#include "quotation/editor/frmQ.h"
+
+class QuoteWindowDriver {
+public:
+    explicit QuoteWindowDriver(frmQ &w) : w_(w) {}
+
+    QuoteModel &doc() const { return w_.doc; }
+    RowEditState &Rows() const { return w_.Rows; }
+    // The view shows these lines (the document model's view, not the buffer).
+    void setLines(const QList<GridRow> &lines) const
+    {
+        w_.lines->changeRows([&lines](QList<GridRow> &view) {
+            view = lines;
+            return true;
+        });
+    }
+    // The view's rows changed in the document model: the grid shows them again.
+    void refreshGrid() const { w_.RefreshGrid(); }
+    bool FillStatTable() const { return w_.FillStatTable(); }
+
+    QString &DocFileName() const { return w_.DocFileName; }
+    qint16 &AutoSaveTicks() const { return w_.AutoSaveTicks; }
+    bool &OpenFromRecent() const { return w_.OpenFromRecent; }
+    Database &StatsDb() const { return w_.StatsDb; }
+    QPointer<frmCal> &CalWindow() const { return w_.CalWindow; }
+    qint16 &PrintGrouping() const { return w_.PrintGrouping; }
+    bool &PrintAreaFrontPage() const { return w_.PrintAreaFrontPage; }
+    bool &PrintCostColumns() const { return w_.PrintCostColumns; }
+    bool &PrintBlank() const { return w_.PrintBlank; }
+    bool &PrintCostLayout() const { return w_.PrintCostLayout; }
+    QString &LastWorkbookPath() const { return w_.LastWorkbookPath; }
+
+private:
+    frmQ &w_;
+};
+
+inline QuoteWindowDriver drive(frmQ &w) { return QuoteWindowDriver(w); }
