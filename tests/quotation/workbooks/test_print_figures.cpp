@@ -44,6 +44,7 @@ const QList<Layout> Layouts{
     {"工種首頁", L::Quotation, {false, 2, false, false, false, false, false}, "PrintQ/報價單.xlsx"},
     {"分離區域", L::Quotation, {false, 3, false, false, false, false, false}, "PrintQ/報價單.xlsx"},
     {"工種首頁成本", L::Quotation, {false, 2, true, false, false, true, false}, "PrintC/成本分析.xlsx"},
+    {"區域首頁成本", L::Quotation, {true, 1, true, false, false, true, false}, "PrintC/成本分析.xlsx"},
     {"單張估價", L::Quotation, {false, 2, false, false, true, false, false}, "PrintNF/單張報價單.xlsx"},
     {"單張無階層", L::Quotation, {false, 2, false, false, true, false, true}, "PrintNF/單張報價單.xlsx"},
     {"區域分頁", L::AreaPages, {false, 1, false, false, false, false, false}, "PrintQ/報價單.xlsx"},
@@ -78,10 +79,12 @@ QMap<QString, Quotation> quotations()
     // A group above 16,777,216 whose costs have decimals.
     q["big sums"] = {{{"Ｑ.客廳.木作", {priced("櫃", "27000", "12345.6"), priced("牆", "33554434", "90164539.4")}},
                       {"Ｑ.臥室.木作", {priced("床", "1500", "1000.3")}}}};
-    // Lines that hold only a name or only a remark, and a quantity typed as 0.
+    // Lines that hold only a name or only a remark, and a quantity typed as 0; the second
+    // heading as the window's cost editor once left it, with 成本複計 0.
     q["heading lines"] = {{{"Ｑ.客廳.木作", {line("一、木作工程"), priced("櫃", "1000"),
                                               line(QString(), {}, {}, {}, {}, {}, {}, "以下另計"),
-                                              line("門", "0", "500", "0")}}}};
+                                              line("門", "0", "500", "0"),
+                                              line("二、油漆工程", {}, {}, {}, {}, "0")}}}};
     // A leaf right under the root among kinds that recur in several areas.
     q["leaf under the root"] = {{{"Ｑ.客廳.木作", {priced("a", "100")}},
                                  {"Ｑ.客廳.油漆", {priced("b", "200")}},
@@ -642,21 +645,33 @@ private slots:
         QFile::remove(w.LastWorkbookPath);
     }
 
+    void headingLinesPrintNoZeros_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QList<int>>("figureColumns");   // 數量 .. the last figure
+        QTest::addColumn<int>("remarkColumn");
+        QTest::newRow("區域首頁") << 0 << QList<int>{4, 5, 6} << 7;
+        QTest::newRow("區域首頁成本") << 4 << QList<int>{4, 5, 6, 7, 8, 9} << 10;
+    }
     void headingLinesPrintNoZeros()
     {
+        QFETCH(int, layout);
+        QFETCH(QList<int>, figureColumns);
+        QFETCH(int, remarkColumn);
         const Quotation q = quotations().value(QStringLiteral("heading lines"));
         const QList<GridRow> view = rootView(q.leaves);
-        const QString file = print(Layouts[0], view, panelOf(view, q).pe);
+        const QString file = print(Layouts[layout], view, panelOf(view, q).pe);
         Workbook wb;
         QVERIFY(wb.open(file));
         const Worksheet d = wb.sheet(2);
-        // 壹 客廳, 一 木作, then the lines from row 10
+        // 壹 客廳, 一 木作, then the lines from row 10: a name, a line, a remark, a line
+        // typed with 數量 0, a name.
         QCOMPARE(tx(d, 10, 2), QStringLiteral("一、木作工程"));
-        for (int c : {4, 5, 6})
-            QCOMPARE(tx(d, 10, c), QString());
-        QCOMPARE(tx(d, 12, 7), QStringLiteral("以下另計"));
-        for (int c : {4, 5, 6})
-            QCOMPARE(tx(d, 12, c), QString());
+        QCOMPARE(tx(d, 12, remarkColumn), QStringLiteral("以下另計"));
+        QCOMPARE(tx(d, 14, 2), QStringLiteral("二、油漆工程"));
+        for (int row : {10, 12, 14})
+            for (int c : figureColumns)
+                QVERIFY2(tx(d, row, c).isEmpty(), qPrintable(QStringLiteral("row %1 column %2: %3").arg(row).arg(c).arg(tx(d, row, c))));
         QCOMPARE(tx(d, 13, 4), QStringLiteral("0"));   // typed
         QCOMPARE(tx(d, 13, 5), QStringLiteral("500"));
     }
