@@ -73,10 +73,11 @@ PrintedTotals PrintTotals(const PageEnd &pe)
     t.design = WholeMoney(pe.design.fee);
     t.supervision = WholeMoney(pe.supervision.fee);
     t.taxed = pe.taxIncluded == Qt::Checked;
-    t.sum = WholeMoney(pe.total);
+    t.total = WholeMoney(pe.quoteTotal);
     t.tax = t.taxed ? WholeMoney(pe.tax) : 0;
     t.discount = WholeMoney(pe.discount);
     t.hasDiscount = t.discount != 0;
-    t.total = t.sum + t.tax + t.discount;
+    // The panel's 總價 once CalcPageEnd has run, as every print runs it first.
+    t.sum = t.total - t.tax - t.discount;
     return t;
 }

@@ -44,8 +44,8 @@ double WholeMoney(const QString &text);
 PageEnd CalcPageEnd(const PageEnd &pageEnd, const QString &sum);
 
 // The money of a page end as the prints show it: the panel's whole figures, with the
-// discount on a row of its own (none when it rounds to 0), so that
-// 合計 + 稅金 + 折扣 = 總計 on every print.
+// discount on a row of its own (none when it rounds to 0). 合計 is what 總計, 稅金 and
+// the discount leave, so that 合計 + 稅金 + 折扣 = 總計 on every print.
 struct PrintedTotals {
     double design = 0, supervision = 0;
     double sum = 0;

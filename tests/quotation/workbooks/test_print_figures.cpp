@@ -354,6 +354,10 @@ QStringList checkTotals(const QList<Printed> &rows, const Panel &panel, bool fee
                 ? QString::number(num(p.qty) / 100, 'g', 15)
                 : p.item.section(QLatin1Char('\t'), 1).section(QStringLiteral("元/坪"), 0, 0);
             [&] { QCOMPARE(num(p.amount), RoundTo(base * num(factor), 0)); }();
+            // A rate prints as given: 4.7%, not 5%; a whole one without decimals.
+            const FeeLine &given = p.item.startsWith(pe.design.title) ? pe.design : pe.supervision;
+            if (given.byTotal)
+                [&] { QCOMPARE(p.qty, NumberText(ReadNumber(given.factor) * 100) + QLatin1Char('%')); }();
         } else if (p.item.contains(QStringLiteral("新台幣")) || p.unit.contains(QStringLiteral("新台幣"))) {
             words = p.item + p.unit;   // the single sheet writes it one column further
         } else if (p.item.startsWith(QStringLiteral("    "))) {
