@@ -109,8 +109,11 @@ QString startCostEditor(GridRow &line)
     if (!line[LineCol::Cost].isEmpty())
         return line[LineCol::Cost];
     line[LineCol::Cost] = line[LineCol::Price];
-    line[LineCol::CostTotal] =
-        NumberText(ReadNumber(line[LineCol::Qty]) * ReadNumber(line[LineCol::Price]));
+    // A heading line (no quantity, no price) has no cost total, so it shows and prints no 0.
+    const bool heading = line[LineCol::Qty].isEmpty() && line[LineCol::Price].isEmpty();
+    line[LineCol::CostTotal] = heading
+        ? QString()
+        : NumberText(ReadNumber(line[LineCol::Qty]) * ReadNumber(line[LineCol::Price]));
     return line[LineCol::Cost];
 }
 

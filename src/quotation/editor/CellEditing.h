@@ -44,7 +44,7 @@ bool numberKeyRefused(int key, Qt::KeyboardModifiers modifiers, const QString &k
 QString numberBoxText(const QString &text);
 
 // Opening the cost editor: an empty 成本 first takes the 單價 text and 成本複計 becomes
-// 數量 × 單價, unrounded. Returns the text the editor starts with.
+// 數量 × 單價, unrounded (empty for a line with neither). Returns the text the editor starts with.
 QString startCostEditor(GridRow &line);
 
 // The unit, base cost and ratio of a work item: the first t2w row with that item name,

@@ -2,11 +2,13 @@
 
 #include "common/Numbers.h"
 
+double WholeMoney(const QString &text) { return RoundTo(ReadNumber(text), 0); }
+
 QString FeeText(const QString &base, const QString &factor)
 {
     if (factor.isEmpty())
         return QString();
-    return NumberText(ReadNumber(base) * ReadNumber(factor));
+    return NumberText(RoundTo(ReadNumber(base) * ReadNumber(factor), 0));
 }
 
 QString BaseFromSum(const QString &sum) { return NumberText(ReadNumber(sum)); }
@@ -39,44 +41,43 @@ PageEnd CalcPageEnd(const PageEnd &in, const QString &sum)
     const bool tax = in.taxIncluded == Qt::Checked;
 
     PageEnd out = in;
-    if (!design && !supervision) {
+    // A fee stored with decimals (by an older version) counts, and shows, whole.
+    for (FeeLine *fee : {&out.design, &out.supervision})
+        if (!fee->fee.isEmpty())
+            fee->fee = NumberText(WholeMoney(fee->fee));
+    if (!design && !supervision && sum.isEmpty()) {
         out.total = sum;
     } else {
-        double total = ReadNumber(sum);
+        double total = WholeMoney(sum);
         if (design)
-            total += ReadNumber(in.design.fee);
+            total += ReadNumber(out.design.fee);
         if (supervision)
-            total += ReadNumber(in.supervision.fee);
+            total += ReadNumber(out.supervision.fee);
         out.total = NumberText(total);
     }
     if (tax) {
         const double n = ReadNumber(out.total);
-        if (in.taxRate.isEmpty()) {
-            out.tax = QStringLiteral("0");
-            out.totalWithTax = NumberText(RoundTo(n, 0));
-        } else {
-            const double r = TaxRatePercent(in.taxRate);
-            // Rounded on its own, not formed as 總價 + 稅金.
-            out.tax = NumberText(RoundTo(r / 100 * n, 0));
-            out.totalWithTax = NumberText(RoundTo((r / 100 + 1) * n, 0));
-        }
+        const double r = TaxRatePercent(in.taxRate);
+        // 含稅總價 is formed from the rounded tax, so that 總價 + 稅金 is what it shows.
+        const double taxAmount = RoundTo(r / 100 * n, 0);
+        out.tax = NumberText(taxAmount);
+        out.totalWithTax = NumberText(n + taxAmount);
     }
-    out.quoteTotal = NumberText(ReadNumber(tax ? out.totalWithTax : out.total)
-                                + ReadNumber(in.discount));
+    out.quoteTotal = NumberText(ReadNumber(tax ? out.totalWithTax : out.total) + WholeMoney(in.discount));
     return out;
 }
 
 PrintedTotals PrintTotals(const PageEnd &pe)
 {
-    auto whole = [](const QString &text) { return RoundTo(ReadNumber(text), 0); };
     PrintedTotals t;
-    t.design = whole(pe.design.fee);
-    t.supervision = whole(pe.supervision.fee);
+    t.design = WholeMoney(pe.design.fee);
+    t.supervision = WholeMoney(pe.supervision.fee);
     t.taxed = pe.taxIncluded == Qt::Checked;
-    t.total = whole(pe.quoteTotal);
-    t.tax = t.taxed ? whole(pe.tax) : 0;
-    t.hasDiscount = ReadNumber(pe.discount) != 0;
-    t.discount = whole(pe.discount);
+    t.total = WholeMoney(pe.quoteTotal);
+    t.tax = t.taxed ? WholeMoney(pe.tax) : 0;
+    t.discount = WholeMoney(pe.discount);
+    t.hasDiscount = t.discount != 0;
+    // The panel's 總價 once CalcPageEnd has run, as every print runs it first.
     t.sum = t.total - t.tax - t.discount;
     return t;
 }

@@ -31,17 +31,21 @@ struct PageEnd {
     bool operator==(const PageEnd &) const = default;
 };
 
-// The four totals from the inputs and `sum` (the 合計 label's text), in one pass:
-// 總價 is 合計 plus the included fees (合計 copied as it is when no fee is included);
-// 稅金 and 含稅總價 follow only while tax is included and otherwise keep their texts;
-// 報價總價 adds the discount. A check box in its third state changes nothing.
+// Money is rounded once, where it is made, to whole dollars (halves to the even
+// neighbour): each fee, 稅金 and the discount. Then 總價 = 合計 + the included fees,
+// 含稅總價 = 總價 + 稅金 and 報價總價 = 含稅總價 (or 總價 without tax) + the discount, so
+// that every figure the panel and the prints show adds up to the unit.
+double WholeMoney(const QString &text);
+
+// The four totals from the inputs and `sum` (the 合計 label's text), in one pass.
+// 稅金 and 含稅總價 follow only while tax is included and otherwise keep their texts.
+// An empty 合計 with no fee gives an empty 總價. A fee text with decimals is rounded.
+// A check box in its third state changes nothing.
 PageEnd CalcPageEnd(const PageEnd &pageEnd, const QString &sum);
 
-// The money of a page end as the prints show it, in whole units (halves to the even
-// neighbour, as the total is rounded): the fee rows, 合計, 稅金, the discount and 總計.
-// 總計, 稅金 and the discount are the panel's; 合計 is what they leave, so that
-// 合計 + 稅金 + 折扣 = 總計 on every print. It is the panel's 總價 rounded, but for fees
-// with decimals whose rounding and the tax's add up differently (then by 1).
+// The money of a page end as the prints show it: the panel's whole figures, with the
+// discount on a row of its own (none when it rounds to 0). 合計 is what 總計, 稅金 and
+// the discount leave, so that 合計 + 稅金 + 折扣 = 總計 on every print.
 struct PrintedTotals {
     double design = 0, supervision = 0;
     double sum = 0;
@@ -55,7 +59,7 @@ PrintedTotals PrintTotals(const PageEnd &pageEnd);
 // The label of the discount row, spaced as 合計, 稅金 and 總計.
 inline QString DiscountLabel() { return QStringLiteral("    折  扣"); }
 
-// The fee of a line: base times factor, not rounded; empty when the factor is empty.
+// The fee of a line: base times factor, rounded whole; empty when the factor is empty.
 QString FeeText(const QString &base, const QString &factor);
 // A base by total: the number of 合計 in the number text form.
 QString BaseFromSum(const QString &sum);

@@ -2,6 +2,7 @@
 
 #include "common/Helpers.h"
 #include "common/Numbers.h"
+#include "quotation/editor/PageEnd.h"
 
 QString CalcEntryName(CalcEntry entry)
 {
@@ -57,6 +58,8 @@ void CalcModes::check(CalcEntry entry)
 
 namespace {
 double num(const GridRow &row, int column) { return ReadNumber(row.at(column)); }
+// A 金額 counts as it is shown and printed: whole.
+double wholeAmount(const GridRow &row) { return WholeMoney(row.at(LineCol::Amount)); }
 }
 
 void RecalcCell(GridRow &row, int column)
@@ -153,7 +156,7 @@ ViewTotals UpdateViewTotals(const QList<GridRow> &rows, PriceRights rights)
     ExactSum amount;
     ExactSum cost;
     for (const GridRow &row : rows) {
-        amount.add(num(row, LineCol::Amount));
+        amount.add(wholeAmount(row));
         cost.add(num(row, LineCol::CostTotal));
     }
     return viewTotals(amount.value(), cost.value(), rights);
@@ -166,7 +169,7 @@ void ViewSums::rebuild(const QList<GridRow> &rows)
     amount_ = ExactSum();
     cost_ = ExactSum();
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        amounts_[i] = num(rows[i], LineCol::Amount);
+        amounts_[i] = wholeAmount(rows[i]);
         costs_[i] = num(rows[i], LineCol::CostTotal);
         amount_.add(amounts_[i]);
         cost_.add(costs_[i]);
@@ -175,7 +178,7 @@ void ViewSums::rebuild(const QList<GridRow> &rows)
 
 void ViewSums::rowChanged(qsizetype index, const GridRow &row)
 {
-    const double amount = num(row, LineCol::Amount);
+    const double amount = wholeAmount(row);
     const double cost = num(row, LineCol::CostTotal);
     amount_.remove(amounts_[index]);
     amount_.add(amount);

@@ -57,7 +57,8 @@ struct ViewTotals {
     bool sumShown = true, costShown = true, profitShown = true, ratioShown = true;
 };
 // `rows` are the data rows of the view (not the header row). Each total is the exact
-// sum of the cells' values, rounded once.
+// sum of the cells' values, rounded once; a 金額 counts whole, as it is shown and
+// printed (a stored document may hold one with decimals).
 ViewTotals UpdateViewTotals(const QList<GridRow> &rows, PriceRights rights);
 
 // The amount and cost totals of the view kept up to date as its rows change, so that a

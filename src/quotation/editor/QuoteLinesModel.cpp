@@ -1,5 +1,8 @@
 #include "quotation/editor/QuoteLinesModel.h"
 
+#include "common/Numbers.h"
+#include "quotation/editor/PageEnd.h"
+
 #include <QApplication>
 #include <QColor>
 #include <QPalette>
@@ -33,8 +36,13 @@ QVariant QuoteLinesModel::data(const QModelIndex &index, int role) const
         return {};
     const int col = index.column();
     switch (role) {
-    case Qt::DisplayRole:
-        return doc_->hfgQ[index.row()].value(col);
+    case Qt::DisplayRole: {
+        const QString text = doc_->hfgQ[index.row()].value(col);
+        // A 金額 stored with decimals shows whole, as it is counted and printed.
+        if (col == LineCol::Amount && IsNumber(text))
+            return NumberText(WholeMoney(text));
+        return text;
+    }
     case Qt::BackgroundRole:
         if (col == LineCol::Selector)
             return QApplication::palette().button();

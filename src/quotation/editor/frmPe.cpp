@@ -241,6 +241,8 @@ frmPe::~frmPe()
 void frmPe::CalcPageEnd()
 {
     const PageEnd pe = ::CalcPageEnd(values(), sum_);
+    txtDt->setText(pe.design.fee);
+    txtLt->setText(pe.supervision.fee);
     lbNtax->setText(pe.total);
     lbTax->setText(pe.tax);
     lbHtax->setText(pe.totalWithTax);

@@ -67,7 +67,8 @@ QStringList feeLine(const FeeLine &fee, double amount, bool noPriceRight)
     if (fee.byTotal) {
         row[1] = fee.title;
         row[2] = QStringLiteral("總價");
-        row[3] = NumberText(RoundTo(ReadNumber(fee.factor) * 100, 0)) + QLatin1Char('%');
+        // The rate as given (4.7%, not 5%), so that the customer can recompute the fee.
+        row[3] = NumberText(ReadNumber(fee.factor) * 100) + QLatin1Char('%');
     } else {
         row[1] = noPriceRight ? fee.title
                               : fee.title + QLatin1Char('\t') + fee.factor + QStringLiteral("元/坪");

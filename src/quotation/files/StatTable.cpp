@@ -1,6 +1,7 @@
 #include "quotation/files/StatTable.h"
 
 #include "common/Numbers.h"
+#include "quotation/editor/PageEnd.h"
 #include "quotation/editor/QuoteTree.h"
 
 static const QString StatTable = QStringLiteral("統計");
@@ -38,7 +39,9 @@ bool FillStatTable(const Database &statsDb, const QList<GridRow> &rootView, DbEr
         values << path;
         for (int col = LineCol::Item; col <= LineCol::Remark; ++col) {
             const QString text = row.value(col);
-            if (col >= LineCol::Qty && col <= LineCol::Ratio)
+            if (col == LineCol::Amount && !text.isEmpty())
+                values << WholeMoney(text);   // every print adds the 金額 the window shows
+            else if (col >= LineCol::Qty && col <= LineCol::Ratio)
                 values << cellNumber(text);
             else
                 values << text;

@@ -16,6 +16,23 @@ QString itemText(const QVariantList &row) { return at(row, 1).toString() + at(ro
 
 bool checked(Qt::CheckState s) { return s == Qt::Checked; }
 
+// The digits after the point of a number as the number text form writes it.
+int decimalsOf(double value)
+{
+    const QString text = NumberText(value);
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    if (point < 0 || text.contains(QLatin1Char('E')))
+        return 0;
+    return int(text.size() - point - 1);
+}
+
+// A heading line: a name (or remark) without quantity, price or amount. Its zero cost and
+// profit are no figures either.
+bool headingLine(const QVariantList &row)
+{
+    return at(row, 4).isNull() && at(row, 5).isNull() && at(row, 6).isNull();
+}
+
 // The lines of a query that are printed: entirely empty lines left out. With grouping 2
 // the numbering has put the area's name in front of every item name.
 QList<QVariantList> printedLines(const Recordset &lines, bool itemsCarryArea)
@@ -159,6 +176,21 @@ void QuotationPrint::putNumber(const Worksheet &sheet, int r, int k, double valu
     Worksheet(sheet).setNumber(dataRow(s_, r), dataColumn(s_, k), value);
 }
 
+void QuotationPrint::putMoney(const Worksheet &sheet, int r, int k, const QVariant &value)
+{
+    if (value.isNull() || !value.isValid()) {
+        put(sheet, r, k, value);
+        return;
+    }
+    const double number = value.toDouble();
+    putNumber(sheet, r, k, number);
+    if (counting_)
+        return;
+    if (const int d = decimalsOf(number); d > 0)
+        Worksheet(sheet).setNumberFormat(dataRow(s_, r), dataColumn(s_, k),
+                                         QStringLiteral("#,##0.") + QString(d, QLatin1Char('0')));
+}
+
 // --- counts ---
 
 int QuotationPrint::HeaderColumnBase(const QuotationPrintInput &input)
@@ -292,11 +324,11 @@ void QuotationPrint::WriteGroupList()
         putText(front, r, 2, QStringLiteral("式"));
         putNumber(front, r, 3, 1);
         if (!priceHidden())
-            put(front, r, 4, at(row, 1));
+            putMoney(front, r, 4, at(row, 1));
         if (wide && in_.flags.CostColumns) {
-            put(front, r, 5, at(row, 2));
+            putMoney(front, r, 5, at(row, 2));
             if (!priceHidden())
-                put(front, r, 6, at(row, 3));
+                putMoney(front, r, 6, at(row, 3));
         }
     }
     groupRows = g;
@@ -333,9 +365,13 @@ void QuotationPrint::writeFeeRow(int r, const FeeLine &fee, double amount, bool 
     const int quantityColumn = dataColumn(s_, 3);
     if (fee.byTotal) {
         putText(sheet, r, 2, QStringLiteral("總價"));
-        putNumber(sheet, r, 3, ReadNumber(fee.factor));
+        // The rate as given (4.7%, not 5%), so that the customer can recompute the fee.
+        const double rate = ReadNumber(fee.factor);
+        const int d = decimalsOf(rate * 100);
+        putNumber(sheet, r, 3, rate);
         w.setHorizontalAlignment(row, quantityColumn, Worksheet::Alignment::Right);
-        w.setNumberFormat(row, quantityColumn, QStringLiteral("0%"));
+        w.setNumberFormat(row, quantityColumn,
+                          d > 0 ? QStringLiteral("0.") + QString(d, QLatin1Char('0')) + '%' : QStringLiteral("0%"));
     } else {
         putText(sheet, r, 1, fee.title + QLatin1Char('\t') + fee.factor + QStringLiteral("元/坪"));
         putText(sheet, r, 2, QStringLiteral("坪"));
@@ -344,7 +380,7 @@ void QuotationPrint::writeFeeRow(int r, const FeeLine &fee, double amount, bool 
                     : fee.base);
         w.setHorizontalAlignment(row, quantityColumn, Worksheet::Alignment::Right);
     }
-    putNumber(sheet, r, 4, amount);
+    putMoney(sheet, r, 4, amount);
 }
 
 void QuotationPrint::WriteTotalsBlock()
@@ -367,27 +403,27 @@ void QuotationPrint::WriteTotalsBlock()
     const int sumRow = i + 1;
     putText(front, sumRow, 1, QStringLiteral("    合  計"));
     if (!priceHidden())
-        putNumber(front, sumRow, 4, t.sum);
+        putMoney(front, sumRow, 4, t.sum);
     if (sumCost && in_.flags.CostColumns) {
-        putNumber(front, sumRow, 5, totalCost);
+        putMoney(front, sumRow, 5, totalCost);
         if (!priceHidden())
-            putNumber(front, sumRow, 6, t.sum - totalCost);
+            putMoney(front, sumRow, 6, t.sum - totalCost);
     }
     if (t.taxed) {
         putText(front, sumRow + 2, 1, QStringLiteral("    稅  金"));
         if (!priceHidden())
-            putNumber(front, sumRow + 2, 4, t.tax);
+            putMoney(front, sumRow + 2, 4, t.tax);
     }
     // A discount has a row of its own above 總計, so that the block adds up.
     const int totalRow = t.hasDiscount ? sumRow + 4 : sumRow + 3;
     if (t.hasDiscount) {
         putText(front, sumRow + 3, 1, DiscountLabel());
         if (!priceHidden())
-            putNumber(front, sumRow + 3, 4, t.discount);
+            putMoney(front, sumRow + 3, 4, t.discount);
     }
     putText(front, totalRow, 1, QStringLiteral("    總  計"));
     if (!priceHidden())
-        putNumber(front, totalRow, 4, t.total);
+        putMoney(front, totalRow, 4, t.total);
     putText(front, totalRow + 2, 1, priceHidden() ? AmountInWordsPrefix() : XlAmountInWords(t.total, t.taxed));
     spanRow(front, totalRow + 2, 1);
     Worksheet(front).setBold(dataRow(s_, totalRow + 2), dataColumn(s_, 1));
@@ -478,14 +514,19 @@ void QuotationPrint::writeLineRow(int n, const QVariantList &row, bool price, bo
     put(detailSheet, n, 2, at(row, 3));
     put(detailSheet, n, 3, at(row, 4));
     if (price) {
-        put(detailSheet, n, 4, at(row, 5));
-        put(detailSheet, n, 5, at(row, 6));
+        putMoney(detailSheet, n, 4, at(row, 5));
+        putMoney(detailSheet, n, 5, at(row, 6));
     }
     if (costColumns) {
-        put(detailSheet, n, 6, at(row, 7));
-        put(detailSheet, n, 7, at(row, 8));
+        const bool heading = headingLine(row);
+        auto cost = [&](int k, int field) {
+            if (!(heading && at(row, field).toDouble() == 0))
+                putMoney(detailSheet, n, k, at(row, field));
+        };
+        cost(6, 7);
+        cost(7, 8);
         if (price)
-            put(detailSheet, n, 8, at(row, 9));
+            cost(8, 9);
     }
     if (remarkOffset >= 0)
         put(detailSheet, n, remarkOffset, at(row, 10));
@@ -530,10 +571,10 @@ void QuotationPrint::writeSubtotalRow(bool costColumns)
     const int n = stepper.outputRow;
     putText(detailSheet, n, 1, QStringLiteral("小計"));
     if (!in_.flags.Blank)
-        putNumber(detailSheet, n, 5, priceSum_);
+        putMoney(detailSheet, n, 5, priceSum_);
     if (costColumns && !in_.NoPriceRight) {
-        putNumber(detailSheet, n, 7, costSum_);
-        putNumber(detailSheet, n, 8, profitSum_);
+        putMoney(detailSheet, n, 7, costSum_);
+        putMoney(detailSheet, n, 8, profitSum_);
     }
 }
 
@@ -609,22 +650,22 @@ void QuotationPrint::WriteSingleSheetTotals()
         writeFeeRow(n + 2, pe.supervision, t.supervision, false);
     putText(detailSheet, n + 4, 1, QStringLiteral("    合  計"));
     if (price)
-        putNumber(detailSheet, n + 4, 4, t.sum);
+        putMoney(detailSheet, n + 4, 4, t.sum);
     if (t.taxed) {
         putText(detailSheet, n + 5, 1, QStringLiteral("    稅  金"));
         if (price)
-            putNumber(detailSheet, n + 5, 4, t.tax);
+            putMoney(detailSheet, n + 5, 4, t.tax);
     }
     // A discount takes the row under 稅金; what follows moves down by one.
     const int d = t.hasDiscount ? 1 : 0;
     if (t.hasDiscount) {
         putText(detailSheet, n + 6, 1, DiscountLabel());
         if (price)
-            putNumber(detailSheet, n + 6, 4, t.discount);
+            putMoney(detailSheet, n + 6, 4, t.discount);
     }
     if (price) {
         putText(detailSheet, n + 6 + d, 1, QStringLiteral("    總  價"));
-        putNumber(detailSheet, n + 6 + d, 4, t.total);
+        putMoney(detailSheet, n + 6 + d, 4, t.total);
         putText(detailSheet, n + 7 + d, 2, XlAmountInWords(t.total, t.taxed));
         spanRow(detailSheet, n + 7 + d, 2);
     }
@@ -665,7 +706,7 @@ void QuotationPrint::WriteAreaDetails()
     auto writeSubtotal = [&] {
         putText(detailSheet, stepper.outputRow, 1, QStringLiteral("小計"));
         if (price)
-            put(detailSheet, stepper.outputRow, 5, areaField(1));
+            putMoney(detailSheet, stepper.outputRow, 5, areaField(1));
     };
     auto inner = [](const QStringList &parts) { return parts.mid(2).join(Sep); };
 
@@ -741,7 +782,7 @@ void QuotationPrint::WriteAreaDetailsNoKinds()
     auto writeSubtotal = [&] {
         putText(detailSheet, stepper.outputRow, 1, QStringLiteral("小計"));
         if (price)
-            put(detailSheet, stepper.outputRow, 5, areaField(1));
+            putMoney(detailSheet, stepper.outputRow, 5, areaField(1));
     };
 
     writeHeading();

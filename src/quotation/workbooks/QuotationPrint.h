@@ -89,6 +89,9 @@ private:
     void put(const Worksheet &sheet, int r, int k, const QVariant &value);
     void putText(const Worksheet &sheet, int r, int k, const QString &text);
     void putNumber(const Worksheet &sheet, int r, int k, double value);
+    // An amount, price or cost: a value with decimals gets a format that shows them all,
+    // since the money columns' "#,##0" would round them away. No value empties the cell.
+    void putMoney(const Worksheet &sheet, int r, int k, const QVariant &value);
     void writeFeeRow(int r, const FeeLine &fee, double amount, bool quantityWithRate);
     void writeFirstHeadings(const QStringList &parts);
     void writeHeading(int level, int counter, const QString &name);

@@ -161,6 +161,7 @@ private slots:
         QTest::newRow("empty cost takes the price") << "3" << "12.5" << "" << "12.5" << "37.5";
         QTest::newRow("unrounded total") << "3" << "33.33" << "" << "33.33" << "99.99";
         QTest::newRow("empty price") << "2" << "" << "" << "" << "0";
+        QTest::newRow("heading line: no 0") << "" << "" << "" << "" << "";
         QTest::newRow("cost kept") << "3" << "12.5" << "10" << "10" << "old";
     }
     void costEditor()

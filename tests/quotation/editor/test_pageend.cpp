@@ -78,10 +78,18 @@ private slots:
         QTest::newRow("half 50") << "50" << "001" << "" << "" << "5%" << "" << QStringList{"50", "2", "52", "52"};
         QTest::newRow("half 12345") << "12345" << "001" << "" << "" << "5%" << "" << QStringList{"12345", "617", "12962", "12962"};
         QTest::newRow("design fee by total") << "200000" << "101" << "20000" << "" << "5%" << "" << QStringList{"220000", "11000", "231000", "231000"};
-        QTest::newRow("both fees") << "1000" << "110" << "100" << "50.5" << "5%" << "" << QStringList{"1150.5", "x", "h", "1150.5"};
+        // A fee stored with decimals counts whole (halves to even).
+        QTest::newRow("both fees") << "1000" << "110" << "100" << "50.5" << "5%" << "" << QStringList{"1150", "x", "h", "1150"};
         QTest::newRow("fee not included") << "1000" << "010" << "100" << "50" << "5%" << "" << QStringList{"1050", "x", "h", "1050"};
         QTest::newRow("fee included but empty") << "" << "100" << "" << "" << "5%" << "" << QStringList{"0", "x", "h", "0"};
-        QTest::newRow("empty rate") << "100" << "101" << "0.5" << "" << "" << "" << QStringList{"100.5", "0", "100", "100"};
+        QTest::newRow("empty rate") << "100" << "101" << "0.5" << "" << "" << "" << QStringList{"100", "0", "100", "100"};
+        // Every figure whole, 含稅總價 = 總價 + 稅金 and 報價總價 = 含稅總價 + 折扣, to the unit.
+        QTest::newRow("fees 8% and 5% of 383,740") << "383740" << "111" << "30699.2" << "19187" << "5%" << "-3000"
+                                                  << QStringList{"433626", "21681", "455307", "452307"};
+        QTest::newRow("decimal discount") << "1000" << "001" << "" << "" << "5%" << "-1.5" << QStringList{"1000", "50", "1050", "1048"};
+        QTest::newRow("discount rounds to 0") << "1000" << "001" << "" << "" << "5%" << "-0.5" << QStringList{"1000", "50", "1050", "1050"};
+        QTest::newRow("decimal sum of an old document") << "1234.5" << "000" << "" << "" << "5%" << "" << QStringList{"1234", "x", "h", "1234"};
+        QTest::newRow("tax of a decimal rate") << "12345" << "001" << "" << "" << "4.5%" << "" << QStringList{"12345", "556", "12901", "12901"};
         QTest::newRow("rate without % reads whole") << "1000" << "001" << "" << "" << "10" << "" << QStringList{"1000", "100", "1100", "1100"};
         QTest::newRow("rate % alone") << "1000" << "001" << "" << "" << "%" << "" << QStringList{"1000", "0", "1000", "1000"};
         QTest::newRow("rate with blank") << "1000" << "001" << "" << "" << "10 %" << "" << QStringList{"1000", "100", "1100", "1100"};
@@ -123,7 +131,9 @@ private slots:
         QTest::addColumn<QString>("fee");
         QTest::newRow("by total") << "200000" << "0.1" << "20000";
         QTest::newRow("by area") << "30" << "2000" << "60000";
-        QTest::newRow("not rounded") << "1234.5" << "0.15" << "185.175";
+        QTest::newRow("rounded whole") << "1234.5" << "0.15" << "185";
+        QTest::newRow("8% of 383,740") << "383740" << "0.08" << "30699";
+        QTest::newRow("half to even") << "25" << "0.1" << "2";
         QTest::newRow("empty factor") << "30" << "" << "";
         QTest::newRow("empty base") << "" << "0.1" << "0";
         QTest::newRow("units typed") << "30坪" << "2000元" << "60000";
@@ -351,6 +361,27 @@ private slots:
         pe.CalcPageEnd();
         QCOMPARE(totals(pe), (QStringList{"61000", "6100", "67100", "67095"}));
         QCOMPARE(pe.lbd->text(), QStringLiteral("坪"));
+    }
+
+    void storedDecimalsCountWhole()
+    {
+        // A document saved with a decimal fee and discount: the print's CalcPageEnd shows
+        // the fee whole and the totals add up from the whole figures.
+        PageEnd stored;
+        stored.design = FeeLine{Qt::Checked, "設計", false, "30.5", "404.8", "12346.4"};
+        stored.supervision = FeeLine{Qt::Checked, "監工", true, "383740", "0.047", "18035.78"};
+        stored.discount = "-2.5";
+        stored.total = "414122.18";
+        frmPe pe;
+        pe.setSum("383740");
+        pe.setDocLoading(true);
+        pe.setValues(stored);
+        pe.setDocLoading(false);
+        pe.CalcPageEnd();
+        QCOMPARE(pe.txtDt->text(), QStringLiteral("12346"));
+        QCOMPARE(pe.txtLt->text(), QStringLiteral("18036"));
+        QCOMPARE(totals(pe), (QStringList{"414122", "20706", "434828", "434826"}));
+        QCOMPARE(PrintTotals(pe.values()).total, 434826.0);
     }
 
     void amountsHiddenWithoutPriceRight()

@@ -180,9 +180,14 @@ private slots:
                               line("b", "1", "", "40", "", "20", "")}
             << QStringList{"40", "20", "20", "2"};
         QTest::newRow("profit from the shown texts")
-            << QList<GridRow>{line("a", "", "", "0.1", "", "0.3", ""),
-                              line("b", "", "", "0.2", "", "", "")}
-            << QStringList{"0.3", "0.3", "0", "1"};
+            << QList<GridRow>{line("a", "", "", "1", "", "0.1", ""),
+                              line("b", "", "", "2", "", "0.2", "")}
+            << QStringList{"3", "0.3", "2.7", "10"};
+        // A 金額 that a stored document holds with decimals counts whole, as it shows.
+        QTest::newRow("decimal 金額 counts whole")
+            << QList<GridRow>{line("a", "", "", "2.5", "", "", ""),
+                              line("b", "", "", "3.5", "", "", "")}
+            << QStringList{"6", "0", "6", "6"};
     }
     void viewTotals()
     {

@@ -97,7 +97,7 @@ private slots:
         QTest::addColumn<QString>("factor");
         QTest::addColumn<QStringList>("feeRow");
         QTest::newRow("by total") << true << "0.05" << QStringList{"", "設計費", "總價", "5%", "1,500"};
-        QTest::newRow("by total, half to even") << true << "0.125" << QStringList{"", "設計費", "總價", "12%", "1,500"};
+        QTest::newRow("by total, rate as given") << true << "0.125" << QStringList{"", "設計費", "總價", "12.5%", "1,500"};
         QTest::newRow("by floor area") << false << "1500"
                                        << QStringList{"", "設計費\t1500元/坪", "坪", "30", "1,500"};
     }

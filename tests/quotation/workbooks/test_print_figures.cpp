@@ -12,6 +12,8 @@
 #include "common/Numbers.h"
 #include "platform/workbook/Workbook.h"
 #include "quotation/editor/PageEnd.h"
+#include "quotation/editor/Pricing.h"
+#include "quotation/editor/frmPe.h"
 #include "quotation/editor/frmQ.h"
 #include "QuoteWindowDriver.h"
 #include "quotation/files/ReportTables.h"
@@ -20,6 +22,11 @@
 #include "shell/Config.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <cmath>
 
 namespace {
 
@@ -38,6 +45,7 @@ const QList<Layout> Layouts{
     {"工種首頁", L::Quotation, {false, 2, false, false, false, false, false}, "PrintQ/報價單.xlsx"},
     {"分離區域", L::Quotation, {false, 3, false, false, false, false, false}, "PrintQ/報價單.xlsx"},
     {"工種首頁成本", L::Quotation, {false, 2, true, false, false, true, false}, "PrintC/成本分析.xlsx"},
+    {"區域首頁成本", L::Quotation, {true, 1, true, false, false, true, false}, "PrintC/成本分析.xlsx"},
     {"單張估價", L::Quotation, {false, 2, false, false, true, false, false}, "PrintNF/單張報價單.xlsx"},
     {"單張無階層", L::Quotation, {false, 2, false, false, true, false, true}, "PrintNF/單張報價單.xlsx"},
     {"區域分頁", L::AreaPages, {false, 1, false, false, false, false, false}, "PrintQ/報價單.xlsx"},
@@ -51,9 +59,19 @@ GridRow priced(const QString &item, const QString &amount, const QString &costTo
                 QString(), QString(), QStringLiteral("式"));
 }
 
+// A fee of the page end as the user sets it: by total (the base is 合計) or by floor area.
+struct Fee {
+    bool byTotal = true;
+    QString base;   // the floor area; by total the panel copies 合計
+    QString factor;
+};
+
 struct Quotation {
     QList<LeafBlock> leaves;
     QString discount;
+    std::optional<Fee> design = Fee{false, QStringLiteral("30.5"), QStringLiteral("1500")};
+    std::optional<Fee> supervision;
+    QString taxRate = QStringLiteral("5%");
 };
 
 QMap<QString, Quotation> quotations()
@@ -61,45 +79,323 @@ QMap<QString, Quotation> quotations()
     QMap<QString, Quotation> q;
     // A group above 16,777,216 whose costs have decimals.
     q["big sums"] = {{{"Ｑ.客廳.木作", {priced("櫃", "27000", "12345.6"), priced("牆", "33554434", "90164539.4")}},
-                      {"Ｑ.臥室.木作", {priced("床", "1500", "1000.3")}}},
-                     {}};
-    // Lines that hold only a name or only a remark, and a quantity typed as 0.
+                      {"Ｑ.臥室.木作", {priced("床", "1500", "1000.3")}}}};
+    // Lines that hold only a name or only a remark, and a quantity typed as 0; the second
+    // heading as the window's cost editor once left it, with 成本複計 0.
     q["heading lines"] = {{{"Ｑ.客廳.木作", {line("一、木作工程"), priced("櫃", "1000"),
                                               line(QString(), {}, {}, {}, {}, {}, {}, "以下另計"),
-                                              line("門", "0", "500", "0")}}},
-                          {}};
+                                              line("門", "0", "500", "0"),
+                                              line("二、油漆工程", {}, {}, {}, {}, "0")}}}};
     // A leaf right under the root among kinds that recur in several areas.
     q["leaf under the root"] = {{{"Ｑ.客廳.木作", {priced("a", "100")}},
                                  {"Ｑ.客廳.油漆", {priced("b", "200")}},
                                  {"Ｑ.臥室.木作", {priced("c", "300")}},
                                  {"Ｑ.臥室.油漆", {priced("d", "400")}},
                                  {"Ｑ.陽台", {priced("e", "500")}},
-                                 {"Ｑ.廚房.泥作", {priced("f", "600")}}},
-                                {}};
+                                 {"Ｑ.廚房.泥作", {priced("f", "600")}}}};
     q["discount"] = {{{"Ｑ.客廳.木作", {priced("櫃", "12345")}}, {"Ｑ.臥室.油漆", {priced("牆", "6789")}}},
                      QStringLiteral("-1234")};
+    // The customer's own check: lines of 383,740, fees of 8 % and 5 % of them, tax and a
+    // discount. Fees of 30,699.2 and 19,187 once printed rows one short of their 合計.
+    q["383,740 with fees"] = {{{"Ｑ.No5 王宅 客廳.木作", {priced("No.5 王宅 電視櫃", "128500", "85000.5"),
+                                                         priced("天花板", "96240", "60120")}},
+                               {"Ｑ.No5 王宅 客廳.油漆", {priced("全室乳膠漆", "75000", "41000")}},
+                               {"Ｑ.主臥.木作", {priced("衣櫃", "84000", "52000.25")}}},
+                              QStringLiteral("-3000"),
+                              Fee{true, {}, QStringLiteral("0.08")},
+                              Fee{true, {}, QStringLiteral("0.05")}};
+    // Typed decimal prices, a 金額 stored with decimals by an older version, a fee of
+    // 1.4 % and a discount that rounds to nothing.
+    q["decimal prices"] = {{{"Ｑ.𠝹記工程 一樓.木作",
+                             {line("矽酸鈣板", "3", "12.5", "38", "10.5", "31.5", "1.19", "", "", "才"),
+                              line("踢腳板", "2.5", "1234.4", "3086", "1000.33", "2500.825", "1.23", "", "", "尺")}},
+                            {"Ｑ.𠝹記工程 一樓.泥作",
+                             {line("磁磚", "7", "33.35", "233", "30", "210", "1.11", "", "", "坪"),
+                              line("舊有防水", "1", "1234.5", "1234.5", "", "", "", "", "", "式")}}},
+                           QStringLiteral("-0.5"),
+                           Fee{true, {}, QStringLiteral("0.014")},
+                           Fee{false, QStringLiteral("12.5"), QStringLiteral("1500")}};
+    // Many groups: 19 work kinds in two areas, both fees and a discount.
+    Quotation many{{}, QStringLiteral("-12345"), Fee{true, {}, QStringLiteral("0.1")},
+                   Fee{false, QStringLiteral("45.5"), QStringLiteral("800")}};
+    for (int k = 1; k <= 19; ++k) {
+        const QString area = k <= 10 ? QStringLiteral("一樓 客餐廳") : QStringLiteral("二樓 主臥室");
+        const QString amount = QString::number(1000 * k + 37 * k * k);
+        many.leaves << LeafBlock{QStringLiteral("Ｑ.%1.工種%2").arg(area).arg(k),
+                                 {priced(QStringLiteral("項目%1甲").arg(k), amount, QString::number(700 * k)),
+                                  priced(QStringLiteral("項目%1乙").arg(k), QString::number(99 * k))}};
+    }
+    q["19 kinds in 2 areas"] = many;
     return q;
 }
 
-// The window's sum of the lines (合計) and its page end with a design fee of 30.5 坪 at
-// 1,500, tax at 5% and the quotation's discount, as CalcPageEnd leaves them.
-PageEnd pageEndOf(const QList<GridRow> &view, const QString &discount, QString *sum)
+// The page-end panel as the user fills it, 合計 being the window's for the root view,
+// after the CalcPageEnd with which every print starts.
+struct Panel {
+    QString sum;    // 合計 (lbSumT)
+    PageEnd pe;     // the panel's texts: 總價, 稅金, 報價總價 among them
+};
+
+Panel panelOf(const QList<GridRow> &view, const Quotation &q)
 {
-    ExactSum s;
-    for (const GridRow &r : view)
-        s.add(ReadNumber(r[LineCol::Amount]));
-    *sum = NumberText(s.value());
-    PageEnd pe;
-    pe.design = {Qt::Checked, QStringLiteral("設計費"), false, QStringLiteral("30.5"), QStringLiteral("1500"),
-                 FeeText(QStringLiteral("30.5"), QStringLiteral("1500"))};
-    pe.discount = discount;
-    pe.remarks = QStringList{"一、有效期限三十日", "", "", "", ""};
-    return CalcPageEnd(pe, *sum);
+    frmPe p;
+    const QString sum = UpdateViewTotals(view, PriceRights{}).sum;
+    p.setSum(sum);
+    auto fee = [](const std::optional<Fee> &f, QCheckBox *ck, QRadioButton *op2, QLineEdit *base,
+                  QLineEdit *factor) {
+        if (!f)
+            return;
+        if (!f->byTotal) {
+            op2->setChecked(true);
+            base->setText(f->base);
+        }
+        factor->setText(f->factor);
+        ck->setChecked(true);
+    };
+    fee(q.design, p.ckD, p.Dop2, p.txtDp, p.txtdx);
+    fee(q.supervision, p.ckL, p.Lop2, p.txtLp, p.txtlx);
+    p.copySumToBases();   // as when the panel is shown: bases by total take 合計
+    p.cbTax->setEditText(q.taxRate);
+    p.txtOff->setText(q.discount);
+    p.cbPe[0]->setEditText(QStringLiteral("一、有效期限三十日"));
+    p.CalcPageEnd();
+    return {sum, p.values()};
+}
+
+double num(const QString &text) { return ReadNumber(QString(text).remove(QLatin1Char(','))); }
+
+QString sumText(const ExactSum &s) { return NumberText(s.value()); }
+
+// A saved workbook's sheet as its reader sees it: a number cell shows through its number
+// format, rounded as spreadsheet programs round (halves away from zero).
+class Shown {
+public:
+    Shown(const QString &file, int sheet)
+    {
+        wb_.open(file);
+        sheet_ = wb_.sheet(sheet);
+        const auto parts = readParts(file);
+        pugi::xml_document styles, xml;
+        const QByteArray st = parts.value(QStringLiteral("xl/styles.xml"));
+        styles.load_buffer(st.constData(), size_t(st.size()));
+        QMap<int, QString> formats{{0, "General"}, {1, "0"}, {2, "0.00"}, {3, "#,##0"}, {4, "#,##0.00"},
+                                   {9, "0%"}, {10, "0.00%"}, {49, "@"}};
+        const pugi::xml_node root = styles.child("styleSheet");
+        for (pugi::xml_node f : root.child("numFmts").children("numFmt"))
+            formats[f.attribute("numFmtId").as_int()] = QString::fromUtf8(f.attribute("formatCode").value());
+        QStringList xfs;
+        for (pugi::xml_node xf : root.child("cellXfs").children("xf"))
+            xfs << formats.value(xf.attribute("numFmtId").as_int(), QStringLiteral("General"));
+        const QByteArray ws = parts.value(QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheet));
+        xml.load_buffer(ws.constData(), size_t(ws.size()));
+        for (pugi::xml_node row : xml.child("worksheet").child("sheetData").children("row"))
+            for (pugi::xml_node c : row.children("c")) {
+                const QString type = QString::fromUtf8(c.attribute("t").value());
+                if (!c.child("v") || !(type.isEmpty() || type == QLatin1String("n")))
+                    continue;
+                numbers_[QString::fromUtf8(c.attribute("r").value())] =
+                    {c.child("v").text().as_double(), xfs.value(c.attribute("s").as_int(), QStringLiteral("General"))};
+            }
+    }
+
+    QString text(int row, int column) const
+    {
+        const auto it = numbers_.find(ref(row, column));
+        return it == numbers_.end() ? sheet_.text(row, column) : format(it->value, it->format);
+    }
+
+    // The cells whose number shows as another number than the cell holds.
+    QStringList hidden() const
+    {
+        QStringList out;
+        for (auto it = numbers_.begin(); it != numbers_.end(); ++it) {
+            const QString shown = format(it->value, it->format);
+            const double read = num(shown) / (shown.endsWith(QLatin1Char('%')) ? 100 : 1);
+            if (NumberText(read) != NumberText(it->value))
+                out << it.key() + ": " + NumberText(it->value) + " shows " + shown;
+        }
+        return out;
+    }
+
+private:
+    struct Number {
+        double value;
+        QString format;
+    };
+    static QString ref(int row, int column)
+    {
+        QString letters;
+        for (int c = column; c > 0; c = (c - 1) / 26)
+            letters.prepend(QChar('A' + (c - 1) % 26));
+        return letters + QString::number(row);
+    }
+    static QString format(double value, const QString &code)
+    {
+        if (code == QLatin1String("General") || code == QLatin1String("@"))
+            return NumberText(value);
+        const bool percent = code.endsWith(QLatin1Char('%'));
+        const qsizetype point = code.indexOf(QLatin1Char('.'));
+        const int decimals = point < 0 ? 0 : int(code.mid(point + 1).count(QLatin1Char('0')));
+        const double scaled = std::abs(value) * (percent ? 100 : 1) * std::pow(10.0, decimals);
+        // Decimal digits first (binary noise off), then halves away from zero.
+        QString digits = QString::number(std::floor(ReadNumber(NumberText(scaled)) + 0.5), 'f', 0);
+        while (digits.size() <= decimals)
+            digits.prepend(QLatin1Char('0'));
+        QString whole = digits.left(digits.size() - decimals);
+        if (code.contains(QLatin1Char(',')))
+            for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+                whole.insert(i, QLatin1Char(','));
+        QString out = whole;
+        if (decimals > 0)
+            out += QLatin1Char('.') + digits.right(decimals);
+        if (value < 0 && digits.count(QLatin1Char('0')) != digits.size())
+            out.prepend(QLatin1Char('-'));
+        return percent ? out + QLatin1Char('%') : out;
+    }
+
+    Workbook wb_;
+    Worksheet sheet_;
+    QMap<QString, Number> numbers_;
+};
+
+// A printed row as its reader sees it: number, item, unit, quantity, amount, and in the
+// cost layouts cost and profit.
+struct Printed {
+    QString no, item, unit, qty, amount, cost, profit;
+};
+
+Printed printedRow(const Shown &s, int r, bool costColumns, int amountColumn = 5)
+{
+    Printed p{s.text(r, 1), s.text(r, 2), s.text(r, 3), s.text(r, 4), s.text(r, amountColumn)};
+    if (costColumns) {
+        p.cost = s.text(r, amountColumn + (amountColumn == 5 ? 1 : 2));
+        p.profit = s.text(r, amountColumn + (amountColumn == 5 ? 2 : 3));
+    }
+    return p;
+}
+
+bool isLine(const Printed &p) { return !p.no.isEmpty() && p.no.at(0).isDigit(); }
+
+// A front-page group: numbered in capitals, named without leading blanks.
+bool isGroup(const Printed &p)
+{
+    return !p.no.isEmpty() && p.no.at(0).unicode() > 0x7f && !p.item.isEmpty()
+        && p.item.at(0) != QLatin1Char(' ');
+}
+
+bool isFee(const Printed &p, const PageEnd &pe)
+{
+    return (!pe.design.title.isEmpty() && p.item.startsWith(pe.design.title))
+        || (!pe.supervision.title.isEmpty() && p.item.startsWith(pe.supervision.title));
+}
+
+// The details added up as the customer adds them: each 小計 is the sum of the printed
+// lines above it (amount, and in the cost layout cost and profit), and the lines add up
+// to the window's 合計. Returns the level-1 headings, in order.
+QStringList checkDetails(const QList<Printed> &rows, const Panel &panel, bool subtotals, bool cost)
+{
+    ExactSum lines, lineCosts, lineProfits, every, subs;
+    QStringList headings;
+    for (const Printed &p : rows) {
+        if (p.item == QStringLiteral("小計")) {
+            [&] {
+                QCOMPARE(NumberText(num(p.amount)), sumText(lines));
+                if (cost) {
+                    QCOMPARE(NumberText(num(p.cost)), sumText(lineCosts));
+                    QCOMPARE(NumberText(num(p.profit)), sumText(lineProfits));
+                }
+            }();
+            subs.add(num(p.amount));
+            lines = lineCosts = lineProfits = ExactSum();
+        } else if (isLine(p)) {
+            lines.add(num(p.amount));
+            every.add(num(p.amount));
+            lineCosts.add(num(p.cost));
+            lineProfits.add(num(p.profit));
+        } else if (isGroup(p)) {
+            headings << p.no + p.item;
+        }
+    }
+    [&] {
+        QCOMPARE(sumText(every), panel.sum);
+        if (subtotals)
+            QCOMPARE(sumText(subs), panel.sum);
+    }();
+    return headings;
+}
+
+// The front page (or the single sheet's totals) added up as the customer adds them: the
+// groups and fee rows make 合計, each fee is its printed rate or area times its base,
+// 合計 + 稅金 + 折扣 = 總計, and 合計, 稅金, 總計 are the panel's 總價, 稅金, 報價總價.
+// Returns the groups, in order.
+// The single sheet has no groups: its printed lines take their place (`lines`).
+QStringList checkTotals(const QList<Printed> &rows, const Panel &panel, bool feeRows, bool cost,
+                        const QString &totalLabel = QStringLiteral("總  計"), std::optional<double> lines = {})
+{
+    const PageEnd &pe = panel.pe;
+    ExactSum groups, fees, groupCosts, groupProfits;
+    if (lines)
+        groups.add(*lines);
+    int feeCount = 0;
+    QStringList names;
+    QMap<QString, Printed> block;
+    QString words;
+    for (const Printed &p : rows) {
+        if (isGroup(p)) {
+            names << p.no + p.item;
+            groups.add(num(p.amount));
+            groupCosts.add(num(p.cost));
+            groupProfits.add(num(p.profit));
+        } else if (isFee(p, pe)) {
+            fees.add(num(p.amount));
+            ++feeCount;
+            // The customer recomputes the fee from what the row shows.
+            const double base = p.unit == QStringLiteral("總價") ? num(panel.sum) : num(p.qty);
+            const QString factor = p.unit == QStringLiteral("總價")
+                ? QString::number(num(p.qty) / 100, 'g', 15)
+                : p.item.section(QLatin1Char('\t'), 1).section(QStringLiteral("元/坪"), 0, 0);
+            [&] { QCOMPARE(num(p.amount), RoundTo(base * num(factor), 0)); }();
+            // A rate prints as given: 4.7%, not 5%; a whole one without decimals.
+            const FeeLine &given = p.item.startsWith(pe.design.title) ? pe.design : pe.supervision;
+            if (given.byTotal)
+                [&] { QCOMPARE(p.qty, NumberText(ReadNumber(given.factor) * 100) + QLatin1Char('%')); }();
+        } else if (p.item.contains(QStringLiteral("新台幣")) || p.unit.contains(QStringLiteral("新台幣"))) {
+            words = p.item + p.unit;   // the single sheet writes it one column further
+        } else if (p.item.startsWith(QStringLiteral("    "))) {
+            block[p.item.trimmed()] = p;
+        }
+    }
+    // So many groups that the block would reach the remark rows: only the rows present
+    // are checked, the groups and fees making the panel's 總價.
+    const int blockRows = feeCount + (WholeMoney(pe.discount) != 0 ? 8 : 7);
+    if (names.size() + blockRows > rows.size()) {
+        [&] { QCOMPARE(NumberText(groups.value() + fees.value()), pe.total); }();
+        return names;
+    }
+    const double sum = num(block.value(QStringLiteral("合  計")).amount);
+    const double tax = num(block.value(QStringLiteral("稅  金")).amount);
+    const double discount = num(block.value(QStringLiteral("折  扣")).amount);
+    const double total = num(block.value(totalLabel).amount);
+    [&] {
+        QVERIFY(block.contains(QStringLiteral("合  計")));
+        QVERIFY(block.contains(totalLabel));
+        QCOMPARE(block.contains(QStringLiteral("折  扣")), WholeMoney(pe.discount) != 0);
+        QCOMPARE(NumberText(sum), NumberText(groups.value() + (feeRows ? fees.value() : num(pe.total) - num(panel.sum))));
+        QCOMPARE(NumberText(sum + tax + discount), NumberText(total));
+        QCOMPARE(NumberText(sum), pe.total);
+        QCOMPARE(NumberText(tax), pe.taxIncluded == Qt::Checked ? pe.tax : QStringLiteral("0"));
+        QCOMPARE(NumberText(total), pe.quoteTotal);
+        QVERIFY2(words.contains(ToChineseCapitals(qint64(total)).value_or(QStringLiteral("?"))), qPrintable(words));
+        if (cost) {
+            const Printed s = block.value(QStringLiteral("合  計"));
+            QCOMPARE(NumberText(num(s.cost)), sumText(groupCosts));
+            QCOMPARE(NumberText(num(s.profit)), NumberText(groupProfits.value() + fees.value()));
+        }
+    }();
+    return names;
 }
 
 QString tx(const Worksheet &s, int row, int col) { return s.text(row, col); }
-
-double num(const QString &text) { return ReadNumber(QString(text).remove(QLatin1Char(','))); }
 
 int countBreaks(const QString &file, int sheet)
 {
@@ -110,13 +406,6 @@ int countBreaks(const QString &file, int sheet)
         ++n;
     }
     return n;
-}
-
-// A level-1 heading: a number that is no line number, a name without leading blanks.
-bool levelOneHeading(const QString &number, const QString &name)
-{
-    return !number.isEmpty() && !number.at(0).isDigit() && !name.isEmpty() && name.at(0) != QLatin1Char(' ')
-        && number.at(0).unicode() > 0x7f;
 }
 
 }   // namespace
@@ -173,47 +462,45 @@ private slots:
     }
     void figuresAgree()
     {
+        // Each layout read as the customer reads it, every figure through its cell's
+        // number format, and added up by hand.
         QFETCH(int, layout);
         QFETCH(QString, quotation);
         const Layout &l = Layouts[layout];
         const Quotation q = quotations().value(quotation);
         const QList<GridRow> view = rootView(q.leaves);
-        QString sum;
-        const PageEnd pe = pageEndOf(view, q.discount, &sum);
-        const QString file = print(l, view, pe);
+        const Panel panel = panelOf(view, q);
+        const QString file = print(l, view, panel.pe);
         QVERIFY(!file.isEmpty());
-        Workbook wb;
-        QVERIFY(wb.open(file));
         const bool single = l.flags.SingleSheet;
-        const Worksheet detail = wb.sheet(single ? 1 : 2);
+        const bool cost = l.flags.CostColumns;
+        const Shown detail(file, single ? 1 : 2);
         const int startRow = 8, perPage = 30, height = 39;
 
-        // Details: 小計 = Σ of its lines; Σ 小計 = the window's 合計; level-1 headings.
-        double lines = 0, subtotals = 0, everyLine = 0;
-        QStringList headings;
-        int lastRow = startRow;
-        for (int r = startRow; r < startRow + 400; ++r) {
+        // No cell holds a figure its number format hides.
+        QCOMPARE(detail.hidden(), QStringList());
+        if (!single)
+            QCOMPARE(Shown(file, 1).hidden(), QStringList());
+
+        // Details, up to the single sheet's totals.
+        QList<Printed> details;
+        int lastRow = startRow, r = startRow;
+        for (; r < startRow + 1000; ++r) {
             if (!single && (r - startRow) % height >= perPage)
                 continue;   // the header rows of a copied block
-            const QString a = tx(detail, r, 1), b = tx(detail, r, 2), f = tx(detail, r, 6);
-            if (single && (b.startsWith(QStringLiteral("設計費")) || b.trimmed() == QStringLiteral("合  計")))
+            const Printed p = printedRow(detail, r, cost, 6);
+            if (single && (isFee(p, panel.pe) || p.item.trimmed() == QStringLiteral("合  計")))
                 break;
-            if (!a.isEmpty() || !b.isEmpty())
+            if (!p.no.isEmpty() || !p.item.isEmpty())
                 lastRow = r;
-            if (b == QStringLiteral("小計")) {
-                QCOMPARE(num(f), lines);
-                subtotals += num(f);
-                lines = 0;
-            } else if (!a.isEmpty() && a.at(0).isDigit()) {
-                lines += num(f);
-                everyLine += num(f);
-            } else if (levelOneHeading(a, b)) {
-                headings << a + b;
-            }
+            details << p;
         }
-        QCOMPARE(NumberText(everyLine), sum);
-        if (!l.flags.NoHierarchy)
-            QCOMPARE(NumberText(subtotals), sum);
+        const QStringList headings = checkDetails(details, panel, !l.flags.NoHierarchy, cost);
+        double lines = 0;
+        for (const Printed &p : details)
+            lines += isLine(p) ? num(p.amount) : 0;
+        if (QTest::currentTestFailed())
+            return;
 
         // No empty page block: the last one holds a row.
         if (!single) {
@@ -223,41 +510,29 @@ private slots:
             QVERIFY(lastRow < startRow + (blocks - 1) * height + perPage);
         }
 
-        // The totals block adds up: groups + fee = 合計; 合計 + 稅金 + 折扣 = 總計.
-        const PrintedTotals t = PrintTotals(pe);
-        const Worksheet totals = single ? detail : wb.sheet(1);
-        QMap<QString, double> block;
-        QStringList front;
-        double groups = 0;
-        for (int r = single ? lastRow + 1 : startRow; r < startRow + perPage; ++r) {
-            const QString a = tx(totals, r, 1), b = tx(totals, r, 2);
-            if (!single && levelOneHeading(a, b)) {
-                front << a + b;
-                groups += num(tx(totals, r, 5));
-            } else if (b.startsWith(QStringLiteral("    "))) {
-                block[b.trimmed()] = num(tx(totals, r, 5));
-            } else if (b.startsWith(QStringLiteral("設計費"))) {
-                block[QStringLiteral("設計費")] = num(tx(totals, r, 5));
-            }
+        // The totals: the front page's groups, fees and block, or the single sheet's rows
+        // under the details (up to its remarks).
+        QList<Printed> totals;
+        if (single) {
+            for (int i = r; i < r + 10; ++i)
+                totals << printedRow(detail, i, false, 5);
+        } else {
+            const Shown front(file, 1);
+            for (int i = startRow; i < startRow + perPage - 5; ++i)
+                totals << printedRow(front, i, cost, 5);
         }
-        const QString sumLabel = QStringLiteral("合  計"), taxLabel = QStringLiteral("稅  金"),
-                      offLabel = QStringLiteral("折  扣"), totalLabel = single ? QStringLiteral("總  價") : QStringLiteral("總  計");
-        QCOMPARE(block.value(sumLabel), RoundTo(ReadNumber(pe.total), 0));
-        QCOMPARE(block.value(taxLabel), t.tax);
-        QCOMPARE(block.value(offLabel), RoundTo(ReadNumber(q.discount), 0));
-        QCOMPARE(block.contains(offLabel), !q.discount.isEmpty());
-        QCOMPARE(block.value(sumLabel) + block.value(taxLabel) + block.value(offLabel), block.value(totalLabel));
-        QCOMPARE(block.value(totalLabel), RoundTo(ReadNumber(pe.quoteTotal), 0));
-        if (l.kind != L::AreaPagesNoKinds) {
-            QCOMPARE(block.value(QStringLiteral("設計費")), RoundTo(ReadNumber(pe.design.fee), 0));
-            QCOMPARE(RoundTo(ReadNumber(sum) + block.value(QStringLiteral("設計費")), 0), block.value(sumLabel));
-        }
+        // The area pages without kinds keep their front page without fee rows.
+        const QStringList groups = checkTotals(totals, panel, l.kind != L::AreaPagesNoKinds, cost,
+                                               single ? QStringLiteral("總  價") : QStringLiteral("總  計"),
+                                               single ? std::optional<double>(lines) : std::nullopt);
+        if (QTest::currentTestFailed())
+            return;
 
-        // The front page: its groups add up to the window's 合計 and carry the numbers and
-        // the order of the details' level-1 headings (the kind pages' details are numbered
-        // per page, the area pages without kinds in small numerals).
+        // The front page's groups carry the numbers and the order of the details' level-1
+        // headings (the kind pages' details are numbered per page, the area pages without
+        // kinds in small numerals).
         if (!single) {
-            QCOMPARE(NumberText(groups), sum);
+            QStringList front = groups;
             if (l.kind == L::AreaPagesNoKinds) {
                 for (int i = 0; i < front.size(); ++i)
                     front[i] = ToChineseNumerals(i + 1).value_or(QString()) + front[i].mid(ToChineseCapitals(i + 1)->size());
@@ -269,30 +544,19 @@ private slots:
     void reportAndWorkbookAgree_data()
     {
         QTest::addColumn<QString>("quotation");
-        QTest::addColumn<bool>("decimalFee");
         for (const QString &q : quotations().keys())
-            QTest::newRow(qPrintable(q)) << q << false;
-        // a fee of 4.7% of the lines: both prints show it in whole units
-        QTest::newRow("fee with decimals") << QStringLiteral("discount") << true;
+            QTest::newRow(qPrintable(q)) << q;
     }
     void reportAndWorkbookAgree()
     {
-        // 工種首頁(估價) groups as the report prints do in a document with areas.
+        // The report tables add up as the workbooks do, and show row for row what
+        // 工種首頁(估價) shows (it groups as the report prints do in a document with areas).
         QFETCH(QString, quotation);
-        QFETCH(bool, decimalFee);
         const Quotation q = quotations().value(quotation);
         const QList<GridRow> view = rootView(q.leaves);
-        QString sum;
-        PageEnd pe = pageEndOf(view, q.discount, &sum);
-        if (decimalFee) {
-            pe.design = {Qt::Checked, QStringLiteral("設計費"), true, sum, QStringLiteral("0.047"),
-                         FeeText(sum, QStringLiteral("0.047"))};
-            pe = CalcPageEnd(pe, sum);
-            QVERIFY(pe.design.fee.contains(QLatin1Char('.')));
-        }
+        const Panel panel = panelOf(view, q);
+        const PageEnd &pe = panel.pe;
         const QString file = print(Layouts[1], view, pe);
-        Workbook wb;
-        QVERIFY(wb.open(file));
 
         Database report = Database::open(fx->file(Config::ReportDbFile), QString(), nullptr);
         QVERIFY(report.isOpen());
@@ -301,38 +565,55 @@ private slots:
         QVERIFY(NumberStatGroups(stats, -1, false, 2, IgnoreDbError));
         QVERIFY(FillReportDetail(report, stats, ReportHeader{}, true, false, IgnoreDbError));
 
-        // Front page: number, item and amount of every row up to the amount in words.
-        const Recordset pfp = report.query(QStringLiteral("SELECT * FROM \"pfp\""), {}, IgnoreDbError);
-        const Worksheet front = wb.sheet(1);
+        // Front page: pfp is number, item, unit, quantity, amount.
+        const Recordset front = report.query(QStringLiteral("SELECT * FROM \"pfp\""), {}, IgnoreDbError);
+        QList<Printed> pfp;
+        for (const QVariantList &r : front.rows())
+            pfp << Printed{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
+                           r.value(3).toString(), r.value(4).toString()};
+        checkTotals(pfp, panel, true, false);
+        if (QTest::currentTestFailed())
+            return;
+        // Details: pbody is number, item, unit, quantity, price, amount, remark.
+        const Recordset body = report.query(QStringLiteral("SELECT * FROM \"pbody\""), {}, IgnoreDbError);
+        QList<Printed> pbody;
+        for (const QVariantList &r : body.rows())
+            if (r.value(1).toString() != QStringLiteral(" "))
+                pbody << Printed{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
+                                 r.value(3).toString(), r.value(5).toString()};
+        checkDetails(pbody, panel, true, false);
+        if (QTest::currentTestFailed())
+            return;
+
+        // Row for row the same texts and figures as the workbook shows them.
+        auto figure = [](const QString &t) { return t.isEmpty() || !t.at(0).isDigit() ? t : NumberText(num(t)); };
+        const Shown frontPage(file, 1);
         QStringList fromReport, fromWorkbook;
-        for (const QVariantList &r : pfp.rows()) {
-            if (r.value(1).toString().trimmed().isEmpty() || r.value(1).toString().startsWith(QStringLiteral("總價:")))
-                continue;
-            fromReport << r.value(0).toString() + "|" + r.value(1).toString() + "|" + NumberText(num(r.value(4).toString()));
+        for (const Printed &p : pfp)
+            if (!p.item.trimmed().isEmpty() && !p.item.contains(QStringLiteral("新台幣")))
+                fromReport << QStringList{p.no, p.item, p.unit, figure(p.qty), figure(p.amount)}.join("|");
+        for (int r = 8; r < 8 + 25; ++r) {   // above the remark rows
+            const Printed p = printedRow(frontPage, r, false);
+            if (!p.item.isEmpty() && !p.item.contains(QStringLiteral("新台幣")))
+                fromWorkbook << QStringList{p.no, p.item, p.unit, figure(p.qty), figure(p.amount)}.join("|");
         }
-        for (int r = 8; r < 30; ++r) {
-            const QString b = tx(front, r, 2);
-            if (b.isEmpty() || b.contains(QStringLiteral("新台幣")))
-                continue;
-            fromWorkbook << tx(front, r, 1) + "|" + b + "|" + NumberText(num(tx(front, r, 5)));
-        }
+        // So many groups that the block reaches the remark rows: the rows above them.
+        if (!fromWorkbook.join(QLatin1Char('\n')).contains(QStringLiteral("總  計")))
+            fromReport = fromReport.mid(0, fromWorkbook.size());
         QCOMPARE(fromWorkbook, fromReport);
 
-        // Details: number, item, quantity, price and amount of every row.
-        const Recordset pbody = report.query(QStringLiteral("SELECT * FROM \"pbody\""), {}, IgnoreDbError);
-        const Worksheet detail = wb.sheet(2);
+        const Shown detail(file, 2);
         fromReport.clear();
         fromWorkbook.clear();
-        auto amount = [](const QString &t) { return t.isEmpty() ? QString() : NumberText(num(t)); };
-        for (const QVariantList &r : pbody.rows())
+        for (const QVariantList &r : body.rows())
             if (r.value(1).toString() != QStringLiteral(" "))
-                fromReport << QStringList{r.value(0).toString(), r.value(1).toString().trimmed(), amount(r.value(3).toString()),
-                                          amount(r.value(4).toString()), amount(r.value(5).toString())}
+                fromReport << QStringList{r.value(0).toString(), r.value(1).toString().trimmed(), figure(r.value(3).toString()),
+                                          figure(r.value(4).toString()), figure(r.value(5).toString())}
                                   .join("|");
-        for (int r = 8; r < 200; ++r)
-            if (!tx(detail, r, 1).isEmpty() || !tx(detail, r, 2).isEmpty())
-                fromWorkbook << QStringList{tx(detail, r, 1), tx(detail, r, 2).trimmed(), amount(tx(detail, r, 4)),
-                                            amount(tx(detail, r, 5)), amount(tx(detail, r, 6))}
+        for (int r = 8; r < 8 + 5 * 39; ++r)
+            if ((r - 8) % 39 < 30 && (!detail.text(r, 1).isEmpty() || !detail.text(r, 2).isEmpty()))
+                fromWorkbook << QStringList{detail.text(r, 1), detail.text(r, 2).trimmed(), figure(detail.text(r, 4)),
+                                            figure(detail.text(r, 5)), figure(detail.text(r, 6))}
                                     .join("|");
         QCOMPARE(fromWorkbook, fromReport);
         report.close();
@@ -369,22 +650,33 @@ private slots:
         QFile::remove(drive(w).LastWorkbookPath());
     }
 
+    void headingLinesPrintNoZeros_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QList<int>>("figureColumns");   // 數量 .. the last figure
+        QTest::addColumn<int>("remarkColumn");
+        QTest::newRow("區域首頁") << 0 << QList<int>{4, 5, 6} << 7;
+        QTest::newRow("區域首頁成本") << 4 << QList<int>{4, 5, 6, 7, 8, 9} << 10;
+    }
     void headingLinesPrintNoZeros()
     {
+        QFETCH(int, layout);
+        QFETCH(QList<int>, figureColumns);
+        QFETCH(int, remarkColumn);
         const Quotation q = quotations().value(QStringLiteral("heading lines"));
         const QList<GridRow> view = rootView(q.leaves);
-        QString sum;
-        const QString file = print(Layouts[0], view, pageEndOf(view, q.discount, &sum));
+        const QString file = print(Layouts[layout], view, panelOf(view, q).pe);
         Workbook wb;
         QVERIFY(wb.open(file));
         const Worksheet d = wb.sheet(2);
-        // 壹 客廳, 一 木作, then the lines from row 10
+        // 壹 客廳, 一 木作, then the lines from row 10: a name, a line, a remark, a line
+        // typed with 數量 0, a name.
         QCOMPARE(tx(d, 10, 2), QStringLiteral("一、木作工程"));
-        for (int c : {4, 5, 6})
-            QCOMPARE(tx(d, 10, c), QString());
-        QCOMPARE(tx(d, 12, 7), QStringLiteral("以下另計"));
-        for (int c : {4, 5, 6})
-            QCOMPARE(tx(d, 12, c), QString());
+        QCOMPARE(tx(d, 12, remarkColumn), QStringLiteral("以下另計"));
+        QCOMPARE(tx(d, 14, 2), QStringLiteral("二、油漆工程"));
+        for (int row : {10, 12, 14})
+            for (int c : figureColumns)
+                QVERIFY2(tx(d, row, c).isEmpty(), qPrintable(QStringLiteral("row %1 column %2: %3").arg(row).arg(c).arg(tx(d, row, c))));
         QCOMPARE(tx(d, 13, 4), QStringLiteral("0"));   // typed
         QCOMPARE(tx(d, 13, 5), QStringLiteral("500"));
     }
