@@ -109,7 +109,7 @@ private slots:
         old.close();
         const RealDialogs real;
         QString asked;
-        whenDialogShows([&](QFileDialog *) {
+        whenFileDialogShows([&](QFileDialog *) {
             QTimer answer;
             QObject::connect(&answer, &QTimer::timeout, [&] {
                 auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());

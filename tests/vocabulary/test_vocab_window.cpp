@@ -934,7 +934,7 @@ private slots:
         auto storedUnder = [](const QString &category) {
             QStringList areas;
             int sort = 0;
-            for (const QStringList &r : table("SELECT a, sort FROM k2a WHERE k = ? ORDER BY sort", {category})) {
+            for (const QStringList &r : readTable("SELECT a, sort FROM k2a WHERE k = ? ORDER BY sort", {category})) {
                 areas << r[0];
                 if (r[1].toInt() != ++sort)
                     areas << "<sort " + r[1] + ">";
@@ -981,7 +981,7 @@ private slots:
         exec(QStringLiteral("INSERT INTO u VALUES (1, '式'), (2, '才')"));
         const QString sql = listEditor ? QStringLiteral("SELECT k FROM \"別\" ORDER BY k_id")
                                        : QStringLiteral("SELECT u FROM u ORDER BY sort");
-        const Rows before = table(sql);
+        const Rows before = readTable(sql);
         const Rows edited = listEditor ? Rows{{"商業"}, {"住宅"}} : Rows{{"式"}, {"才"}, {"坪"}};
 
         QPointer<QWidget> window;
@@ -1032,7 +1032,7 @@ private slots:
             QVERIFY(script.seen().first().text.endsWith(QStringLiteral("\n\n是否放棄變更並關閉視窗?")));
         }
         QVERIFY(other.execute("ROLLBACK", {}, &e));
-        QCOMPARE(table(sql), before);
+        QCOMPARE(readTable(sql), before);
         if (leave) {
             QVERIFY(!window || !window->isVisible());
             return;
@@ -1045,7 +1045,7 @@ private slots:
         else
             window->close();
         QVERIFY(!window || !window->isVisible());
-        QCOMPARE(table(sql), edited);
+        QCOMPARE(readTable(sql), edited);
     }
 };
 

@@ -771,7 +771,7 @@ private slots:
         script.expectOpenFile(old);
         w->mOpen->trigger();
         QVERIFY(script.verify());
-        QCOMPARE(w->DocFileName, old);
+        QCOMPARE(drive(*w).DocFileName(), old);
         QCOMPARE(w->txtCn->text(), QString::fromUtf16(u"林\uE000\uF6B0"));
 
         script.expectSaveFile(old);
@@ -783,7 +783,7 @@ private slots:
         QCOMPARE(back, bytes);
 
         treePress(P("Ｑ.客廳.木作"), Qt::LeftButton);
-        QCOMPARE(w->doc.GTxM(2, LineCol::Item), QString::fromUtf16(u"木\uEEB8櫃"));
+        QCOMPARE(drive(*w).doc().GTxM(2, LineCol::Item), QString::fromUtf16(u"木\uEEB8櫃"));
     }
 
     void recentEntriesAndOfIni()

@@ -336,7 +336,6 @@ QStringList checkTotals(const QList<Printed> &rows, const Panel &panel, bool fee
     ExactSum groups, fees, groupCosts, groupProfits;
     if (lines)
         groups.add(*lines);
-    int feeCount = 0;
     QStringList names;
     QMap<QString, Printed> block;
     QString words;
@@ -348,7 +347,6 @@ QStringList checkTotals(const QList<Printed> &rows, const Panel &panel, bool fee
             groupProfits.add(num(p.profit));
         } else if (isFee(p, pe)) {
             fees.add(num(p.amount));
-            ++feeCount;
             // The customer recomputes the fee from what the row shows.
             const double base = p.unit == QStringLiteral("總價") ? num(panel.sum) : num(p.qty);
             const QString factor = p.unit == QStringLiteral("總價")
@@ -364,13 +362,6 @@ QStringList checkTotals(const QList<Printed> &rows, const Panel &panel, bool fee
         } else if (p.item.startsWith(QStringLiteral("    "))) {
             block[p.item.trimmed()] = p;
         }
-    }
-    // So many groups that the block would reach the remark rows: only the rows present
-    // are checked, the groups and fees making the panel's 總價.
-    const int blockRows = feeCount + (WholeMoney(pe.discount) != 0 ? 8 : 7);
-    if (names.size() + blockRows > rows.size()) {
-        [&] { QCOMPARE(NumberText(groups.value() + fees.value()), pe.total); }();
-        return names;
     }
     const double sum = num(block.value(QStringLiteral("合  計")).amount);
     const double tax = num(block.value(QStringLiteral("稅  金")).amount);
@@ -517,9 +508,13 @@ private slots:
             for (int i = r; i < r + 10; ++i)
                 totals << printedRow(detail, i, false, 5);
         } else {
+            // The groups run on over as many page blocks as they need; the remarks
+            // close the last one.
             const Shown front(file, 1);
-            for (int i = startRow; i < startRow + perPage - 5; ++i)
-                totals << printedRow(front, i, cost, 5);
+            const int pages = countBreaks(file, 1) + 1;
+            for (int page = 0; page < pages; ++page)
+                for (int i = 0; i < (page + 1 < pages ? perPage : perPage - 5); ++i)
+                    totals << printedRow(front, startRow + page * height + i, cost, 5);
         }
         // The area pages without kinds keep their front page without fee rows.
         const QStringList groups = checkTotals(totals, panel, l.kind != L::AreaPagesNoKinds, cost,
@@ -592,14 +587,13 @@ private slots:
         for (const Printed &p : pfp)
             if (!p.item.trimmed().isEmpty() && !p.item.contains(QStringLiteral("新台幣")))
                 fromReport << QStringList{p.no, p.item, p.unit, figure(p.qty), figure(p.amount)}.join("|");
-        for (int r = 8; r < 8 + 25; ++r) {   // above the remark rows
-            const Printed p = printedRow(frontPage, r, false);
-            if (!p.item.isEmpty() && !p.item.contains(QStringLiteral("新台幣")))
-                fromWorkbook << QStringList{p.no, p.item, p.unit, figure(p.qty), figure(p.amount)}.join("|");
-        }
-        // So many groups that the block reaches the remark rows: the rows above them.
-        if (!fromWorkbook.join(QLatin1Char('\n')).contains(QStringLiteral("總  計")))
-            fromReport = fromReport.mid(0, fromWorkbook.size());
+        const int pages = countBreaks(file, 1) + 1;
+        for (int page = 0; page < pages; ++page)
+            for (int i = 0; i < (page + 1 < pages ? 30 : 25); ++i) {   // the last page's remarks left out
+                const Printed p = printedRow(frontPage, 8 + page * 39 + i, false);
+                if (!p.item.isEmpty() && !p.item.contains(QStringLiteral("新台幣")))
+                    fromWorkbook << QStringList{p.no, p.item, p.unit, figure(p.qty), figure(p.amount)}.join("|");
+            }
         QCOMPARE(fromWorkbook, fromReport);
 
         const Shown detail(file, 2);

@@ -231,8 +231,8 @@ private slots:
             QList<Leaf> areas;
             for (int i = 1; i <= groups; ++i)
                 areas.append({QStringLiteral("Ｑ‧No.%1 王宅𠝹記%2樓").arg(i).arg(i % 7 + 1), 1});
-            QVERIFY(FillStatTable(stats, document(areas)));
-            QVERIFY(NumberStatGroups(stats, 0, false, 1));
+            QVERIFY(FillStatTable(stats, document(areas), IgnoreDbError));
+            QVERIFY(NumberStatGroups(stats, 0, false, 1, IgnoreDbError));
             QuotationPrintInput in;
             in.layout = XlLayoutKind::Quotation;
             in.flags = PrintFlags{true, 1, false, false, false, false, false};
