@@ -164,3 +164,18 @@ QString GroupThousands(const QString &number)
     }
     return number.left(start) + grouped + number.mid(end);
 }
+
+QDate RocDateValue(const QString &rocDate)
+{
+    const QStringList parts = rocDate.trimmed().split(QLatin1Char('/'));
+    if (parts.size() != 3)
+        return {};
+    int numbers[3];
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        numbers[i] = parts[i].toInt(&ok);
+        if (!ok || parts[i].isEmpty() || !parts[i].front().isDigit())
+            return {};
+    }
+    return QDate(numbers[0] + 1911, numbers[1], numbers[2]);
+}

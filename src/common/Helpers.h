@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers that windows of every subsystem call.
+#include <QDate>
 #include <QString>
 
 // A spreadsheet program is registered for .xlsx files, or one is named in the settings
@@ -21,3 +22,7 @@ QString PhoneText(const QString &pair);
 QString RightsText(qint16 rights);
 // "," between groups of three digits of the integer part; sign and fraction kept.
 QString GroupThousands(const QString &number);
+
+// The day an era date names ("91/9/5", "110/01/05": era year = year - 1911); invalid for
+// any other text (an empty box, a document edited elsewhere).
+QDate RocDateValue(const QString &rocDate);

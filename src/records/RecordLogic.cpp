@@ -49,21 +49,6 @@ QString RocDate(const QDate &date)
     return QStringLiteral("%1/%2/%3").arg(date.year() - 1911).arg(date.month()).arg(date.day());
 }
 
-QDate RocDateValue(const QString &rocDate)
-{
-    const QStringList parts = rocDate.trimmed().split(QLatin1Char('/'));
-    if (parts.size() != 3)
-        return {};
-    int numbers[3];
-    for (int i = 0; i < 3; ++i) {
-        bool ok = false;
-        numbers[i] = parts[i].toInt(&ok);
-        if (!ok || parts[i].isEmpty() || !parts[i].front().isDigit())
-            return {};
-    }
-    return QDate(numbers[0] + 1911, numbers[1], numbers[2]);
-}
-
 QString NumberPrefix(const QString &name)
 {
     if (name.isEmpty())

@@ -26,8 +26,6 @@ struct RecordTable {
 
 // A date as the era year (year - 1911), month and day without leading zeros: "91/9/5".
 QString RocDate(const QDate &date);
-// The date a RocDate text gives; invalid for any other text (an empty box).
-QDate RocDateValue(const QString &rocDate);
 
 // The prefix a new record's number starts with: its first character in capitals when it is
 // a letter A-Z, else that character's stroke bucket. Empty for an empty name.

@@ -176,6 +176,26 @@ private slots:
         QCOMPARE(PhoneText(pair), printed);
     }
 
+    // Era dates as the record boxes write them and as documents hold them.
+    void rocDateValue_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("record box") << "91/9/5" << QDate(2002, 9, 5);
+        QTest::newRow("document") << "110/01/05" << QDate(2021, 1, 5);
+        QTest::newRow("blanks around") << " 115/12/15 " << QDate(2026, 12, 15);
+        QTest::newRow("empty box") << "" << QDate();
+        QTest::newRow("no month 13") << "110/13/01" << QDate();
+        QTest::newRow("signed part") << "110/+1/05" << QDate();
+        QTest::newRow("two parts") << "110/01" << QDate();
+    }
+    void rocDateValue()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        QCOMPARE(RocDateValue(text), date);
+    }
+
     void rightsText_data()
     {
         QTest::addColumn<int>("rights");

@@ -21,18 +21,3 @@ bool TakePickedCustomer(const SharedState &shared, PickedHeader &header)
     header.phone = shared.HeaderPhone;
     return true;
 }
-
-QDate QuoteDateValue(const QString &quoteDate)
-{
-    const QStringList parts = quoteDate.trimmed().split(QLatin1Char('/'));
-    if (parts.size() != 3)
-        return {};
-    int numbers[3];
-    for (int i = 0; i < 3; ++i) {
-        bool ok = false;
-        numbers[i] = parts[i].toInt(&ok);
-        if (!ok || parts[i].isEmpty() || !parts[i].front().isDigit())
-            return {};
-    }
-    return QDate(numbers[0] + 1911, numbers[1], numbers[2]);
-}

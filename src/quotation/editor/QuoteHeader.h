@@ -1,7 +1,6 @@
 #pragma once
 // The quotation header's computed texts: the project name chosen from the project list,
 // the customer handed over by a pick, and the date the date picker starts from.
-#include <QDate>
 #include <QString>
 
 struct SharedState;
@@ -23,6 +22,3 @@ struct PickedHeader {
 // Returns true when it changed.
 bool TakePickedCustomer(const SharedState &shared, PickedHeader &header);
 
-// The day a QuoteDate text ("110/01/05") names, for the date picker; invalid when the
-// text is no such date (a document edited elsewhere).
-QDate QuoteDateValue(const QString &quoteDate);

@@ -993,7 +993,7 @@ bool frmQ::eventFilter(QObject *watched, QEvent *event)
 
 void frmQ::showQuoteDateInPicker()
 {
-    const QDate date = QuoteDateValue(txtQD->text());
+    const QDate date = RocDateValue(txtQD->text());
     DTP->setDate(date.isValid() ? date : QDate::currentDate());
 }
 
