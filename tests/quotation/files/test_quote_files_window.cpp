@@ -842,6 +842,7 @@ private slots:
         QVERIFY(script.verify());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), old);
+        w.reset();   // closed already
     }
 
     void closeCancelledKeepsTheWindow()
