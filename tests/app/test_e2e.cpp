@@ -11,6 +11,7 @@
 #include "quotation/editor/frmPe.h"
 #include "quotation/editor/frmQ.h"
 #include "QuoteWindowDriver.h"
+#include "QuoteWindowFixture.h"
 #include "quotation/files/frmCal.h"
 #include "records/frmCus.h"
 #include "shell/Config.h"
@@ -20,7 +21,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,8 +55,9 @@ static void restoreStarterVocabulary()
 class TestE2e : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ProgramFolderFixture> fx;
-    std::unique_ptr<frmQ> w;
+    QuoteWindowFixture window;
+    std::unique_ptr<ProgramFolderFixture> &fx = window.fx;
+    std::unique_ptr<frmQ> &w = window.w;
 
     void treePress(const QString &key, Qt::MouseButton button)
     {
@@ -140,29 +141,17 @@ class TestE2e : public QObject {
 private slots:
     void cleanup()
     {
-        if (w) {
-            DialogScript script;
-            script.expectMessage("是否儲存報價單 ?", Answer::No);
-            w->close();
-        }
-        w.reset();
-        fx.reset();
+        window.close();
         qunsetenv("VOSK_SPREADSHEET");
         qunsetenv("XDG_CACHE_HOME");
     }
 
     void quotationFromStartToWorkbook()
     {
-        fx = std::make_unique<ProgramFolderFixture>();
-        QVERIFY2(fx->ok(), qPrintable(fx->error()));
-        restoreStarterVocabulary();
-        Shared.UserRights = 0x0FFF;
-        Shared.CurrentUserName = QStringLiteral("王小明");
-        const QString docs = fx->file("docs");
-        QDir().mkpath(docs);
-
-        addCustomer(QStringLiteral("林大同"), QStringLiteral("林太太"));
-        {   // the firm's name in the settings window
+        window.open(0x0FFF, [this] {
+            restoreStarterVocabulary();
+            addCustomer(QStringLiteral("林大同"), QStringLiteral("林太太"));
+            // the firm's name in the settings window
             frmSet set;
             set.show();
             QVERIFY(QTest::qWaitForWindowExposed(&set));
@@ -171,12 +160,8 @@ private slots:
             script.expectMessage("變更完成");
             QTest::mouseClick(set.Command3, Qt::LeftButton);
             QVERIFY(script.verify());
-        }
-
-        w = std::make_unique<frmQ>();
-        Shared.DocFolder = docs;
-        w->showMaximized();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        });
+        const QString docs = window.useDocFolder();
         QCOMPARE(w->cbK->currentText(), QStringLiteral("住宅"));
 
         // The tree: two areas of the first category, kinds below them.
@@ -360,17 +345,14 @@ private slots:
     // The customer window left open from the toolbar gives way to the pick window.
     void pickWhileTheCustomerWindowIsOpen()
     {
-        fx = std::make_unique<ProgramFolderFixture>();
-        QVERIFY2(fx->ok(), qPrintable(fx->error()));
-        Shared.UserRights = 0x0FFF;
-        addCustomer(QStringLiteral("陳美華"), QStringLiteral("陳先生"));
-        Shared.PickMode = false;
-        QPointer<frmCus> toolbar = new frmCus;
-        toolbar->setAttribute(Qt::WA_DeleteOnClose);
-        toolbar->show();
-        w = std::make_unique<frmQ>();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QPointer<frmCus> toolbar;
+        window.open(0x0FFF, [this, &toolbar] {
+            addCustomer(QStringLiteral("陳美華"), QStringLiteral("陳先生"));
+            Shared.PickMode = false;
+            toolbar = new frmCus;
+            toolbar->setAttribute(Qt::WA_DeleteOnClose);
+            toolbar->show();
+        });
         QTimer::singleShot(0, this, [] {
             frmCus *cus = frmCus::openWindow();
             QVERIFY(cus && cus->isVisible() && !cus->cmd2Q->isHidden());

@@ -4,26 +4,47 @@
 #include "TestSupport.h"
 
 #include "quotation/editor/frmQ.h"
+#include "shell/SharedState.h"
 
+#include <QDir>
+
+#include <functional>
 #include <memory>
 
 struct QuoteWindowFixture {
     std::unique_ptr<ProgramFolderFixture> fx;
     std::unique_ptr<frmQ> w;
 
-    // `vocabulary` fills the new main database before the window reads its lists.
-    void open(qint16 rights, const std::function<void()> &vocabulary)
+    // `prepare` fills the new program folder (vocabulary, customers, settings) before the
+    // window reads it.
+    void open(qint16 rights, const std::function<void()> &prepare = [] {})
     {
         fx = std::make_unique<ProgramFolderFixture>();
         QVERIFY2(fx->ok(), qPrintable(fx->error()));
-        vocabulary();
         Shared.UserRights = rights;
         Shared.CurrentUserName = QStringLiteral("王小明");
+        prepare();
+        showWindow();
+    }
+
+    // A new window over the same folder, as the program's next start shows it.
+    void showWindow()
+    {
         w = std::make_unique<frmQ>();
         w->showMaximized();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    }
+
+    // The folder the quotation files go to. The window's load sets the folders from the
+    // settings, so this comes after it.
+    QString useDocFolder()
+    {
+        const QString docs = fx->file(QStringLiteral("docs"));
+        QDir().mkpath(docs);
+        Shared.DocFolder = docs;
+        return docs;
     }
 
     // Closes the window, answering No to the save question, and drops the folder.

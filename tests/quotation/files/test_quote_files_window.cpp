@@ -6,6 +6,7 @@
 #include "quotation/editor/frmPe.h"
 #include "quotation/editor/frmQ.h"
 #include "QuoteWindowDriver.h"
+#include "QuoteWindowFixture.h"
 #include "quotation/files/QuoteDocument.h"
 #include "shell/Config.h"
 #include "shell/SharedState.h"
@@ -55,23 +56,15 @@ static const QString Filter =
 class TestQuoteFilesWindow : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ProgramFolderFixture> fx;
-    std::unique_ptr<frmQ> w;
+    QuoteWindowFixture window;
+    std::unique_ptr<ProgramFolderFixture> &fx = window.fx;
+    std::unique_ptr<frmQ> &w = window.w;
     QString docs;   // the document folder
 
     void open()
     {
-        w.reset();
-        fx = std::make_unique<ProgramFolderFixture>();
-        QVERIFY2(fx->ok(), qPrintable(fx->error()));
-        Shared.UserRights = 0x0FFF;
-        Shared.CurrentUserName = QStringLiteral("王小明");
-        docs = fx->file("docs");
-        QDir().mkpath(docs);
-        w = std::make_unique<frmQ>();
-        Shared.DocFolder = docs;   // after the load, which reads the folders again
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        window.open(0x0FFF);
+        docs = window.useDocFolder();
     }
 
     void treePress(const QString &key, Qt::MouseButton button)
@@ -200,8 +193,7 @@ class TestQuoteFilesWindow : public QObject {
 private slots:
     void cleanup()
     {
-        w.reset();
-        fx.reset();
+        window.close();
     }
 
     void saveThenOpenGivesTheSameWindow()
@@ -823,9 +815,7 @@ private slots:
 
         // a list with the same path twice: the next entry hides the lower one
         QVERIFY(TextFile::writeLines(fx->file("Of.ini"), {a, b, a}));
-        w = std::make_unique<frmQ>();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        window.showWindow();
         QCOMPARE(recent(), QStringList({a, b, a}));
         fill();
         savedAs("d.vsk");
@@ -852,6 +842,7 @@ private slots:
         QVERIFY(script.verify());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), old);
+        w.reset();   // closed already
     }
 
     void closeCancelledKeepsTheWindow()
@@ -916,10 +907,7 @@ private slots:
 
     void autosaveTimerRunsWhenSwitchedOn()
     {
-        fx = std::make_unique<ProgramFolderFixture>();
-        Shared.UserRights = 0x0FFF;
-        Shared.AutoSaveOn = true;
-        w = std::make_unique<frmQ>();
+        window.open(0x0FFF, [] { Shared.AutoSaveOn = true; });
         QVERIFY(w->TimeSv->isActive());
         QCOMPARE(w->TimeSv->interval(), 40000);
     }

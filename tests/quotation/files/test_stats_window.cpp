@@ -9,6 +9,7 @@
 #include "quotation/editor/frmPe.h"
 #include "quotation/editor/frmQ.h"
 #include "QuoteWindowDriver.h"
+#include "QuoteWindowFixture.h"
 #include "common/Twips.h"
 #include "quotation/files/frmCal.h"
 #include "shell/Config.h"
@@ -44,21 +45,14 @@ struct ShowCounter : QObject {
 class TestStatsWindow : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ProgramFolderFixture> fx;
-    std::unique_ptr<frmQ> w;
+    QuoteWindowFixture window;
+    std::unique_ptr<ProgramFolderFixture> &fx = window.fx;
+    std::unique_ptr<frmQ> &w = window.w;
     int stepsDone = 0;
     QPointer<QTimer> stepTimer;
     ShowCounter shows;
 
-    void open(qint16 rights = 0x0FFF)
-    {
-        fx = std::make_unique<ProgramFolderFixture>();
-        QVERIFY2(fx->ok(), qPrintable(fx->error()));
-        Shared.UserRights = rights;
-        w = std::make_unique<frmQ>();
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    }
+    void open(qint16 rights = 0x0FFF) { window.open(rights); }
 
     void addTreeNodes(const QuoteNode *node)
     {
@@ -125,13 +119,7 @@ private slots:
     void cleanup()
     {
         delete stepTimer;
-        if (w) {
-            DialogScript script;
-            script.expectMessage(QStringLiteral("是否儲存報價單 ?"), Dialogs::Answer::No);
-            w->close();
-            w.reset();
-        }
-        fx.reset();
+        window.close();
     }
 
     void byAreaShowsGroupsAndTotal()
@@ -180,26 +168,25 @@ private slots:
         QFETCH(QString, failure);
         QFETCH(QString, line);
         QFETCH(int, number);
-        fx = std::make_unique<ProgramFolderFixture>();
-        QVERIFY2(fx->ok(), qPrintable(fx->error()));
-        Shared.UserRights = 0x0FFF;
-        const QString file = fx->file(Config::StatsDbFile);
+        QString file;
         QSqlDatabase other;
-        if (failure == "missing") {
-            QVERIFY(QFile::rename(file, file + ".away"));
-        } else {
-            other = QSqlDatabase::addDatabase("QSQLITE", "other-program");
-            other.setDatabaseName(file);
-            QVERIFY(other.open());
-            QSqlQuery hold(other);
-            QVERIFY2(hold.exec("BEGIN EXCLUSIVE"), qPrintable(hold.lastError().text()));
-        }
         {
             DialogScript script;
-            script.expectMessage(line.arg(QDir::toNativeSeparators(file)) + QStringLiteral("\n錯誤 %1：").arg(number))
-                .containing()
-                .withIcon(Dialogs::Icon::Critical);
-            w = std::make_unique<frmQ>();
+            window.open(0x0FFF, [&] {
+                file = fx->file(Config::StatsDbFile);
+                if (failure == "missing") {
+                    QVERIFY(QFile::rename(file, file + ".away"));
+                } else {
+                    other = QSqlDatabase::addDatabase("QSQLITE", "other-program");
+                    other.setDatabaseName(file);
+                    QVERIFY(other.open());
+                    QSqlQuery hold(other);
+                    QVERIFY2(hold.exec("BEGIN EXCLUSIVE"), qPrintable(hold.lastError().text()));
+                }
+                script.expectMessage(line.arg(QDir::toNativeSeparators(file)) + QStringLiteral("\n錯誤 %1：").arg(number))
+                    .containing()
+                    .withIcon(Dialogs::Icon::Critical);
+            });
             QVERIFY(script.verify());
         }
         // The cause goes away.
@@ -210,8 +197,6 @@ private slots:
             other = QSqlDatabase();
             QSqlDatabase::removeDatabase("other-program");
         }
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         load(areaDocument());
         QStringList total;
         onEachShow({[&](frmCal *c) {
