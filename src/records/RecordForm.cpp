@@ -232,8 +232,13 @@ void RecordForm::addField(QGridLayout *grid, int row, int col, const QString &la
         const bool areaCode = names.size() == 2 && n == names.first()
             && qobject_cast<QLineEdit *>(w)
             && qobject_cast<QLineEdit *>(boxes_.value(names.last()));
+        // A picker as wide as its longest date, which leaves its date box the rest.
         if (qobject_cast<DatePicker *>(w))
-            w->setFixedWidth(twips(1500));
+            w->setFixedWidth(w->sizeHint().width());
+        // A date box beside its picker shows the longest date of our era whole.
+        if (names.size() == 2 && n == names.first() && grid->parentWidget()->findChild<DatePicker *>(names.last()))
+            if (auto *e = qobject_cast<QLineEdit *>(w))
+                e->setMinimumWidth(widthToShow(e, QStringLiteral("115/12/15")));
         if (areaCode)
             w->setFixedWidth(twips(600));
         // The second box of a pair shows a whole number after its area code, or a whole

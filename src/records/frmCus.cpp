@@ -159,7 +159,7 @@ frmCus::frmCus(QWidget *parent)
     addField(g1, 5, 0, QStringLiteral("發票地址:"), {QStringLiteral("cb3"), QStringLiteral("T7")});
     addField(g1, 6, 0, QStringLiteral("施工地址:"), {QStringLiteral("cb2"), QStringLiteral("T8")});
     addField(g1, 7, 0, QStringLiteral("郵遞區號:"), {QStringLiteral("T6")});
-    addField(g1, 8, 0, QStringLiteral("電話1:"), {QStringLiteral("T10"), QStringLiteral("T11")});
+    addField(g1, 8, 0, QStringLiteral("登錄日期:"), {QStringLiteral("T34"), QStringLiteral("DTP1")});
     addField(g1, 0, 1, QStringLiteral("行業別:"), {QStringLiteral("cb5")});
     addField(g1, 1, 1, QStringLiteral("負責業務:"), {QStringLiteral("cb4")});
     addField(g1, 2, 1, QStringLiteral("電話2:"), {QStringLiteral("T12"), QStringLiteral("T13")});
@@ -167,7 +167,7 @@ frmCus::frmCus(QWidget *parent)
     addField(g1, 4, 1, QStringLiteral("統一編號:"), {QStringLiteral("T4")});
     addField(g1, 5, 1, QStringLiteral("電子郵件:"), {QStringLiteral("T9")});
     addField(g1, 6, 1, QStringLiteral("傳真:"), {QStringLiteral("T14"), QStringLiteral("T15")});
-    addField(g1, 7, 1, QStringLiteral("登錄日期:"), {QStringLiteral("T34"), QStringLiteral("DTP1")});
+    addField(g1, 7, 1, QStringLiteral("電話1:"), {QStringLiteral("T10"), QStringLiteral("T11")});
     addField(g1, 8, 1, QStringLiteral("分類:"), {QStringLiteral("cbTp")});
     Q_UNUSED(DTP1);
     const char *owner[] = {"負        責        人:", "負責人身分證號:", "負責人公司電話:",

@@ -214,20 +214,24 @@ private slots:
     }
 
     // No box covers a caption and every box and caption lies inside its page or frame, in
-    // both page modes, on every tab.
+    // both page modes, on every tab; each date box shows a whole date beside its picker.
     void boxesClearOfCaptionsInsideTheirFrames_data()
     {
         QTest::addColumn<QString>("which");
         QTest::addColumn<bool>("fullPage");
+        QTest::addColumn<QStringList>("datePairs");   // date box, its picker, ...
+        const QHash<QString, QStringList> dates{
+            {"cus", {"T34", "DTP1"}}, {"prv", {"T34", "DTP1"}}, {"sta", {"T13", "DTP1", "T14", "DTP2"}}};
         for (const char *which : {"cus", "prv", "sta"}) {
-            QTest::newRow(qPrintable(QStringLiteral("%1 simple").arg(which))) << which << false;
-            QTest::newRow(qPrintable(QStringLiteral("%1 full page").arg(which))) << which << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1 simple").arg(which))) << which << false << dates[which];
+            QTest::newRow(qPrintable(QStringLiteral("%1 full page").arg(which))) << which << true << dates[which];
         }
     }
     void boxesClearOfCaptionsInsideTheirFrames()
     {
         QFETCH(QString, which);
         QFETCH(bool, fullPage);
+        QFETCH(QStringList, datePairs);
         const auto w = open(which);
         QVERIFY(w);
         QTest::mouseClick(w->HFG->viewport(), Qt::LeftButton, {},
@@ -259,6 +263,21 @@ private slots:
                 QVERIFY2(!captionInWindow(caption, w.get()).intersects(inWindow(b, w.get())),
                          qPrintable(QStringLiteral("%1 over \"%2\"").arg(b->objectName(), caption->text())));
             }
+        }
+        // The longest date of our era, in the box's own (disabled) font, on the picker's row
+        // and clear of it.
+        const QString longDate = QStringLiteral("115/12/15");
+        for (int i = 0; i + 1 < datePairs.size(); i += 2) {
+            auto *date = qobject_cast<QLineEdit *>(w->box(datePairs[i]));
+            auto *picker = w->Frame1->findChild<QAbstractSpinBox *>(datePairs[i + 1]);
+            QVERIFY2(date && picker, qPrintable(datePairs[i]));
+            QVERIFY2(shown.contains(date) && shown.contains(picker), qPrintable(datePairs[i]));
+            QVERIFY2(textRoom(date) >= date->fontMetrics().horizontalAdvance(longDate),
+                     qPrintable(QStringLiteral("%1: %2 for %3").arg(datePairs[i]).arg(textRoom(date))
+                                    .arg(date->fontMetrics().horizontalAdvance(longDate))));
+            const QRect d = inWindow(date, w.get()), p = inWindow(picker, w.get());
+            QVERIFY2(!d.intersects(p) && p.left() > d.left() && p.top() < d.bottom() && d.top() < p.bottom(),
+                     qPrintable(datePairs[i + 1]));
         }
         if (fullPage)
             QVERIFY(w->rect().contains(w->Frame1->geometry()));
