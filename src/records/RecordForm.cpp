@@ -27,6 +27,15 @@
 // The title bar and borders that the outer heights include.
 static const int FrameTwips = 405;
 
+// The width a cell needs to show `text` whole in the grid's font, its margins included.
+static int cellWidthFor(const FlexGrid *grid, const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
+    const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
+    return grid->fontMetrics().horizontalAdvance(text) + margins;
+}
+
 static QPushButton *button(QWidget *parent, const char *name, const QString &text, QRect geo)
 {
     auto *b = new QPushButton(text, parent);
@@ -354,11 +363,9 @@ void RecordForm::SetGridHeaders()
     if (HFG->Rows() < 1)
         HFG->setRows(1);
     // A heading wider than its column in our fonts widens the column: it is shown whole.
-    const int cellMargins = 2 * (HFG->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, HFG) + 1) + 1;
     for (int c = 0; c < 7; ++c) {
         const QString heading = shape_.headers.value(c);
-        const int headingWidth = heading.isEmpty() ? 0 : HFG->fontMetrics().horizontalAdvance(heading) + cellMargins;
-        HFG->setColWidth(c, qMax(twips(shape_.colWidths.value(c)), headingWidth));
+        HFG->setColWidth(c, qMax(twips(shape_.colWidths.value(c)), cellWidthFor(HFG, heading)));
         HFG->setTextMatrix(0, c, heading);
     }
 }
@@ -439,6 +446,11 @@ void RecordForm::fillList(const Recordset &rows)
         }
         ++r;
     }
+    // The number names the record: its column widens to show the longest one whole.
+    int numberWidth = HFG->colWidth(1);
+    for (int row = 1; row < HFG->Rows(); ++row)
+        numberWidth = qMax(numberWidth, cellWidthFor(HFG, HFG->TextMatrix(row, 1)));
+    HFG->setColWidth(1, numberWidth);
     HFG->setCurrentCell(HFG->Rows() - 1, qMin(5, HFG->Cols() - 1));
 }
 

@@ -190,10 +190,9 @@ bool frmEng::eventFilter(QObject *watched, QEvent *event)
     }
     // The box has the focus for its edit and hands the edit its keys and focus changes.
     if (watched == cbK) {
-        const auto *key = static_cast<QKeyEvent *>(event);
+        const auto *key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(event) : nullptr;
         if (event->type() == QEvent::FocusOut
-            || (event->type() == QEvent::KeyPress
-                && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))) {
+            || (key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))) {
             // The box handles the event after this filter; the flag lasts until then.
             committingTypedCategory_ = true;
             QTimer::singleShot(0, this, [this] { committingTypedCategory_ = false; });

@@ -303,6 +303,13 @@ private slots:
             QVERIFY2(w->HFG->columnWidth(c) - margins >= w->HFG->fontMetrics().horizontalAdvance(heading),
                      qPrintable(heading));
         }
+        // And the listed records' numbers ("01001" was cut to "0100").
+        QVERIFY(w->HFG->Rows() > 1);
+        for (int r = 1; r < w->HFG->Rows(); ++r) {
+            const QString number = w->HFG->TextMatrix(r, 1);
+            QVERIFY2(w->HFG->columnWidth(1) - margins >= w->HFG->fontMetrics().horizontalAdvance(number),
+                     qPrintable(number));
+        }
     }
 
     // The rows of the pick lists stand apart in our fonts: no glyph touches the next row's
