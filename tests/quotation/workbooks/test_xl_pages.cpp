@@ -6,6 +6,9 @@
 #include "../../platform/XlsxFixture.h"
 
 #include "platform/workbook/Workbook.h"
+#include "common/ChineseNumerals.h"
+#include "common/Helpers.h"
+#include "quotation/editor/PageEnd.h"
 #include "quotation/files/StatTable.h"
 #include "quotation/workbooks/QuotationPrint.h"
 #include "records/RecordPrints.h"
@@ -24,6 +27,20 @@ struct Leaf {
     QString path;
     int lines;
 };
+
+// The page end of a front page of `groups` groups of one line each, as the panel computes
+// it (both fees, a discount, the tax), so that the pages add up as a reader adds them.
+PageEnd frontPageEnd(int groups)
+{
+    const QString sum = QString::number(24690 * groups);
+    PageEnd pe;
+    pe.design = {Qt::Checked, QStringLiteral("設計費"), true, BaseFromSum(sum), "0.047",
+                 FeeText(BaseFromSum(sum), "0.047")};
+    pe.supervision = {Qt::Checked, QStringLiteral("監工費"), false, "32.5", "1500", FeeText("32.5", "1500")};
+    pe.discount = QStringLiteral("-2000.5");
+    pe.remarks = QStringList{"一、本報價單有效期限三十日。", "", "", "", "五、其他"};
+    return CalcPageEnd(pe, sum);
+}
 
 // The root view of a document: the leaf's path on the first row of its block.
 QList<GridRow> document(const QList<Leaf> &leaves)
@@ -237,13 +254,7 @@ private slots:
             in.layout = XlLayoutKind::Quotation;
             in.flags = PrintFlags{true, 1, false, false, false, false, false};
             in.header.customer = QStringLiteral("王大明");
-            in.pageEnd.design = {Qt::Checked, QStringLiteral("設計費"), true, "1234.5", "0.1", "123.45"};
-            in.pageEnd.supervision = {Qt::Checked, QStringLiteral("監工費"), false, "32.5", "1500", "48750"};
-            in.pageEnd.discount = QStringLiteral("-2000.5");
-            in.pageEnd.taxIncluded = Qt::Checked;
-            in.pageEnd.tax = QStringLiteral("2500");
-            in.pageEnd.quoteTotal = QStringLiteral("51999.5");
-            in.pageEnd.remarks = QStringList{"一、本報價單有效期限三十日。", "", "", "", "五、其他"};
+            in.pageEnd = frontPageEnd(groups);
             Workbook wb;
             QVERIFY(wb.open(fx.file("templates/PrintQ/報價單.xlsx")));
             QuotationPrint(wb, stats, in).run();
@@ -417,9 +428,14 @@ private slots:
             front += text;
             if (text.contains(QStringLiteral("總計"))) {
                 ++withTotals;
-                for (const char *part : {"設計費", "監工費", "合計", "稅金", "折扣", "總計", "52,000",
-                                         "總價合計:新台幣伍萬貳仟元整(含稅)", "一、本報價單有效期限三十日。", "五、其他"})
-                    QVERIFY2(text.contains(QString::fromUtf8(part)), qPrintable(QString::fromUtf8(part) + "\n" + text));
+                const PageEnd pe = frontPageEnd(groups);
+                const QStringList parts{"設計費", "4.7%", GroupThousands(pe.design.fee), "監工費",
+                                        GroupThousands(pe.supervision.fee), "合計", GroupThousands(pe.total), "稅金",
+                                        GroupThousands(pe.tax), "折扣", "總計", GroupThousands(pe.quoteTotal),
+                                        "總價合計:新台幣" + ToChineseCapitals(pe.quoteTotal).value_or("?") + "元整(含稅)",
+                                        "一、本報價單有效期限三十日。", "五、其他"};
+                for (const QString &part : parts)
+                    QVERIFY2(text.contains(part), qPrintable(part + "\n" + text));
             }
         }
         QCOMPARE(withTotals, 1);
