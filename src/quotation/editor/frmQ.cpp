@@ -831,7 +831,7 @@ void frmQ::AddPickedNodes()
     if (!s || names.isEmpty())
         return;
     lines->changeRows([this](QList<GridRow> &) {
-        doc.TrimEmptyRows();
+        doc.TrimEmptyRows();   // the view's trailing empty rows, and whether lines remain
         return true;
     });
     QStringList siblings;
