@@ -3,8 +3,9 @@
 #include <QDate>
 #include <QString>
 
-// A spreadsheet program is registered for .xlsx files, or one is named in the settings
-// (VOSK_SPREADSHEET: a program found on the path, or "none" for no spreadsheet).
+// A spreadsheet program is named in the settings (VOSK_SPREADSHEET: a program found on the
+// path, or "none" for no spreadsheet), or one is registered for .xlsx files, or LibreOffice
+// is installed.
 bool HasExcel();
 // Waits the given seconds on a monotonic clock while window events keep running.
 void WaitSeconds(float seconds);

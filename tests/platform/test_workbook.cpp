@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <sys/resource.h>
 #include <zlib.h>
@@ -1077,27 +1079,40 @@ private slots:
 
     void spreadsheetRuleDecidesCheckAndOpening_data()
     {
-        // What the desktop holds (mimeapps.list default, desktop files) and whether a
-        // workbook can then be opened; the presence test must say the same.
+        // What the desktop holds (mimeapps.list default, desktop files), whether LibreOffice
+        // is installed, and the program that then opens a workbook ("" none); the presence
+        // test must say the same.
         QTest::addColumn<QString>("mimeapps");
         QTest::addColumn<QString>("desktopFile");
         QTest::addColumn<QString>("exec");
-        QTest::addColumn<bool>("opens");
+        QTest::addColumn<bool>("office");
+        QTest::addColumn<QString>("program");
         const QString type = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
-        QTest::newRow("nothing registered") << "" << "" << "" << false;
-        QTest::newRow("default handler") << "[Default Applications]\n" + type + "=calc.desktop;\n"
-                                         << "calc.desktop" << "true --view %U" << true;
+        const QString byDefault = "[Default Applications]\n" + type + "=calc.desktop;\n";
+        QTest::newRow("nothing registered") << "" << "" << "" << false << "";
+        QTest::newRow("nothing registered, LibreOffice installed") << "" << "" << "" << true << "soffice";
+        QTest::newRow("default handler") << byDefault << "calc.desktop" << "true --view %U" << false << "true";
+        QTest::newRow("default handler before LibreOffice")
+            << byDefault << "calc.desktop" << "true --view %U" << true << "true";
         QTest::newRow("default whose program is missing")
-            << "[Default Applications]\n" + type + "=calc.desktop;\n" << "calc.desktop" << "no-such-calc %f" << false;
-        QTest::newRow("a desktop file listing the type") << "" << "sheets.desktop" << "true" << true;
+            << byDefault << "calc.desktop" << "no-such-calc %f" << false << "";
+        QTest::newRow("a desktop file listing the type") << "" << "sheets.desktop" << "true" << false << "true";
     }
     void spreadsheetRuleDecidesCheckAndOpening()
     {
         QFETCH(QString, mimeapps);
         QFETCH(QString, desktopFile);
         QFETCH(QString, exec);
-        QFETCH(bool, opens);
+        QFETCH(bool, office);
+        QFETCH(QString, program);
+        const bool opens = !program.isEmpty();
         QTemporaryDir xdg;
+        // The programs on the path: `true`, and LibreOffice's soffice when installed.
+        const QString bin = xdg.filePath(QStringLiteral("bin"));
+        QDir().mkpath(bin);
+        QVERIFY(QFile::link(QStandardPaths::findExecutable(QStringLiteral("true")), bin + QStringLiteral("/true")));
+        if (office)
+            QVERIFY(QFile::link(QStandardPaths::findExecutable(QStringLiteral("true")), bin + QStringLiteral("/soffice")));
         const QString apps = xdg.filePath(QStringLiteral("data/applications"));
         QDir().mkpath(apps);
         QDir().mkpath(xdg.filePath(QStringLiteral("config")));
@@ -1112,7 +1127,16 @@ private slots:
             write(apps + '/' + desktopFile,
                   "[Desktop Entry]\nType=Application\nName=Sheets\nExec=" + exec
                       + "\nMimeType=application/vnd.openxmlformats-officedocument.spreadsheetml.sheet;\n");
-        const QByteArray keep[3] = {qgetenv("XDG_CONFIG_HOME"), qgetenv("XDG_DATA_HOME"), qgetenv("XDG_DATA_DIRS")};
+        // The environment is put back however the test ends.
+        const QList<std::pair<const char *, QByteArray>> kept = {
+            {"XDG_CONFIG_HOME", qgetenv("XDG_CONFIG_HOME")}, {"XDG_DATA_HOME", qgetenv("XDG_DATA_HOME")},
+            {"XDG_DATA_DIRS", qgetenv("XDG_DATA_DIRS")}, {"XDG_CONFIG_DIRS", qgetenv("XDG_CONFIG_DIRS")},
+            {"PATH", qgetenv("PATH")}};
+        const auto restore = qScopeGuard([&kept] {
+            for (const auto &[name, value] : kept)
+                value.isNull() ? qunsetenv(name) : qputenv(name, value);
+        });
+        qputenv("PATH", bin.toUtf8());
         qputenv("XDG_CONFIG_HOME", xdg.filePath(QStringLiteral("config")).toUtf8());
         qputenv("XDG_DATA_HOME", xdg.filePath(QStringLiteral("data")).toUtf8());
         qputenv("XDG_DATA_DIRS", xdg.filePath(QStringLiteral("none")).toUtf8());
@@ -1122,6 +1146,9 @@ private slots:
         XlsxFixture f;
         f.sheets << QStringLiteral("<sheetData/>");
         QVERIFY(f.write(path(QStringLiteral("rule.xlsx"))));
+        QCOMPARE(QFileInfo(Spreadsheet::command().value(0)).fileName(), program);
+        if (program == QLatin1String("soffice"))
+            QCOMPARE(Spreadsheet::command().mid(1), (QStringList{QStringLiteral("--calc"), QStringLiteral("%f")}));
         QCOMPARE(Spreadsheet::available(), opens);
         QCOMPARE(HasExcel(), opens);
         QCOMPARE(Workbook::openInSpreadsheet(path(QStringLiteral("rule.xlsx"))), opens);
@@ -1139,11 +1166,6 @@ private slots:
             QCOMPARE(script.seen().first().text,
                      QStringLiteral("無法開啟試算表程式\n活頁簿已存於：\n") + QDir::toNativeSeparators(shown));
         QFile::remove(shown);
-
-        for (const auto &[name, value] : {std::pair{"XDG_CONFIG_HOME", keep[0]}, {"XDG_DATA_HOME", keep[1]},
-                                           {"XDG_DATA_DIRS", keep[2]}})
-            value.isNull() ? qunsetenv(name) : qputenv(name, value);
-        qunsetenv("XDG_CONFIG_DIRS");
     }
 };
 

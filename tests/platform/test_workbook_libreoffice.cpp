@@ -3,6 +3,7 @@
 // an error or writes nothing fails.
 #include "TestSupport.h"
 
+#include "platform/workbook/Spreadsheet.h"
 #include "platform/workbook/Workbook.h"
 
 #include <QDir>
@@ -224,6 +225,19 @@ private slots:
         QFETCH(QString, shown);
         QVERIFY2(sheets_.contains(sheet), qPrintable(sheets_.keys().join(' ')));
         QCOMPARE(this->cell(sheet, cell), shown);
+    }
+
+    void setUpMachineHasASpreadsheetProgram()
+    {
+        // The set-up's LibreOffice opens the workbook prints without VOSK_SPREADSHEET.
+        const QByteArray keep = qgetenv("VOSK_SPREADSHEET");
+        qunsetenv("VOSK_SPREADSHEET");
+        const QStringList command = Spreadsheet::command();
+        if (!keep.isNull())
+            qputenv("VOSK_SPREADSHEET", keep);
+        QVERIFY2(!command.isEmpty(), "no spreadsheet program found: run scripts/setup");
+        QVERIFY(QFileInfo(command.first()).isExecutable());
+        QVERIFY(command.contains(QStringLiteral("%f")));
     }
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // What tests and benchmarks reach inside the quotation window beyond its named controls:
-// the document model, the editing state, the file and print state. Lines are set
-// through the grid's model, as the window's own commands set them.
+// the document model, the editing state, the file and print state. The view's lines are
+// set only through the grid's model, as the window's own commands set them, so that the
+// grid and its totals follow.
 #include "quotation/editor/QuoteLinesModel.h"
 #include "quotation/editor/frmQ.h"
 
@@ -19,8 +20,8 @@ public:
             return true;
         });
     }
-    // The view's rows changed in the document model: the grid shows them again.
-    void refreshGrid() const { w_.RefreshGrid(); }
+    // One cell of data row `row` (from 1), as an editor writes it.
+    void setCell(int row, int col, const QString &text) const { w_.lines->setCell(row, col, text); }
     bool FillStatTable() const { return w_.FillStatTable(); }
 
     QString &DocFileName() const { return w_.DocFileName; }

@@ -19,12 +19,20 @@ struct QuoteWindowFixture {
     // window reads it.
     void open(qint16 rights, const std::function<void()> &prepare = [] {})
     {
+        openFolder(rights);
+        if (QTest::currentTestFailed())
+            return;
+        prepare();
+        showWindow();
+    }
+
+    // The fresh program folder and the user alone; showWindow shows the window over them.
+    void openFolder(qint16 rights)
+    {
         fx = std::make_unique<ProgramFolderFixture>();
         QVERIFY2(fx->ok(), qPrintable(fx->error()));
         Shared.UserRights = rights;
         Shared.CurrentUserName = QStringLiteral("王小明");
-        prepare();
-        showWindow();
     }
 
     // A new window over the same folder, as the program's next start shows it.

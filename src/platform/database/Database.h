@@ -30,14 +30,13 @@ constexpr int InUse = 3260;
 }
 
 // The rows of one query, read at once; fields by position (table-definition order
-// for "SELECT *") and by name. Moves like a recordset: MoveFirst, MoveNext, EOF.
+// for "SELECT *") and by name. Moves like a recordset: MoveNext, EOF.
 class Recordset {
 public:
     Recordset() = default;
     Recordset(QStringList names, QList<QVariantList> rows);
 
     bool eof() const { return pos_ >= rows_.size(); }
-    void moveFirst() { pos_ = 0; }
     void moveNext() { ++pos_; }
     int recordCount() const { return int(rows_.size()); }
     int fieldCount() const { return int(names_.size()); }

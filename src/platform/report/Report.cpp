@@ -2,8 +2,10 @@
 
 #include "platform/database/Database.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/textfile/OwnerOnly.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -565,14 +567,22 @@ static bool writePdf(const ReportLayout &layout, const ReportData &data, const Q
                      const QString &pdfFile, QString *error)
 {
     const QString partial = pdfFile + QStringLiteral(".part");
+    // The PDF painter would make the file with the umask's permissions; a report holds the
+    // firm's prices and is its user's alone from the start. A replaced PDF keeps the
+    // permissions its owner gave it.
+    const QFileDevice::Permissions mode =
+        QFileInfo(pdfFile).isFile() ? QFile::permissions(pdfFile) : OwnerOnly::File;
+    QFile::remove(partial);
     bool rendered = false;
-    {
+    if (QFile made(partial); made.open(QIODevice::NewOnly, OwnerOnly::File) && made.setPermissions(OwnerOnly::File)) {
+        made.close();
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(partial);
         printer.setPageLayout(pageLayout);
         rendered = render(layout, data, &printer);
     }
+    rendered = rendered && QFile::setPermissions(partial, mode);
     QFile written(partial);
     bool complete = rendered && written.open(QIODevice::ReadOnly) && written.size() > 16;
     complete = complete && written.seek(written.size() - 16)

@@ -154,7 +154,14 @@ QStringList Spreadsheet::command()
             args << QStringLiteral("%f");
         return args;
     }
-    return desktopHandler();
+    if (const QStringList handler = desktopHandler(); !handler.isEmpty())
+        return handler;
+    // LibreOffice installed without a desktop file that lists .xlsx (the flavour without
+    // windows, an installation of its own): one that cannot show the workbook fails at its
+    // start, and the user is told where the workbook is.
+    if (const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice")); !office.isEmpty())
+        return {office, QStringLiteral("--calc"), QStringLiteral("%f")};
+    return {};
 }
 
 bool Spreadsheet::available()

@@ -2,7 +2,8 @@
 // The spreadsheet program that shows written workbooks. One rule decides both whether
 // there is one (the Excel presence test) and what opens a workbook: the program named by
 // VOSK_SPREADSHEET, possibly with arguments in shell quoting ("%f" for the file, else the
-// file comes last; "none": no spreadsheet), else the desktop's handler for .xlsx.
+// file comes last; "none": no spreadsheet), else the desktop's handler for .xlsx, else an
+// installed LibreOffice (soffice on the path).
 #include <QString>
 #include <QStringList>
 #include <functional>

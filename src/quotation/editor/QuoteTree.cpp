@@ -60,11 +60,6 @@ QuoteNode *QuoteNode::nextSibling() const
     return next < parent->children.size() ? parent->children[next].get() : nullptr;
 }
 
-QString lndname(const QString &path)
-{
-    return path.mid(path.lastIndexOf(PathSeparator) + 1);
-}
-
 bool pathWithin(const QString &path, const QString &ancestor)
 {
     return path == ancestor

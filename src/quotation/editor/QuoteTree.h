@@ -49,8 +49,6 @@ void walkTree(const QuoteNode *top, Visit visit)
     }
 }
 
-// The node's own name: the last part of a path.
-QString lndname(const QString &path);
 // True when `path` is `ancestor` or lies below it.
 bool pathWithin(const QString &path, const QString &ancestor);
 

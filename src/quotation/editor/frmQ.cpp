@@ -830,8 +830,10 @@ void frmQ::AddPickedNodes()
     QStringList names = pickedNames(lstAK);
     if (!s || names.isEmpty())
         return;
-    doc.TrimEmptyRows();
-    RefreshGrid();
+    lines->changeRows([this](QList<GridRow> &) {
+        doc.TrimEmptyRows();   // the view's trailing empty rows, and whether lines remain
+        return true;
+    });
     QStringList siblings;
     for (const auto &child : s->children)
         siblings << child->name;

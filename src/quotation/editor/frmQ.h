@@ -183,10 +183,6 @@ private:
     QString PrintTemplateFolder;
     // The filled workbook the last print showed.
     QString LastWorkbookPath;
-    void PrintQuotation();
-    void PrintAreaPages();
-    void PrintAreaPagesNoKinds();
-    void PrintKindPages();
 
     void buildControls();
     void buildMenus();

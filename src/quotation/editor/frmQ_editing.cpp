@@ -323,8 +323,18 @@ void frmQ::pasteIntoNumberBox()
 
 bool frmQ::gridPress(Qt::MouseButton button, const QPoint &globalPos, int row, int col)
 {
-    const PressOutcome out = ::gridPress(Rows, doc.hfgQ, button, row, col,
-                                         doc.tree.rootAlone(), doc.SelectedIsLeaf);
+    // A press on the last row adds rows below it: they reach the view through the grid's
+    // model. The copy stays shared with the view, and costs nothing, unless rows are added.
+    PressOutcome out;
+    {
+        QList<GridRow> rows = doc.hfgQ;
+        out = ::gridPress(Rows, rows, button, row, col, doc.tree.rootAlone(), doc.SelectedIsLeaf);
+        if (out.grew)
+            lines->changeRows([&rows](QList<GridRow> &view) {
+                view.swap(rows);
+                return true;
+            });
+    }
     switch (out.action) {
     case PressAction::RefuseRootAlone:
         Dialogs::msgBox(RootAloneMessage, Dialogs::Buttons::Ok, Dialogs::Icon::Warning, RootAloneCaption);
@@ -333,10 +343,8 @@ bool frmQ::gridPress(Qt::MouseButton button, const QPoint &globalPos, int row, i
         Dialogs::msgBox(InnerNodeMessage, Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
         return true;
     case PressAction::OpenEditor:
-        if (out.grew) {
-            RefreshGrid();
+        if (out.grew)
             SetupGridColumns(true);
-        }
         hfgQ->setCurrentIndex(lines->index(row - 1, col));
         OpenCellEditor();
         return true;

@@ -136,11 +136,6 @@ void frmQ::buildPrintCommands()
     ani->setEnabled(false);
 }
 
-void frmQ::PrintQuotation() { runLayout(XlLayoutKind::Quotation); }
-void frmQ::PrintAreaPages() { runLayout(XlLayoutKind::AreaPages); }
-void frmQ::PrintAreaPagesNoKinds() { runLayout(XlLayoutKind::AreaPagesNoKinds); }
-void frmQ::PrintKindPages() { runLayout(XlLayoutKind::KindPages); }
-
 void frmQ::runLayout(XlLayoutKind layout)
 {
     if (!HasExcel()) {

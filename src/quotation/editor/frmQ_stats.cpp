@@ -92,8 +92,10 @@ void frmQ::mCalT_Click() { runStatistics(true); }
 void frmQ::runStatistics(bool byKind)
 {
     HideCellEditors();
-    MoveUnnamedRowsDown(doc.hfgQ);
-    RefreshGrid();
+    lines->changeRows([](QList<GridRow> &view) {
+        MoveUnnamedRowsDown(view);
+        return true;
+    });
     CommitView();
     frmCal *w = statsWindow();
     w->hfgC->clearAll();

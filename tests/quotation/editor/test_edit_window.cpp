@@ -529,7 +529,7 @@ private slots:
         QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Qty), QStringLiteral("1253"));
         delete mime;
         // A cell's own text is shown as it stands when the editor opens.
-        drive(*w).doc().SetCellText(1, LineCol::Price, QStringLiteral("1,000"));
+        drive(*w).setCell(1, LineCol::Price, QStringLiteral("1,000"));
         press(1, LineCol::Price);
         QCOMPARE(w->txt->text(), QStringLiteral("1,000"));
         QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Price), QStringLiteral("1,000"));
@@ -708,7 +708,7 @@ private slots:
         key(Qt::Key_Escape);
         QCOMPARE(line(1), QStringLiteral("天花板||尺|1|120|120|80|80|1.5"));   // as before 12.5
         if (col == LineCol::Cost)
-            drive(*w).doc().SetCellText(1, LineCol::Cost, QString());
+            drive(*w).setCell(1, LineCol::Cost, QString());
         const QString before = line(1) + '|' + drive(*w).doc().GTxM(1, LineCol::Remark);
         const QString sum = w->lbSumT->text();
         press(1, col);

@@ -116,13 +116,13 @@ class TestQuoteWindow : public QObject {
 
     void typeLines(const QStringList &items)
     {
-        drive(*w).doc().hfgQ.clear();
+        QList<GridRow> rows;
         for (const QString &item : items) {
             GridRow r = emptyGridRow();
             r[LineCol::Item] = item;
-            drive(*w).doc().hfgQ << r;
+            rows << r;
         }
-        drive(*w).refreshGrid();
+        drive(*w).setLines(rows);
     }
 
 private slots:
@@ -292,7 +292,7 @@ private slots:
         open();
         pick("Ｑ", w->mAddA, {"客廳"});
         pick(P("Ｑ.客廳"), w->mAddT, {"木作"});
-        drive(*w).doc().hfgQ.clear();
+        QList<GridRow> rows;
         for (const auto &[item, qty, cost] : {std::tuple{"天花板", "2", "50"}, {"地板", "1", "100"}}) {
             GridRow r = emptyGridRow();
             r[LineCol::Item] = item;
@@ -300,9 +300,9 @@ private slots:
             r[LineCol::Cost] = cost;
             r[LineCol::Ratio] = "2";
             RecalcAfterPick(r);
-            drive(*w).doc().hfgQ << r;
+            rows << r;
         }
-        drive(*w).refreshGrid();   // the labels follow the new sums by themselves
+        drive(*w).setLines(rows);   // the labels follow the new sums by themselves
         QCOMPARE(w->lbSumT->text(), QStringLiteral("400"));
 
         QTest::mouseClick(w->cmdPe, Qt::LeftButton);

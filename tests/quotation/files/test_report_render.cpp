@@ -2,6 +2,7 @@
 // numbers shrink), bold text that copies as written, the page set up in the
 // preview kept, a PDF reported written only when it was, Qt's dialogs in Chinese.
 #include "TestSupport.h"
+#include "Umask.h"
 #include "WriteFailures.h"
 #include "common/ChineseNumerals.h"
 #include "platform/report/Report.h"
@@ -20,6 +21,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTranslator>
 
@@ -360,6 +362,51 @@ private slots:
         QVERIFY(written.startsWith("%PDF-"));
         QVERIFY(written.size() > 2000);
         preview->close();
+    }
+
+    // Whatever the umask, a report's PDF is its user's alone, printed to a file from the
+    // preview as written by the PDF writer; a PDF written over keeps the permissions its
+    // owner gave it.
+    void pdfsAreTheOwnersAlone_data()
+    {
+        QTest::addColumn<bool>("fromPreview");
+        QTest::addColumn<int>("oldMode");   // 0: no file there before
+        QTest::addColumn<int>("mode");
+        QTest::newRow("preview, new file") << true << 0 << 0600;
+        QTest::newRow("preview, over a 0640 file") << true << 0640 << 0640;
+        QTest::newRow("writer, new file") << false << 0 << 0600;
+        QTest::newRow("writer, over a 0640 file") << false << 0640 << 0640;
+    }
+    void pdfsAreTheOwnersAlone()
+    {
+        QFETCH(bool, fromPreview);
+        QFETCH(int, oldMode);
+        QFETCH(int, mode);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("報表.pdf"));
+        const QByteArray path = QFile::encodeName(pdf);
+        const UmaskScope open(0);
+        if (oldMode) {
+            QFile f(pdf);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.close();
+            QVERIFY(::chmod(path.constData(), mode_t(oldMode)) == 0);
+        }
+        QString error;
+        if (fromPreview) {
+            QPrintPreviewDialog *preview = Report::preview(fx.file("pb.rpt"), fx.file("pt.db"), nullptr, &error);
+            QVERIFY2(preview, qPrintable(error));
+            auto *pages = preview->findChild<QPrintPreviewWidget *>();
+            QVERIFY(pages);
+            preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+            preview->printer()->setOutputFileName(pdf);
+            pages->print();
+            preview->close();
+        } else {
+            QVERIFY2(Report::toPdf(fx.file("pb.rpt"), fx.file("pt.db"), pdf, &error), qPrintable(error));
+        }
+        QVERIFY(QFileInfo(pdf).size() > 2000);
+        QCOMPARE(modeOf(path.constData()), mode_t(mode));
     }
 
     void pdfTextCopiesAsWritten()

@@ -16,6 +16,7 @@
 #include "quotation/editor/frmPe.h"
 #include "quotation/editor/frmQ.h"
 #include "QuoteWindowDriver.h"
+#include "QuoteWindowFixture.h"
 #include "quotation/files/ReportTables.h"
 #include "quotation/files/StatTable.h"
 #include "quotation/workbooks/QuotationPrint.h"
@@ -404,7 +405,7 @@ int countBreaks(const QString &file, int sheet)
 class TestPrintFigures : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ProgramFolderFixture> fx;
+    QuoteWindowFixture window;   // its folder is every test's; its window is shown by those that print from it
     Database stats;
     QTemporaryDir out;
 
@@ -421,7 +422,7 @@ class TestPrintFigures : public QObject {
         in.flags = layout.flags;
         in.pageEnd = pe;
         Workbook wb;
-        if (!wb.open(fx->file(QStringLiteral("templates/") + QString::fromUtf8(layout.templ))))
+        if (!wb.open(window.fx->file(QStringLiteral("templates/") + QString::fromUtf8(layout.templ))))
             return {};
         QuotationPrint(wb, stats, in).run();
         const QString file = out.filePath(QStringLiteral("p%1.xlsx").arg(QDateTime::currentMSecsSinceEpoch()));
@@ -431,15 +432,15 @@ class TestPrintFigures : public QObject {
 private slots:
     void init()
     {
-        fx = std::make_unique<ProgramFolderFixture>();
-        QVERIFY2(fx->ok(), qPrintable(fx->error()));
-        stats = Database::open(fx->file(Config::StatsDbFile), Config::statsDbPassword(), nullptr);
+        window.openFolder(0x0FFF);
+        QVERIFY(window.fx && window.fx->ok());
+        stats = Database::open(window.fx->file(Config::StatsDbFile), Config::statsDbPassword(), nullptr);
         QVERIFY(stats.isOpen());
     }
     void cleanup()
     {
         stats.close();
-        fx.reset();
+        window.close();
     }
 
     void figuresAgree_data()
@@ -553,7 +554,7 @@ private slots:
         const PageEnd &pe = panel.pe;
         const QString file = print(Layouts[1], view, pe);
 
-        Database report = Database::open(fx->file(Config::ReportDbFile), QString(), nullptr);
+        Database report = Database::open(window.fx->file(Config::ReportDbFile), QString(), nullptr);
         QVERIFY(report.isOpen());
         QVERIFY(FillStatTable(stats, view, IgnoreDbError));
         QVERIFY(FillReportFrontPage(report, stats, ReportHeader{}, pe, false, false, IgnoreDbError));
@@ -617,9 +618,8 @@ private slots:
     {
         // Forty work kinds without lines beside one kind of 25 lines: the details fill
         // one page block, and no further block is copied for the empty kinds.
-        Shared.UserRights = 0x0FFF;
-        frmQ w;
-        w.show();
+        window.showWindow();
+        frmQ &w = *window.w;
         drive(w).doc().addNodes(drive(w).doc().tree.root(), {QStringLiteral("客廳")}, false, false);
         QStringList kinds;
         for (int i = 1; i <= 41; ++i)
@@ -629,10 +629,10 @@ private slots:
         QList<GridRow> rows;
         for (int i = 1; i <= 25; ++i)
             rows << priced(QStringLiteral("品%1").arg(i), QStringLiteral("100"));
-        drive(w).doc().hfgQ = rows;
+        drive(w).setLines(rows);
         qputenv("VOSK_SPREADSHEET", "true");
         DialogScript script;
-        script.expectOpenFile(fx->file(QStringLiteral("templates/PrintQ/報價單.xlsx")));
+        script.expectOpenFile(window.fx->file(QStringLiteral("templates/PrintQ/報價單.xlsx")));
         w.mPa->trigger();
         QVERIFY(script.verify());
         qunsetenv("VOSK_SPREADSHEET");

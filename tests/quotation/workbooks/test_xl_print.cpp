@@ -11,6 +11,7 @@
 #include "quotation/editor/frmPe.h"
 #include "quotation/editor/frmQ.h"
 #include "QuoteWindowDriver.h"
+#include "QuoteWindowFixture.h"
 #include "quotation/workbooks/QuotationPrint.h"
 #include "shell/Config.h"
 
@@ -94,7 +95,7 @@ QString printAreaOf(const QString &file, int sheetIndex)
 class TestXlPrint : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ProgramFolderFixture> fx;
+    QuoteWindowFixture window;   // its folder is every test's; its window is shown by those that print from it
     Database stats;
     QTemporaryDir out;
     Workbook result;
@@ -102,7 +103,7 @@ class TestXlPrint : public QObject {
 
     QString templ(const char *folder, const char *file)
     {
-        return fx->file(QStringLiteral("templates/%1/%2").arg(QLatin1String(folder), QString::fromUtf8(file)));
+        return window.fx->file(QStringLiteral("templates/%1/%2").arg(QLatin1String(folder), QString::fromUtf8(file)));
     }
 
     QuotationPrintInput input(XlLayoutKind layout)
@@ -130,6 +131,13 @@ class TestXlPrint : public QObject {
         Q_UNUSED(kept);
     }
 
+    // The quotation window over the test's folder, for a user with every right.
+    frmQ &showWindow()
+    {
+        window.showWindow();
+        return *window.w;
+    }
+
     QString cell(int sheet, const QString &name)
     {
         const CellRange r = CellRange::fromName(name);
@@ -139,15 +147,15 @@ class TestXlPrint : public QObject {
 private slots:
     void init()
     {
-        fx = std::make_unique<ProgramFolderFixture>();
-        QVERIFY2(fx->ok(), qPrintable(fx->error()));
-        stats = Database::open(fx->file(Config::StatsDbFile), Config::statsDbPassword(), nullptr);
+        window.openFolder(0x0FFF);
+        QVERIFY(window.fx && window.fx->ok());
+        stats = Database::open(window.fx->file(Config::StatsDbFile), Config::statsDbPassword(), nullptr);
         QVERIFY(stats.isOpen());
     }
     void cleanup()
     {
         stats.close();
-        fx.reset();
+        window.close();
     }
 
     void areaFrontPageAndDetails()
@@ -612,9 +620,7 @@ private slots:
 
     void printCommandsOfTheWindow()
     {
-        Shared.UserRights = 0x0FFF;
-        frmQ w;
-        w.show();
+        frmQ &w = showWindow();
         QVERIFY(w.mPa->isEnabled());
         QVERIFY(w.mPs->isEnabled());
         {
@@ -627,7 +633,7 @@ private slots:
             QVERIFY(drive(w).PrintCostLayout());
             QVERIFY(drive(w).PrintCostColumns());
         }
-        drive(w).doc().SetCellText(1, LineCol::Item, QStringLiteral("木門"));
+        drive(w).setCell(1, LineCol::Item, QStringLiteral("木門"));
         qputenv("VOSK_SPREADSHEET", "none");
         {
             DialogScript script;
@@ -637,7 +643,7 @@ private slots:
             QVERIFY(script.verify());
         }
         qputenv("VOSK_SPREADSHEET", "true");
-        drive(w).doc().SetCellText(1, LineCol::Item, QStringLiteral("木門"));
+        drive(w).setCell(1, LineCol::Item, QStringLiteral("木門"));
         {
             DialogScript script;
             script.expectOpenFile(QString());
@@ -650,7 +656,7 @@ private slots:
             QCOMPARE(script.seen().first().folder, Shared.TemplateFolder + QStringLiteral("/PrintQ"));
             QVERIFY(!QApplication::overrideCursor());
         }
-        drive(w).doc().SetCellText(1, LineCol::Item, QStringLiteral("木門"));
+        drive(w).setCell(1, LineCol::Item, QStringLiteral("木門"));
         w.txtCn->setText(QStringLiteral("林小姐"));
         fillStats(stats, path("Ｑ‧客廳", 2));
         {
@@ -672,9 +678,7 @@ private slots:
 
     void areaFrontPageFromTheDocument()
     {
-        Shared.UserRights = 0x0FFF;
-        frmQ w;
-        w.show();
+        frmQ &w = showWindow();
         drive(w).doc().addNodes(drive(w).doc().tree.root(), {QStringLiteral("客廳"), QStringLiteral("臥室")}, false, false);
         auto lineRow = [](const QString &item, const QString &amount) {
             GridRow r(LineCol::Count);
@@ -687,9 +691,9 @@ private slots:
         };
         // lines typed into each leaf as it is shown; the print commits the view itself
         w.ShowNode(drive(w).doc().tree.find(QStringLiteral("Ｑ‧客廳")));
-        drive(w).doc().hfgQ = {lineRow(QStringLiteral("木門"), "300"), lineRow(QStringLiteral("油漆"), "200")};
+        drive(w).setLines({lineRow(QStringLiteral("木門"), "300"), lineRow(QStringLiteral("油漆"), "200")});
         w.ShowNode(drive(w).doc().tree.find(QStringLiteral("Ｑ‧臥室")));
-        drive(w).doc().hfgQ = {lineRow(QStringLiteral("床架"), "500")};
+        drive(w).setLines({lineRow(QStringLiteral("床架"), "500")});
         qputenv("VOSK_SPREADSHEET", "true");
         DialogScript script;
         script.expectOpenFile(templ("PrintQ", "報價單.xlsx"));
@@ -713,9 +717,8 @@ private slots:
     {
         // The printed lines cannot be read: the print ends with the read failure told,
         // and no workbook is saved or opened.
-        Shared.UserRights = 0x0FFF;
-        frmQ w;
-        drive(w).doc().SetCellText(1, LineCol::Item, QStringLiteral("木門"));
+        frmQ &w = showWindow();
+        drive(w).setCell(1, LineCol::Item, QStringLiteral("木門"));
         QVERIFY(drive(w).StatsDb().execute(QStringLiteral("DROP VIEW \"AlbyP\""), {}, IgnoreDbError));
         qputenv("VOSK_SPREADSHEET", "true");
         DialogScript script;
@@ -745,9 +748,8 @@ private slots:
     {
         QFETCH(QString, body);
         QFETCH(bool, told);
-        Shared.UserRights = 0x0FFF;
-        frmQ w;
-        drive(w).doc().SetCellText(1, LineCol::Item, QStringLiteral("木門"));
+        frmQ &w = showWindow();
+        drive(w).setCell(1, LineCol::Item, QStringLiteral("木門"));
         const QString program = out.filePath(QStringLiteral("calc-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
         const QString ended = program + QStringLiteral(".ended");
         {
@@ -789,9 +791,8 @@ private slots:
     {
         // Rows per page too few for the totals block: told before the template is asked
         // for, and nothing is written.
-        Shared.UserRights = 0x0FFF;
-        frmQ w;
-        drive(w).doc().SetCellText(1, LineCol::Item, QStringLiteral("木門"));
+        frmQ &w = showWindow();
+        drive(w).setCell(1, LineCol::Item, QStringLiteral("木門"));
         const QString kept = Shared.XlRowsPerPage;
         Shared.XlRowsPerPage = QStringLiteral("5");
         qputenv("VOSK_SPREADSHEET", "true");
@@ -805,50 +806,46 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
     }
 
-    void notAWorkbookIsTold()
+    // A chosen template that the print cannot use is told once it is chosen, and no
+    // workbook is written or shown: a file that is no workbook, with its path; a template
+    // whose headings the start row would overwrite.
+    void unusableTemplateIsTold_data()
     {
-        // A file chosen in the dialog that is no workbook: told, with its path.
-        Shared.UserRights = 0x0FFF;
-        frmQ w;
-        drive(w).doc().SetCellText(1, LineCol::Item, QStringLiteral("木門"));
-        const QString text = out.filePath(QStringLiteral("notes.xlsx"));
-        {
-            QFile f(text);
+        QTest::addColumn<bool>("notAWorkbook");   // a text file is chosen, else the shipped template
+        QTest::addColumn<QString>("startRow");    // "" keeps the setting
+        QTest::addColumn<QString>("begins");      // the message; %1 the chosen file
+        QTest::addColumn<QString>("ends");
+        QTest::newRow("not a workbook") << true << "" << "無法開啟範本檔案\n%1" << "%1";
+        QTest::newRow("start row in the headings")
+            << false << "6" << "起始列 6 落在範本的表頭裡：範本「封面」A6 的「工程地址：#工程地址#」"
+            << "請先修改列印設定";
+    }
+    void unusableTemplateIsTold()
+    {
+        QFETCH(bool, notAWorkbook);
+        QFETCH(QString, startRow);
+        QFETCH(QString, begins);
+        QFETCH(QString, ends);
+        frmQ &w = showWindow();
+        drive(w).setCell(1, LineCol::Item, QStringLiteral("木門"));
+        QString chosen = templ("PrintQ", "報價單.xlsx");
+        if (notAWorkbook) {
+            chosen = out.filePath(QStringLiteral("notes.xlsx"));
+            QFile f(chosen);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("just text");
         }
+        if (!startRow.isEmpty())
+            Shared.XlStartRow = startRow;
+        const QString file = QDir::toNativeSeparators(chosen);
         qputenv("VOSK_SPREADSHEET", "true");
         DialogScript script;
-        script.expectOpenFile(text);
-        script.expectMessage(QStringLiteral("無法開啟範本檔案\n") + QDir::toNativeSeparators(text))
-            .withIcon(Dialogs::Icon::Warning);
+        script.expectOpenFile(chosen);
+        script.expectMessage(begins.replace(QStringLiteral("%1"), file)).containing().withIcon(Dialogs::Icon::Warning);
         w.mPa->trigger();
         QVERIFY(script.verify());
         qunsetenv("VOSK_SPREADSHEET");
-        QVERIFY(drive(w).LastWorkbookPath().isEmpty());
-        QVERIFY(!QApplication::overrideCursor());
-        QVERIFY(!w.ani->isVisible());
-    }
-
-    void templateThatCannotTakeTheSettingsIsTold()
-    {
-        // A template whose headings the start row would overwrite: told once it is chosen,
-        // and no workbook is written or shown.
-        Shared.UserRights = 0x0FFF;
-        frmQ w;
-        drive(w).doc().SetCellText(1, LineCol::Item, QStringLiteral("木門"));
-        const QString kept = Shared.XlStartRow;
-        Shared.XlStartRow = QStringLiteral("6");
-        qputenv("VOSK_SPREADSHEET", "true");
-        DialogScript script;
-        script.expectOpenFile(templ("PrintQ", "報價單.xlsx"));
-        script.expectMessage(QStringLiteral("起始列 6 落在範本的表頭裡：範本「封面」A6 的「工程地址：#工程地址#」"))
-            .containing().withIcon(Dialogs::Icon::Warning);
-        w.mPa->trigger();
-        QVERIFY(script.verify());
-        QVERIFY(script.seen().last().text.endsWith(QStringLiteral("請先修改列印設定")));
-        qunsetenv("VOSK_SPREADSHEET");
-        Shared.XlStartRow = kept;
+        QVERIFY(script.seen().last().text.endsWith(ends.replace(QStringLiteral("%1"), file)));
         QVERIFY(drive(w).LastWorkbookPath().isEmpty());
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(!w.ani->isVisible());
@@ -856,9 +853,8 @@ private slots:
 
     void blankKindPagesPutsTheFlagBack()
     {
-        Shared.UserRights = 0x0FFF;
-        frmQ w;
-        drive(w).doc().SetCellText(1, LineCol::Item, QStringLiteral("木門"));
+        frmQ &w = showWindow();
+        drive(w).setCell(1, LineCol::Item, QStringLiteral("木門"));
         qputenv("VOSK_SPREADSHEET", "true");
         DialogScript script;
         script.expectOpenFile(QString());
