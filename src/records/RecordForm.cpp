@@ -477,6 +477,16 @@ void RecordForm::LoadCityLists()
         c->setEditText(QString());
 }
 
+void RecordForm::connectCityPick()
+{
+    auto *cb1 = qobject_cast<QComboBox *>(box(QStringLiteral("cb1")));
+    // An editable combo box takes typed text that matches an entry as chosen when Enter
+    // is pressed or the box is left. A typed city is no pick: the area codes typed stay.
+    disconnect(cb1->lineEdit(), &QLineEdit::returnPressed, cb1, nullptr);
+    disconnect(cb1->lineEdit(), &QLineEdit::editingFinished, cb1, nullptr);
+    connect(cb1, &QComboBox::activated, this, &RecordForm::cb1_Click);
+}
+
 void RecordForm::cb1_Click(int index)
 {
     const QString code = index >= 0 && index < L1->count() ? L1->item(index)->text() : QString();

@@ -541,6 +541,64 @@ private slots:
 
     // 全部 lists the records that other tools wrote without a number too, after the
     // numbered ones.
+    // Only a city chosen from the list fills the area codes and the other city boxes: a
+    // city typed, listed or not, and Enter or Tab leave what was typed; Enter moves on
+    // once, as Tab does.
+    void typedCityLeavesTheAreaCodes_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<QStringList>("copies");
+        QTest::newRow("customers") << 0 << QStringList{"cb2", "cb3"};
+        QTest::newRow("vendors") << 1 << QStringList{"cb3"};
+        QTest::newRow("staff") << 2 << QStringList{};
+    }
+    void typedCityLeavesTheAreaCodes()
+    {
+        QFETCH(int, window);
+        QFETCH(QStringList, copies);
+        const RecordTable &t = window == 0 ? RecordTable::customers()
+                               : window == 1 ? RecordTable::vendors() : RecordTable::staff();
+        QVERIFY(Shared.MainDb.execute(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES ('01001', '乙')")
+                                          .arg(sqlName(t.table), sqlName(t.numberColumn), sqlName(t.nameColumn)),
+                                      {}, IgnoreDbError));
+        std::unique_ptr<RecordForm> w;
+        if (window == 0)
+            w = std::make_unique<frmCus>();
+        else if (window == 1)
+            w = std::make_unique<frmPrv>();
+        else
+            w = std::make_unique<frmSta>();
+        showActive(w.get());
+        QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
+        QVERIFY(w->isEditing());
+        // The area codes as typed: 住家電話 or 電話1 here, the others on their own pages.
+        const QStringList codes = window == 2 ? QStringList{"T10", "T17"}
+                                              : QStringList{"T10", "T12", "T14", "T18", "T21", "T32", "T25"};
+        type(w.get(), "T10", "049");
+        for (const QString &b : codes.mid(1))
+            w->setBoxText(b, "049");
+
+        const std::pair<QString, Qt::Key> typed[] = {
+            {"新北市", Qt::Key_Return}, {"海外", Qt::Key_Return}, {"新北市", Qt::Key_Tab}};
+        for (const auto &[city, leave] : typed) {
+            type(w.get(), "cb1", city);
+            keyIntoFocus(leave);
+            QCOMPARE(w->boxText("cb1"), city);
+            QCOMPARE(QApplication::focusWidget(), w->box("T5"));
+            for (const QString &b : codes)
+                QVERIFY2(w->boxText(b) == "049", qPrintable(b + ": " + w->boxText(b)));
+            for (const QString &b : copies)
+                QCOMPARE(w->boxText(b), QString());
+        }
+
+        chooseCity(w.get(), 3);   // 桃園市, area code 03
+        for (const QString &b : codes)
+            QCOMPARE(w->boxText(b), QString("03"));
+        for (const QString &b : copies)
+            QCOMPARE(w->boxText(b), QString("桃園市"));
+        QTest::mouseClick(w->cmdN, Qt::LeftButton);
+    }
+
     void recordsWithoutNumberListedUnderAll()
     {
         addCustomerRow({"01001", "乙商行", "乙商"});
