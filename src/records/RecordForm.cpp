@@ -597,6 +597,13 @@ void RecordForm::cmdEdit_Click()
 
 void RecordForm::cmdY_Click()
 {
+    // A new record whose name got no number is told why, not that its name is missing.
+    if (editing_ && state_.RecordMode == QLatin1String("AddF") && boxText(QStringLiteral("T1")).isEmpty()
+        && !boxText(QStringLiteral("T2")).isEmpty()) {
+        AssignRecordNumber();
+        if (boxText(QStringLiteral("T1")).isEmpty())
+            return;
+    }
     for (const QString &n : {QStringLiteral("T1"), QStringLiteral("T2"), QStringLiteral("T3")})
         if (boxText(n).isEmpty()) {
             Dialogs::msgBox(shape_.missingEntries, Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
@@ -790,6 +797,8 @@ void RecordForm::AssignRecordNumber()
         return;
     }
     setBoxText(QStringLiteral("T1"), number);
+    if (number.isEmpty())
+        Dialogs::msgBox(NumbersUsedUpText(NumberPrefix(name)), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
 }
 
 void RecordForm::closeEvent(QCloseEvent *event)
