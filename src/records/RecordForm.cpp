@@ -477,6 +477,16 @@ void RecordForm::LoadCityLists()
         c->setEditText(QString());
 }
 
+void RecordForm::connectCityPick()
+{
+    auto *cb1 = qobject_cast<QComboBox *>(box(QStringLiteral("cb1")));
+    // An editable combo box takes typed text that matches an entry as chosen when Enter
+    // is pressed or the box is left. A typed city is no pick: the area codes typed stay.
+    disconnect(cb1->lineEdit(), &QLineEdit::returnPressed, cb1, nullptr);
+    disconnect(cb1->lineEdit(), &QLineEdit::editingFinished, cb1, nullptr);
+    connect(cb1, &QComboBox::activated, this, &RecordForm::cb1_Click);
+}
+
 void RecordForm::cb1_Click(int index)
 {
     const QString code = index >= 0 && index < L1->count() ? L1->item(index)->text() : QString();
@@ -587,6 +597,13 @@ void RecordForm::cmdEdit_Click()
 
 void RecordForm::cmdY_Click()
 {
+    // A new record whose name got no number is told why, not that its name is missing.
+    if (editing_ && state_.RecordMode == QLatin1String("AddF") && boxText(QStringLiteral("T1")).isEmpty()
+        && !boxText(QStringLiteral("T2")).isEmpty()) {
+        AssignRecordNumber();
+        if (boxText(QStringLiteral("T1")).isEmpty())
+            return;
+    }
     for (const QString &n : {QStringLiteral("T1"), QStringLiteral("T2"), QStringLiteral("T3")})
         if (boxText(n).isEmpty()) {
             Dialogs::msgBox(shape_.missingEntries, Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
@@ -780,6 +797,8 @@ void RecordForm::AssignRecordNumber()
         return;
     }
     setBoxText(QStringLiteral("T1"), number);
+    if (number.isEmpty())
+        Dialogs::msgBox(NumbersUsedUpText(NumberPrefix(name)), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
 }
 
 void RecordForm::closeEvent(QCloseEvent *event)

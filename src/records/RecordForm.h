@@ -132,6 +132,8 @@ protected:
     // below it: our fonts' blanks make it wider than they are, so the caption and its box
     // share the whole row.
     void addSpreadField(QGridLayout *grid, int row, const QString &label, const QString &box);
+    // A city chosen from cb1's list, and only that, runs cb1_Click.
+    void connectCityPick();
     // Enter in these boxes moves on as Tab does.
     void enterAsTab(const QStringList &names);
     void setTabChain(const QStringList &names);

@@ -61,24 +61,41 @@ QString NumberPrefix(const QString &name)
     return GetStrokeBucket(name.left(pair ? 2 : 1));
 }
 
-static QString threeDigits(int n)
+// A prefix's sequences in the order given: "001" to "999", then "A00" to "Z99". A letter
+// sorts after every digit, so the numbers of a prefix keep their length and sort as text
+// in the order they were given.
+static constexpr int LastSequence = 999 + 26 * 100;
+
+static QString sequenceText(int n)
 {
-    return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+    if (n <= 999)
+        return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+    const int past = n - 1000;
+    return QChar(u'A' + past / 100) + QStringLiteral("%1").arg(past % 100, 2, 10, QLatin1Char('0'));
 }
 
-QString NextRecordNumber(const QString &prefix, const QString &highest, const QStringList &taken)
+static int sequenceNumber(const QString &text)
 {
-    if (highest.isEmpty())
-        return prefix + QStringLiteral("001");
-    const QString sequence = highest.size() == 4 ? highest.mid(1) : highest.mid(2);
-    const int next = sequence.toInt() + 1;
-    if (next <= 999)
-        return prefix + threeDigits(next);
-    // A four-digit sequence would sort before every three-digit one of its prefix.
-    for (int n = 1; n <= 999; ++n)
-        if (!taken.contains(prefix + threeDigits(n), Qt::CaseInsensitive))
-            return prefix + threeDigits(n);
-    return QString();
+    const QString s = text.toUpper();
+    const QChar first = s.isEmpty() ? QChar() : s.at(0);
+    bool ok = false;
+    const int last = s.mid(1).toInt(&ok);
+    if (s.size() == 3 && ok && first >= QLatin1Char('A') && first <= QLatin1Char('Z'))
+        return 1000 + (first.unicode() - u'A') * 100 + last;
+    return s.toInt();
+}
+
+QString NextRecordNumber(const QString &prefix, const QString &highest)
+{
+    const int next = highest.isEmpty() ? 1 : sequenceNumber(highest.mid(prefix.size())) + 1;
+    return next <= LastSequence ? prefix + sequenceText(next) : QString();
+}
+
+QString NumbersUsedUpText(const QString &prefix)
+{
+    return QStringLiteral("以「") + prefix + QStringLiteral("」開頭的編號已全部用完（") + prefix
+        + sequenceText(1) + QStringLiteral(" 至 ") + prefix + sequenceText(LastSequence)
+        + QStringLiteral("），無法為新資料編號。");
 }
 
 // "prefix%" with the LIKE wildcards of the prefix itself taken literally.
@@ -110,15 +127,7 @@ QString AssignRecordNumber(const Database &db, const RecordTable &t, const QStri
                                 .arg(num, sqlName(t.table), likeClause(t.numberColumn)),
                             pattern, error);
     const QString highest = rs.eof() ? QString() : rs.text(0);
-    QStringList taken;
-    if (highest.size() - prefix.size() >= 3 && highest.mid(prefix.size()).toInt() >= 999) {
-        Recordset all = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                                     .arg(num, sqlName(t.table), likeClause(t.numberColumn)),
-                                 pattern, error);
-        for (; !all.eof(); all.moveNext())
-            taken << all.text(0);
-    }
-    return NextRecordNumber(prefix, highest, taken);
+    return NextRecordNumber(prefix, highest);
 }
 
 QStringList ListPrefixes()

@@ -31,11 +31,12 @@ QString RocDate(const QDate &date);
 // a letter A-Z, else that character's stroke bucket. Empty for an empty name.
 QString NumberPrefix(const QString &name);
 // The number after the highest stored number of the prefix ("" when none): prefix + the
-// next three-digit sequence. A prefix whose sequence is used up to 999 takes its lowest
-// free sequence, so that numbers keep three digits and their text order; `taken` lists
-// the prefix's stored numbers for that case. Empty when all 999 are taken.
-QString NextRecordNumber(const QString &prefix, const QString &highest,
-                         const QStringList &taken = {});
+// next sequence, "001" to "999" and then "A00" to "Z99", so that the numbers of a prefix
+// keep their length and sort as text in the order given. Empty when the prefix has given
+// its last number.
+QString NextRecordNumber(const QString &prefix, const QString &highest);
+// Why a name of the prefix gets no number.
+QString NumbersUsedUpText(const QString &prefix);
 // NumberPrefix and NextRecordNumber over the table's stored numbers.
 QString AssignRecordNumber(const Database &db, const RecordTable &t, const QString &name,
                            DbError *error);

@@ -212,8 +212,7 @@ frmCus::frmCus(QWidget *parent)
     connect(qobject_cast<QLineEdit *>(box(QStringLiteral("T2"))), &QLineEdit::textChanged, this,
             [this](const QString &t) { setBoxText(QStringLiteral("T3"), t.left(4)); });
     copyPhoneToOtherPhones();
-    connect(qobject_cast<QComboBox *>(box(QStringLiteral("cb1"))), &QComboBox::activated, this,
-            &frmCus::cb1_Click);
+    connectCityPick();
 
     // The load.
     loadFirmWindow(QStringLiteral("SELECT \"tp\" FROM \"Ctp\" ORDER BY \"tp_id\""),

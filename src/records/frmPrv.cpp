@@ -237,8 +237,7 @@ frmPrv::frmPrv(QWidget *parent)
                 setBoxText(QStringLiteral("T39"), t);
             });
     copyPhoneToOtherPhones();
-    connect(qobject_cast<QComboBox *>(box(QStringLiteral("cb1"))), &QComboBox::activated, this,
-            &frmPrv::cb1_Click);
+    connectCityPick();
 
     loadFirmWindow(QStringLiteral("SELECT \"tp\" FROM \"Ptp\" ORDER BY \"tp_id\""),
                    QStringLiteral("SELECT \"付\" FROM \"付款\""));

@@ -44,6 +44,15 @@ private slots:
         QTest::newRow("01099") << "01" << "01099" << "01100";
         QTest::newRow("12998") << "12" << "12998" << "12999";
         QTest::newRow("first of a bucket") << "07" << "" << "07001";
+        // Past 999 a letter follows the prefix: the number keeps its length and sorts
+        // after 999 as text.
+        QTest::newRow("11999") << "11" << "11999" << "11A00";
+        QTest::newRow("K999") << "K" << "K999" << "KA00";
+        QTest::newRow("11A09") << "11" << "11A09" << "11A10";
+        QTest::newRow("11A99") << "11" << "11A99" << "11B00";
+        QTest::newRow("stored in lower case") << "K" << "Kc41" << "KC42";
+        QTest::newRow("11Z98") << "11" << "11Z98" << "11Z99";
+        QTest::newRow("11Z99: none left") << "11" << "11Z99" << "";
     }
     void nextNumber()
     {
@@ -53,14 +62,22 @@ private slots:
         QCOMPARE(NextRecordNumber(prefix, highest), number);
     }
 
-    void numberPastNineHundredNinetyNine()
+    // Every number a prefix gives sorts as text after the one before, with its length.
+    void numbersSortInTheOrderGiven()
     {
-        // Never a four-digit sequence: the lowest free number of the prefix instead.
-        QCOMPARE(NextRecordNumber("A", "A999", {"A001", "A002", "A999"}), QString("A003"));
-        QStringList all;
-        for (int i = 1; i <= 999; ++i)
-            all << QStringLiteral("A%1").arg(i, 3, 10, QChar('0'));
-        QCOMPARE(NextRecordNumber("A", "A999", all), QString());
+        for (const QString prefix : {"11", "K"}) {
+            QString last;
+            int given = 0;
+            for (QString next = NextRecordNumber(prefix, last); !next.isEmpty();
+                 next = NextRecordNumber(prefix, last)) {
+                QVERIFY2(next > last && next.size() == prefix.size() + 3 && next.startsWith(prefix),
+                         qPrintable(last + " -> " + next));
+                last = next;
+                ++given;
+            }
+            QCOMPARE(given, 999 + 2600);
+            QCOMPARE(last, prefix + "Z99");
+        }
     }
 
     void prefixOfName_data()
@@ -107,6 +124,21 @@ private slots:
         QCOMPARE(AssignRecordNumber(Shared.MainDb, RecordTable::customers(), "王小姐", IgnoreDbError), QString("04013"));
         QCOMPARE(AssignRecordNumber(Shared.MainDb, RecordTable::customers(), "Beta", IgnoreDbError), QString("B001"));
         QCOMPARE(AssignRecordNumber(Shared.MainDb, RecordTable::customers(), "", IgnoreDbError), QString());
+
+        // A prefix with all its three-digit numbers taken goes on after 999; the lists
+        // show the new number last under the prefix.
+        QVERIFY(Shared.MainDb.execute(
+            "INSERT INTO \"客戶\" (\"客戶編號\", \"客戶名稱\") WITH RECURSIVE n(i) AS "
+            "(SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 999) SELECT '11' || printf('%03d', i), '陳' || i FROM n",
+            {}, IgnoreDbError));
+        QCOMPARE(AssignRecordNumber(Shared.MainDb, RecordTable::customers(), "張三", IgnoreDbError), QString("11A00"));
+        addCustomer("11A00", "張三");
+        QCOMPARE(AssignRecordNumber(Shared.MainDb, RecordTable::customers(), "許四", IgnoreDbError), QString("11A01"));
+        const RecordList listed = ListRecordsByPrefix(Shared.MainDb, RecordTable::customers(), "11", IgnoreDbError);
+        QCOMPARE(listed.rows.recordCount(), 1000);
+        QCOMPARE(listed.rows.rows().last().value(0).toString(), QString("11A00"));
+        addCustomer("11Z99", "郭五");
+        QCOMPARE(AssignRecordNumber(Shared.MainDb, RecordTable::customers(), "梁六", IgnoreDbError), QString());
     }
 
     void listByPrefixMovesOn()

@@ -541,6 +541,64 @@ private slots:
 
     // 全部 lists the records that other tools wrote without a number too, after the
     // numbered ones.
+    // Only a city chosen from the list fills the area codes and the other city boxes: a
+    // city typed, listed or not, and Enter or Tab leave what was typed; Enter moves on
+    // once, as Tab does.
+    void typedCityLeavesTheAreaCodes_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<QStringList>("copies");
+        QTest::newRow("customers") << 0 << QStringList{"cb2", "cb3"};
+        QTest::newRow("vendors") << 1 << QStringList{"cb3"};
+        QTest::newRow("staff") << 2 << QStringList{};
+    }
+    void typedCityLeavesTheAreaCodes()
+    {
+        QFETCH(int, window);
+        QFETCH(QStringList, copies);
+        const RecordTable &t = window == 0 ? RecordTable::customers()
+                               : window == 1 ? RecordTable::vendors() : RecordTable::staff();
+        QVERIFY(Shared.MainDb.execute(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES ('01001', '乙')")
+                                          .arg(sqlName(t.table), sqlName(t.numberColumn), sqlName(t.nameColumn)),
+                                      {}, IgnoreDbError));
+        std::unique_ptr<RecordForm> w;
+        if (window == 0)
+            w = std::make_unique<frmCus>();
+        else if (window == 1)
+            w = std::make_unique<frmPrv>();
+        else
+            w = std::make_unique<frmSta>();
+        showActive(w.get());
+        QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
+        QVERIFY(w->isEditing());
+        // The area codes as typed: 住家電話 or 電話1 here, the others on their own pages.
+        const QStringList codes = window == 2 ? QStringList{"T10", "T17"}
+                                              : QStringList{"T10", "T12", "T14", "T18", "T21", "T32", "T25"};
+        type(w.get(), "T10", "049");
+        for (const QString &b : codes.mid(1))
+            w->setBoxText(b, "049");
+
+        const std::pair<QString, Qt::Key> typed[] = {
+            {"新北市", Qt::Key_Return}, {"海外", Qt::Key_Return}, {"新北市", Qt::Key_Tab}};
+        for (const auto &[city, leave] : typed) {
+            type(w.get(), "cb1", city);
+            keyIntoFocus(leave);
+            QCOMPARE(w->boxText("cb1"), city);
+            QCOMPARE(QApplication::focusWidget(), w->box("T5"));
+            for (const QString &b : codes)
+                QVERIFY2(w->boxText(b) == "049", qPrintable(b + ": " + w->boxText(b)));
+            for (const QString &b : copies)
+                QCOMPARE(w->boxText(b), QString());
+        }
+
+        chooseCity(w.get(), 3);   // 桃園市, area code 03
+        for (const QString &b : codes)
+            QCOMPARE(w->boxText(b), QString("03"));
+        for (const QString &b : copies)
+            QCOMPARE(w->boxText(b), QString("桃園市"));
+        QTest::mouseClick(w->cmdN, Qt::LeftButton);
+    }
+
     void recordsWithoutNumberListedUnderAll()
     {
         addCustomerRow({"01001", "乙商行", "乙商"});
@@ -603,6 +661,72 @@ private slots:
         if (window == 1)
             QCOMPARE(w->currentPrefix(), number.chopped(3));
         QTest::mouseClick(w->cmdN, Qt::LeftButton);
+    }
+
+    // A prefix whose 999 three-digit numbers are taken numbers the next record after 999,
+    // sorting last under its prefix; a prefix with no number left says so, at the name
+    // box and at 確定, and keeps what was typed.
+    void numberPastNineHundredNinetyNine_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<bool>("usedUp");
+        const char *windows[] = {"customers", "vendors", "staff"};
+        for (int w = 0; w < 3; ++w) {
+            QTest::addRow("%s, 999 taken", windows[w]) << w << false;
+            QTest::addRow("%s, all taken", windows[w]) << w << true;
+        }
+    }
+    void numberPastNineHundredNinetyNine()
+    {
+        QFETCH(int, window);
+        QFETCH(bool, usedUp);
+        const RecordTable &t = window == 0 ? RecordTable::customers()
+                               : window == 1 ? RecordTable::vendors() : RecordTable::staff();
+        const QString insert = QStringLiteral("INSERT INTO %1 (%2, %3) ").arg(sqlName(t.table), sqlName(t.numberColumn), sqlName(t.nameColumn));
+        QVERIFY(Shared.MainDb.execute(insert + "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 999) "
+                                               "SELECT '11' || printf('%03d', i), '陳' || i FROM n", {}, IgnoreDbError));
+        if (usedUp)
+            QVERIFY(Shared.MainDb.execute(insert + "VALUES ('11Z99', '莊')", {}, IgnoreDbError));
+        std::unique_ptr<RecordForm> w(window == 0   ? static_cast<RecordForm *>(new frmCus)
+                                      : window == 1 ? static_cast<RecordForm *>(new frmPrv)
+                                                    : new frmSta);
+        showActive(w.get());
+        QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), w->box("T2"));
+        typeIntoFocus("張記工程");
+        const QString usedUpText("以「11」開頭的編號已全部用完（11001 至 11Z99），無法為新資料編號。");
+        {
+            DialogScript script;
+            if (usedUp)
+                script.expectMessage(usedUpText).withIcon(Dialogs::Icon::Warning);
+            keyIntoFocus(Qt::Key_Tab);
+            QVERIFY(script.verify());
+        }
+        QCOMPARE(w->boxText("T1"), usedUp ? QString() : QString("11A00"));
+        if (window == 2)
+            type(w.get(), "T3", "chang");
+        type(w.get(), "T9", "a@b.tw");
+        {
+            DialogScript script;
+            if (usedUp)
+                script.expectMessage(usedUpText).withIcon(Dialogs::Icon::Warning);
+            QTest::mouseClick(w->cmdY, Qt::LeftButton);
+            QVERIFY(script.verify());
+        }
+        if (usedUp) {
+            QVERIFY(w->isEditing());
+            QCOMPARE(w->recordMode(), QString("AddF"));
+            QCOMPARE(w->boxText("T2"), QString("張記工程"));
+            QCOMPARE(w->boxText("T9"), QString("a@b.tw"));
+            QCOMPARE(cell(t.table, t.numberColumn, t.nameColumn, "張記工程"), QString("<none>"));
+            QTest::mouseClick(w->cmdN, Qt::LeftButton);
+            return;
+        }
+        QVERIFY(!w->isEditing());
+        QCOMPARE(cell(t.table, t.numberColumn, t.nameColumn, "張記工程"), QString("11A00"));
+        QCOMPARE(cell(t.table, "電子郵件", t.nameColumn, "張記工程"), QString("a@b.tw"));
+        QCOMPARE(w->HFG->TextMatrix(w->HFG->Rows() - 1, 1), QString("11A00"));
+        QCOMPARE(w->HFG->TextMatrix(w->HFG->Rows() - 2, 1), QString("11999"));
     }
 
     // After a new record is saved the number box shows the number that was stored, also

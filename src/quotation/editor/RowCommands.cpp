@@ -36,8 +36,7 @@ bool selectedRows(const RowEditState &st, int rowCount, int *lo, int *hi)
 {
     if (!hasRowSelection(st) || rowCount < 1)
         return false;
-    // A press on the corner cell selects rows 0 to the last: every line row. Any other
-    // selection reaching the header row starts at row 1.
+    // A selection reaching the header row starts at row 1.
     int a = std::max(1, std::min(st.RowSelStart, st.RowSelEnd));
     int b = std::min(rowCount, std::max(st.RowSelStart, st.RowSelEnd));
     if (b < a)
@@ -200,14 +199,9 @@ PressOutcome gridPress(RowEditState &st, QList<GridRow> &view, Qt::MouseButton b
     if (button == Qt::LeftButton) {
         if (row >= 1 && col != LineCol::Selector && col != LineCol::Amount
             && col != LineCol::CostTotal) {
-            st.RowSelStart = -1;
             out.grew = growAtLastRow(view, row);
             out.action = PressAction::OpenEditor;
-        } else if (col == LineCol::Selector) {
-            st.RowSelStart = row;
-            out.action = PressAction::HideEditors;
         } else {
-            st.RowSelStart = -1;
             out.action = PressAction::HideEditors;
         }
     } else if (button == Qt::RightButton) {

@@ -19,8 +19,10 @@ constexpr int CopyWidth = CopyLastCol - CopyFirstCol + 1;   // 10
 struct RowEditState {
     int EditRow = 0;       // the row of the last press (the pop-up's row)
     int EditCol = 0;
-    int RowSelStart = -1;  // the row of the last left press in column 0; -1 none
-    int RowSelEnd = 0;     // the selection's end row at the last release
+    // The first and last row whose selector the grid highlighted when the pop-up opened;
+    // -1 and 0 when none.
+    int RowSelStart = -1;
+    int RowSelEnd = 0;
 
     QList<QStringList> CopyBuffer;   // copied rows, CopyWidth texts each
     int CopyFirst = 0;
@@ -49,7 +51,7 @@ struct RowMenuState {
     bool operator==(const RowMenuState &) const = default;
 };
 
-// A selection to copy or delete exists: the last left press was in column 0.
+// A selection to copy or delete exists: rows were highlighted by their selectors.
 bool hasRowSelection(const RowEditState &st);
 bool hasUndoRow(const RowEditState &st);
 RowMenuState rowMenuState(const RowEditState &st, bool addToVocabularyOffered);
@@ -96,7 +98,7 @@ inline const QString InnerNodeMessage =
     QStringLiteral("以下還有階層 無法修改\r\n請點取最低階層\r\n再行修改 OK ");
 
 // The press rules: `rootAlone` the tree holds only the root, `leafShown` the view is a
-// leaf's. Sets EditRow/EditCol/RowSelStart as the press does and grows the grid on a
-// left press on its last row.
+// leaf's. Sets EditRow/EditCol as the press does and grows the grid on a left press on
+// its last row; the row selection is the grid's own.
 PressOutcome gridPress(RowEditState &st, QList<GridRow> &view, Qt::MouseButton button,
                        int row, int col, bool rootAlone, bool leafShown);

@@ -12,10 +12,9 @@ QString KindOfPath(const QString &shownPath)
     return shownPath.section(PathSeparator, -1);
 }
 
-bool VocabularyAppendOffered(const QString &shownPath, bool leafShown, bool kindsOnly)
+bool VocabularyAppendOffered(const QString &shownPath, bool leafShown)
 {
-    const int depth = int(shownPath.count(PathSeparator));
-    return leafShown && depth >= (kindsOnly ? 1 : 2);
+    return leafShown && shownPath.contains(PathSeparator);
 }
 
 bool hasw(const Database &db, const QString &item, const QString &kind, DbError *error)

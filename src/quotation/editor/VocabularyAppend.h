@@ -13,9 +13,11 @@ struct DbError;
 // The work kind of a shown path: its last "‧" component.
 QString KindOfPath(const QString &shownPath);
 
-// The command is offered only where the shown node is a work kind: a leaf below the
-// root, and in an area document below the first level (which holds areas).
-bool VocabularyAppendOffered(const QString &shownPath, bool leafShown, bool kindsOnly);
+// The command is offered wherever lines are edited: a leaf below the root, whether it
+// is a work kind (at any level) or an area. An area's name serves as the kind: the item
+// list of a path looks up every name on it, so items stored under an area's name are
+// offered again in that area's leaf.
+bool VocabularyAppendOffered(const QString &shownPath, bool leafShown);
 
 // The kind already has an item of exactly this name, case included (false with `error`
 // set when the vocabulary cannot be read).

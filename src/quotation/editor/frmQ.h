@@ -252,6 +252,7 @@ private:
     void itemPicked(const QString &item);
     void detailPicked();
     void runRowCommand(bool (*command)(RowEditState &, QList<GridRow> &));
+    void takeRowSelection();
     void addItemsToVocabulary();
     void pickCustomer();
     // The cell the open editor writes into, whatever cell is current later.

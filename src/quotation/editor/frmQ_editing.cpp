@@ -21,6 +21,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,6 +73,8 @@ void frmQ::buildEditing()
         cb->setCompleter(nullptr);
     hfgQ->viewport()->installEventFilter(this);
     hfgQ->setMouseTracking(true);
+    // The row commands take the highlighted rows: one block, never rows picked apart.
+    hfgQ->setSelectionMode(QAbstractItemView::ContiguousSelection);
 
     connect(T, &QLineEdit::textChanged, this, [this](const QString &t) { setEditedCell(LineCol::Item, t); });
     connect(txt, &QLineEdit::textChanged, this, [this](const QString &t) {
@@ -138,16 +141,6 @@ bool frmQ::editingEvent(QObject *watched, QEvent *event)
             return gridPress(me->button(), at, 0, hfgQ->horizontalHeader()->logicalIndexAt(p));
         const QModelIndex index = hfgQ->indexAt(p);
         return !index.isValid() || gridPress(me->button(), at, index.row() + 1, index.column());
-    }
-    if ((watched == hfgQ->viewport() || watched == header) && type == QEvent::MouseButtonRelease) {
-        auto *me = static_cast<QMouseEvent *>(event);
-        if (watched == header) {
-            Rows.RowSelEnd = int(doc.hfgQ.size());
-        } else {
-            const int r = hfgQ->rowAt(me->position().toPoint().y());
-            Rows.RowSelEnd = r >= 0 ? r + 1 : (me->position().y() < 0 ? 1 : int(doc.hfgQ.size()));
-        }
-        return false;
     }
     if (watched == hfgQ->viewport() && type == QEvent::MouseMove) {
         auto *me = static_cast<QMouseEvent *>(event);
@@ -350,14 +343,21 @@ bool frmQ::gridPress(Qt::MouseButton button, const QPoint &globalPos, int row, i
         return true;
     case PressAction::HideEditors:
         HideCellEditors();
-        if (row == 0 && col == LineCol::Selector)
-            hfgQ->selectAll();   // the corner cell selects every line row
+        if (row == 0 && col == LineCol::Selector && lines->rowCount() > 0) {
+            // The corner cell selects every line row. The grid gets a current cell that
+            // leaves the selection alone, or the focus coming back would give it one that
+            // does not.
+            hfgQ->selectionModel()->setCurrentIndex(lines->index(0, LineCol::Selector),
+                                                    QItemSelectionModel::NoUpdate);
+            hfgQ->selectAll();
+        }
         // The grid's own press starts a row selection in the selector column.
         return row == 0;
     case PressAction::ShowRowMenu: {
         HideCellEditors();
+        takeRowSelection();
         const RowMenuState m = rowMenuState(
-            Rows, VocabularyAppendOffered(doc.ShownPath, doc.SelectedIsLeaf, doc.KindsOnly));
+            Rows, VocabularyAppendOffered(doc.ShownPath, doc.SelectedIsLeaf));
         mInsQ->setEnabled(m.insertEmpty);
         mInsQcp->setEnabled(m.insertCopied);
         mDelQ->setEnabled(m.del);
@@ -598,10 +598,26 @@ void frmQ::runRowCommand(bool (*command)(RowEditState &, QList<GridRow> &))
     SetupGridColumns(true);
 }
 
+// The row commands act on the rows whose selector cell the grid highlights, however they
+// came to be highlighted: a drag, Shift with a click or the arrow keys, the corner cell.
+// The grid keeps one block selected, so the rows run from its first to its last.
+void frmQ::takeRowSelection()
+{
+    int first = 0, last = 0;
+    for (const QItemSelectionRange &r : hfgQ->selectionModel()->selection()) {
+        if (r.left() != LineCol::Selector)
+            continue;
+        first = first ? std::min(first, r.top() + 1) : r.top() + 1;
+        last = std::max(last, r.bottom() + 1);
+    }
+    Rows.RowSelStart = first ? first : -1;
+    Rows.RowSelEnd = last;
+}
+
 void frmQ::addItemsToVocabulary()
 {
     HideCellEditors();
-    if (!VocabularyAppendOffered(doc.ShownPath, doc.SelectedIsLeaf, doc.KindsOnly))
+    if (!VocabularyAppendOffered(doc.ShownPath, doc.SelectedIsLeaf))
         return;
     frmAddw *report = frmAddw::showForRun(this);
     const VocabularyAppendResult r =

@@ -328,21 +328,20 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("leaf");
-        QTest::addColumn<bool>("kindsOnly");
         QTest::addColumn<bool>("offered");
-        QTest::newRow("root alone") << QStringLiteral("Ｑ") << true << false << false;
-        QTest::newRow("area leaf") << QStringLiteral("Ｑ‧客廳") << true << false << false;
-        QTest::newRow("kind leaf") << QStringLiteral("Ｑ‧客廳‧木作") << true << false << true;
-        QTest::newRow("kinds-only leaf") << QStringLiteral("Ｑ‧木作") << true << true << true;
-        QTest::newRow("inner node") << QStringLiteral("Ｑ‧客廳‧木作") << false << false << false;
+        QTest::newRow("root alone") << QStringLiteral("Ｑ") << true << false;
+        QTest::newRow("area leaf") << QStringLiteral("Ｑ‧客廳") << true << true;
+        QTest::newRow("kind under the root of an area document") << QStringLiteral("Ｑ‧清潔") << true << true;
+        QTest::newRow("kind leaf") << QStringLiteral("Ｑ‧客廳‧木作") << true << true;
+        QTest::newRow("kind under a kind") << QStringLiteral("Ｑ‧客廳‧木作‧櫃") << true << true;
+        QTest::newRow("inner node") << QStringLiteral("Ｑ‧客廳‧木作") << false << false;
     }
     void appendOffered()
     {
         QFETCH(QString, path);
         QFETCH(bool, leaf);
-        QFETCH(bool, kindsOnly);
         QFETCH(bool, offered);
-        QCOMPARE(VocabularyAppendOffered(path, leaf, kindsOnly), offered);
+        QCOMPARE(VocabularyAppendOffered(path, leaf), offered);
     }
 
     void kindOfPath()

@@ -23,6 +23,7 @@
 #include <QMimeData>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -739,6 +740,173 @@ private slots:
         });
         w.reset();
         QCOMPARE(left.value(0), QStringLiteral("txt@frmQ"));
+    }
+
+    // The rows of a leaf's view highlighted by the press, drag and keys of `path`.
+    void highlightRows(const QString &path)
+    {
+        auto drag = [this](int from, int to) {
+            QTest::mousePress(w->hfgQ->viewport(), Qt::LeftButton, {}, cell(from, LineCol::Selector));
+            for (int r = from; r != to;) {
+                r += to > from ? 1 : -1;
+                QTest::mouseMove(w->hfgQ->viewport(), cell(r, LineCol::Selector));
+            }
+            QTest::mouseRelease(w->hfgQ->viewport(), Qt::LeftButton, {}, cell(to, LineCol::Selector));
+        };
+        auto shiftClick = [this](int row) {
+            QTest::mouseClick(w->hfgQ->viewport(), Qt::LeftButton, Qt::ShiftModifier, cell(row, LineCol::Selector));
+        };
+        if (path == "drag 2 to 4") {
+            drag(2, 4);
+        } else if (path == "drag 4 up to 2") {
+            drag(4, 2);
+        } else if (path == "drag 2 to 4, Shift+Up twice") {
+            drag(2, 4);
+            key(Qt::Key_Up, Qt::ShiftModifier);
+            key(Qt::Key_Up, Qt::ShiftModifier);
+        } else if (path == "drag 2 to 3, Shift+Down") {
+            drag(2, 3);
+            key(Qt::Key_Down, Qt::ShiftModifier);
+        } else if (path == "click 2, Shift+click 4") {
+            press(2, LineCol::Selector);
+            shiftClick(4);
+        } else if (path == "click 4, Shift+click 2") {
+            press(4, LineCol::Selector);
+            shiftClick(2);
+        } else if (path == "corner cell") {
+            const QHeaderView *header = w->hfgQ->horizontalHeader();
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(LineCol::Selector) + 2, header->height() / 2));
+        } else if (path == "click 2, Shift+Down twice") {
+            press(2, LineCol::Selector);
+            key(Qt::Key_Down, Qt::ShiftModifier);
+            key(Qt::Key_Down, Qt::ShiftModifier);
+        } else if (path == "from the 品名 editor: Esc, Shift+Left twice, Shift+Down") {
+            press(2, LineCol::Item);
+            key(Qt::Key_Escape);
+            QCOMPARE(QApplication::focusWidget(), w->hfgQ);
+            key(Qt::Key_Left, Qt::ShiftModifier);
+            key(Qt::Key_Left, Qt::ShiftModifier);
+            key(Qt::Key_Down, Qt::ShiftModifier);
+        } else {
+            QFAIL(qPrintable(path));
+        }
+    }
+    // The item names of the rows whose selector the grid shows highlighted.
+    QString highlightedRows()
+    {
+        QStringList names;
+        for (int r = 1; r <= w->hfgQ->model()->rowCount(); ++r)
+            if (w->hfgQ->selectionModel()->isSelected(w->hfgQ->model()->index(r - 1, LineCol::Selector)))
+                names << drive(*w).doc().GTxM(r, LineCol::Item);
+        return names.join(',');
+    }
+
+    // 複製, 刪除 and 插入複製資料 take exactly the rows the grid shows highlighted, however
+    // they came to be highlighted; the pop-up is opened on row 5 each time.
+    void rowCommandsTakeTheHighlightedRows_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("highlighted");
+        const std::pair<const char *, const char *> paths[] = {
+            {"drag 2 to 4", "B,C,D"},
+            {"drag 4 up to 2", "B,C,D"},
+            {"drag 2 to 4, Shift+Up twice", "B"},
+            {"drag 2 to 3, Shift+Down", "B,C,D"},
+            {"click 2, Shift+click 4", "B,C,D"},
+            {"click 4, Shift+click 2", "B,C,D"},
+            {"corner cell", "A,B,C,D,E"},
+            {"click 2, Shift+Down twice", "B,C,D"},
+            {"from the 品名 editor: Esc, Shift+Left twice, Shift+Down", "B,C"},
+        };
+        for (const auto &[path, rows] : paths)
+            for (const char *command : {"複製", "刪除", "插入複製資料"})
+                QTest::addRow("%s; %s", path, command)
+                    << QString::fromUtf8(path) << QString::fromUtf8(command) << QString(rows);
+    }
+    void rowCommandsTakeTheHighlightedRows()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, command);
+        QFETCH(QString, highlighted);
+        open();
+        addNodes("Ｑ", w->mAddA, {QStringLiteral("客廳")});
+        addNodes(P("Ｑ.客廳"), w->mAddT, {QStringLiteral("木作")});
+        treePress(P("Ｑ.客廳.木作"), Qt::LeftButton);
+        drive(*w).setLines(makeView("A,B,C,D,E"));
+        highlightRows(path);
+        QCOMPARE(highlightedRows(), highlighted);
+
+        const QStringList all{"A", "B", "C", "D", "E"};
+        const QStringList rows = highlighted.split(',');
+        QString expected;
+        if (command == QStringLiteral("複製")) {
+            rowMenu(5, w->mCpq);
+            QStringList copied;
+            for (const QStringList &row : drive(*w).Rows().CopyBuffer)
+                copied << row.value(0);
+            QCOMPARE(copied.join(','), highlighted);
+            QCOMPARE(highlightedRows(), highlighted);   // a copy changes nothing shown
+            return;
+        }
+        if (command == QStringLiteral("刪除")) {
+            rowMenu(5, w->mDelQ);
+            QStringList left;
+            for (const QString &n : all)
+                if (!rows.contains(n))
+                    left << n;
+            expected = left.join(',');
+        } else {
+            rowMenu(5, w->mCpq);
+            rowMenu(5, w->mInsQcp);
+            expected = (all.mid(0, 4) + rows + all.mid(4)).join(',');
+        }
+        QCOMPARE(itemNames(drive(*w).doc().hfgQ), expected);
+        // What the command changed is no longer highlighted, and no later command takes it.
+        QCOMPARE(highlightedRows(), QString());
+        press(1, LineCol::Selector, Qt::RightButton);
+        QVERIFY(!w->mDelQ->isEnabled());
+        QVERIFY(!w->mCpq->isEnabled());
+        w->mQ->hide();
+    }
+
+    // 品名加入施工資料庫 is offered wherever lines are edited: in an area without kinds and in
+    // a kind placed right under the root (at the first level of an area document it is
+    // named like an area). The items go under the leaf's own name, and that leaf's item
+    // list offers them afterwards.
+    void itemsAddedUnderAFirstLevelLeaf()
+    {
+        open();
+        addNodes("Ｑ", w->mAddA, {QStringLiteral("臥室")});
+        {
+            DialogScript script;
+            script.expectInput(QStringLiteral("請輸入名稱區域名稱"), QStringLiteral("清潔"));
+            addNodes("Ｑ", w->mAddA, {QStringLiteral("???...")});
+            QVERIFY(script.verify());
+        }
+        const std::pair<const char *, const char *> leaves[] = {{"Ｑ.臥室", "床架"}, {"Ｑ.清潔", "清運"}};
+        for (const auto &[leaf, item] : leaves) {
+            treePress(P(QString::fromUtf8(leaf)), Qt::LeftButton);
+            press(1, LineCol::Item);
+            type(QString::fromUtf8(item));
+            key(Qt::Key_Return);
+            press(1, LineCol::Selector, Qt::RightButton);
+            QVERIFY(w->mQ->isVisible());
+            QVERIFY2(w->mAdd2W->isEnabled(), leaf);
+            w->mQ->hide();
+            w->mAdd2W->trigger();
+        }
+        QCOMPARE(readTable("SELECT t, w, sort FROM t2w WHERE w IN ('床架', '清運') ORDER BY w"),
+                 (QList<QStringList>{{"臥室", "床架", "1"}, {"清潔", "清運", "1"}}));
+
+        // Shown again, the area's item list offers what was added under its name.
+        treePress(P("Ｑ.臥室"), Qt::LeftButton);
+        press(1, LineCol::Item);
+        key(Qt::Key_F4);
+        QVERIFY(w->Ls->isVisible());
+        QCOMPARE(w->Ls->count(), 1);
+        QCOMPARE(w->Ls->item(0)->text(), QStringLiteral("床架"));
     }
 
     // The total labels follow every change of the view's sums, whatever made it: the row

@@ -304,27 +304,26 @@ private slots:
         QTest::addColumn<bool>("leaf");
         QTest::addColumn<PressAction>("action");
         QTest::addColumn<int>("rowsAfter");
-        QTest::addColumn<int>("selStartAfter");   // it starts at 9
         const int L = Qt::LeftButton, R = Qt::RightButton, M = Qt::MiddleButton;
-        QTest::newRow("left on 品名") << L << 2 << 2 << false << true << PressAction::OpenEditor << 3 << -1;
+        QTest::newRow("left on 品名") << L << 2 << 2 << false << true << PressAction::OpenEditor << 3;
         QTest::newRow("left on the last row grows ten") << L << 3 << 5 << false << true
-                                                       << PressAction::OpenEditor << 13 << -1;
-        QTest::newRow("left on 金額") << L << 1 << 7 << false << true << PressAction::HideEditors << 3 << -1;
-        QTest::newRow("left on 成本複計") << L << 1 << 9 << false << true << PressAction::HideEditors << 3 << -1;
-        QTest::newRow("left on the header") << L << 0 << 5 << false << true << PressAction::HideEditors << 3 << -1;
-        QTest::newRow("left on the selector") << L << 2 << 0 << false << true << PressAction::HideEditors << 3 << 2;
-        QTest::newRow("left on the corner") << L << 0 << 0 << false << true << PressAction::HideEditors << 3 << 0;
-        QTest::newRow("path column does nothing") << L << 2 << 1 << true << false << PressAction::Nothing << 3 << 9;
-        QTest::newRow("root alone refuses") << L << 1 << 2 << true << true << PressAction::RefuseRootAlone << 3 << 9;
-        QTest::newRow("root alone, header row") << L << 0 << 2 << true << true << PressAction::HideEditors << 3 << -1;
-        QTest::newRow("inner node refuses left") << L << 1 << 2 << false << false << PressAction::RefuseInnerNode << 3 << 9;
-        QTest::newRow("inner node refuses right") << R << 1 << 0 << false << false << PressAction::RefuseInnerNode << 3 << 9;
-        QTest::newRow("right on the selector") << R << 2 << 0 << false << true << PressAction::ShowRowMenu << 3 << 9;
-        QTest::newRow("right on the header selector") << R << 0 << 0 << false << true << PressAction::ShowRowMenu << 3 << 9;
-        QTest::newRow("right on header selector, root alone") << R << 0 << 0 << true << true << PressAction::Nothing << 3 << 9;
-        QTest::newRow("right on header selector, inner") << R << 0 << 0 << false << false << PressAction::Nothing << 3 << 9;
-        QTest::newRow("right elsewhere keeps editors") << R << 2 << 5 << false << true << PressAction::KeepEditors << 3 << 9;
-        QTest::newRow("middle button") << M << 2 << 5 << false << true << PressAction::Nothing << 3 << 9;
+                                                       << PressAction::OpenEditor << 13;
+        QTest::newRow("left on 金額") << L << 1 << 7 << false << true << PressAction::HideEditors << 3;
+        QTest::newRow("left on 成本複計") << L << 1 << 9 << false << true << PressAction::HideEditors << 3;
+        QTest::newRow("left on the header") << L << 0 << 5 << false << true << PressAction::HideEditors << 3;
+        QTest::newRow("left on the selector") << L << 2 << 0 << false << true << PressAction::HideEditors << 3;
+        QTest::newRow("left on the corner") << L << 0 << 0 << false << true << PressAction::HideEditors << 3;
+        QTest::newRow("path column does nothing") << L << 2 << 1 << true << false << PressAction::Nothing << 3;
+        QTest::newRow("root alone refuses") << L << 1 << 2 << true << true << PressAction::RefuseRootAlone << 3;
+        QTest::newRow("root alone, header row") << L << 0 << 2 << true << true << PressAction::HideEditors << 3;
+        QTest::newRow("inner node refuses left") << L << 1 << 2 << false << false << PressAction::RefuseInnerNode << 3;
+        QTest::newRow("inner node refuses right") << R << 1 << 0 << false << false << PressAction::RefuseInnerNode << 3;
+        QTest::newRow("right on the selector") << R << 2 << 0 << false << true << PressAction::ShowRowMenu << 3;
+        QTest::newRow("right on the header selector") << R << 0 << 0 << false << true << PressAction::ShowRowMenu << 3;
+        QTest::newRow("right on header selector, root alone") << R << 0 << 0 << true << true << PressAction::Nothing << 3;
+        QTest::newRow("right on header selector, inner") << R << 0 << 0 << false << false << PressAction::Nothing << 3;
+        QTest::newRow("right elsewhere keeps editors") << R << 2 << 5 << false << true << PressAction::KeepEditors << 3;
+        QTest::newRow("middle button") << M << 2 << 5 << false << true << PressAction::Nothing << 3;
     }
     void press()
     {
@@ -335,15 +334,12 @@ private slots:
         QFETCH(bool, leaf);
         QFETCH(PressAction, action);
         QFETCH(int, rowsAfter);
-        QFETCH(int, selStartAfter);
         RowEditState st;
-        st.RowSelStart = 9;
         QList<GridRow> rows = makeView("A,B,C");
         const PressOutcome out = gridPress(st, rows, Qt::MouseButton(button), row, col, rootAlone, leaf);
         QCOMPARE(out.action, action);
         QCOMPARE(int(rows.size()), rowsAfter);
         QCOMPARE(out.grew, rowsAfter != 3);
-        QCOMPARE(st.RowSelStart, selStartAfter);
         if (action == PressAction::RefuseRootAlone || action == PressAction::RefuseInnerNode
             || col == LineCol::Path) {
             QCOMPARE(st.EditRow, 0);
