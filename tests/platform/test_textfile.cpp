@@ -159,7 +159,11 @@ private slots:
             << QByteArray("\xEF\xBB\xBF" "0n\r\n[Title]\r\n\xE6\x9E\xE5\xAE\x85\r\n")
             << QStringLiteral("檔案標明為 UTF-8 文字，但第 3 行有不是 UTF-8 的位元組。");
         QTest::newRow("neither") << QByteArray("0n\r\n\xFF\xFE\x80")
-                                 << QStringLiteral("檔案不是 Big5 (CP950) 也不是 UTF-8 文字。");
+                                 << QStringLiteral("檔案不是 Big5 (CP950) 也不是 UTF-8 文字 (見第 2 行)。");
+        // Each line text, but Big5 and UTF-8 mixed: the first line that is not Big5.
+        QTest::newRow("big5 and utf-8 lines")
+            << *TextFile::toCp950(QStringLiteral("0n\r\n[Title]\r\n林先生\r\n")) + QStringLiteral("王宅\r\n").toUtf8()
+            << QStringLiteral("檔案不是 Big5 (CP950) 也不是 UTF-8 文字 (見第 4 行)。");
     }
     void undecodableTextTellsWhy()
     {

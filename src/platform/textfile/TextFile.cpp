@@ -142,6 +142,25 @@ int firstNonUtf8Line(const QByteArray &bytes)
     return lines.size();
 }
 
+// The line number (from 1) of the first line whose bytes are neither code page 950 nor
+// UTF-8; of the first that is not code page 950 when each line is one or the other.
+int firstNonTextLine(const QByteArray &bytes)
+{
+    const QList<QByteArray> lines = bytes.split('\n');
+    int firstNotCp950 = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (decodeCp950(lines[i], false))
+            continue;
+        if (firstNotCp950 == 0)
+            firstNotCp950 = i + 1;
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString line = decoder.decode(lines[i]);   // decodes only when taken as a text
+        if (decoder.hasError())
+            return i + 1;
+    }
+    return firstNotCp950;
+}
+
 } // namespace
 
 std::optional<QByteArray> toCp950(const QString &text)
@@ -206,7 +225,8 @@ std::optional<QString> decodeTextStrict(const QByteArray &bytes, QString *reason
     if (!utf8.hasError())
         return text;
     if (reason)
-        *reason = QStringLiteral("檔案不是 Big5 (CP950) 也不是 UTF-8 文字。");
+        *reason = QStringLiteral("檔案不是 Big5 (CP950) 也不是 UTF-8 文字 (見第 %1 行)。")
+                      .arg(firstNonTextLine(bytes));
     return std::nullopt;
 }
 
@@ -219,28 +239,63 @@ QString decodeText(const QByteArray &bytes)
     return fromCp950(bytes);
 }
 
-QStringList decodeLines(const QByteArray &bytes)
+QStringList decodeLines(const QByteArray &bytes, int *damagedLine)
 {
-    const QString text = decodeText(bytes);
-    QStringList lines = text.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QString &l : lines)
-        if (l.endsWith('\r'))
-            l.chop(1);
+    if (damagedLine)
+        *damagedLine = 0;
+    auto split = [](const QString &text) {
+        QStringList lines = text.split('\n');
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        for (QString &l : lines)
+            if (l.endsWith('\r'))
+                l.chop(1);
+        return lines;
+    };
+    if (const auto text = decodeTextStrict(bytes))
+        return split(*text);
+    // Line by line: code page 950 and UTF-8 bytes never hold a line feed inside a character.
+    const bool marked = bytes.startsWith(Bom);
+    QList<QByteArray> raw = (marked ? bytes.mid(3) : bytes).split('\n');
+    if (!raw.isEmpty() && raw.last().isEmpty())
+        raw.removeLast();
+    QStringList lines;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        std::optional<QString> line = decodeTextStrict(marked ? Bom + raw[i] : raw[i]);
+        if (!line) {
+            if (damagedLine && *damagedLine == 0)
+                *damagedLine = int(i + 1);
+            continue;
+        }
+        if (line->endsWith('\r'))
+            line->chop(1);
+        lines << *line;
+    }
     return lines;
 }
 
 bool readLines(const QString &path, QStringList *lines, QString *error)
 {
     QFile f(path);
+    lines->clear();
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
             *error = f.errorString();
         return false;
     }
-    *lines = decodeLines(f.readAll());
-    return true;
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    int damaged = 0;
+    *lines = decodeLines(bytes, &damaged);
+    if (damaged == 0)
+        return true;
+    if (error)
+        *error = QStringLiteral("第 %1 行不是 Big5 (CP950) 也不是 UTF-8 文字。").arg(damaged);
+    return false;
 }
 
 bool writeLines(const QString &path, const QStringList &lines, QString *error, int *errorNumber)
