@@ -119,6 +119,44 @@ private slots:
         QCOMPARE(TextFile::decodeLines(bytes), lines);
     }
 
+    // A line that is no text is left out, never read with U+FFFD, whatever the rest of
+    // the file is; the first such line is named.
+    void damagedLinesAreLeftOut_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("damaged");
+        const QByteArray big5 = *TextFile::toCp950(QStringLiteral("客廳\r\n臥室\r\n"));
+        QTest::newRow("whole") << big5 << QStringList{"客廳", "臥室"} << 0;
+        QTest::newRow("big5, second line damaged")
+            << big5.left(6) + "\xFF\x80\r\n" + big5.mid(6) << QStringList{"客廳", "臥室"} << 2;
+        QTest::newRow("big5, cut in the last character") << big5.chopped(3) << QStringList{"客廳"} << 2;
+        QTest::newRow("utf-8 with mark, first line damaged")
+            << QByteArray("\xEF\xBB\xBF\xE5\xAE\r\n") + QStringLiteral("臥室\r\n王宅\n").toUtf8()
+            << QStringList{"臥室", "王宅"} << 1;
+        QTest::newRow("lines of big5 and of utf-8")
+            << big5 + QStringLiteral("王宅\r\n").toUtf8() << QStringList{"客廳", "臥室", "王宅"} << 0;
+    }
+    void damagedLinesAreLeftOut()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        QFETCH(int, damaged);
+        int got = -1;
+        QCOMPARE(TextFile::decodeLines(bytes, &got), lines);
+        QCOMPARE(got, damaged);
+        QTemporaryDir dir;
+        QFile f(dir.filePath("Of.ini"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        QStringList read;
+        QString error;
+        QCOMPARE(TextFile::readLines(f.fileName(), &read, &error), damaged == 0);
+        QCOMPARE(read, lines);
+        QCOMPARE(error, damaged ? QStringLiteral("第 %1 行不是 Big5 (CP950) 也不是 UTF-8 文字。").arg(damaged) : QString());
+    }
+
     // Big5 first, as the program writes; a file from another editor in UTF-8 without a
     // byte-order mark reads as UTF-8; bytes that are neither are no text.
     void decodesBig5OrUtf8_data()
