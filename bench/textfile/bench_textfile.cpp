@@ -1,6 +1,6 @@
 // Encoding and decoding 3.8 million characters of quotation lines in code page 950: a
 // text with no user-defined character (造字), and the same text with one in every
-// twentieth line. Median of 11 runs after a first one; the bytes must read back as the
+// twentieth line. Median of 21 runs after a first one; the bytes must read back as the
 // same text.
 #include "platform/textfile/TextFile.h"
 
@@ -43,14 +43,14 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     QString result = QStringLiteral("RESULT textfile");
     for (const bool user : {false, true}) {
-        const QStringList lines = quotationLines(38000, user);
+        const QStringList lines = quotationLines(53500, user);
         qsizetype chars = 0;
         for (const QString &l : lines)
             chars += l.size() + 2;
         QList<double> encode, decode;
         QByteArray bytes;
         QStringList back;
-        for (int run = 0; run < 12; ++run) {
+        for (int run = 0; run < 22; ++run) {
             QElapsedTimer t;
             t.start();
             bytes = TextFile::encodeLines(lines);

@@ -15,42 +15,57 @@ namespace {
 
 const QByteArray Bom("\xEF\xBB\xBF", 3);
 
-// Converts between UTF-8 and code page 950 with iconv; false on the first character
-// that cannot be converted (when `lenient`, such bytes become U+FFFD instead).
-bool convert(const char *to, const char *from, const QByteArray &in, QByteArray *out,
-             bool lenient)
-{
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return false;
-    out->clear();
-    out->reserve(in.size() * 2 + 16);
-    QByteArray src = in;
-    char *inPtr = src.data();
-    size_t inLeft = size_t(src.size());
-    char buf[4096];
-    bool ok = true;
-    while (inLeft > 0) {
-        char *outPtr = buf;
-        size_t outLeft = sizeof buf;
-        const size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-        out->append(buf, int(sizeof buf - outLeft));
-        if (r == size_t(-1)) {
-            if (errno == E2BIG)
-                continue;
-            if (!lenient) {
-                ok = false;
-                break;
-            }
-            // Skip one bad byte (or an incomplete tail) and mark it.
-            out->append("\xEF\xBF\xBD");
-            ++inPtr;
-            --inLeft;
-        }
+// Converts between UTF-8 and code page 950 with iconv, one piece after another into
+// the same output: a text is converted in large runs, not character by character.
+class Converter {
+public:
+    Converter(const char *to, const char *from) : cd_(iconv_open(to, from)) {}
+    ~Converter()
+    {
+        if (ok())
+            iconv_close(cd_);
     }
-    iconv_close(cd);
-    return ok;
-}
+    Converter(const Converter &) = delete;
+    Converter &operator=(const Converter &) = delete;
+    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+    // Appends the conversion of `size` bytes to `out`; false on the first character
+    // that cannot be converted (when `lenient`, such bytes become U+FFFD instead).
+    bool append(const char *in, qsizetype size, QByteArray *out, bool lenient)
+    {
+        if (!ok())
+            return false;
+        char *inPtr = const_cast<char *>(in);   // iconv reads it only
+        size_t inLeft = size_t(size);
+        qsizetype used = out->size();
+        while (inLeft > 0) {
+            // Code page 950 takes at most 2 bytes for a character that UTF-8 writes in
+            // 1 to 3, UTF-8 at most 3 for 2: twice the input always fits.
+            out->resize(used + qsizetype(inLeft) * 2 + 16);
+            char *outPtr = out->data() + used;
+            size_t outLeft = size_t(out->size() - used);
+            const size_t r = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
+            used = outPtr - out->data();
+            if (r == size_t(-1) && errno != E2BIG) {
+                if (!lenient) {
+                    out->resize(used);
+                    return false;
+                }
+                // Skip one bad byte (or an incomplete tail) and mark it.
+                out->resize(used);
+                out->append("\xEF\xBF\xBD");
+                used = out->size();
+                ++inPtr;
+                --inLeft;
+            }
+        }
+        out->resize(used);
+        return true;
+    }
+
+private:
+    iconv_t cd_;
+};
 
 // Code page 950 leaves three blocks of lead bytes to the firm's own characters (造字:
 // rare name characters). Windows maps them, row by row, onto the Private Use Area from
@@ -61,6 +76,8 @@ struct UserBlock {
 };
 constexpr UserBlock UserBlocks[] = {{0xFA, 0xFE, 0xE000}, {0x8E, 0xA0, 0xE311}, {0x81, 0x8D, 0xEEB8}};
 constexpr int TrailsPerLead = 157;   // 0x40-0x7E, then 0xA1-0xFE
+// The Private Use characters the blocks hold, one after another.
+constexpr char16_t UserBlocksFirst = 0xE000, UserBlocksLast = 0xF6B0;
 
 int trailIndex(uchar trail)
 {
@@ -101,13 +118,12 @@ QByteArray userCode(char16_t c)
 // `lenient`, which marks each with U+FFFD.
 std::optional<QString> decodeCp950(const QByteArray &bytes, bool lenient)
 {
-    QString text;
+    Converter toUtf8("UTF-8", "CP950");
+    QByteArray utf8;
+    utf8.reserve(bytes.size() * 3 / 2 + 16);
     qsizetype start = 0;
     auto flush = [&](qsizetype end) {
-        QByteArray utf8;
-        const bool ok = convert("UTF-8", "CP950", bytes.mid(start, end - start), &utf8, lenient);
-        text += QString::fromUtf8(utf8);
-        return ok;
+        return toUtf8.append(bytes.constData() + start, end - start, &utf8, lenient);
     };
     const qsizetype n = bytes.size();
     for (qsizetype i = 0; i < n;) {
@@ -119,14 +135,14 @@ std::optional<QString> decodeCp950(const QByteArray &bytes, bool lenient)
         if (const char16_t c = userCharacter(lead, uchar(bytes[i + 1]))) {
             if (!flush(i))
                 return std::nullopt;
-            text += QChar(c);
+            utf8 += QStringView(&c, 1).toUtf8();
             start = i + 2;
         }
         i += 2;
     }
     if (!flush(n))
         return std::nullopt;
-    return text;
+    return QString::fromUtf8(utf8);
 }
 
 // The line number (from 1) of the first line whose bytes are not UTF-8.
@@ -165,27 +181,36 @@ int firstNonTextLine(const QByteArray &bytes)
 
 std::optional<QByteArray> toCp950(const QString &text)
 {
+    // Runs between user-defined characters go to iconv whole, in slices small enough to
+    // stay in the processor's cache.
+    constexpr qsizetype Slice = 16384;
+    Converter fromUtf8("CP950", "UTF-8");
     QByteArray out;
-    QString run;
-    auto flush = [&] {
-        QByteArray cp;
-        if (!convert("CP950", "UTF-8", run.toUtf8(), &cp, false))
-            return false;
-        out += cp;
-        run.clear();
+    out.reserve(text.size() * 2);
+    const QChar *chars = text.constData();
+    qsizetype start = 0;
+    auto flush = [&](qsizetype end) {
+        while (start < end) {
+            qsizetype stop = qMin(end, start + Slice);
+            if (stop < end && chars[stop - 1].isHighSurrogate())
+                --stop;   // a pair stays whole
+            const QByteArray utf8 = QStringView(chars + start, stop - start).toUtf8();
+            if (!fromUtf8.append(utf8.constData(), utf8.size(), &out, false))
+                return false;
+            start = stop;
+        }
         return true;
     };
-    for (const QChar ch : text) {
-        const QByteArray code = userCode(ch.unicode());
-        if (code.isEmpty()) {
-            run += ch;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = chars[i].unicode();
+        if (c < UserBlocksFirst || c > UserBlocksLast)
             continue;
-        }
-        if (!flush())
+        if (!flush(i))
             return std::nullopt;
-        out += code;
+        out += userCode(c);
+        start = i + 1;
     }
-    if (!flush())
+    if (!flush(text.size()))
         return std::nullopt;
     return out;
 }
