@@ -208,6 +208,15 @@ Refusal placeLines(QuoteDocument *doc, qsizetype treeLine, qsizetype gridLine)
     return {};
 }
 
+// The first line that holds a carriage return, from 1; 0 when none.
+int lineWithCarriageReturn(const QStringList &lines)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i].contains(QLatin1Char('\r')))
+            return int(i + 1);
+    return 0;
+}
+
 } // namespace
 
 QStringList writeQuoteDocument(const QuoteDocument &doc)
@@ -374,14 +383,6 @@ bool readQuoteDocument(const QStringList &lines, QuoteDocument *doc, QString *re
                 *states[i] = *s;
     }
     return true;
-}
-
-int lineWithCarriageReturn(const QStringList &lines)
-{
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        if (lines[i].contains(QLatin1Char('\r')))
-            return int(i + 1);
-    return 0;
 }
 
 bool saveQuoteDocument(const QString &path, const QuoteDocument &doc, int *errorNumber,

@@ -42,14 +42,10 @@ QStringList documentLines(const QString &text);
 // deep as its paths go.
 bool readQuoteDocument(const QStringList &lines, QuoteDocument *doc, QString *reason = nullptr);
 
-// The first written line that holds a carriage return, from 1; 0 when none. The reader
-// ends a line at every CR, so such a value cannot be saved as it is (a lone line feed
-// can: it stays inside its line).
-int lineWithCarriageReturn(const QStringList &lines);
-
 // Writes the file whole; the old file stays intact until the new one is complete.
 // False with the file layer's error number and description when it cannot be written,
-// and without writing when a value holds a carriage return.
+// and without writing when a value holds a carriage return: the reader ends a line at
+// every CR (a lone line feed stays inside its line).
 bool saveQuoteDocument(const QString &path, const QuoteDocument &doc, int *errorNumber = nullptr,
                        QString *error = nullptr);
 
