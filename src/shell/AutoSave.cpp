@@ -1,6 +1,5 @@
 #include "shell/AutoSave.h"
 
-#include "platform/textfile/TextFile.h"
 #include "shell/ProgramFolder.h"
 #include "shell/SharedState.h"
 
@@ -24,14 +23,19 @@ qint16 AutoSaveIntervalOf(const QString &text)
     return qint16(qBound(-32768.0, rounded, 32767.0));
 }
 
-void LoadAutoSave()
+QString LoadAutoSave()
 {
     QStringList lines;
-    if (!TextFile::readLines(ProgramFolder::file(AutoSaveIniFile), &lines))
+    QString unread = ProgramFolder::readSettings(AutoSaveIniFile, &lines);
+    // A line left out would move the next one into its place.
+    if (!unread.isEmpty()) {
         lines.clear();
+        unread += QStringLiteral("\r\n自動存檔暫不啟用，檔案保持原樣，直到在系統設定中套用新的設定。");
+    }
     lines.resize(qMax(lines.size(), qsizetype(2)));
     Shared.AutoSaveOn = lines[0] == QLatin1String("1");
     Shared.AutoSaveInterval = AutoSaveIntervalOf(lines[1]);
+    return unread;
 }
 
 QStringList AutoSaveLines(bool on, const QString &intervalText)

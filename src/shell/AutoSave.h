@@ -13,7 +13,8 @@ double LeadingNumber(const QString &text);
 qint16 AutoSaveIntervalOf(const QString &text);
 
 // Sets Shared.AutoSaveOn and Shared.AutoSaveInterval from auto.ini; a missing file
-// leaves autosave off.
-void LoadAutoSave();
+// leaves autosave off, and so does a file that cannot be read, which is left as it is.
+// Returns what to tell the user about such a file; empty when there is nothing to tell.
+QString LoadAutoSave();
 // The two lines the settings window writes.
 QStringList AutoSaveLines(bool on, const QString &intervalText);

@@ -24,7 +24,11 @@ bool OpenMainDb()
 {
     const QString iniPath = ProgramFolder::file(QStringLiteral("Mdbpath.ini"));
     QStringList lines;
-    const bool read = TextFile::readLines(iniPath, &lines);
+    const QString unread = ProgramFolder::readSettings(QStringLiteral("Mdbpath.ini"), &lines);
+    const bool read = unread.isEmpty() && QFileInfo::exists(iniPath);
+    // A line left out would move the next one into its place: the file names no folder.
+    if (!unread.isEmpty())
+        lines.clear();
     const bool complete = read && lines.size() >= 3;
     lines.resize(qMax(lines.size(), qsizetype(3)));
     Shared.DbFolder = lines[0];
@@ -36,7 +40,9 @@ bool OpenMainDb()
     DbError e;
     Database db;
     const QString shownIni = QDir::toNativeSeparators(iniPath);
-    if (!read)
+    if (!unread.isEmpty())
+        e = DbError{DbErrors::FileNotFound, unread};
+    else if (!read)
         e = DbError{DbErrors::FileNotFound, QStringLiteral("找不到檔案 '%1'。").arg(shownIni)};
     else if (!complete)
         e = DbError{DbErrors::FileNotFound, QStringLiteral("檔案 '%1' 少於三行。").arg(shownIni)};

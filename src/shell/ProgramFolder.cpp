@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -24,6 +25,15 @@ QString path()
 }
 
 QString file(const QString &name) { return path() + '/' + name; }
+
+QString readSettings(const QString &name, QStringList *lines)
+{
+    const QString at = file(name);
+    QString error;
+    if (TextFile::readLines(at, lines, &error) || !QFileInfo::exists(at))
+        return {};
+    return QStringLiteral("無法讀取 %1：%2").arg(QDir::toNativeSeparators(at), error);
+}
 
 bool needsInstall(const QString &folder)
 {

@@ -17,6 +17,11 @@ QString path();
 // A file or folder inside the program folder.
 QString file(const QString &name);
 
+// Reads a settings file (Of.ini, auto.ini ...) of the program folder. Returns why it
+// could not be read whole, naming the file, for the user; empty when it was read or is
+// not there. A line that is no text is then left out of `lines`.
+QString readSettings(const QString &name, QStringList *lines);
+
 // True when the folder is missing or empty: the first start installs it.
 bool needsInstall(const QString &folder);
 

@@ -1,11 +1,14 @@
 #include "shell/SettingsStore.h"
 
 #include "common/Password.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/textfile/TextFile.h"
 #include "shell/Config.h"
 #include "shell/OpenMainDb.h"
 #include "shell/ProgramFolder.h"
 #include "shell/SharedState.h"
+
+#include <QSet>
 
 static const QString CompanyTable = QStringLiteral("company");
 
@@ -92,4 +95,13 @@ bool ApplyFolders(const QString &dbFolder, const QString &templateFolder,
     Shared.DocFolder = docFolder;
     Shared.MainDb = db;
     return true;
+}
+
+void TellUnreadSettings(const QString &text)
+{
+    static QSet<QString> told;
+    if (text.isEmpty() || told.contains(text))
+        return;
+    told.insert(text);
+    Dialogs::msgBox(text, Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
 }

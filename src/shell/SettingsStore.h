@@ -1,6 +1,6 @@
 #pragma once
 // What the settings window writes: the firm's record, the super user's password and
-// the three folders of Mdbpath.ini.
+// the three folders of Mdbpath.ini; and the telling of a settings file that cannot be read.
 #include "platform/database/Database.h"
 
 #include <QString>
@@ -20,3 +20,8 @@ bool ChangeSuperPassword(const Database &db, const QString &newPassword, DbError
 // On failure nothing changes and `error` says why.
 bool ApplyFolders(const QString &dbFolder, const QString &templateFolder,
                   const QString &docFolder, QString *error);
+
+// Tells the user why a settings file could not be read and what the program does
+// instead (a warning), once a run for each such text: the files are read at every
+// window's load. An empty text tells nothing.
+void TellUnreadSettings(const QString &text);

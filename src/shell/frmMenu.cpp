@@ -6,6 +6,7 @@
 #include "shell/EndProgram.h"
 #include "shell/Pictures.h"
 #include "shell/Rights.h"
+#include "shell/SettingsStore.h"
 #include "shell/SharedState.h"
 #include "quotation/editor/frmQ.h"
 #include "shell/frmSet.h"
@@ -91,7 +92,7 @@ void frmMenu::Form_Load()
     for (const auto &[button, allowed] : rights)
         button->setEnabled(allowed);
 
-    LoadAutoSave();
+    TellUnreadSettings(LoadAutoSave());
 }
 
 void frmMenu::placeWindow()

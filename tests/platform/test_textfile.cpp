@@ -119,6 +119,44 @@ private slots:
         QCOMPARE(TextFile::decodeLines(bytes), lines);
     }
 
+    // A line that is no text is left out, never read with U+FFFD, whatever the rest of
+    // the file is; the first such line is named.
+    void damagedLinesAreLeftOut_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("damaged");
+        const QByteArray big5 = *TextFile::toCp950(QStringLiteral("客廳\r\n臥室\r\n"));
+        QTest::newRow("whole") << big5 << QStringList{"客廳", "臥室"} << 0;
+        QTest::newRow("big5, second line damaged")
+            << big5.left(6) + "\xFF\x80\r\n" + big5.mid(6) << QStringList{"客廳", "臥室"} << 2;
+        QTest::newRow("big5, cut in the last character") << big5.chopped(3) << QStringList{"客廳"} << 2;
+        QTest::newRow("utf-8 with mark, first line damaged")
+            << QByteArray("\xEF\xBB\xBF\xE5\xAE\r\n") + QStringLiteral("臥室\r\n王宅\n").toUtf8()
+            << QStringList{"臥室", "王宅"} << 1;
+        QTest::newRow("lines of big5 and of utf-8")
+            << big5 + QStringLiteral("王宅\r\n").toUtf8() << QStringList{"客廳", "臥室", "王宅"} << 0;
+    }
+    void damagedLinesAreLeftOut()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        QFETCH(int, damaged);
+        int got = -1;
+        QCOMPARE(TextFile::decodeLines(bytes, &got), lines);
+        QCOMPARE(got, damaged);
+        QTemporaryDir dir;
+        QFile f(dir.filePath("Of.ini"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        QStringList read;
+        QString error;
+        QCOMPARE(TextFile::readLines(f.fileName(), &read, &error), damaged == 0);
+        QCOMPARE(read, lines);
+        QCOMPARE(error, damaged ? QStringLiteral("第 %1 行不是 Big5 (CP950) 也不是 UTF-8 文字。").arg(damaged) : QString());
+    }
+
     // Big5 first, as the program writes; a file from another editor in UTF-8 without a
     // byte-order mark reads as UTF-8; bytes that are neither are no text.
     void decodesBig5OrUtf8_data()
@@ -159,7 +197,11 @@ private slots:
             << QByteArray("\xEF\xBB\xBF" "0n\r\n[Title]\r\n\xE6\x9E\xE5\xAE\x85\r\n")
             << QStringLiteral("檔案標明為 UTF-8 文字，但第 3 行有不是 UTF-8 的位元組。");
         QTest::newRow("neither") << QByteArray("0n\r\n\xFF\xFE\x80")
-                                 << QStringLiteral("檔案不是 Big5 (CP950) 也不是 UTF-8 文字。");
+                                 << QStringLiteral("檔案不是 Big5 (CP950) 也不是 UTF-8 文字 (見第 2 行)。");
+        // Each line text, but Big5 and UTF-8 mixed: the first line that is not Big5.
+        QTest::newRow("big5 and utf-8 lines")
+            << *TextFile::toCp950(QStringLiteral("0n\r\n[Title]\r\n林先生\r\n")) + QStringLiteral("王宅\r\n").toUtf8()
+            << QStringLiteral("檔案不是 Big5 (CP950) 也不是 UTF-8 文字 (見第 4 行)。");
     }
     void undecodableTextTellsWhy()
     {

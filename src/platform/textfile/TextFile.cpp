@@ -15,42 +15,57 @@ namespace {
 
 const QByteArray Bom("\xEF\xBB\xBF", 3);
 
-// Converts between UTF-8 and code page 950 with iconv; false on the first character
-// that cannot be converted (when `lenient`, such bytes become U+FFFD instead).
-bool convert(const char *to, const char *from, const QByteArray &in, QByteArray *out,
-             bool lenient)
-{
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return false;
-    out->clear();
-    out->reserve(in.size() * 2 + 16);
-    QByteArray src = in;
-    char *inPtr = src.data();
-    size_t inLeft = size_t(src.size());
-    char buf[4096];
-    bool ok = true;
-    while (inLeft > 0) {
-        char *outPtr = buf;
-        size_t outLeft = sizeof buf;
-        const size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-        out->append(buf, int(sizeof buf - outLeft));
-        if (r == size_t(-1)) {
-            if (errno == E2BIG)
-                continue;
-            if (!lenient) {
-                ok = false;
-                break;
-            }
-            // Skip one bad byte (or an incomplete tail) and mark it.
-            out->append("\xEF\xBF\xBD");
-            ++inPtr;
-            --inLeft;
-        }
+// Converts between UTF-8 and code page 950 with iconv, one piece after another into
+// the same output: a text is converted in large runs, not character by character.
+class Converter {
+public:
+    Converter(const char *to, const char *from) : cd_(iconv_open(to, from)) {}
+    ~Converter()
+    {
+        if (ok())
+            iconv_close(cd_);
     }
-    iconv_close(cd);
-    return ok;
-}
+    Converter(const Converter &) = delete;
+    Converter &operator=(const Converter &) = delete;
+    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+    // Appends the conversion of `size` bytes to `out`; false on the first character
+    // that cannot be converted (when `lenient`, such bytes become U+FFFD instead).
+    bool append(const char *in, qsizetype size, QByteArray *out, bool lenient)
+    {
+        if (!ok())
+            return false;
+        char *inPtr = const_cast<char *>(in);   // iconv reads it only
+        size_t inLeft = size_t(size);
+        qsizetype used = out->size();
+        while (inLeft > 0) {
+            // Code page 950 takes at most 2 bytes for a character that UTF-8 writes in
+            // 1 to 3, UTF-8 at most 3 for 2: twice the input always fits.
+            out->resize(used + qsizetype(inLeft) * 2 + 16);
+            char *outPtr = out->data() + used;
+            size_t outLeft = size_t(out->size() - used);
+            const size_t r = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
+            used = outPtr - out->data();
+            if (r == size_t(-1) && errno != E2BIG) {
+                if (!lenient) {
+                    out->resize(used);
+                    return false;
+                }
+                // Skip one bad byte (or an incomplete tail) and mark it.
+                out->resize(used);
+                out->append("\xEF\xBF\xBD");
+                used = out->size();
+                ++inPtr;
+                --inLeft;
+            }
+        }
+        out->resize(used);
+        return true;
+    }
+
+private:
+    iconv_t cd_;
+};
 
 // Code page 950 leaves three blocks of lead bytes to the firm's own characters (造字:
 // rare name characters). Windows maps them, row by row, onto the Private Use Area from
@@ -61,6 +76,8 @@ struct UserBlock {
 };
 constexpr UserBlock UserBlocks[] = {{0xFA, 0xFE, 0xE000}, {0x8E, 0xA0, 0xE311}, {0x81, 0x8D, 0xEEB8}};
 constexpr int TrailsPerLead = 157;   // 0x40-0x7E, then 0xA1-0xFE
+// The Private Use characters the blocks hold, one after another.
+constexpr char16_t UserBlocksFirst = 0xE000, UserBlocksLast = 0xF6B0;
 
 int trailIndex(uchar trail)
 {
@@ -101,13 +118,12 @@ QByteArray userCode(char16_t c)
 // `lenient`, which marks each with U+FFFD.
 std::optional<QString> decodeCp950(const QByteArray &bytes, bool lenient)
 {
-    QString text;
+    Converter toUtf8("UTF-8", "CP950");
+    QByteArray utf8;
+    utf8.reserve(bytes.size() * 3 / 2 + 16);
     qsizetype start = 0;
     auto flush = [&](qsizetype end) {
-        QByteArray utf8;
-        const bool ok = convert("UTF-8", "CP950", bytes.mid(start, end - start), &utf8, lenient);
-        text += QString::fromUtf8(utf8);
-        return ok;
+        return toUtf8.append(bytes.constData() + start, end - start, &utf8, lenient);
     };
     const qsizetype n = bytes.size();
     for (qsizetype i = 0; i < n;) {
@@ -119,14 +135,14 @@ std::optional<QString> decodeCp950(const QByteArray &bytes, bool lenient)
         if (const char16_t c = userCharacter(lead, uchar(bytes[i + 1]))) {
             if (!flush(i))
                 return std::nullopt;
-            text += QChar(c);
+            utf8 += QStringView(&c, 1).toUtf8();
             start = i + 2;
         }
         i += 2;
     }
     if (!flush(n))
         return std::nullopt;
-    return text;
+    return QString::fromUtf8(utf8);
 }
 
 // The line number (from 1) of the first line whose bytes are not UTF-8.
@@ -142,31 +158,59 @@ int firstNonUtf8Line(const QByteArray &bytes)
     return lines.size();
 }
 
+// The line number (from 1) of the first line whose bytes are neither code page 950 nor
+// UTF-8; of the first that is not code page 950 when each line is one or the other.
+int firstNonTextLine(const QByteArray &bytes)
+{
+    const QList<QByteArray> lines = bytes.split('\n');
+    int firstNotCp950 = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (decodeCp950(lines[i], false))
+            continue;
+        if (firstNotCp950 == 0)
+            firstNotCp950 = i + 1;
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString line = decoder.decode(lines[i]);   // decodes only when taken as a text
+        if (decoder.hasError())
+            return i + 1;
+    }
+    return firstNotCp950;
+}
+
 } // namespace
 
 std::optional<QByteArray> toCp950(const QString &text)
 {
+    // Runs between user-defined characters go to iconv whole, in slices small enough to
+    // stay in the processor's cache.
+    constexpr qsizetype Slice = 16384;
+    Converter fromUtf8("CP950", "UTF-8");
     QByteArray out;
-    QString run;
-    auto flush = [&] {
-        QByteArray cp;
-        if (!convert("CP950", "UTF-8", run.toUtf8(), &cp, false))
-            return false;
-        out += cp;
-        run.clear();
+    out.reserve(text.size() * 2);
+    const QChar *chars = text.constData();
+    qsizetype start = 0;
+    auto flush = [&](qsizetype end) {
+        while (start < end) {
+            qsizetype stop = qMin(end, start + Slice);
+            if (stop < end && chars[stop - 1].isHighSurrogate())
+                --stop;   // a pair stays whole
+            const QByteArray utf8 = QStringView(chars + start, stop - start).toUtf8();
+            if (!fromUtf8.append(utf8.constData(), utf8.size(), &out, false))
+                return false;
+            start = stop;
+        }
         return true;
     };
-    for (const QChar ch : text) {
-        const QByteArray code = userCode(ch.unicode());
-        if (code.isEmpty()) {
-            run += ch;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = chars[i].unicode();
+        if (c < UserBlocksFirst || c > UserBlocksLast)
             continue;
-        }
-        if (!flush())
+        if (!flush(i))
             return std::nullopt;
-        out += code;
+        out += userCode(c);
+        start = i + 1;
     }
-    if (!flush())
+    if (!flush(text.size()))
         return std::nullopt;
     return out;
 }
@@ -206,7 +250,8 @@ std::optional<QString> decodeTextStrict(const QByteArray &bytes, QString *reason
     if (!utf8.hasError())
         return text;
     if (reason)
-        *reason = QStringLiteral("檔案不是 Big5 (CP950) 也不是 UTF-8 文字。");
+        *reason = QStringLiteral("檔案不是 Big5 (CP950) 也不是 UTF-8 文字 (見第 %1 行)。")
+                      .arg(firstNonTextLine(bytes));
     return std::nullopt;
 }
 
@@ -219,28 +264,63 @@ QString decodeText(const QByteArray &bytes)
     return fromCp950(bytes);
 }
 
-QStringList decodeLines(const QByteArray &bytes)
+QStringList decodeLines(const QByteArray &bytes, int *damagedLine)
 {
-    const QString text = decodeText(bytes);
-    QStringList lines = text.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QString &l : lines)
-        if (l.endsWith('\r'))
-            l.chop(1);
+    if (damagedLine)
+        *damagedLine = 0;
+    auto split = [](const QString &text) {
+        QStringList lines = text.split('\n');
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        for (QString &l : lines)
+            if (l.endsWith('\r'))
+                l.chop(1);
+        return lines;
+    };
+    if (const auto text = decodeTextStrict(bytes))
+        return split(*text);
+    // Line by line: code page 950 and UTF-8 bytes never hold a line feed inside a character.
+    const bool marked = bytes.startsWith(Bom);
+    QList<QByteArray> raw = (marked ? bytes.mid(3) : bytes).split('\n');
+    if (!raw.isEmpty() && raw.last().isEmpty())
+        raw.removeLast();
+    QStringList lines;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        std::optional<QString> line = decodeTextStrict(marked ? Bom + raw[i] : raw[i]);
+        if (!line) {
+            if (damagedLine && *damagedLine == 0)
+                *damagedLine = int(i + 1);
+            continue;
+        }
+        if (line->endsWith('\r'))
+            line->chop(1);
+        lines << *line;
+    }
     return lines;
 }
 
 bool readLines(const QString &path, QStringList *lines, QString *error)
 {
     QFile f(path);
+    lines->clear();
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
             *error = f.errorString();
         return false;
     }
-    *lines = decodeLines(f.readAll());
-    return true;
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    int damaged = 0;
+    *lines = decodeLines(bytes, &damaged);
+    if (damaged == 0)
+        return true;
+    if (error)
+        *error = QStringLiteral("第 %1 行不是 Big5 (CP950) 也不是 UTF-8 文字。").arg(damaged);
+    return false;
 }
 
 bool writeLines(const QString &path, const QStringList &lines, QString *error, int *errorNumber)

@@ -29,9 +29,14 @@ std::optional<QString> decodeTextStrict(const QByteArray &bytes, QString *reason
 // a byte-order mark, else code page 950.
 QString decodeText(const QByteArray &bytes);
 // Lines of a file's bytes: CR LF or LF ends a line; a last line without an end counts.
-QStringList decodeLines(const QByteArray &bytes);
+// Read as decodeTextStrict reads a file; when the whole is no text, each line is read
+// alone and a line that is no text either is left out (never read with U+FFFD, so that
+// no save writes the replacement over it). `damagedLine` gets the first such line, from
+// 1, or 0.
+QStringList decodeLines(const QByteArray &bytes, int *damagedLine = nullptr);
 
-// Reads every line; false (and the reason) when the file cannot be read.
+// Reads every line; false (and the reason) when the file cannot be read, or when a line
+// is no text: `lines` then holds the other lines.
 bool readLines(const QString &path, QStringList *lines, QString *error = nullptr);
 // Writes the file whole, replacing it; a new file is its owner's alone, a replaced one
 // keeps its permissions. False (and the reason, with its QFileDevice error

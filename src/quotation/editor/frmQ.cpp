@@ -18,6 +18,7 @@
 #include "shell/OpenMainDb.h"
 #include "shell/PrintSettings.h"
 #include "shell/ProgramFolder.h"
+#include "shell/SettingsStore.h"
 #include "shell/SharedState.h"
 
 #include <QActionGroup>
@@ -426,7 +427,7 @@ void frmQ::load()
     const QString rights = RightsText(Shared.UserRights);
     NoPriceRight = rights.at(0) == QLatin1Char('0');
     NoCostRight = rights.at(1) == QLatin1Char('0');
-    LoadPrintSettings();
+    TellUnreadSettings(LoadPrintSettings());
     OpenMainDb();
     LoadProjectCategoryList();
     LoadAreaList();
@@ -456,8 +457,11 @@ void frmQ::load()
 
 void frmQ::readRecentFiles()
 {
+    // A damaged line is left out, and so is not written back at the close.
     QStringList paths;
-    TextFile::readLines(ProgramFolder::file(RecentFilesFile), &paths);
+    const QString unread = ProgramFolder::readSettings(RecentFilesFile, &paths);
+    if (!unread.isEmpty())
+        TellUnreadSettings(unread + QStringLiteral("\r\n最近開啟的檔案清單略過了無法讀取的行。"));
     for (int i = 0; i < 5 && i < paths.size(); ++i) {
         mRF[i]->setText(paths[i]);
         mRF[i]->setVisible(true);

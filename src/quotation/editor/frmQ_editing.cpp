@@ -381,8 +381,14 @@ bool frmQ::gridPress(Qt::MouseButton button, const QPoint &globalPos, int row, i
 void frmQ::setEditedCell(int col, const QString &text)
 {
     // An editor writes only into the cell it was opened on, and only while it is open.
-    if (col == editorCol_)
-        lines->setCell(editorRow_, col, text);
+    // A pasted line break is kept as a line feed: a saved quotation ends its lines at
+    // every carriage return, so a cell holds none.
+    if (col != editorCol_)
+        return;
+    QString cell = text;
+    cell.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    cell.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    lines->setCell(editorRow_, col, cell);
 }
 
 void frmQ::afterNumberEdit()

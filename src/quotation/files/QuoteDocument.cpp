@@ -14,21 +14,12 @@ const QString GridSection = QStringLiteral("[Grid]");
 const QString RemarksSection = QStringLiteral("[PageEndPs]");
 const QString FeesSection = QStringLiteral("[D&L]");
 
-// A value must not break the line layout: a line break inside it would start a new
-// line, and its line's separator a new field, and both would shift everything after
-// it on reading. Line breaks become blanks and the separator its full-width form,
-// which code page 950 holds as well.
-QString lineValue(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
-}
-
+// A value must not break its line into fields: its line's separator becomes the
+// full-width form, which code page 950 holds as well. A lone line feed stays, since it
+// does not end a line; a carriage return is refused by the save.
 QString fieldValue(const QString &text, QChar separator)
 {
-    QString value = lineValue(text);
+    QString value = text;
     value.replace(separator, QChar(separator.unicode() - 0x20 + 0xFF00));
     return value;
 }
@@ -130,11 +121,15 @@ public:
     bool atEnd() const { return next_ >= lines_.size(); }
     std::optional<QString> next()
     {
-        if (atEnd())
+        // Past the end the count goes on, so that a refusal names the line expected.
+        if (atEnd()) {
+            ++next_;
             return std::nullopt;
+        }
         return lines_[next_++];
     }
-    bool nextIs(const QString &text) { return next() == text; }
+    // The number of the line next() gives, from 1.
+    qsizetype lineNumber() const { return next_ + 1; }
 
 private:
     const QStringList &lines_;
@@ -149,52 +144,77 @@ bool rowBlank(const GridRow &row)
     return true;
 }
 
+// A fault that refuses the file, at a line from 1; line 0 for none.
+struct Refusal {
+    qsizetype line = 0;
+    QString fault;
+};
+
+// A heading that a lone line feed joined to a neighbouring line.
+bool joinedHeading(const QString &line, const QString &heading)
+{
+    return line != heading && line.contains(QLatin1Char('\n'))
+        && line.split(QLatin1Char('\n')).contains(heading);
+}
+
 // Every line is to be shown at a leaf of the quotation's tree under its root "Ｑ", where
 // it is seen, totalled, printed and counted. A line whose path the tree section lacks
 // brings its leaf back, after the others: earlier versions of the program kept the lines
 // of a deleted leaf and saved them. A line that no leaf could show (under another root,
 // without a path, at a node with children) refuses the file: it would be saved back
 // unseen. A row without a path and without text is the empty line of a new document.
-bool placeLines(QuoteDocument *doc)
+// The tree's paths stand from line `treeLine`, the rows from line `gridLine`.
+Refusal placeLines(QuoteDocument *doc, qsizetype treeLine, qsizetype gridLine)
 {
+    const QString outsideRoot = QStringLiteral("的階層不在「%1」之下。").arg(RootName);
     QuoteTree tree;
-    for (const QString &path : doc->treePaths) {
-        if (!pathWithin(path, RootName))
-            return false;
-        tree.ensurePath(path);
+    for (qsizetype i = 0; i < doc->treePaths.size(); ++i) {
+        if (!pathWithin(doc->treePaths[i], RootName))
+            return {treeLine + i, outsideRoot};
+        tree.ensurePath(doc->treePaths[i]);
     }
     // A leaf's rows follow each other: its path is looked up once per run of rows.
     bool added = false;
     QString previous;
-    for (const GridRow &row : doc->lines) {
+    for (qsizetype i = 0; i < doc->lines.size(); ++i) {
+        const GridRow &row = doc->lines[i];
         const QString &path = row[LineCol::Path];
         if (path.isEmpty()) {
             if (!rowBlank(row))
-                return false;
+                return {gridLine + i, QStringLiteral("的明細沒有階層。")};
             continue;
         }
         if (path == previous)
             continue;
         previous = path;
-        if (!pathWithin(path, RootName) || path.count(PathSeparator) > MaxTreeDepth)
-            return false;
+        if (!pathWithin(path, RootName))
+            return {gridLine + i, outsideRoot};
         if (!tree.find(path)) {
             tree.ensurePath(path);
             added = true;
         }
     }
     previous.clear();
-    for (const GridRow &row : doc->lines) {
-        const QString &path = row[LineCol::Path];
+    for (qsizetype i = 0; i < doc->lines.size(); ++i) {
+        const QString &path = doc->lines[i][LineCol::Path];
         if (path.isEmpty() || path == previous)
             continue;
         previous = path;
         if (!tree.find(path)->isLeaf())
-            return false;
+            return {gridLine + i, QStringLiteral("的明細所在的階層另有子階層，無法顯示。")};
     }
     if (added)
         doc->treePaths = tree.leafPaths();
-    return true;
+    return {};
+}
+
+// The first line that holds a carriage return, from 1; 0 when none.
+int lineWithCarriageReturn(const QStringList &lines)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i].contains(QLatin1Char('\r')))
+            return int(i + 1);
+    return 0;
 }
 
 } // namespace
@@ -206,12 +226,11 @@ QStringList writeQuoteDocument(const QuoteDocument &doc)
     out << TitleSection;
     for (const QString &h : {doc.customer, doc.project, doc.salesperson, doc.category, doc.number,
                              doc.address, doc.date})
-        out << lineValue(h);
+        out << h;
     out << QString() << TreeSection;
     if (doc.treePaths.isEmpty())
         out << RootName;
-    for (const QString &path : doc.treePaths)
-        out << lineValue(path);
+    out << doc.treePaths;
     out << QString() << GridSection;
     const QList<GridRow> rows = doc.lines.isEmpty() ? QList<GridRow>{emptyGridRow()} : doc.lines;
     for (const GridRow &row : rows) {
@@ -222,7 +241,7 @@ QStringList writeQuoteDocument(const QuoteDocument &doc)
     }
     out << QString() << RemarksSection;
     for (int i = 0; i < 5; ++i)
-        out << lineValue(doc.pageEnd.remarks.value(i));
+        out << doc.pageEnd.remarks.value(i);
     out << QString() << FeesSection;
     const PageEnd &pe = doc.pageEnd;
     out << feeLine(pe.design) << feeLine(pe.supervision);
@@ -248,9 +267,34 @@ QStringList documentLines(const QString &text)
     return lines;
 }
 
-bool readQuoteDocument(const QStringList &lines, QuoteDocument *doc)
+bool readQuoteDocument(const QStringList &lines, QuoteDocument *doc, QString *reasonOut)
 {
     LineReader in(lines);
+    // The reason names the line. Another editor's lone line feeds join lines (only a
+    // carriage return ends one), which is the likely cause when one stands before it.
+    auto refuse = [&lines, reasonOut](const Refusal &r) {
+        if (!reasonOut)
+            return false;
+        *reasonOut = QStringLiteral("第 %1 行%2").arg(r.line).arg(r.fault);
+        for (qsizetype i = 0; i < r.line && i < lines.size(); ++i)
+            if (lines[i].contains(QLatin1Char('\n'))) {
+                *reasonOut += QStringLiteral("第 %1 行含有單獨的換行字元 (LF)：文件的每一行須以 CR LF "
+                                             "結束，單獨的 LF 算在行內。")
+                                  .arg(i + 1);
+                break;
+            }
+        return false;
+    };
+    auto expected = [](const QString &heading, bool ended) {
+        return ended ? QStringLiteral("應為「%1」，檔案卻已結束。").arg(heading)
+                     : QStringLiteral("應為「%1」。").arg(heading);
+    };
+    // The next line must be the section heading.
+    auto section = [&in, &refuse, &expected](const QString &heading) {
+        const qsizetype line = in.lineNumber();
+        const std::optional<QString> found = in.next();
+        return found == heading || refuse({line, expected(heading, !found)});
+    };
     QChar gridSeparator = QLatin1Char('|');
     const QString kind = in.next().value_or(QString());
     if (kind == QLatin1String("0n") || kind == QLatin1String("0"))
@@ -262,27 +306,27 @@ bool readQuoteDocument(const QStringList &lines, QuoteDocument *doc)
     if (kind == QLatin1String("0") || kind == QLatin1String("1"))
         gridSeparator = QLatin1Char(',');   // the older form
 
-    if (!in.nextIs(TitleSection))
+    if (!section(TitleSection))
         return false;
     for (QString *h : {&doc->customer, &doc->project, &doc->salesperson, &doc->category,
                        &doc->number, &doc->address, &doc->date})
         *h = in.next().value_or(QString());
     in.next();   // the line after the header, whatever it holds
-    if (!in.nextIs(TreeSection))
+    if (!section(TreeSection))
         return false;
 
     doc->treePaths.clear();
+    const qsizetype treeLine = in.lineNumber();
     while (const auto line = in.next()) {
         if (line->isEmpty())
             break;
-        if (line->count(PathSeparator) > MaxTreeDepth)
-            return false;
         doc->treePaths << *line;
     }
-    if (!in.nextIs(GridSection))
+    if (!section(GridSection))
         return false;
 
     doc->lines.clear();
+    const qsizetype gridLine = in.lineNumber();
     bool remarksFollow = false;
     while (const auto line = in.next()) {
         if (line->isEmpty())
@@ -292,21 +336,33 @@ bool readQuoteDocument(const QStringList &lines, QuoteDocument *doc)
             remarksFollow = true;
             break;
         }
+        // Fields past the twelfth are dropped; behind a line feed they are the next row.
+        if (line->contains(QLatin1Char('\n')) && line->count(gridSeparator) > LineCol::Count - 2)
+            return refuse({in.lineNumber() - 1, QStringLiteral("的明細多於 %1 欄。").arg(LineCol::Count - 1)});
         doc->lines << gridRow(*line, gridSeparator,
                               doc->lines.isEmpty() ? GridRow() : doc->lines.last());
     }
-    if (!placeLines(doc))
-        return false;
-    if (!remarksFollow && !in.nextIs(RemarksSection))
-        return true;   // no page end: it stays as given
+    if (const Refusal r = placeLines(doc, treeLine, gridLine); r.line > 0)
+        return refuse(r);
+    if (!remarksFollow) {
+        const qsizetype at = in.lineNumber();
+        const std::optional<QString> line = in.next();
+        if (line && joinedHeading(*line, RemarksSection))
+            return refuse({at, expected(RemarksSection, false)});
+        if (line != RemarksSection)
+            return true;   // no page end: it stays as given
+    }
 
     PageEnd &pe = doc->pageEnd;
     pe.remarks.resize(5);
     for (int i = 0; i < 5 && !in.atEnd(); ++i)
         pe.remarks[i] = *in.next();
-    while (const auto line = in.next())
+    while (const auto line = in.next()) {
         if (*line == FeesSection)
             break;
+        if (joinedHeading(*line, FeesSection))
+            return refuse({in.lineNumber() - 1, expected(FeesSection, false)});
+    }
     if (const auto line = in.next())
         readFeeLine(*line, &pe.design);
     if (const auto line = in.next())
@@ -332,7 +388,23 @@ bool readQuoteDocument(const QStringList &lines, QuoteDocument *doc)
 bool saveQuoteDocument(const QString &path, const QuoteDocument &doc, int *errorNumber,
                        QString *error)
 {
-    return TextFile::writeLines(path, writeQuoteDocument(doc), error, errorNumber);
+    const QStringList lines = writeQuoteDocument(doc);
+    // Written as it is, the value would come back split in two lines.
+    if (const int line = lineWithCarriageReturn(lines)) {
+        // The text up to the carriage return shows the user which value it is.
+        QString shown = lines[line - 1].left(lines[line - 1].indexOf(QLatin1Char('\r')));
+        if (shown.size() > 20)
+            shown = QStringLiteral("…") + shown.right(20);
+        if (error)
+            *error = QStringLiteral("第 %1 行「%2」之後含有歸位字元 (CR)，文件無法保存它；"
+                                    "請刪除該處的換行後再存檔。")
+                         .arg(line)
+                         .arg(shown);
+        if (errorNumber)
+            *errorNumber = int(QFileDevice::WriteError);
+        return false;
+    }
+    return TextFile::writeLines(path, lines, error, errorNumber);
 }
 
 LoadResult loadQuoteDocument(const QString &path, QuoteDocument *doc, QString *error)
@@ -353,7 +425,7 @@ LoadResult loadQuoteDocument(const QString &path, QuoteDocument *doc, QString *e
     const std::optional<QString> text = TextFile::decodeTextStrict(bytes, error);
     if (!text)
         return LoadResult::NotADocument;
-    return readQuoteDocument(documentLines(*text), doc)
+    return readQuoteDocument(documentLines(*text), doc, error)
         ? LoadResult::Loaded
         : LoadResult::NotADocument;
 }

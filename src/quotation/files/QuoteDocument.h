@@ -32,25 +32,24 @@ QStringList writeQuoteDocument(const QuoteDocument &doc);
 // edited elsewhere) is split at LF.
 QStringList documentLines(const QString &text);
 
-// The deepest tree path a document may hold, in levels below the root: a deeper path is
-// no quotation, and its file is refused.
-inline constexpr int MaxTreeDepth = 10000;
-
 // Reads the lines into `doc`. The page end in `doc` on entry is what the reader starts
 // from: values the file does not hold (a missing section, line or trailing field, a
 // flag that does not convert) stay as given. False when the file is not a quotation
-// document ("[Title]", "[Tree]" or "[Grid]" missing where they belong, a tree path
-// deeper than MaxTreeDepth) or holds a line no leaf could show: under another root than
-// "Ｑ", without a path, or at a node with children; `doc` is then unspecified. A line
-// whose leaf the tree section lacks adds that leaf to `treePaths`.
-bool readQuoteDocument(const QStringList &lines, QuoteDocument *doc);
+// document ("[Title]", "[Tree]" or "[Grid]" missing where they belong) or holds a line
+// no leaf could show: under another root than "Ｑ", without a path, or at a node with
+// children; `doc` is then unspecified and `reason` names the fault and its line. A line
+// whose leaf the tree section lacks adds that leaf to `treePaths`. A tree may nest as
+// deep as its paths go.
+bool readQuoteDocument(const QStringList &lines, QuoteDocument *doc, QString *reason = nullptr);
 
 // Writes the file whole; the old file stays intact until the new one is complete.
-// False with the file layer's error number and description when it cannot be written.
+// False with the file layer's error number and description when it cannot be written,
+// and without writing when a value holds a carriage return: the reader ends a line at
+// every CR (a lone line feed stays inside its line).
 bool saveQuoteDocument(const QString &path, const QuoteDocument &doc, int *errorNumber = nullptr,
                        QString *error = nullptr);
 
 enum class LoadResult { Loaded, Unreadable, NotADocument };
 // Reads a file; the page end in `doc` on entry is the reader's start (see above). The
-// reason is given for a file that cannot be read and for bytes that are no text.
+// reason is given for every file that is not loaded.
 LoadResult loadQuoteDocument(const QString &path, QuoteDocument *doc, QString *error = nullptr);

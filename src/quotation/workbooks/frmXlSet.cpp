@@ -8,6 +8,7 @@
 #include "quotation/workbooks/XlLayout.h"
 #include "shell/PrintSettings.h"
 #include "shell/ProgramFolder.h"
+#include "shell/SettingsStore.h"
 #include "shell/SharedState.h"
 
 #include <QDir>
@@ -155,7 +156,7 @@ frmXlSet::frmXlSet(QWidget *parent) : QDialog(parent)
 
 void frmXlSet::load()
 {
-    LoadPrintSettings();
+    TellUnreadSettings(LoadPrintSettings());
     txtLU->setText(Shared.XlPageTopLeft);
     txtRD->setText(Shared.XlPageBottomRight);
     txtRow->setText(Shared.XlStartRow);

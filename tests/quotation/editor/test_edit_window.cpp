@@ -536,6 +536,46 @@ private slots:
         QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Price), QStringLiteral("1,000"));
     }
 
+    // A line break pasted into a text cell stays a line break, and the saved quotation
+    // opens with it; a carriage return the document cannot hold (here pasted into the
+    // customer's name) stops the save with the line that holds it, and nothing is written.
+    void pastedLineBreaksAreSavedOrTold()
+    {
+        open();
+        startLine();
+        press(1, LineCol::Spec);
+        QCOMPARE(QApplication::focusWidget(), w->cbD);
+        QApplication::clipboard()->setText(QStringLiteral("一\r\n二\r三\n四"));
+        key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Spec), QStringLiteral("一\n二\n三\n四"));
+        const QString path = fx->file(QStringLiteral("換行.vsk"));
+        {
+            DialogScript script;
+            script.expectSaveFile(path);
+            w->mSaveAs->trigger();
+            QVERIFY(script.verify());
+        }
+        QuoteDocument saved;
+        QCOMPARE(loadQuoteDocument(path, &saved), LoadResult::Loaded);
+        QCOMPARE(saved.lines.first()[LineCol::Spec], QStringLiteral("一\n二\n三\n四"));
+
+        w->txtCn->setFocus();
+        w->txtCn->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("王\r\n大明"));
+        key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w->txtCn->text(), QStringLiteral("王\r\n大明"));
+        {
+            DialogScript script;
+            script.expectSaveFile(fx->file(QStringLiteral("未存.vsk")));
+            script.expectMessage(QStringLiteral("存檔錯誤\r\n2\r\n第 3 行「王」之後含有歸位字元 (CR)，"
+                                                "文件無法保存它；請刪除該處的換行後再存檔。"));
+            w->mSaveAs->trigger();
+            QVERIFY(script.verify());
+        }
+        QVERIFY(!QFile::exists(fx->file(QStringLiteral("未存.vsk"))));
+        QCOMPARE(w->windowTitle(), QStringLiteral("報價系統\t- ") + path);
+    }
+
     // With no editor open, Tab, Shift+Tab and Ctrl+Tab leave the grid for the window's
     // next and previous control; from an editor Ctrl+Tab does, keeping what was typed.
     // The grid reached by keys has a current cell: the first line's 品名 in a fresh view,

@@ -503,15 +503,16 @@ private slots:
         QVERIFY(drive(*w).doc().KindsOnly);
     }
 
-    // A document nests its tree as deep as the reader accepts, with names as long as a
-    // firm gives them: the window opens it, the user drills down to its leaf from the
+    // A document nests its tree 20,000 levels deep (the reader sets no limit), with names
+    // as long as a firm gives them: the window opens it, the user drills down to its leaf from the
     // root view, edits a line, saves and closes it. The model walks and frees it on a
     // small stack, one call level per node nowhere.
     void deepDocumentOpensEditsSavesAndCloses()
     {
         open();
+        const int levels = 20000;
         QString path = RootName;
-        for (int i = 0; i < MaxTreeDepth; ++i)   // 9 characters a name
+        for (int i = 0; i < levels; ++i)   // 9 characters a name
             path += PathSeparator + QStringLiteral("No.5王宅%1").arg(i % 1000, 3, 10, QLatin1Char('0'));
         QuoteDocument d;
         d.customer = QStringLiteral("𠝹記工程");
@@ -534,7 +535,7 @@ private slots:
         w->mOpen->trigger();
         QVERIFY(script.verify());
         QCOMPARE(drive(*w).doc().tree.leafPaths(), QStringList{path});
-        QCOMPARE(w->tv->nodeCount(), MaxTreeDepth + 1);
+        QCOMPARE(w->tv->nodeCount(), levels + 1);
         QCOMPARE(drive(*w).doc().hfgQ.size(), 2);
         QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Path), path);
 

@@ -177,16 +177,18 @@ private slots:
         QCOMPARE(lines.size(), 28);
     }
 
-    // A separator or a line break inside a value would move every later field on
-    // reading; the writer keeps the layout and the value stays recognisable.
+    // A separator inside a value would move every later field on reading: the writer
+    // keeps the layout and the value stays recognisable. A lone line feed does not end a
+    // line: it comes back where it was.
     void separatorsInsideValuesKeepTheLayout_data()
     {
         QTest::addColumn<int>("col");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("readBack");
         QTest::newRow("bar in item") << int(LineCol::Item) << "A|B" << "A｜B";
-        QTest::newRow("crlf in size") << int(LineCol::Spec) << "一\r\n二" << "一 二";
-        QTest::newRow("lf in remark") << int(LineCol::Remark) << "一\n二" << "一 二";
+        QTest::newRow("lf in remark") << int(LineCol::Remark) << "一\n二" << "一\n二";
+        QTest::newRow("lf at both ends of size") << int(LineCol::Spec) << "\n一\n" << "\n一\n";
+        QTest::newRow("lf alone in item") << int(LineCol::Item) << "\n" << "\n";
         QTest::newRow("comma in hidden item") << int(LineCol::VocabItem) << "a,b" << "a,b";
     }
 
@@ -206,6 +208,44 @@ private slots:
         QCOMPARE(back.lines[1], d.lines[1]);
     }
 
+    // A carriage return ends a line wherever it stands: the save refuses the value,
+    // names its line, and leaves the file as it was.
+    void carriageReturnIsRefusedBySave_data()
+    {
+        QTest::addColumn<QuoteDocument>("doc");
+        QTest::addColumn<QString>("reason");
+        const QString advice = QStringLiteral("之後含有歸位字元 (CR)，文件無法保存它；請刪除該處的換行後再存檔。");
+        QuoteDocument cell = exampleDocument();
+        cell.lines[1][LineCol::Spec] = QStringLiteral("一\r\n二");
+        QTest::newRow("crlf in a cell") << cell << P("第 18 行「Ｑ.客廳.油漆|牆面|一」") + advice;
+        cell = exampleDocument();
+        cell.lines[0][LineCol::Remark] = QStringLiteral("一\r二");
+        QTest::newRow("cr in a cell")
+            << cell << QStringLiteral("第 17 行「…00|300|200|200|1.5|一」") + advice;
+        QuoteDocument header = exampleDocument();
+        header.customer = QStringLiteral("王\r\n大明");
+        QTest::newRow("crlf in the customer") << header << QStringLiteral("第 3 行「王」") + advice;
+        QuoteDocument remark = exampleDocument();
+        remark.pageEnd.remarks[2] = QStringLiteral("\r");
+        QTest::newRow("cr as a remark") << remark << QStringLiteral("第 24 行「」") + advice;
+    }
+    void carriageReturnIsRefusedBySave()
+    {
+        QFETCH(QuoteDocument, doc);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("報價.vsk");
+        QVERIFY(saveQuoteDocument(path, exampleDocument()));
+        int number = 0;
+        QString error;
+        QVERIFY(!saveQuoteDocument(path, doc, &number, &error));
+        QCOMPARE(error, reason);
+        QVERIFY(number != 0);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), *TextFile::toCp950(Example));
+    }
+
     void separatorsInPageEndFields()
     {
         QuoteDocument d = exampleDocument();
@@ -213,14 +253,14 @@ private slots:
         d.pageEnd.design.factor = QStringLiteral("0,1");
         d.pageEnd.discount = QStringLiteral("-1:000");
         d.pageEnd.quoteTotal = QStringLiteral("839");
-        d.customer = QStringLiteral("王\r\n大明");
+        d.customer = QStringLiteral("王\n大明");
         const QuoteDocument back = throughBytes(d);
         QCOMPARE(back.pageEnd.design.title, QStringLiteral("設計，規劃"));
         QCOMPARE(back.pageEnd.design.byTotal, true);
         QCOMPARE(back.pageEnd.design.factor, QStringLiteral("0，1"));
         QCOMPARE(back.pageEnd.discount, QStringLiteral("-1：000"));
         QCOMPARE(back.pageEnd.quoteTotal, QStringLiteral("839"));
-        QCOMPARE(back.customer, QStringLiteral("王 大明"));
+        QCOMPARE(back.customer, QStringLiteral("王\n大明"));
         QCOMPARE(back.project, d.project);
     }
 
@@ -380,48 +420,150 @@ private slots:
         QCOMPARE(d.lines.size(), 3);
     }
 
+    // Each refusal names its fault and the line it stands on.
     void damagedFilesAreRefused_data()
     {
         QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("reason");
         const QStringList ex = exampleLines();
-        QTest::newRow("empty file") << QStringList();
-        QTest::newRow("kind line only") << QStringList({"0n"});
+        const QString underQ = QStringLiteral("的階層不在「Ｑ」之下。");
+        QTest::newRow("empty file") << QStringList() << "第 2 行應為「[Title]」，檔案卻已結束。";
+        QTest::newRow("kind line only") << QStringList({"0n"}) << "第 2 行應為「[Title]」，檔案卻已結束。";
         QStringList noTitle = ex;
         noTitle[1] = "[title]";
-        QTest::newRow("line 2 not [Title]") << noTitle;
-        QTest::newRow("ends in the header") << ex.mid(0, 6);
+        QTest::newRow("line 2 not [Title]") << noTitle << "第 2 行應為「[Title]」。";
+        QTest::newRow("ends in the header") << ex.mid(0, 6) << "第 11 行應為「[Tree]」，檔案卻已結束。";
         QStringList noTree = ex;
         noTree[10] = "[Tree] ";
-        QTest::newRow("no [Tree]") << noTree;
-        QTest::newRow("ends in the tree") << ex.mid(0, 13);
+        QTest::newRow("no [Tree]") << noTree << "第 11 行應為「[Tree]」。";
+        QTest::newRow("ends in the tree") << ex.mid(0, 13) << "第 15 行應為「[Grid]」，檔案卻已結束。";
         QStringList noGrid = ex;
         noGrid[15] = "[Gird]";
-        QTest::newRow("no [Grid]") << noGrid;
-        QTest::newRow("foreign text") << QStringList({"hello", "world", "", "", "", "", "", "", "", ""});
+        QTest::newRow("no [Grid]") << noGrid << "第 16 行應為「[Grid]」。";
+        QTest::newRow("foreign text") << QStringList({"hello", "world", "", "", "", "", "", "", "", ""})
+                                      << "第 2 行應為「[Title]」。";
         // Paths under another root: their lines could never be shown.
         QStringList otherRoot = ex;
         for (const int i : {11, 12, 13, 16, 17, 18})
             otherRoot[i].replace(0, 1, QStringLiteral("Ｐ"));
-        QTest::newRow("every path under another root") << otherRoot;
+        QTest::newRow("every path under another root") << otherRoot << "第 12 行" + underQ;
         QStringList oneOtherTree = ex;
         oneOtherTree[13] = P("Ｐ.臥室.油漆");
-        QTest::newRow("one tree path under another root") << oneOtherTree;
+        QTest::newRow("one tree path under another root") << oneOtherTree << "第 14 行" + underQ;
         QStringList oneOtherLine = ex;
         oneOtherLine[18].replace(0, 1, QStringLiteral("X"));
-        QTest::newRow("one line under another root") << oneOtherLine;
+        QTest::newRow("one line under another root") << oneOtherLine << "第 19 行" + underQ;
         QStringList rootPrefix = ex;
         rootPrefix[12] = P("ＱＱ.客廳.油漆");
-        QTest::newRow("a root name that only begins with Ｑ") << rootPrefix;
+        QTest::newRow("a root name that only begins with Ｑ") << rootPrefix << "第 13 行" + underQ;
         // Lines no leaf could show.
         QStringList noPath = ex;
         noPath[18] = QStringLiteral("|牆面|乳膠漆|坪|3|100|300|70|210|1.43||牆面");
-        QTest::newRow("a line without a path") << noPath;
+        QTest::newRow("a line without a path") << noPath << "第 19 行的明細沒有階層。";
         QStringList inner = ex;
         inner[18] = P("Ｑ.臥室|牆面|乳膠漆|坪|3|100|300|70|210|1.43||牆面");
-        QTest::newRow("a line at a node with children") << inner;
+        QTest::newRow("a line at a node with children")
+            << inner << "第 19 行的明細所在的階層另有子階層，無法顯示。";
         QStringList belowLines = ex;
         belowLines[18] = P("Ｑ.客廳.木作.天花|牆面|||||||||");
-        QTest::newRow("a line whose leaf would be below a leaf with lines") << belowLines;
+        QTest::newRow("a line whose leaf would be below a leaf with lines")
+            << belowLines << "第 17 行的明細所在的階層另有子階層，無法顯示。";
+    }
+
+    void damagedFilesAreRefused()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, reason);
+        QuoteDocument d;
+        QString got;
+        QVERIFY(!readQuoteDocument(lines, &d, &got));
+        QCOMPARE(got, reason);
+    }
+
+    // Another editor may end some lines with a lone LF in a CR LF file. The reader ends
+    // a line only at a CR: a LF stays in its value, and where that joins lines the file
+    // is refused, the reason naming the line that holds the LF. A file without any CR
+    // reads by its LFs.
+    void mixedLineEnds_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");    // empty: loads
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<QString>("remark");    // of the second line
+        QTest::addColumn<QString>("lastRemark");
+        const QByteArray ex = *TextFile::toCp950(Example);
+        const QString lf = QStringLiteral("第 %1 行含有單獨的換行字元 (LF)：文件的每一行須以 CR LF 結束，單獨的 LF 算在行內。");
+        auto replaced = [&ex](const char *before, const char *after) {
+            return QByteArray(ex).replace(*TextFile::toCp950(QString::fromUtf8(before)),
+                                          *TextFile::toCp950(QString::fromUtf8(after)));
+        };
+        QTest::newRow("crlf throughout") << ex << QString() << "新客戶" << "" << "";
+        QTest::newRow("lf inside a cell")
+            << replaced("1.43||牆面\r\nＱ‧臥室", "1.43|一\n二|牆面\r\nＱ‧臥室") << QString()
+            << "新客戶" << "一\n二" << "";
+        QTest::newRow("lf inside the customer")
+            << replaced("新客戶\r\n", "新\n客戶\r\n") << QString() << "新\n客戶" << "" << "";
+        QTest::newRow("lf inside the last remark")
+            << replaced("工期約二十天\r\n\r\n\r\n\r\n\r\n\r\n", "工期約二十天\r\n\r\n\r\n\r\n一\n二\r\n\r\n")
+            << QString() << "新客戶" << "" << "一\n二";
+        QTest::newRow("lf throughout") << QByteArray(ex).replace("\r\n", "\n") << QString() << "新客戶"
+                                       << "" << "";
+        QTest::newRow("lf after [Title]")
+            << replaced("[Title]\r\n", "[Title]\n") << QString("第 2 行應為「[Title]」。" + lf.arg(2))
+            << "" << "" << "";
+        // One path naming a node "木作\nＱ"; the lines bring their leaves back.
+        QTest::newRow("lf after a tree path")
+            << replaced("木作\r\nＱ‧客廳‧油漆", "木作\nＱ‧客廳‧油漆") << QString() << "新客戶" << ""
+            << "";
+        QTest::newRow("lf after a grid row")
+            << replaced("||天花板\r\n", "||天花板\n") << QString("第 17 行的明細多於 12 欄。" + lf.arg(17))
+            << "" << "" << "";
+        QTest::newRow("lf after the grid's empty line")
+            << replaced("牆面\r\n\r\n[PageEndPs]", "牆面\r\n\n[PageEndPs]")
+            << QString("第 20 行的階層不在「Ｑ」之下。" + lf.arg(20)) << "" << "" << "";
+        QTest::newRow("lf after [PageEndPs]")
+            << replaced("[PageEndPs]\r\n", "[PageEndPs]\n")
+            << QString("第 21 行應為「[PageEndPs]」。" + lf.arg(21)) << "" << "" << "";
+        QTest::newRow("lf after the last remark")
+            << replaced("\r\n\r\n[D&L]", "\r\n\n[D&L]")
+            << QString("第 27 行應為「[D&L]」。" + lf.arg(27)) << "" << "" << "";
+        QTest::newRow("lf after [D&L]")
+            << replaced("[D&L]\r\n", "[D&L]\n") << QString("第 28 行應為「[D&L]」。" + lf.arg(28))
+            << "" << "" << "";
+    }
+    void mixedLineEnds()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("他處.vsk");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        QuoteDocument d;
+        QString error;
+        const LoadResult result = loadQuoteDocument(path, &d, &error);
+        if (!reason.isEmpty()) {
+            QCOMPARE(result, LoadResult::NotADocument);
+            QCOMPARE(error, reason);
+            return;
+        }
+        QFETCH(QString, customer);
+        QFETCH(QString, remark);
+        QFETCH(QString, lastRemark);
+        QCOMPARE(result, LoadResult::Loaded);
+        QCOMPARE(d.customer, customer);
+        QCOMPARE(d.lines.size(), 3);
+        QCOMPARE(d.lines[1][LineCol::Remark], remark);
+        QCOMPARE(d.lines[2][LineCol::VocabItem], QStringLiteral("牆面"));
+        QCOMPARE(d.pageEnd.remarks[4], lastRemark);
+        QCOMPARE(d.pageEnd.quoteTotal, QStringLiteral("840"));
+        // Saved again, every value comes back as read.
+        QVERIFY(saveQuoteDocument(path, d));
+        QuoteDocument back;
+        QCOMPARE(loadQuoteDocument(path, &back), LoadResult::Loaded);
+        compare(back, d);
     }
 
     // A line whose leaf the tree section lacks brings its leaf back after the others.
@@ -436,39 +578,34 @@ private slots:
         QCOMPARE(d.lines.size(), 3);
     }
 
-    void damagedFilesAreRefused()
-    {
-        QFETCH(QStringList, lines);
-        QuoteDocument d;
-        QVERIFY(!readQuoteDocument(lines, &d));
-    }
-
-    // Up to MaxTreeDepth levels a path, with names as long as a firm gives them, reads and
-    // builds its tree; deeper it is refused.
+    // A tree nests as deep as its paths go, with names as long as a firm gives them:
+    // saved, the file opens again with the same leaves and lines.
     void deepPaths_data()
     {
         QTest::addColumn<int>("levels");
-        QTest::addColumn<bool>("read");
-        QTest::newRow("10,000 levels") << 10000 << true;
-        QTest::newRow("one level more") << MaxTreeDepth + 1 << false;
-        QTest::newRow("50,000 levels") << 50000 << false;
+        QTest::newRow("10,000 levels") << 10000;
+        QTest::newRow("10,001 levels") << 10001;
+        QTest::newRow("20,000 levels") << 20000;
+        QTest::newRow("50,000 levels") << 50000;
     }
     void deepPaths()
     {
         QFETCH(int, levels);
-        QFETCH(bool, read);
         QString path = RootName;
         for (int i = 0; i < levels; ++i)   // 9 characters a name
             path += PathSeparator + QStringLiteral("No.5王宅%1").arg(i % 1000, 3, 10, QLatin1Char('0'));
         QuoteDocument doc;
         doc.treePaths = {P("Ｑ.甲"), path};
-        doc.lines = {row(path, {"深處"})};
+        doc.lines = {row(P("Ｑ.甲"), {"淺處"}), row(path, {"深處", "一\n二"}), row(path, {"深處之二"})};
+        QTemporaryDir dir;
+        const QString file = dir.filePath("深.vsk");
+        QVERIFY(saveQuoteDocument(file, doc));
         QuoteDocument d;
-        QCOMPARE(readQuoteDocument(writeQuoteDocument(doc), &d), read);
-        if (!read)
-            return;
+        QString error;
+        QCOMPARE(loadQuoteDocument(file, &d, &error), LoadResult::Loaded);
+        QCOMPARE(error, QString());
         QCOMPARE(d.treePaths, doc.treePaths);
-        QCOMPARE(d.lines.first()[LineCol::Path], path);
+        QCOMPARE(d.lines, doc.lines);
         QuoteTree tree;
         for (const QString &p : d.treePaths)
             tree.ensurePath(p);

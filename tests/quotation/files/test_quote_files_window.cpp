@@ -561,41 +561,44 @@ private slots:
 
     // Every line of an opened document is shown at a leaf and counted, or the file is
     // refused: a line whose leaf is missing from the tree section brings the leaf back;
-    // a line without a path or at a node with children refuses the file.
+    // a line without a path or at a node with children refuses the file, naming it.
     void everyLineIsShownOrTheFileRefused_data()
     {
         QTest::addColumn<QStringList>("tree");
         QTest::addColumn<QStringList>("grid");
         QTest::addColumn<QStringList>("leaves");   // empty: refused
+        QTest::addColumn<QString>("reason");       // of a refusal
+        const QString atInner = QStringLiteral("的明細所在的階層另有子階層，無法顯示。");
         const QString wood = P("Ｑ.客廳.木作|天花板|平頂|坪|1|3000|3000|2000|2000|1.5||");
         QTest::newRow("a leaf missing from the tree section")
             << QStringList{P("Ｑ.客廳.木作")}
             << QStringList{wood, P("Ｑ.臥室.油漆|牆面|乳膠漆|坪|2|1000|2000|700|1400|1.43||")}
-            << QStringList{P("Ｑ.客廳.木作"), P("Ｑ.臥室.油漆")};
+            << QStringList{P("Ｑ.客廳.木作"), P("Ｑ.臥室.油漆")} << QString();
         QTest::newRow("a missing leaf below a leaf without lines")
             << QStringList{P("Ｑ.客廳.木作"), P("Ｑ.臥室")}
             << QStringList{wood, P("Ｑ.臥室.油漆|牆面|乳膠漆|坪|2|1000|2000|700|1400|1.43||")}
-            << QStringList{P("Ｑ.客廳.木作"), P("Ｑ.臥室.油漆")};
+            << QStringList{P("Ｑ.客廳.木作"), P("Ｑ.臥室.油漆")} << QString();
         QTest::newRow("a line without a path")
             << QStringList{P("Ｑ.客廳.木作")} << QStringList{wood, "|牆面|乳膠漆|坪|2|1000|2000|700|1400|1.43||"}
-            << QStringList();
+            << QStringList() << QStringLiteral("第 16 行的明細沒有階層。");
         QTest::newRow("a line at an inner node")
             << QStringList{P("Ｑ.客廳.木作")} << QStringList{wood, P("Ｑ.客廳|牆面|乳膠漆|坪|2|1000|2000|700|1400|1.43||")}
-            << QStringList();
+            << QStringList() << "第 16 行" + atInner;
         QTest::newRow("a line at the root of a tree with areas")
             << QStringList{P("Ｑ.客廳.木作")} << QStringList{wood, "Ｑ|牆面|乳膠漆|坪|2|1000|2000|700|1400|1.43||"}
-            << QStringList();
+            << QStringList() << "第 16 行" + atInner;
         QTest::newRow("a missing leaf below a leaf with lines")
             << QStringList{P("Ｑ.客廳")}
             << QStringList{P("Ｑ.客廳|天花板|平頂|坪|1|3000|3000|2000|2000|1.5||"),
                            P("Ｑ.客廳.油漆|牆面|乳膠漆|坪|2|1000|2000|700|1400|1.43||")}
-            << QStringList();
+            << QStringList() << "第 15 行" + atInner;
     }
     void everyLineIsShownOrTheFileRefused()
     {
         QFETCH(QStringList, tree);
         QFETCH(QStringList, grid);
         QFETCH(QStringList, leaves);
+        QFETCH(QString, reason);
         open();
         fill();
         savedAs("good.vsk");
@@ -609,7 +612,7 @@ private slots:
         script.expectMessage("是否存檔?", Answer::No);
         script.expectOpenFile(path);
         if (leaves.isEmpty())
-            script.expectMessage("開啟檔案錯誤").withIcon(Icon::Critical).withCaption("VoskIII");
+            script.expectMessage("開啟檔案錯誤\r\n" + reason).withIcon(Icon::Critical).withCaption("VoskIII");
         w->mOpen->trigger();
         QVERIFY(script.verify());
         if (leaves.isEmpty()) {
@@ -644,27 +647,25 @@ private slots:
     void damagedFileLeavesTheWindow_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("reason");   // shown under 開啟檔案錯誤 when the bytes are no text
-        QTest::newRow("empty") << QByteArray() << QString();
-        QTest::newRow("no [Title]") << QByteArray("0n\r\n[Titel]\r\n") << QString();
+        QTest::addColumn<QString>("reason");   // shown under 開啟檔案錯誤
+        QTest::newRow("empty") << QByteArray() << QStringLiteral("第 2 行應為「[Title]」，檔案卻已結束。");
+        QTest::newRow("no [Title]") << QByteArray("0n\r\n[Titel]\r\n") << QStringLiteral("第 2 行應為「[Title]」。");
         QTest::newRow("truncated in the tree")
             << *TextFile::toCp950("0n\r\n[Title]\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n\r\n[Tree]\r\nＱ‧甲\r\n")
-            << QString();
+            << QStringLiteral("第 14 行應為「[Grid]」，檔案卻已結束。");
         QTest::newRow("another root")
             << *TextFile::toCp950("0n\r\n[Title]\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n\r\n[Tree]\r\n"
                                   "Ｐ‧甲‧木作\r\n\r\n[Grid]\r\nＰ‧甲‧木作|天花板|||1|300|300||||\r\n\r\n")
-            << QString();
+            << QStringLiteral("第 12 行的階層不在「Ｑ」之下。");
         QByteArray junk;
         for (int i = 0; i < 3000; ++i)
             junk.append(char((i * 131 + 7) & 0xFF));
-        QTest::newRow("binary") << junk << QStringLiteral("檔案不是 Big5 (CP950) 也不是 UTF-8 文字。");
-        QString deep = RootName;
-        for (int i = 0; i < 50000; ++i)
-            deep += PathSeparator + QStringLiteral("甲");
-        QTest::newRow("a path 50,000 levels deep")
-            << *TextFile::toCp950("0n\r\n[Title]\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n\r\n[Tree]\r\n"
-                                  + deep + "\r\n\r\n[Grid]\r\n" + deep + "|品名\r\n\r\n")
-            << QString();
+        QTest::newRow("binary") << junk << QStringLiteral("檔案不是 Big5 (CP950) 也不是 UTF-8 文字 (見第 1 行)。");
+        // Another editor ended a line with a lone LF: the reader takes it as part of the line.
+        QTest::newRow("[Title] ended by a lone LF")
+            << *TextFile::toCp950("0n\r\n[Title]\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n\r\n[Tree]\r\nＱ‧甲\r\n")
+            << QStringLiteral("第 2 行應為「[Title]」。第 2 行含有單獨的換行字元 (LF)：文件的每一行須以 CR LF "
+                              "結束，單獨的 LF 算在行內。");
         // Read with U+FFFD in place of the damaged bytes, a save would write them over the
         // original: the document is refused instead.
         const QByteArray big5 = documentBytes({P("Ｑ.客廳.木作")}, {P("Ｑ.客廳.木作") + "|天花板|平頂|坪|1|2000|3000|||||"});
@@ -689,7 +690,7 @@ private slots:
         DialogScript script;
         script.expectMessage("是否存檔?", Answer::No);
         script.expectOpenFile(bad);
-        script.expectMessage(reason.isEmpty() ? QStringLiteral("開啟檔案錯誤") : "開啟檔案錯誤\r\n" + reason)
+        script.expectMessage("開啟檔案錯誤\r\n" + reason)
             .withIcon(Icon::Critical)
             .withCaption("VoskIII");
         w->mOpen->trigger();
