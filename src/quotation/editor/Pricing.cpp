@@ -223,13 +223,19 @@ QString TypedFigureProblem(const GridRow &line, int col, const QString &text,
     for (int c : RecalcOrder(col, modes))
         if (!FigureFits(after[c]))
             return typed + QStringLiteral("會使%1超過 %2 位數，無法輸入").arg(figureName(c)).arg(FigureDigits);
-    const FigureTotals before = FigureTotalsOf({line}), now = FigureTotalsOf({after});
     // Past the limit, and higher than before: a document already past it may come down.
-    auto passes = [](double others, double was, double is) { return others + is >= FigureLimit && is > was; };
-    if (passes(others.amount, before.amount, now.amount))
-        return typed + QStringLiteral("會使報價單的金額合計超過 %1 位數，無法輸入").arg(FigureDigits);
-    if (passes(others.cost, before.cost, now.cost))
-        return typed + QStringLiteral("會使報價單的成本合計超過 %1 位數，無法輸入").arg(FigureDigits);
+    const FigureTotals before = FigureTotalsOf({line}), now = FigureTotalsOf({after});
+    const QString total = TotalsProblem({others.amount + before.amount, others.cost + before.cost},
+                                        {others.amount + now.amount, others.cost + now.cost});
+    return total.isEmpty() ? QString() : typed + QStringLiteral("會使") + total + QStringLiteral("，無法輸入");
+}
+
+QString TotalsProblem(const FigureTotals &was, const FigureTotals &is)
+{
+    if (is.amount >= FigureLimit && is.amount > was.amount)
+        return QStringLiteral("報價單的金額合計超過 %1 位數").arg(FigureDigits);
+    if (is.cost >= FigureLimit && is.cost > was.cost)
+        return QStringLiteral("報價單的成本合計超過 %1 位數").arg(FigureDigits);
     return {};
 }
 
@@ -439,6 +445,44 @@ bool refusedHere(const RescaleTarget &target, const TellFn &tell)
     return true;
 }
 
+FigureTotals documentTotals(const RescaleTarget &target)
+{
+    const FigureTotals lines = FigureTotalsOf(target.rootShown ? target.buffer : target.view);
+    return {lines.amount + target.outside.amount, lines.cost + target.outside.cost};
+}
+
+// What the command's answer would break ("" when nothing): a line whose figures fitted and
+// would not, or the document's totals taken past the limit. A document already past it was
+// told when it opened; the command does not hold it to what it cannot mend.
+QString rescaleProblem(const RescaleTarget &before, const RescaleTarget &after)
+{
+    const QPair<const QList<GridRow> *, const QList<GridRow> *> lists[] = {
+        {&before.view, &after.view}, {&before.buffer, &after.buffer}};
+    for (const auto &[was, is] : lists)
+        for (qsizetype i = 0; i < is->size(); ++i)
+            if (const QString p = LinesFigureProblem({is->at(i)});
+                !p.isEmpty() && LinesFigureProblem({was->value(i)}).isEmpty())
+                return p;
+    const FigureTotals was = documentTotals(before), is = documentTotals(after);
+    if (was.amount < FigureLimit && is.amount >= FigureLimit)
+        return QStringLiteral("金額合計超過 %1 位數").arg(FigureDigits);
+    if (was.cost < FigureLimit && is.cost >= FigureLimit)
+        return QStringLiteral("成本合計超過 %1 位數").arg(FigureDigits);
+    return {};
+}
+
+// Takes the command's result when it breaks no figure; else tells why.
+bool takeRescale(RescaleTarget &target, const RescaleTarget &changed, const QString &answer,
+                 const TellFn &tell)
+{
+    if (const QString problem = rescaleProblem(target, changed); !problem.isEmpty()) {
+        tell({QStringLiteral("%1無法套用：%2").arg(answer, problem)});
+        return false;
+    }
+    target = changed;
+    return true;
+}
+
 } // namespace
 
 bool RunRatioCommand(RescaleTarget &target, const AskFn &ask, const TellFn &tell)
@@ -448,12 +492,13 @@ bool RunRatioCommand(RescaleTarget &target, const AskFn &ask, const TellFn &tell
     const QString typed = askNumber(RatioPrompt, ask, tell);
     if (typed.isEmpty())
         return false;
-    if (target.leafShown)
-        trimTrailingEmpty(target.view);
-    SetRatioOnView(target.view, typed);
-    if (target.rootShown)
-        SetRatioOnBuffer(target.buffer, typed);
-    return true;
+    RescaleTarget changed = target;
+    if (changed.leafShown)
+        trimTrailingEmpty(changed.view);
+    SetRatioOnView(changed.view, typed);
+    if (changed.rootShown)
+        SetRatioOnBuffer(changed.buffer, typed);
+    return takeRescale(target, changed, QStringLiteral("比例「%1」").arg(quoted(typed)), tell);
 }
 
 bool RunScaleCommand(RescaleTarget &target, const AskFn &ask, const TellFn &tell)
@@ -469,10 +514,11 @@ bool RunScaleCommand(RescaleTarget &target, const AskFn &ask, const TellFn &tell
     if (typed.isEmpty())
         return false;
     const float factor = ScaleFactor(typed, target.sum);
-    if (target.leafShown)
-        trimTrailingEmpty(target.view);
-    ScaleView(target.view, factor);
-    if (target.rootShown)
-        ScaleBuffer(target.buffer, factor);
-    return true;
+    RescaleTarget changed = target;
+    if (changed.leafShown)
+        trimTrailingEmpty(changed.view);
+    ScaleView(changed.view, factor);
+    if (changed.rootShown)
+        ScaleBuffer(changed.buffer, factor);
+    return takeRescale(target, changed, QStringLiteral("金額「%1」").arg(quoted(typed)), tell);
 }

@@ -66,6 +66,9 @@ FigureTotals FigureTotalsOf(const QList<GridRow> &rows);
 QString TypedFigureProblem(const GridRow &line, int col, const QString &text,
                            const CalcModes &modes, const FigureTotals &others);
 
+// The document's totals taken past the limit by a change that raised them ("" when not).
+QString TotalsProblem(const FigureTotals &was, const FigureTotals &is);
+
 // The first figure of the lines that does not fit, or their totals past the limit,
 // described for the user ("" when all fit).
 QString LinesFigureProblem(const QList<GridRow> &rows);
@@ -137,6 +140,7 @@ struct RescaleTarget {
     bool rootShown = false;   // SelectedIndex is 1
     bool leafShown = false;   // SelectedIsLeaf
     QString sum;              // the caption of lbSumT
+    FigureTotals outside;     // what the lines outside a leaf's view add to the totals
 };
 
 // The steps of the commands on rows, for a typed answer that is a number.
@@ -150,6 +154,8 @@ void ScaleBuffer(QList<GridRow> &buffer, float factor);
 // box with the prompt and returns the answer ("" when empty or cancelled), `tell`
 // shows a message box. Returns true when the target's rows changed; the caller then
 // takes them back and runs UpdateViewTotals. The caller hides the cell editors first.
+// An answer that would give a line that fits a figure that does not, or take the
+// document's totals past the limit, is refused with a message and changes nothing.
 using AskFn = std::function<QString(const QString &prompt)>;
 using TellFn = std::function<void(const Notice &notice)>;
 bool RunRatioCommand(RescaleTarget &target, const AskFn &ask, const TellFn &tell);

@@ -93,6 +93,12 @@ void QuoteLinesModel::refresh()
     endResetModel();
 }
 
+FigureTotals QuoteLinesModel::documentSizes() const
+{
+    const FigureTotals view = sums_.sizes();
+    return {outside_.amount + view.amount, outside_.cost + view.cost};
+}
+
 QString QuoteLinesModel::typedFigureProblem(int row, int col, const QString &text,
                                             const CalcModes &modes) const
 {

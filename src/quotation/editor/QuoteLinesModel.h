@@ -40,6 +40,10 @@ public:
     // Why an editor's text cannot stand in a cell of data row `row` ("" when it can):
     // TypedFigureProblem, the rest of the document counted as well.
     QString typedFigureProblem(int row, int col, const QString &text, const CalcModes &modes) const;
+    // What the lines outside a leaf's view add to the document's figure totals.
+    FigureTotals outsideSizes() const { return outside_; }
+    // The document's 金額 and 成本複計 counted by their size: the view's and the outside's.
+    FigureTotals documentSizes() const;
 
 signals:
     // The amount or cost total of the view changed.

@@ -615,8 +615,22 @@ void frmQ::detailPicked()
 void frmQ::runRowCommand(bool (*command)(RowEditState &, QList<GridRow> &))
 {
     HideCellEditors();
+    const QList<GridRow> before = doc.hfgQ;
+    const RowEditState state = Rows;
+    const FigureTotals was = lines->documentSizes();
     if (!lines->changeRows([this, command](QList<GridRow> &view) { return command(Rows, view); }))
         return;
+    // Copied lines that would take the document's totals past what shows in full are
+    // taken back.
+    if (const QString problem = TotalsProblem(was, lines->documentSizes()); !problem.isEmpty()) {
+        lines->changeRows([&before](QList<GridRow> &view) {
+            view = before;
+            return true;
+        });
+        Rows = state;
+        Dialogs::msgBox(QStringLiteral("這些資料會使") + problem + QStringLiteral("，無法加入"),
+                        Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+    }
     SetupGridColumns(true);
 }
 

@@ -891,6 +891,28 @@ private slots:
         QCOMPARE(w->lbSumT->text(), QStringLiteral("999999999999999"));
     }
 
+    // Copied lines that would take the 合計 past 15 digits are not pasted or inserted.
+    void copiedLinesStayWithinTheLimit()
+    {
+        open();
+        startLine();
+        type(QStringLiteral("木地板"));
+        typeNumber(1, LineCol::Qty, "1");
+        typeNumber(1, LineCol::Price, "600000000000000");
+        press(1, LineCol::Selector);
+        rowMenu(1, w->mCpq);
+        const QList<GridRow> before = drive(*w).doc().hfgQ;
+        for (QAction *command : {w->mPstQ, w->mInsQcp}) {
+            DialogScript script;
+            script.expectMessage(QStringLiteral("這些資料會使報價單的金額合計超過 15 位數，無法加入"))
+                .withIcon(Dialogs::Icon::Warning);
+            rowMenu(2, command);
+            QVERIFY2(script.verify(), qPrintable(command->text()));
+            QCOMPARE(drive(*w).doc().hfgQ, before);
+            QCOMPARE(w->lbSumT->text(), QStringLiteral("600000000000000"));
+        }
+    }
+
     // Enter in the area and kind picker confirms as 確定 does; the tree's menu opens from
     // the keyboard.
     void pickerAndTreeMenuByKeys()

@@ -392,7 +392,11 @@ private slots:
                 target.view = doc.hfgQ;
                 Boxes boxes;
                 boxes.answers = {QString::number(rng.bounded(50, 300) / 100.0)};
-                QVERIFY(RunRatioCommand(target, boxes.ask(), boxes.tell()));
+                // A ratio that would take a line's figure past 15 digits is refused, told,
+                // and changes nothing.
+                const bool taken = RunRatioCommand(target, boxes.ask(), boxes.tell());
+                QCOMPARE(taken, boxes.notices.isEmpty());
+                QVERIFY(taken || target.view == doc.hfgQ);
                 doc.hfgQ = target.view;
                 model.refresh();
             }
@@ -487,6 +491,19 @@ private slots:
             << QStringList{TotalPrompt, TotalPrompt} << QStringList{NotANumberMessage} << false;
         QTest::newRow("scale refused with total 0") << true << false << true << "0" << QStringList{"100"} << none << QStringList{ZeroTotalMessage} << false;
         QTest::newRow("scale refused with empty total") << true << true << false << "" << QStringList{"100"} << none << QStringList{ZeroTotalMessage} << false;
+        // an answer that would give a line a figure past 15 digits changes nothing
+        QTest::newRow("ratio giving a price past the limit")
+            << false << false << true << "100" << QStringList{"1e20"} << QStringList{RatioPrompt}
+            << QStringList{"比例「1e20」無法套用： a 的單價「1E+22」超過 15 位數"} << false;
+        QTest::newRow("ratio with 16 digits")
+            << false << true << false << "100" << QStringList{"1.234567890123456"} << QStringList{RatioPrompt}
+            << QStringList{"比例「1.234567890123456」無法套用： a 的比例「1.234567890123456」超過 15 位數"} << false;
+        QTest::newRow("scale giving a price past the limit")
+            << true << true << false << "100" << QStringList{"1e16"} << QStringList{TotalPrompt}
+            << QStringList{"金額「1e16」無法套用： a 的單價「1.00000000376832E+16」超過 15 位數"} << false;
+        QTest::newRow("scale up to the limit")
+            << true << true << false << "100" << QStringList{"900000000000000"} << QStringList{TotalPrompt}
+            << none << true;
     }
     void commandDialogues()
     {
