@@ -244,9 +244,9 @@ QString LinesFigureProblem(const QList<GridRow> &rows)
     for (const GridRow &row : rows)
         for (int c : FigureColumns)
             if (!FigureFits(row.value(c)))
-                return QStringLiteral("%1 %2 的%3「%4」超過 %5 位數")
-                    .arg(row.value(LineCol::Path), row.value(LineCol::Item), figureName(c),
-                         quoted(row.value(c)))
+                return QStringLiteral("%1 的%2「%3」超過 %4 位數")
+                    .arg((row.value(LineCol::Path) + u' ' + row.value(LineCol::Item)).trimmed(),
+                         figureName(c), quoted(row.value(c)))
                     .arg(FigureDigits);
     const FigureTotals t = FigureTotalsOf(rows);
     if (t.amount >= FigureLimit)

@@ -494,13 +494,13 @@ private slots:
         // an answer that would give a line a figure past 15 digits changes nothing
         QTest::newRow("ratio giving a price past the limit")
             << false << false << true << "100" << QStringList{"1e20"} << QStringList{RatioPrompt}
-            << QStringList{"比例「1e20」無法套用： a 的單價「1E+22」超過 15 位數"} << false;
+            << QStringList{"比例「1e20」無法套用：a 的單價「1E+22」超過 15 位數"} << false;
         QTest::newRow("ratio with 16 digits")
             << false << true << false << "100" << QStringList{"1.234567890123456"} << QStringList{RatioPrompt}
-            << QStringList{"比例「1.234567890123456」無法套用： a 的比例「1.234567890123456」超過 15 位數"} << false;
+            << QStringList{"比例「1.234567890123456」無法套用：a 的比例「1.234567890123456」超過 15 位數"} << false;
         QTest::newRow("scale giving a price past the limit")
             << true << true << false << "100" << QStringList{"1e16"} << QStringList{TotalPrompt}
-            << QStringList{"金額「1e16」無法套用： a 的單價「1.00000000376832E+16」超過 15 位數"} << false;
+            << QStringList{"金額「1e16」無法套用：a 的單價「1.00000000376832E+16」超過 15 位數"} << false;
         QTest::newRow("scale up to the limit")
             << true << true << false << "100" << QStringList{"900000000000000"} << QStringList{TotalPrompt}
             << none << true;
