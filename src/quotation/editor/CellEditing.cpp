@@ -98,9 +98,15 @@ bool numberKeyRefused(int key, Qt::KeyboardModifiers modifiers, const QString &k
 QString numberBoxText(const QString &text)
 {
     QString kept;
-    for (const QChar c : text)
+    for (QChar c : text) {
+        // Text pasted from a Chinese document often has its figures full width.
+        if (c >= u'\uFF10' && c <= u'\uFF19')
+            c = QChar(c.unicode() - 0xFF10 + '0');
+        else if (c == u'\uFF0E')
+            c = u'.';
         if (numberBoxKeeps(c))
             kept += c;
+    }
     return kept;
 }
 

@@ -40,7 +40,8 @@ int previousColumnOnTab(int col, bool noPriceRight, bool noCostRight);
 // text: the keys that move or delete (arrows, Home, End, Delete, Backspace, Tab), keys
 // that type nothing and shortcuts (Ctrl+A, Ctrl+V...) are not the filter's business.
 bool numberKeyRefused(int key, Qt::KeyboardModifiers modifiers, const QString &keyText);
-// What the number box keeps of a pasted or dropped text: its digits and points.
+// What the number box keeps of a pasted or dropped text: its digits and points, full-width
+// ones ("１２．５") as their plain forms.
 QString numberBoxText(const QString &text);
 
 // Opening the cost editor: an empty 成本 first takes the 單價 text and 成本複計 becomes

@@ -4,6 +4,8 @@
 #include "common/Numbers.h"
 #include "quotation/editor/PageEnd.h"
 
+#include <cmath>
+
 QString CalcEntryName(CalcEntry entry)
 {
     switch (entry) {
@@ -125,6 +127,135 @@ void RecalcAfterPick(GridRow &row)
     RecalcCell(row, LineCol::CostTotal);
 }
 
+namespace {
+
+constexpr double FigureLimit = 1e15;
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+QString figureName(int col)
+{
+    switch (col) {
+    case LineCol::Qty: return QStringLiteral("數量");
+    case LineCol::Price: return QStringLiteral("單價");
+    case LineCol::Amount: return QStringLiteral("金額");
+    case LineCol::Cost: return QStringLiteral("成本");
+    case LineCol::CostTotal: return QStringLiteral("成本複計");
+    case LineCol::Ratio: return QStringLiteral("比例");
+    default: return {};
+    }
+}
+
+// A figure as the message quotes it: a long one by its start.
+QString quoted(const QString &text)
+{
+    return text.size() > 20 ? text.left(20) + QStringLiteral("…") : text;
+}
+
+const int FigureColumns[] = {LineCol::Qty, LineCol::Price, LineCol::Amount,
+                             LineCol::Cost, LineCol::CostTotal, LineCol::Ratio};
+
+} // namespace
+
+bool FigureFits(const QString &text)
+{
+    // Read as ReadNumber reads: blanks skipped, a sign, digits with one point, and an
+    // exponent only when a digit follows its letter.
+    QString plain;
+    for (QChar c : text)
+        if (c != u' ' && c != u'\t' && c != u'\n')
+            plain += c;
+    qsizetype i = 0;
+    if (i < plain.size() && (plain[i] == u'+' || plain[i] == u'-'))
+        ++i;
+    // What an overflow used to write into a cell.
+    const QString rest = plain.mid(i, 3).toUpper();
+    if (rest == QLatin1String("INF") || rest == QLatin1String("NAN"))
+        return false;
+    QString whole, fraction;
+    while (i < plain.size() && isDigit(plain[i]))
+        whole += plain[i++];
+    if (i < plain.size() && plain[i] == u'.') {
+        ++i;
+        while (i < plain.size() && isDigit(plain[i]))
+            fraction += plain[i++];
+    }
+    if (whole.isEmpty() && fraction.isEmpty())
+        return true;   // no number: counts 0
+    if (i < plain.size() && (plain[i] == u'e' || plain[i] == u'E')) {
+        qsizetype j = i + 1;
+        if (j < plain.size() && (plain[j] == u'+' || plain[j] == u'-'))
+            ++j;
+        if (j < plain.size() && isDigit(plain[j]))
+            return false;
+    }
+    while (whole.startsWith(u'0'))
+        whole.remove(0, 1);
+    while (fraction.endsWith(u'0'))
+        fraction.chop(1);
+    qsizetype digits = whole.size() + fraction.size();
+    if (whole.isEmpty())
+        for (qsizetype k = 0; k < fraction.size() && fraction[k] == u'0'; ++k)
+            --digits;   // the zeros after the point only place the figure
+    return whole.size() <= FigureDigits && digits <= FigureDigits;
+}
+
+FigureTotals FigureTotalsOf(const QList<GridRow> &rows)
+{
+    FigureTotals t;
+    for (const GridRow &row : rows) {
+        t.amount += std::abs(wholeAmount(row));
+        t.cost += std::abs(num(row, LineCol::CostTotal));
+    }
+    return t;
+}
+
+QString TypedFigureProblem(const GridRow &line, int col, const QString &text,
+                           const CalcModes &modes, const FigureTotals &others)
+{
+    const QString typed = QStringLiteral("%1「%2」").arg(figureName(col), quoted(text));
+    if (!FigureFits(text))
+        return typed + QStringLiteral("超過 %1 位數，無法輸入").arg(FigureDigits);
+    GridRow after = line;
+    after.resize(LineCol::Count);
+    after[col] = text;
+    RecalcAfterEdit(after, col, modes);
+    for (int c : RecalcOrder(col, modes))
+        if (!FigureFits(after[c]))
+            return typed + QStringLiteral("會使%1超過 %2 位數，無法輸入").arg(figureName(c)).arg(FigureDigits);
+    // Past the limit, and higher than before: a document already past it may come down.
+    const FigureTotals before = FigureTotalsOf({line}), now = FigureTotalsOf({after});
+    const QString total = TotalsProblem({others.amount + before.amount, others.cost + before.cost},
+                                        {others.amount + now.amount, others.cost + now.cost});
+    return total.isEmpty() ? QString() : typed + QStringLiteral("會使") + total + QStringLiteral("，無法輸入");
+}
+
+QString TotalsProblem(const FigureTotals &was, const FigureTotals &is)
+{
+    if (is.amount >= FigureLimit && is.amount > was.amount)
+        return QStringLiteral("報價單的金額合計超過 %1 位數").arg(FigureDigits);
+    if (is.cost >= FigureLimit && is.cost > was.cost)
+        return QStringLiteral("報價單的成本合計超過 %1 位數").arg(FigureDigits);
+    return {};
+}
+
+QString LinesFigureProblem(const QList<GridRow> &rows)
+{
+    for (const GridRow &row : rows)
+        for (int c : FigureColumns)
+            if (!FigureFits(row.value(c)))
+                return QStringLiteral("%1 的%2「%3」超過 %4 位數")
+                    .arg((row.value(LineCol::Path) + u' ' + row.value(LineCol::Item)).trimmed(),
+                         figureName(c), quoted(row.value(c)))
+                    .arg(FigureDigits);
+    const FigureTotals t = FigureTotalsOf(rows);
+    if (t.amount >= FigureLimit)
+        return QStringLiteral("金額合計超過 %1 位數").arg(FigureDigits);
+    if (t.cost >= FigureLimit)
+        return QStringLiteral("成本合計超過 %1 位數").arg(FigureDigits);
+    return {};
+}
+
 PriceRights PriceRightsOf(qint16 userRights)
 {
     const QString rights = RightsText(userRights);
@@ -186,6 +317,21 @@ void ViewSums::rowChanged(qsizetype index, const GridRow &row)
     cost_.add(cost);
     amounts_[index] = amount;
     costs_[index] = cost;
+}
+
+FigureTotals ViewSums::sizes() const
+{
+    FigureTotals t;
+    for (qsizetype i = 0; i < amounts_.size(); ++i) {
+        t.amount += std::abs(amounts_[i]);
+        t.cost += std::abs(costs_[i]);
+    }
+    return t;
+}
+
+FigureTotals ViewSums::sizesOf(qsizetype index) const
+{
+    return {std::abs(amounts_.value(index)), std::abs(costs_.value(index))};
 }
 
 ViewTotals UpdateViewTotals(const ViewSums &sums, PriceRights rights)
@@ -299,6 +445,44 @@ bool refusedHere(const RescaleTarget &target, const TellFn &tell)
     return true;
 }
 
+FigureTotals documentTotals(const RescaleTarget &target)
+{
+    const FigureTotals lines = FigureTotalsOf(target.rootShown ? target.buffer : target.view);
+    return {lines.amount + target.outside.amount, lines.cost + target.outside.cost};
+}
+
+// What the command's answer would break ("" when nothing): a line whose figures fitted and
+// would not, or the document's totals taken past the limit. A document already past it was
+// told when it opened; the command does not hold it to what it cannot mend.
+QString rescaleProblem(const RescaleTarget &before, const RescaleTarget &after)
+{
+    const QPair<const QList<GridRow> *, const QList<GridRow> *> lists[] = {
+        {&before.view, &after.view}, {&before.buffer, &after.buffer}};
+    for (const auto &[was, is] : lists)
+        for (qsizetype i = 0; i < is->size(); ++i)
+            if (const QString p = LinesFigureProblem({is->at(i)});
+                !p.isEmpty() && LinesFigureProblem({was->value(i)}).isEmpty())
+                return p;
+    const FigureTotals was = documentTotals(before), is = documentTotals(after);
+    if (was.amount < FigureLimit && is.amount >= FigureLimit)
+        return QStringLiteral("金額合計超過 %1 位數").arg(FigureDigits);
+    if (was.cost < FigureLimit && is.cost >= FigureLimit)
+        return QStringLiteral("成本合計超過 %1 位數").arg(FigureDigits);
+    return {};
+}
+
+// Takes the command's result when it breaks no figure; else tells why.
+bool takeRescale(RescaleTarget &target, const RescaleTarget &changed, const QString &answer,
+                 const TellFn &tell)
+{
+    if (const QString problem = rescaleProblem(target, changed); !problem.isEmpty()) {
+        tell({QStringLiteral("%1無法套用：%2").arg(answer, problem)});
+        return false;
+    }
+    target = changed;
+    return true;
+}
+
 } // namespace
 
 bool RunRatioCommand(RescaleTarget &target, const AskFn &ask, const TellFn &tell)
@@ -308,12 +492,13 @@ bool RunRatioCommand(RescaleTarget &target, const AskFn &ask, const TellFn &tell
     const QString typed = askNumber(RatioPrompt, ask, tell);
     if (typed.isEmpty())
         return false;
-    if (target.leafShown)
-        trimTrailingEmpty(target.view);
-    SetRatioOnView(target.view, typed);
-    if (target.rootShown)
-        SetRatioOnBuffer(target.buffer, typed);
-    return true;
+    RescaleTarget changed = target;
+    if (changed.leafShown)
+        trimTrailingEmpty(changed.view);
+    SetRatioOnView(changed.view, typed);
+    if (changed.rootShown)
+        SetRatioOnBuffer(changed.buffer, typed);
+    return takeRescale(target, changed, QStringLiteral("比例「%1」").arg(quoted(typed)), tell);
 }
 
 bool RunScaleCommand(RescaleTarget &target, const AskFn &ask, const TellFn &tell)
@@ -329,10 +514,11 @@ bool RunScaleCommand(RescaleTarget &target, const AskFn &ask, const TellFn &tell
     if (typed.isEmpty())
         return false;
     const float factor = ScaleFactor(typed, target.sum);
-    if (target.leafShown)
-        trimTrailingEmpty(target.view);
-    ScaleView(target.view, factor);
-    if (target.rootShown)
-        ScaleBuffer(target.buffer, factor);
-    return true;
+    RescaleTarget changed = target;
+    if (changed.leafShown)
+        trimTrailingEmpty(changed.view);
+    ScaleView(changed.view, factor);
+    if (changed.rootShown)
+        ScaleBuffer(changed.buffer, factor);
+    return takeRescale(target, changed, QStringLiteral("金額「%1」").arg(quoted(typed)), tell);
 }

@@ -44,6 +44,35 @@ void RecalcAfterEdit(GridRow &row, int editedColumn, const CalcModes &modes);
 // After an item or detail pick: 單價, 金額, 成本複計.
 void RecalcAfterPick(GridRow &row);
 
+// The figures a quotation may hold: what the window and the prints show in full and add
+// exactly. A figure fits when it has at most 15 significant digits, stays below 10^15
+// and is written without an exponent (an empty or non-numeric text counts 0 and fits).
+// The document's 金額 and 成本複計, each counted by its size, add up below 10^15, so
+// that every total of any part of it (a view, a group, the whole) fits as well.
+constexpr int FigureDigits = 15;
+bool FigureFits(const QString &text);
+
+// Σ|金額| (whole, as counted) and Σ|成本複計| of lines.
+struct FigureTotals {
+    double amount = 0;
+    double cost = 0;
+};
+FigureTotals FigureTotalsOf(const QList<GridRow> &rows);
+
+// Why `text` typed into column `col` of the line cannot stand ("" when it can): the text
+// itself does not fit, or a figure that the edit recomputes, or the document's totals
+// would pass the limit. `others` is what every other line of the document adds to them.
+// A document already past the limit takes any edit that does not raise its totals.
+QString TypedFigureProblem(const GridRow &line, int col, const QString &text,
+                           const CalcModes &modes, const FigureTotals &others);
+
+// The document's totals taken past the limit by a change that raised them ("" when not).
+QString TotalsProblem(const FigureTotals &was, const FigureTotals &is);
+
+// The first figure of the lines that does not fit, or their totals past the limit,
+// described for the user ("" when all fit).
+QString LinesFigureProblem(const QList<GridRow> &rows);
+
 // The rights flags that decide what prices and costs a user may see.
 struct PriceRights {
     bool noPrice = false;   // NoPriceRight: bit 0 of the user's rights is clear
@@ -74,6 +103,9 @@ public:
     qsizetype rowCount() const { return amounts_.size(); }
     double amount() const { return amount_.value(); }
     double cost() const { return cost_.value(); }
+    // The rows' 金額 and 成本複計 counted by their size, and those of row `index` alone.
+    FigureTotals sizes() const;
+    FigureTotals sizesOf(qsizetype index) const;
 
 private:
     QList<double> amounts_, costs_;
@@ -108,6 +140,7 @@ struct RescaleTarget {
     bool rootShown = false;   // SelectedIndex is 1
     bool leafShown = false;   // SelectedIsLeaf
     QString sum;              // the caption of lbSumT
+    FigureTotals outside;     // what the lines outside a leaf's view add to the totals
 };
 
 // The steps of the commands on rows, for a typed answer that is a number.
@@ -121,6 +154,8 @@ void ScaleBuffer(QList<GridRow> &buffer, float factor);
 // box with the prompt and returns the answer ("" when empty or cancelled), `tell`
 // shows a message box. Returns true when the target's rows changed; the caller then
 // takes them back and runs UpdateViewTotals. The caller hides the cell editors first.
+// An answer that would give a line that fits a figure that does not, or take the
+// document's totals past the limit, is refused with a message and changes nothing.
 using AskFn = std::function<QString(const QString &prompt)>;
 using TellFn = std::function<void(const Notice &notice)>;
 bool RunRatioCommand(RescaleTarget &target, const AskFn &ask, const TellFn &tell);

@@ -82,7 +82,32 @@ void QuoteLinesModel::refresh()
 {
     beginResetModel();
     resum([this] { sums_.rebuild(doc_->hfgQ); });
+    // Lines are edited in a leaf's view only; the buffer still holds that leaf's block
+    // as it was before the view showed it.
+    QList<GridRow> outside;
+    if (doc_->SelectedIsLeaf)
+        for (const GridRow &row : doc_->hfgB.rows())
+            if (row.value(LineCol::Path) != doc_->ShownPath)
+                outside << row;
+    outside_ = FigureTotalsOf(outside);
     endResetModel();
+}
+
+FigureTotals QuoteLinesModel::documentSizes() const
+{
+    const FigureTotals view = sums_.sizes();
+    return {outside_.amount + view.amount, outside_.cost + view.cost};
+}
+
+QString QuoteLinesModel::typedFigureProblem(int row, int col, const QString &text,
+                                            const CalcModes &modes) const
+{
+    if (row < 1 || row > int(doc_->hfgQ.size()))
+        return {};
+    const FigureTotals view = sums_.sizes(), line = sums_.sizesOf(row - 1);
+    const FigureTotals others{outside_.amount + view.amount - line.amount,
+                              outside_.cost + view.cost - line.cost};
+    return TypedFigureProblem(doc_->hfgQ[row - 1], col, text, modes, others);
 }
 
 bool QuoteLinesModel::changeRows(const std::function<bool(QList<GridRow> &)> &change)

@@ -37,6 +37,13 @@ public:
     void setHeaders(const QStringList &headers);
     // The amount and cost totals of the rows as last refreshed and changed.
     const ViewSums &sums() const { return sums_; }
+    // Why an editor's text cannot stand in a cell of data row `row` ("" when it can):
+    // TypedFigureProblem, the rest of the document counted as well.
+    QString typedFigureProblem(int row, int col, const QString &text, const CalcModes &modes) const;
+    // What the lines outside a leaf's view add to the document's figure totals.
+    FigureTotals outsideSizes() const { return outside_; }
+    // The document's 金額 and 成本複計 counted by their size: the view's and the outside's.
+    FigureTotals documentSizes() const;
 
 signals:
     // The amount or cost total of the view changed.
@@ -49,4 +56,6 @@ private:
     QuoteModel *doc_;
     QStringList headers_;
     ViewSums sums_;
+    // What the lines outside a leaf's view add to the document's figure totals.
+    FigureTotals outside_;
 };

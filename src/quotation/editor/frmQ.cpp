@@ -599,6 +599,8 @@ void frmQ::rescale(bool toTotal)
     target.sum = lbSumT->text();
     if (target.rootShown)
         target.buffer = doc.hfgB.rows();
+    else
+        target.outside = lines->outsideSizes();
     const AskFn ask = [](const QString &prompt) { return Dialogs::inputBox(prompt); };
     const TellFn tell = [](const Notice &n) {
         Dialogs::msgBox(n.text, Dialogs::Buttons::Ok, n.icon, n.caption);

@@ -246,6 +246,7 @@ private:
     void pasteIntoNumberBox();
     void setEditedCell(int col, const QString &text);
     void afterNumberEdit();
+    bool figureRefused(QLineEdit *box, const QString &text);
     void moveEditorTo(int col);   // on the same row; -1 stays
     void areaPicked(const QString &area);
     void showItemList(QListWidget *list);

@@ -33,6 +33,8 @@
 #include <QTableView>
 #include <QValidator>
 
+#include <algorithm>
+
 namespace {
 
 // Pasted, dropped or composed text keeps only what the number box accepts; a typed key
@@ -44,7 +46,8 @@ public:
     {
         const QString kept = numberBoxText(input);
         if (kept != input) {
-            QApplication::beep();
+            if (kept.size() != input.size())
+                QApplication::beep();   // characters were dropped, not just made plain
             pos = int(numberBoxText(input.left(pos)).size());
             input = kept;
         }
@@ -78,6 +81,8 @@ void frmQ::buildEditing()
 
     connect(T, &QLineEdit::textChanged, this, [this](const QString &t) { setEditedCell(LineCol::Item, t); });
     connect(txt, &QLineEdit::textChanged, this, [this](const QString &t) {
+        if (figureRefused(txt, t))
+            return;
         setEditedCell(editorCol_, t);
         afterNumberEdit();
     });
@@ -86,6 +91,8 @@ void frmQ::buildEditing()
     connect(cbU, &QComboBox::currentTextChanged, this, [this](const QString &t) { setEditedCell(LineCol::Unit, t); });
     connect(cbU, &QComboBox::activated, this, [this] { setEditedCell(LineCol::Unit, cbU->currentText()); });
     connect(cbS, &QComboBox::currentTextChanged, this, [this](const QString &t) {
+        if (editorCol_ == LineCol::Ratio && figureRefused(cbS->lineEdit(), t))
+            return;
         setEditedCell(LineCol::Ratio, t);
         afterNumberEdit();
     });
@@ -305,7 +312,7 @@ void frmQ::pasteIntoNumberBox()
 {
     const QString pasted = QApplication::clipboard()->text();
     const QString kept = numberBoxText(pasted);
-    if (kept != pasted)
+    if (kept.size() != pasted.size())
         QApplication::beep();
     if (kept.isEmpty() && !txt->hasSelectedText())
         return;
@@ -389,6 +396,29 @@ void frmQ::setEditedCell(int col, const QString &text)
     cell.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     cell.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     lines->setCell(editorRow_, col, cell);
+}
+
+// A figure that the window and the prints could not show in full, or that would take
+// the document's totals past them, is refused: the box keeps the cell's text, and the
+// message tells why.
+bool frmQ::figureRefused(QLineEdit *box, const QString &text)
+{
+    if (EditorLoading || editorRow_ < 1 || editorRow_ > int(doc.hfgQ.size()))
+        return false;
+    const QString problem = lines->typedFigureProblem(editorRow_, editorCol_, text, CurrentCalcModes());
+    if (problem.isEmpty())
+        return false;
+    const QString kept = doc.GTxM(editorRow_, editorCol_);
+    const int at = box->cursorPosition() - int(text.size() - kept.size());
+    {
+        const QSignalBlocker blockBox(box);
+        const QSignalBlocker blockCombo(box->parent());
+        box->setText(kept);
+        box->setCursorPosition(std::clamp(at, 0, int(kept.size())));
+    }
+    Dialogs::msgBox(problem, Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+    box->setFocus();
+    return true;
 }
 
 void frmQ::afterNumberEdit()
@@ -599,8 +629,22 @@ void frmQ::detailPicked()
 void frmQ::runRowCommand(bool (*command)(RowEditState &, QList<GridRow> &))
 {
     HideCellEditors();
+    const QList<GridRow> before = doc.hfgQ;
+    const RowEditState state = Rows;
+    const FigureTotals was = lines->documentSizes();
     if (!lines->changeRows([this, command](QList<GridRow> &view) { return command(Rows, view); }))
         return;
+    // Copied lines that would take the document's totals past what shows in full are
+    // taken back.
+    if (const QString problem = TotalsProblem(was, lines->documentSizes()); !problem.isEmpty()) {
+        lines->changeRows([&before](QList<GridRow> &view) {
+            view = before;
+            return true;
+        });
+        Rows = state;
+        Dialogs::msgBox(QStringLiteral("這些資料會使") + problem + QStringLiteral("，無法加入"),
+                        Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+    }
     SetupGridColumns(true);
 }
 

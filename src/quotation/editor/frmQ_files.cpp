@@ -5,6 +5,7 @@
 #include "common/Helpers.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/tree/TreeView.h"
+#include "quotation/editor/Pricing.h"
 #include "quotation/editor/QuoteFormats.h"
 #include "quotation/editor/QuoteLinesModel.h"
 #include "quotation/editor/frmPe.h"
@@ -304,6 +305,12 @@ void frmQ::openDocument(const QString &recentPath)
         return;
     }
     showDocument(path, d);
+    // Figures past what the window and the prints show in full are told, and kept as
+    // the file holds them for the user to mend.
+    if (const QString problem = LinesFigureProblem(d.lines); !problem.isEmpty())
+        Dialogs::msgBox(QStringLiteral("報價單的數字超出視窗與列印能完整顯示及加總的範圍：\n") + problem
+                            + QStringLiteral("\n數字照檔案原樣保留，請修改後再列印或存檔"),
+                        Buttons::Ok, Icon::Warning);
     lookUpCustomer();
     AddRecentFile(DocFileName);
     finish();

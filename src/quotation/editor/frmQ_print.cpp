@@ -215,9 +215,14 @@ void frmQ::runLayout(XlLayoutKind layout)
     LastWorkbookPath.clear();
     const bool opened = wb.open(path);
     // A template that the settings do not fit is told before anything is written.
-    const QString templateProblem = opened ? TemplateProblem(wb, in) : QString();
-    if (opened && templateProblem.isEmpty())
-        readError = QuotationPrint(wb, StatsDb, in).run();
+    QString templateProblem = opened ? TemplateProblem(wb, in) : QString();
+    if (opened && templateProblem.isEmpty()) {
+        QuotationPrint print(wb, StatsDb, in);
+        // Pages past the sheet's last row would lose their lines: the print is refused.
+        templateProblem = print.SheetProblem();
+        if (templateProblem.isEmpty())
+            readError = print.run();
+    }
     ani->hide();
     ani->setEnabled(false);
     QApplication::restoreOverrideCursor();

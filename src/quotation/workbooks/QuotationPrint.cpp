@@ -222,7 +222,7 @@ QString TemplateProblem(const Workbook &workbook, const QuotationPrintInput &inp
                         .arg(CellRange::columnName(right), where);
                 if (row >= s.startRow && row <= lastDataRow && column >= s.startColumn)
                     return QStringLiteral("起始列 %1 落在範本的表頭裡：%2 會被資料列蓋掉")
-                        .arg(s.startRow).arg(where);
+                        .arg(s.startRowText, where);
             }
     }
     return {};
@@ -293,22 +293,7 @@ void QuotationPrint::WriteGroupList()
     if (in_.layout == XlLayoutKind::AreaPagesNoKinds && !in_.flags.AreaFrontPage)
         return;
 
-    QString view;
-    switch (in_.layout) {
-    case XlLayoutKind::Quotation:
-        view = in_.flags.AreaFrontPage || in_.KindsOnly ? "Aot" : "T";
-        break;
-    case XlLayoutKind::AreaPages:
-        view = "AotS";
-        break;
-    case XlLayoutKind::AreaPagesNoKinds:
-        view = "Aot";
-        break;
-    case XlLayoutKind::KindPages:
-        view = in_.KindsOnly ? "Aot" : "T";
-        break;
-    }
-    const Recordset groups = read(QStringLiteral("SELECT * FROM %1").arg(sqlName(view)));
+    const Recordset groups = read(QStringLiteral("SELECT * FROM %1").arg(sqlName(groupView())));
     const int g = groups.recordCount();
     frontRows = PlanFrontPage(g, totalsBlockRows(), s_.rowsPerPage, s_.blockHeight());
     // Pages the groups run on to repeat the front page's header, as the detail pages do.
@@ -344,6 +329,41 @@ bool QuotationPrint::feeRowsShown() const
     default:
         return !priceHidden();
     }
+}
+
+QString QuotationPrint::groupView() const
+{
+    switch (in_.layout) {
+    case XlLayoutKind::Quotation:
+        return in_.flags.AreaFrontPage || in_.KindsOnly ? "Aot" : "T";
+    case XlLayoutKind::AreaPages:
+        return "AotS";
+    case XlLayoutKind::AreaPagesNoKinds:
+        return "Aot";
+    case XlLayoutKind::KindPages:
+        return in_.KindsOnly ? "Aot" : "T";
+    }
+    return {};
+}
+
+QString QuotationPrint::SheetProblem()
+{
+    const qint64 h = s_.blockHeight();
+    const bool single = in_.layout == XlLayoutKind::Quotation && in_.flags.SingleSheet;
+    const bool frontPage = !single
+        && (in_.layout != XlLayoutKind::AreaPagesNoKinds || in_.flags.AreaFrontPage);
+    qint64 last = s_.blockBottom;
+    if (frontPage) {
+        const Recordset groups = read(QStringLiteral("SELECT * FROM %1").arg(sqlName(groupView())));
+        const int pages = PlanFrontPage(groups.recordCount(), totalsBlockRows(), s_.rowsPerPage, s_.blockHeight()).pages;
+        last = qMax(last, s_.blockTop + pages * h - 1);
+    }
+    if (single)
+        last = qMax(last, s_.blockBottom + qint64(DetailRowCount())
+                              + SingleSheetTotalsRows(PrintTotals(in_.pageEnd).hasDiscount) - s_.rowsPerPage);
+    else
+        last = qMax(last, s_.blockTop + PageEstimate() * h - 1);
+    return SheetRowsProblem(last);
 }
 
 int QuotationPrint::totalsBlockRows() const

@@ -54,6 +54,9 @@ public:
     // Every step after the template is bound, in order. Returns the first failed read of
     // the statistics (number 0 when all were read); after one the workbook is unfinished.
     DbError run();
+    // Why the pages of this quotation cannot be written ("" when they can): the front page
+    // or the detail pages would run past the sheet's last row and lose their lines.
+    QString SheetProblem();
 
     void FillHeaderPlaceholders();
     void WriteGroupList();
@@ -105,6 +108,7 @@ private:
     void writeSubtotalRow(bool costColumns);
     void copyPageBlock(const Worksheet &sheet, int i);
     bool feeRowsShown() const;
+    QString groupView() const;   // the query of the front page's groups
     int totalsBlockRows() const;
     void breakSingleSheetPages(int keepFrom, int keepTo);
     void spanRow(const Worksheet &sheet, int r, int k);

@@ -35,6 +35,8 @@ XlSettings XlSettings::parse(const QString &startRow, const QString &startCol,
     s.startRow = wholeNumber(startRow);
     s.startColumn = startCol.isEmpty() ? 0 : startCol.at(0).unicode() - 64;
     s.rowsPerPage = wholeNumber(rowsPerPage);
+    s.startRowText = startRow.trimmed();
+    s.rowsPerPageText = rowsPerPage.trimmed();
     s.topLeft = topLeft;
     s.bottomRight = bottomRight;
     s.topLeftLetter = firstChar(topLeft);
@@ -59,20 +61,33 @@ QString XlSettingsProblem(const XlSettings &s)
             .arg(s.topLeft, s.bottomRight);
     for (int n : {s.blockTop, s.blockBottom, s.startRow, s.rowsPerPage})
         if (n > CellRange::MaxRows)
-            return QStringLiteral("列數超出工作表的範圍：工作表最多 %1 列").arg(CellRange::MaxRows);
+            return SheetRowsProblem(qint64(n));
+    // Pages go below the block as copies of it: a block the sheet cannot hold twice would
+    // lose every row of a second page.
+    if (const QString problem = SheetRowsProblem(qint64(s.blockTop) + 2 * qint64(s.blockHeight()) - 1);
+        !problem.isEmpty())
+        return QStringLiteral("頁面範圍「%1」到「%2」太高，工作表放不下第二頁：").arg(s.topLeft, s.bottomRight)
+            + problem;
     if (s.startRow < s.blockTop || s.startRow > s.blockBottom)
         return QStringLiteral("起始列 %1 不在頁面範圍的第 %2 到 %3 列之內")
-            .arg(s.startRow).arg(s.blockTop).arg(s.blockBottom);
+            .arg(s.startRowText).arg(s.blockTop).arg(s.blockBottom);
     if (s.startColumn < s.blockLeftColumn() || s.startColumn > s.blockRightColumn())
         return QStringLiteral("起始行 %1 不在頁面範圍的 %2 到 %3 行之內")
             .arg(QChar(s.startColumn + 64)).arg(s.topLeftLetter).arg(s.bottomRightLetter);
     if (s.rowsPerPage < TotalsBlockRows)
         return QStringLiteral("每一頁列數 %1 太少：一頁至少要 %2 列，才放得下合計與五行備註")
-            .arg(s.rowsPerPage).arg(TotalsBlockRows);
+            .arg(s.rowsPerPageText).arg(TotalsBlockRows);
     if (s.startRow + s.rowsPerPage - 1 > s.blockBottom)
         return QStringLiteral("從起始列 %1 起的 %2 列超出頁面範圍的最後一列（第 %3 列）")
-            .arg(s.startRow).arg(s.rowsPerPage).arg(s.blockBottom);
+            .arg(s.startRowText, s.rowsPerPageText).arg(s.blockBottom);
     return {};
+}
+
+QString SheetRowsProblem(qint64 lastRow)
+{
+    if (lastRow <= CellRange::MaxRows)
+        return {};
+    return QStringLiteral("列數超出工作表的範圍：工作表最多 %1 列").arg(CellRange::MaxRows);
 }
 
 bool RowStepper::advance()

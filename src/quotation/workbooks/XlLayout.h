@@ -20,6 +20,9 @@ struct XlSettings {
     int blockBottom = 39;    // PageBlockBottomRow
     QString topLeft = QStringLiteral("A1");
     QString bottomRight = QStringLiteral("G39");
+    // The start row and the rows per page as typed, for the messages that quote them.
+    QString startRowText = QStringLiteral("8");
+    QString rowsPerPageText = QStringLiteral("30");
 
     int blockHeight() const { return blockBottom - blockTop + 1; }
     // The worksheet column of a letter advanced by n (its code plus n); 0 when the result
@@ -42,9 +45,14 @@ struct XlSettings {
 constexpr int TotalsBlockRows = 15;
 
 // Why settings cannot print, in the user's words ("" when they can): the page block must
-// be two cells (letter and row) from top left to bottom right, the first data cell must lie
-// in it, and a page must hold the totals block and fit its rows in the block.
+// be two cells (letter and row) from top left to bottom right, the sheet must hold it and
+// a copy of it below (a second page), the first data cell must lie in it, and a page must
+// hold the totals block and fit its rows in the block.
 QString XlSettingsProblem(const XlSettings &s);
+
+// Why a print whose pages reach worksheet row `lastRow` cannot be written ("" when it
+// can): a row past the sheet's last would be lost.
+QString SheetRowsProblem(qint64 lastRow);
 
 // The worksheet row and column of output row r, column offset k (DataCell).
 inline int dataRow(const XlSettings &s, int r) { return s.startRow + r; }

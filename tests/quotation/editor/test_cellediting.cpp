@@ -141,7 +141,9 @@ private slots:
         QTest::newRow("name after a digit") << QStringLiteral("1王大明") << "1";
         QTest::newRow("grouped, signed") << "-1,250.5" << "1250.5";
         QTest::newRow("blanks and line end") << " 3 0\r\n" << "30";
-        QTest::newRow("full-width digits") << QStringLiteral("１２") << "";
+        QTest::newRow("full-width digits") << QStringLiteral("１２") << "12";
+        QTest::newRow("full-width point") << QStringLiteral("１２．５元") << "12.5";
+        QTest::newRow("full-width among plain") << QStringLiteral("3０0") << "300";
         QTest::newRow("two points stay") << "1.2.3" << "1.2.3";
     }
     void numberBoxKeepsDigitsAndPoints()

@@ -529,6 +529,11 @@ private slots:
         QApplication::sendEvent(w->txt, &drop);
         QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Qty), QStringLiteral("1253"));
         delete mime;
+        // Full-width figures are taken as the figures they are.
+        key(Qt::Key_A, Qt::ControlModifier);
+        QApplication::clipboard()->setText(QStringLiteral("１２．５"));
+        key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Qty), QStringLiteral("12.5"));
         // A cell's own text is shown as it stands when the editor opens.
         drive(*w).setCell(1, LineCol::Price, QStringLiteral("1,000"));
         press(1, LineCol::Price);
@@ -1008,6 +1013,112 @@ private slots:
                      (QStringList{fresh.sum, fresh.cost, fresh.profit, fresh.ratio}));
         }
         QVERIFY(w->lbSumT->text() != QStringLiteral("0"));
+    }
+
+    // A figure the window could not show in full is refused in every number editor, as
+    // it is typed or pasted: the cell keeps its text, the editor stays open with it, the
+    // message says why, and 合計 stays the sum of the 金額 shown.
+    void numberEditorsRefuseFiguresPastTheLimit_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("message");
+        const QString nines200(200, '9');
+        QTest::newRow("數量, 200 nines") << int(LineCol::Qty) << true << nines200 << "2"
+                                         << "數量「99999999999999999999…」超過 15 位數，無法輸入";
+        QTest::newRow("單價, 20 digits") << int(LineCol::Price) << true << "12345678901234567890" << "100"
+                                        << "單價「12345678901234567890」超過 15 位數，無法輸入";
+        QTest::newRow("成本, 20 digits") << int(LineCol::Cost) << true << "12345678901234567890" << "100"
+                                        << "成本「12345678901234567890」超過 15 位數，無法輸入";
+        QTest::newRow("比例 whose 單價 passes") << int(LineCol::Ratio) << true << "99999999999999" << "1"
+                                             << "比例「99999999999999」會使單價超過 15 位數，無法輸入";
+        QTest::newRow("單價 whose 金額 passes") << int(LineCol::Price) << true << "500000000000000" << "100"
+                                             << "單價「500000000000000」會使金額超過 15 位數，無法輸入";
+        QTest::newRow("數量 typed up to its 金額's limit") << int(LineCol::Qty) << false << "49999999999999" << "4999999999999"
+                                                     << "數量「49999999999999」會使金額超過 15 位數，無法輸入";
+    }
+    void numberEditorsRefuseFiguresPastTheLimit()
+    {
+        QFETCH(int, column);
+        QFETCH(bool, paste);
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        QFETCH(QString, message);
+        open();
+        startLine();
+        type(QStringLiteral("木地板"));
+        typeNumber(1, LineCol::Qty, "2");
+        typeNumber(1, LineCol::Price, "150");
+        typeNumber(1, LineCol::Cost, "100");
+        QCOMPARE(line(1).section('|', 3), QStringLiteral("2|100|200|100|200|1"));
+
+        press(1, column);
+        QWidget *editor = QApplication::focusWidget();
+        DialogScript script;
+        script.expectMessage(message).withIcon(Dialogs::Icon::Warning);
+        if (paste) {
+            QApplication::clipboard()->setText(text);
+            key(Qt::Key_V, Qt::ControlModifier);
+        } else {
+            type(text);
+        }
+        QVERIFY(script.verify());
+        QCOMPARE(drive(*w).doc().GTxM(1, column), kept);
+        QCOMPARE(QApplication::focusWidget(), editor);
+        const QLineEdit *box = column == LineCol::Ratio ? w->cbS->lineEdit() : w->txt;
+        QCOMPARE(box->text(), kept);
+        const QString amount = drive(*w).doc().GTxM(1, LineCol::Amount);
+        QVERIFY2(FigureFits(amount), qPrintable(amount));
+        QCOMPARE(w->lbSumT->text(), amount);
+    }
+
+    // The document's 金額 together stay within the limit: a leaf's line is refused when the
+    // lines of the other leaves would take the 合計 past it.
+    void typedAmountCountsTheWholeDocument()
+    {
+        open();
+        startLine();
+        type(QStringLiteral("木地板"));
+        typeNumber(1, LineCol::Qty, "1");
+        typeNumber(1, LineCol::Price, "600000000000000");
+        addNodes(P("Ｑ.客廳"), w->mAddT, {QStringLiteral("油漆")});
+        treePress(P("Ｑ.客廳.油漆"), Qt::LeftButton);
+        press(1, LineCol::Item);
+        type(QStringLiteral("牆面"));
+        typeNumber(1, LineCol::Qty, "1");
+        DialogScript script;
+        script.expectMessage(QStringLiteral("單價「400000000000000」會使報價單的金額合計超過 15 位數，無法輸入"));
+        typeNumber(1, LineCol::Price, "400000000000000");
+        QVERIFY(script.verify());
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Price), QStringLiteral("40000000000000"));
+        typeNumber(1, LineCol::Price, "399999999999999");
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Price), QStringLiteral("399999999999999"));
+        treePress("Ｑ", Qt::LeftButton);
+        QCOMPARE(w->lbSumT->text(), QStringLiteral("999999999999999"));
+    }
+
+    // Copied lines that would take the 合計 past 15 digits are not pasted or inserted.
+    void copiedLinesStayWithinTheLimit()
+    {
+        open();
+        startLine();
+        type(QStringLiteral("木地板"));
+        typeNumber(1, LineCol::Qty, "1");
+        typeNumber(1, LineCol::Price, "600000000000000");
+        press(1, LineCol::Selector);
+        rowMenu(1, w->mCpq);
+        const QList<GridRow> before = drive(*w).doc().hfgQ;
+        for (QAction *command : {w->mPstQ, w->mInsQcp}) {
+            DialogScript script;
+            script.expectMessage(QStringLiteral("這些資料會使報價單的金額合計超過 15 位數，無法加入"))
+                .withIcon(Dialogs::Icon::Warning);
+            rowMenu(2, command);
+            QVERIFY2(script.verify(), qPrintable(command->text()));
+            QCOMPARE(drive(*w).doc().hfgQ, before);
+            QCOMPARE(w->lbSumT->text(), QStringLiteral("600000000000000"));
+        }
     }
 
     // Enter in the area and kind picker confirms as 確定 does; the tree's menu opens from

@@ -155,6 +155,114 @@ private slots:
         QCOMPARE(numbers(row), expected);
     }
 
+    void figureFits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("no number") << "abc" << true;
+        QTest::newRow("15 nines") << "999999999999999" << true;
+        QTest::newRow("16 digits") << "1000000000000000" << false;
+        QTest::newRow("20 digits") << "12345678901234567890" << false;
+        QTest::newRow("200 nines") << QString(200, '9') << false;
+        QTest::newRow("15 digits with a point") << "12345678901234.5" << true;
+        QTest::newRow("16 significant digits") << "1234567890123.456" << false;
+        QTest::newRow("zeros around do not count") << "000123.4500000000000000" << true;
+        QTest::newRow("small, 15 digits") << "0.000123456789012345" << true;
+        QTest::newRow("small, 16 digits") << "0.0001234567890123456" << false;
+        QTest::newRow("negative") << "-999999999999999" << true;
+        QTest::newRow("exponent") << "1E+40" << false;
+        QTest::newRow("small exponent") << "1.5E-07" << false;
+        QTest::newRow("letter without exponent digits") << "12e" << true;
+        QTest::newRow("overflow text") << "INF" << false;
+        QTest::newRow("negative overflow text") << "-INF" << false;
+        QTest::newRow("stored 1.8e308") << "1.8e308" << false;
+    }
+    void figureFits()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, fits);
+        QCOMPARE(FigureFits(text), fits);
+    }
+
+    // A typed value is refused when it, a figure it recomputes or the document's totals
+    // would not show in full; the message names what would not.
+    void typedFigureProblem_data()
+    {
+        QTest::addColumn<QList<CalcEntry>>("checked");
+        QTest::addColumn<GridRow>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("othersAmount");
+        QTest::addColumn<QString>("message");   // "" when taken
+        const QList<CalcEntry> atLoad;
+        const GridRow priced = line("a", "2", "150", "300", "100", "200", "1.5");
+        const QString nines200(200, '9');
+        QTest::newRow("200 nines as 數量") << atLoad << priced << int(Qty) << nines200 << 0.0
+                                           << "數量「99999999999999999999…」超過 15 位數，無法輸入";
+        QTest::newRow("20 digits as 單價") << atLoad << priced << int(Price) << "12345678901234567890" << 0.0
+                                          << "單價「12345678901234567890」超過 15 位數，無法輸入";
+        QTest::newRow("16 digits as 成本") << atLoad << priced << int(Cost) << "1234567890123456" << 0.0
+                                          << "成本「1234567890123456」超過 15 位數，無法輸入";
+        QTest::newRow("15 digits as 數量, 金額 past") << atLoad << priced << int(Qty) << "999999999999999" << 0.0
+                                                  << "數量「999999999999999」會使金額超過 15 位數，無法輸入";
+        QTest::newRow("單價 whose 金額 passes") << atLoad << priced << int(Price) << "500000000000000" << 0.0
+                                              << "單價「500000000000000」會使金額超過 15 位數，無法輸入";
+        QTest::newRow("單價 whose 金額 just fits") << atLoad << priced << int(Price) << "499999999999999" << 0.0 << "";
+        QTest::newRow("成本 whose price passes") << atLoad << priced << int(Cost) << "999999999999999" << 0.0
+                                               << "成本「999999999999999」會使單價超過 15 位數，無法輸入";
+        QTest::newRow("比例 whose price passes") << atLoad << priced << int(Ratio) << "99999999999999" << 0.0
+                                               << "比例「99999999999999」會使單價超過 15 位數，無法輸入";
+        QTest::newRow("tiny 成本 gives a ratio past")
+            << QList<CalcEntry>{CalcEntry::mEcCr} << line("a", "1", "999999999999", "999999999999", "", "", "")
+            << int(Cost) << "0.0001" << 0.0 << "成本「0.0001」會使比例超過 15 位數，無法輸入";
+        QTest::newRow("tiny cost total") << atLoad << line("a", "0.001", "", "", "", "", "") << int(Cost) << "0.01" << 0.0
+                                         << "成本「0.01」會使成本複計超過 15 位數，無法輸入";
+        QTest::newRow("document total passes") << atLoad << priced << int(Qty) << "10" << 999999999998600.0
+                                               << "數量「10」會使報價單的金額合計超過 15 位數，無法輸入";
+        QTest::newRow("document total stays below") << atLoad << priced << int(Qty) << "10" << 999999999996999.0 << "";
+        QTest::newRow("a document past the limit may come down")
+            << atLoad << priced << int(Qty) << "1" << 2e15 << "";
+        QTest::newRow("ratio text stays free") << atLoad << priced << int(Ratio) << "約1.5" << 0.0 << "";
+    }
+    void typedFigureProblem()
+    {
+        QFETCH(QList<CalcEntry>, checked);
+        QFETCH(GridRow, row);
+        QFETCH(int, column);
+        QFETCH(QString, typed);
+        QFETCH(double, othersAmount);
+        QFETCH(QString, message);
+        CalcModes modes;
+        for (CalcEntry e : checked)
+            modes.check(e);
+        QCOMPARE(TypedFigureProblem(row, column, typed, modes, FigureTotals{othersAmount, 0}), message);
+    }
+
+    void linesFigureProblem_data()
+    {
+        QTest::addColumn<QList<GridRow>>("rows");
+        QTest::addColumn<QString>("problem");
+        GridRow stored = line("牆面", "1", "1.8e308", "1.8e308", "", "", "");
+        stored[Path] = QStringLiteral("Ｑ‧客廳‧油漆");
+        QTest::newRow("fits") << QList<GridRow>{line("a", "2", "150", "300", "100", "200", "1.5")} << "";
+        QTest::newRow("1.8e308 單價") << QList<GridRow>{stored} << "Ｑ‧客廳‧油漆 牆面 的單價「1.8e308」超過 15 位數";
+        QTest::newRow("amounts add past")
+            << QList<GridRow>{line("a", "1", "600000000000000", "600000000000000", "", "", ""),
+                              line("b", "1", "400000000000000", "400000000000000", "", "", "")}
+            << "金額合計超過 15 位數";
+        QTest::newRow("costs add past")
+            << QList<GridRow>{line("a", "1", "", "", "600000000000000", "600000000000000", ""),
+                              line("b", "1", "", "", "400000000000000", "400000000000000", "")}
+            << "成本合計超過 15 位數";
+    }
+    void linesFigureProblem()
+    {
+        QFETCH(QList<GridRow>, rows);
+        QFETCH(QString, problem);
+        QCOMPARE(LinesFigureProblem(rows), problem);
+    }
+
     void recalcAfterPick()
     {
         GridRow row = line("a", "1", "", "", "100", "", "1.3");
@@ -284,7 +392,11 @@ private slots:
                 target.view = doc.hfgQ;
                 Boxes boxes;
                 boxes.answers = {QString::number(rng.bounded(50, 300) / 100.0)};
-                QVERIFY(RunRatioCommand(target, boxes.ask(), boxes.tell()));
+                // A ratio that would take a line's figure past 15 digits is refused, told,
+                // and changes nothing.
+                const bool taken = RunRatioCommand(target, boxes.ask(), boxes.tell());
+                QCOMPARE(taken, boxes.notices.isEmpty());
+                QVERIFY(taken || target.view == doc.hfgQ);
                 doc.hfgQ = target.view;
                 model.refresh();
             }
@@ -379,6 +491,19 @@ private slots:
             << QStringList{TotalPrompt, TotalPrompt} << QStringList{NotANumberMessage} << false;
         QTest::newRow("scale refused with total 0") << true << false << true << "0" << QStringList{"100"} << none << QStringList{ZeroTotalMessage} << false;
         QTest::newRow("scale refused with empty total") << true << true << false << "" << QStringList{"100"} << none << QStringList{ZeroTotalMessage} << false;
+        // an answer that would give a line a figure past 15 digits changes nothing
+        QTest::newRow("ratio giving a price past the limit")
+            << false << false << true << "100" << QStringList{"1e20"} << QStringList{RatioPrompt}
+            << QStringList{"比例「1e20」無法套用：a 的單價「1E+22」超過 15 位數"} << false;
+        QTest::newRow("ratio with 16 digits")
+            << false << true << false << "100" << QStringList{"1.234567890123456"} << QStringList{RatioPrompt}
+            << QStringList{"比例「1.234567890123456」無法套用：a 的比例「1.234567890123456」超過 15 位數"} << false;
+        QTest::newRow("scale giving a price past the limit")
+            << true << true << false << "100" << QStringList{"1e16"} << QStringList{TotalPrompt}
+            << QStringList{"金額「1e16」無法套用：a 的單價「1.00000000376832E+16」超過 15 位數"} << false;
+        QTest::newRow("scale up to the limit")
+            << true << true << false << "100" << QStringList{"900000000000000"} << QStringList{TotalPrompt}
+            << none << true;
     }
     void commandDialogues()
     {

@@ -644,6 +644,54 @@ private slots:
         QCOMPARE(saved.mid(11, leaves.size()), leaves);
     }
 
+    // A document whose figures the window and the prints cannot show in full and add up
+    // is told when it opens, and its lines stay as the file holds them.
+    void figuresPastTheLimitAreToldOnOpen_data()
+    {
+        QTest::addColumn<QStringList>("grid");
+        QTest::addColumn<QString>("problem");   // "" when nothing is told
+        const QString leaf = P("Ｑ.客廳.油漆");
+        QTest::newRow("a 金額 of 1.8e308") << QStringList{leaf + "|牆面|乳膠漆|坪|1|16000|1.8e308|||||"}
+                                          << leaf + " 牆面 的金額「1.8e308」超過 15 位數";
+        QTest::newRow("a 20-digit 單價") << QStringList{leaf + "|牆面|乳膠漆|坪|1|12345678901234567890|16000|||||"}
+                                        << leaf + " 牆面 的單價「12345678901234567890」超過 15 位數";
+        QTest::newRow("an overflow saved as INF") << QStringList{leaf + "|牆面|乳膠漆|坪|2|9|INF|||||"}
+                                                 << leaf + " 牆面 的金額「INF」超過 15 位數";
+        QTest::newRow("金額 adding up past")
+            << QStringList{leaf + "|牆面|乳膠漆|坪|1|600000000000000|600000000000000|||||",
+                           leaf + "|天花板|乳膠漆|坪|1|400000000000000|400000000000000|||||"}
+            << "金額合計超過 15 位數";
+        QTest::newRow("15 nines in all")
+            << QStringList{leaf + "|牆面|乳膠漆|坪|1|600000000000000|600000000000000|||||",
+                           leaf + "|天花板|乳膠漆|坪|1|399999999999999|399999999999999|||||"}
+            << "";
+    }
+    void figuresPastTheLimitAreToldOnOpen()
+    {
+        QFETCH(QStringList, grid);
+        QFETCH(QString, problem);
+        open();
+        const QString path = docs + "/figures.vsk";
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(documentBytes({P("Ｑ.客廳.油漆")}, grid));
+        f.close();
+        DialogScript script;
+        script.expectOpenFile(path);
+        if (!problem.isEmpty())
+            script.expectMessage("\n" + problem + "\n").containing().withIcon(Icon::Warning);
+        w->mOpen->trigger();
+        QVERIFY(script.verify());
+        QCOMPARE(w->windowTitle().endsWith(path), true);
+        for (int i = 0; i < grid.size(); ++i)
+            QCOMPARE(drive(*w).doc().hfgQ[i].mid(2, 10).join('|'), grid[i].section('|', 1, 10));
+        // saved again, every figure as the file held it
+        savedAs("figures.vsk");
+        QStringList saved;
+        QVERIFY(TextFile::readLines(path, &saved));
+        QCOMPARE(saved.mid(saved.indexOf("[Grid]") + 1, grid.size()), grid);
+    }
+
     void damagedFileLeavesTheWindow_data()
     {
         QTest::addColumn<QByteArray>("bytes");

@@ -306,6 +306,61 @@ private slots:
         QCOMPARE(printAreaOf(saved, 0), QStringLiteral("'封面'!") + printArea);
     }
 
+    // A print whose pages would run past the sheet's last row is refused before anything
+    // is written, so no line is lost; pages that end on the last row print.
+    void pagesPastTheSheetAreRefused_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QString>("bottomRight");
+        QTest::addColumn<QList<Line>>("lines");
+        QTest::addColumn<bool>("refused");
+        const int areaPages = int(XlLayoutKind::AreaPages), kindPages = int(XlLayoutKind::KindPages),
+                  quotation = int(XlLayoutKind::Quotation);
+        const QList<Line> two = path("Ｑ‧客廳‧木作", 2) + path("Ｑ‧主臥", 1);
+        const QList<Line> three = two + path("Ｑ‧廚房", 1);
+        QTest::newRow("area pages, default block") << areaPages << "G39" << three << false;
+        QTest::newRow("area pages, two on a half-sheet block") << areaPages << "G524288" << two << false;
+        QTest::newRow("area pages, three on a half-sheet block") << areaPages << "G524288" << three << true;
+        QTest::newRow("kind pages, three on a half-sheet block")
+            << kindPages << "G524288" << path("Ｑ‧木作", 1) + path("Ｑ‧油漆", 1) + path("Ｑ‧水電", 1) << true;
+        QTest::newRow("details of two pages") << quotation << "G524288" << path("Ｑ‧客廳", 40) << false;
+        QTest::newRow("details of three pages") << quotation << "G524288" << path("Ｑ‧客廳", 70) << true;
+    }
+    void pagesPastTheSheetAreRefused()
+    {
+        QFETCH(int, layout);
+        QFETCH(QString, bottomRight);
+        QFETCH(QList<Line>, lines);
+        QFETCH(bool, refused);
+        fillStats(stats, lines);
+        QuotationPrintInput in = input(XlLayoutKind(layout));
+        in.flags.AreaFrontPage = true;
+        in.settings = XlSettings::parse("8", "A", "A1", bottomRight, "30");
+        QCOMPARE(XlSettingsProblem(in.settings), QString());
+        Workbook wb;
+        QVERIFY(wb.open(templ("PrintQ", "報價單.xlsx")));
+        QuotationPrint p(wb, stats, in);
+        QCOMPARE(p.SheetProblem(), refused ? QStringLiteral("列數超出工作表的範圍：工作表最多 1048576 列") : QString());
+    }
+
+    // A tall page block that 套用 takes prints every area on its own page, each line there.
+    void tallBlockPrintsEveryLine()
+    {
+        fillStats(stats, path("Ｑ‧客廳‧木作", 2) + path("Ｑ‧主臥", 1));
+        QuotationPrintInput in = input(XlLayoutKind::AreaPages);
+        in.settings = XlSettings::parse("65", "A", "A1", "G2000", "30");
+        QCOMPARE(XlSettingsProblem(in.settings), QString());
+        print(templ("PrintQ", "報價單.xlsx"), in);
+        QCOMPARE(cell(1, "B66"), QStringLiteral("主臥"));
+        QCOMPARE(cell(2, "B65"), QStringLiteral("客廳"));
+        QCOMPARE(cell(2, "B67"), QStringLiteral("品1"));
+        QCOMPARE(cell(2, "B68"), QStringLiteral("品2"));
+        QCOMPARE(cell(2, "A2065"), QStringLiteral("貳"));
+        QCOMPARE(cell(2, "B2065"), QStringLiteral("主臥"));
+        QCOMPARE(cell(2, "B2066"), QStringLiteral("品1"));
+        QCOMPARE(cell(2, "B2067"), QStringLiteral("小計"));
+    }
+
     void templatesThatCannotTakeTheSettings_data()
     {
         QTest::addColumn<QStringList>("xp");
@@ -711,6 +766,40 @@ private slots:
         QCOMPARE(cell(2, "F11"), QStringLiteral("500"));
         QCOMPARE(cell(2, "A12"), QStringLiteral("貳"));
         QFile::remove(drive(w).LastWorkbookPath());
+    }
+
+    void pagesPastTheSheetAreTold()
+    {
+        // Each area of 區域分頁 on a page of its own, and pages of half the sheet: the third
+        // area's page would lie past the sheet. Told once the template is chosen; nothing
+        // is written or shown.
+        Shared.UserRights = 0x0FFF;
+        frmQ w;
+        w.show();
+        QuoteModel &doc = drive(w).doc();
+        doc.addNodes(doc.tree.root(), {QStringLiteral("客廳"), QStringLiteral("主臥"), QStringLiteral("廚房")}, false, false);
+        for (const QString &area : {QStringLiteral("客廳"), QStringLiteral("主臥"), QStringLiteral("廚房")}) {
+            w.ShowNode(doc.tree.find(QStringLiteral("Ｑ‧") + area));
+            GridRow r(LineCol::Count);
+            r[LineCol::Item] = QStringLiteral("木門");
+            r[LineCol::Qty] = QStringLiteral("1");
+            r[LineCol::Price] = r[LineCol::Amount] = QStringLiteral("16000");
+            doc.hfgQ = {r};
+        }
+        const QString kept = Shared.XlPageBottomRight;
+        Shared.XlPageBottomRight = QStringLiteral("G524288");
+        qputenv("VOSK_SPREADSHEET", "true");
+        DialogScript script;
+        script.expectOpenFile(templ("PrintQ", "報價單.xlsx"));
+        script.expectMessage(QStringLiteral("列數超出工作表的範圍：工作表最多 1048576 列\n請先修改列印設定"))
+            .withIcon(Dialogs::Icon::Warning);
+        w.mAs->trigger();
+        QVERIFY(script.verify());
+        qunsetenv("VOSK_SPREADSHEET");
+        Shared.XlPageBottomRight = kept;
+        QVERIFY(drive(w).LastWorkbookPath().isEmpty());
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(!w.ani->isVisible());
     }
 
     void statisticsReadErrorEndsThePrint()

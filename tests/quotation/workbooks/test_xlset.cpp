@@ -114,6 +114,18 @@ private slots:
         QTest::newRow("two capitals") << "AA1" << "G39" << "8" << "30" << "頁面範圍「AA1」到「G39」";
         QTest::newRow("block past the sheet") << "A1" << "G2147483647" << "8" << "30" << "列數超出工作表的範圍";
         QTest::newRow("rows per page past the sheet") << "A1" << "G39" << "8" << "2147483000" << "列數超出工作表的範圍";
+        // the sheet must hold a second page below the block
+        QTest::newRow("whole sheet, 8 rows a page") << "A1" << "G1048576" << "65" << "8"
+                                                    << "頁面範圍「A1」到「G1048576」太高，工作表放不下第二頁：列數超出工作表的範圍";
+        QTest::newRow("whole sheet, 30 rows a page") << "A1" << "G1048576" << "65" << "30"
+                                                     << "頁面範圍「A1」到「G1048576」太高";
+        QTest::newRow("last row 1048000") << "A1" << "G1048000" << "65" << "8" << "頁面範圍「A1」到「G1048000」太高";
+        QTest::newRow("just past half the sheet") << "A1" << "G524289" << "8" << "30" << "頁面範圍「A1」到「G524289」太高";
+        // numbers quoted as typed, not as counted
+        QTest::newRow("start row -3") << "A1" << "G39" << "-3" << "30" << "起始列 -3 不在頁面範圍的第 1 到 39 列之內";
+        QTest::newRow("3.5 rows per page") << "A1" << "G39" << "8" << "3.5" << "每一頁列數 3.5 太少";
+        QTest::newRow("33.5 rows past the block") << "A1" << "G39" << "8" << "33.5"
+                                                  << "從起始列 8 起的 33.5 列超出頁面範圍的最後一列（第 39 列）";
         // tried on the installed templates
         QTest::newRow("start row in the headings") << "A1" << "G39" << "4" << "30"
                                                    << "起始列 4 落在範本的表頭裡：範本「封面」A4 的「客戶名稱：#客戶名稱#」";
