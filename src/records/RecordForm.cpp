@@ -5,6 +5,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/grid/ListRows.h"
+#include "platform/grid/TypedText.h"
 #include "records/DatePicker.h"
 #include "shell/SharedState.h"
 
@@ -480,10 +481,8 @@ void RecordForm::LoadCityLists()
 void RecordForm::connectCityPick()
 {
     auto *cb1 = qobject_cast<QComboBox *>(box(QStringLiteral("cb1")));
-    // An editable combo box takes typed text that matches an entry as chosen when Enter
-    // is pressed or the box is left. A typed city is no pick: the area codes typed stay.
-    disconnect(cb1->lineEdit(), &QLineEdit::returnPressed, cb1, nullptr);
-    disconnect(cb1->lineEdit(), &QLineEdit::editingFinished, cb1, nullptr);
+    // A typed city is no pick: the area codes typed stay.
+    keepTypedText(cb1);
     connect(cb1, &QComboBox::activated, this, &RecordForm::cb1_Click);
 }
 

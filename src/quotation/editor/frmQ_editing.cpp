@@ -7,6 +7,7 @@
 
 #include "common/Twips.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/grid/TypedText.h"
 #include "quotation/editor/CellEditing.h"
 #include "quotation/editor/CustomerPick.h"
 #include "quotation/editor/Pricing.h"
@@ -125,7 +126,9 @@ void frmQ::buildEditing()
     connect(mAdd2W, &QAction::triggered, this, &frmQ::addItemsToVocabulary);
 
     connect(cmdC, &QPushButton::clicked, this, &frmQ::pickCustomer);
-    // An entry chosen from the project list, by the user or by setting the list position.
+    // An entry chosen from the project list, by the user or by setting the list position;
+    // a typed project name stays as typed, even when it matches an entry.
+    keepTypedText(cbEcn);
     auto project = [this](int index) {
         if (index >= 0)
             cbEcn->setEditText(ProjectName(txtCn->text(), cbEcn->itemText(index)));

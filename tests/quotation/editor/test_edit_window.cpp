@@ -331,6 +331,25 @@ private slots:
         w->cbEcn->setCurrentIndex(0);
         QCOMPARE(w->cbEcn->currentText(), QStringLiteral("林大同住宅裝修"));
 
+        // A typed name that matches an entry is no pick: Enter and leaving keep it as typed,
+        // and the list gains nothing.
+        const int entries = w->cbEcn->count();
+        w->cbEcn->setFocus();
+        w->cbEcn->lineEdit()->selectAll();
+        typeText(w->cbEcn->lineEdit(), QStringLiteral("店面"));
+        QTest::keyClick(w->cbEcn->lineEdit(), Qt::Key_Return);
+        QCOMPARE(w->cbEcn->currentText(), QStringLiteral("店面"));
+        w->txtAddr->setFocus();
+        QCOMPARE(w->cbEcn->currentText(), QStringLiteral("店面"));
+        QCOMPARE(w->cbEcn->count(), entries);
+        // An entry chosen from the open list by keys is a pick.
+        w->cbEcn->setFocus();
+        w->cbEcn->showPopup();
+        QAbstractItemView *list = w->cbEcn->view();
+        list->setCurrentIndex(list->model()->index(1, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(w->cbEcn->currentText(), QStringLiteral("林大同店面"));
+
         // Closed without a pick: the header stays.
         CustomerPick::install({nullptr, [](QWidget *) {}});
         QTest::mouseClick(w->cmdC, Qt::LeftButton);
