@@ -23,6 +23,8 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTabBar>
+#include <QTabWidget>
 
 // The title bar and borders that the outer heights include.
 static const int FrameTwips = 405;
@@ -282,15 +284,21 @@ void RecordForm::enterAsTab(const QStringList &names)
 
 void RecordForm::setTabChain(const QStringList &names)
 {
-    QWidget *prev = nullptr;
+    QList<QWidget *> chain;
     for (const QString &n : names) {
         QWidget *w = boxes_.value(n);
         if (!w)
-            continue;
-        if (prev)
-            setTabOrder(prev, w);
-        prev = w;
+            w = findChild<QWidget *>(n);
+        // A tab control takes the focus on its tabs; its pages' boxes follow them.
+        if (auto *tabs = qobject_cast<QTabWidget *>(w))
+            w = tabs->tabBar();
+        if (w)
+            chain << w;
     }
+    // The record's buttons end the chain, so that Tab from the last box reaches 確定.
+    chain << cmdEdit << cmdY << cmdN;
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain.at(i - 1), chain.at(i));
 }
 
 bool RecordForm::eventFilter(QObject *watched, QEvent *event)
