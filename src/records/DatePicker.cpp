@@ -63,7 +63,12 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
 
 bool DatePicker::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Hide && watched == calendarWidget()->window())
-        emit closeUp();
+    if (watched == calendarWidget()->window()) {
+        // The open calendar takes the keys: the arrows move its day, Enter picks it.
+        if (event->type() == QEvent::Show)
+            calendarWidget()->setFocus(Qt::PopupFocusReason);
+        if (event->type() == QEvent::Hide)
+            emit closeUp();
+    }
     return QDateEdit::eventFilter(watched, event);
 }

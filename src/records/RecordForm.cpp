@@ -3,6 +3,7 @@
 #include "common/Helpers.h"
 #include "common/Twips.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/WindowTeardown.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/grid/ListRows.h"
 #include "records/DatePicker.h"
@@ -131,7 +132,10 @@ RecordForm::RecordForm(const Spec &shape, RecordState &state, QString *selectedN
     L1->hide();
 }
 
-RecordForm::~RecordForm() = default;
+RecordForm::~RecordForm()
+{
+    releaseWindow(this);
+}
 
 void RecordForm::placeWindow()
 {

@@ -192,6 +192,7 @@ frmCus::frmCus(QWidget *parent)
     for (int i = 2; i <= 33; ++i)
         members << QStringLiteral("T%1").arg(i);
     members << QStringLiteral("T36") << QStringLiteral("T37");
+    members << QStringLiteral("cbTp");
     enterAsTab(members);
     setTabChain({"T2", "T3", "T29", "cb1", "T5", "T6", "cb4", "cb2", "T8", "T10", "T11", "cb5",
                  "cb3", "T7", "T12", "T13", "cb6", "T4", "T9", "T14", "T15", "DTP1", "cbTp",

@@ -224,6 +224,7 @@ frmPrv::frmPrv(QWidget *parent)
     for (int i = 2; i <= 37; ++i)
         if (i != 8 && i != 34 && i != 35)
             members << QStringLiteral("T%1").arg(i);
+    members << QStringLiteral("cbTp");
     enterAsTab(members);
     // The owner's, accounting and contact pages list their rows in the order of their
     // first boxes here; a telephone's area code is followed by its number.
