@@ -11,8 +11,6 @@ class DatePicker : public QDateEdit {
 public:
     explicit DatePicker(QWidget *parent = nullptr);
 
-    void showCalendar();
-
 signals:
     // The calendar closed, picked or not; a pick follows this signal.
     void closeUp();
@@ -22,4 +20,7 @@ protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showCalendar();
 };

@@ -164,7 +164,7 @@ frmCus::frmCus(QWidget *parent)
     addField(g1, 6, 1, QStringLiteral("傳真:"), {QStringLiteral("T14"), QStringLiteral("T15")});
     addField(g1, 7, 1, QStringLiteral("登錄日期:"), {QStringLiteral("T34"), QStringLiteral("DTP1")});
     addField(g1, 8, 1, QStringLiteral("分類:"), {QStringLiteral("cbTp")});
-    addField(g2, 0, 0, QStringLiteral("負責人:"), {QStringLiteral("T16")});
+    addSpreadField(g2, 0, QStringLiteral("負        責        人:"), QStringLiteral("T16"));
     addField(g2, 1, 0, QStringLiteral("負責人身分證號:"), {QStringLiteral("T17")});
     addField(g2, 2, 0, QStringLiteral("負責人公司電話:"), {QStringLiteral("T18"), QStringLiteral("T19")});
     addField(g2, 0, 1, QStringLiteral("負責人大哥大:"), {QStringLiteral("T20")});
