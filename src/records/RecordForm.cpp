@@ -190,7 +190,9 @@ QPlainTextEdit *RecordForm::addMultiLine(QWidget *parent, const QString &name)
 {
     auto *t = new QPlainTextEdit(parent);
     t->setObjectName(name);
+    // Tab moves on: a tab typed into a remark would be stored with it.
     t->setTabChangesFocus(true);
+    t->installEventFilter(this);
     boxes_.insert(name, t);
     return t;
 }
@@ -309,19 +311,20 @@ bool RecordForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == HFG && event->type() == QEvent::KeyPress)
         gridKeyDown(static_cast<QKeyEvent *>(event)->key());
-    if (event->type() == QEvent::KeyPress && enterAsTab_.contains(watched)) {
+    if (event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            if (auto *t = qobject_cast<QPlainTextEdit *>(watched)) {
-                // A multi-line member: Ctrl+Enter makes the new line, Enter moves on.
-                if (k->modifiers() & Qt::ControlModifier)
-                    t->insertPlainText(QStringLiteral("\n"));
-                else
-                    focusNextChild();
+            // Ctrl+Enter makes a new line in every multi-line box; Enter moves on from the
+            // boxes of the family, from a multi-line one without a new line.
+            auto *t = qobject_cast<QPlainTextEdit *>(watched);
+            if (t && (k->modifiers() & Qt::ControlModifier)) {
+                t->insertPlainText(QStringLiteral("\n"));
                 return true;
             }
-            focusNextChild();
-            return false;
+            if (enterAsTab_.contains(watched)) {
+                focusNextChild();
+                return t != nullptr;
+            }
         }
     }
     // Only a record being added gets a number: the name box also loses the focus when the

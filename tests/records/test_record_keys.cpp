@@ -318,6 +318,48 @@ private slots:
         }
     }
 
+    // New lines in the multi-line boxes: Ctrl+Enter makes one in each; Enter makes one in
+    // the customer and vendor boxes and moves on from the staff remarks. Tab moves on from
+    // every one of them.
+    void newLinesInMultiLineBoxes_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<bool>("enterMovesOn");
+        QTest::newRow("customers 備註") << "cus" << "T35" << -1 << false;
+        QTest::newRow("vendors 備註") << "prv" << "T35" << 2 << false;
+        QTest::newRow("vendors 敘述") << "prv" << "T40" << 3 << false;
+        QTest::newRow("staff 備註") << "sta" << "T19" << -1 << true;
+    }
+    void newLinesInMultiLineBoxes()
+    {
+        QFETCH(QString, which);
+        QFETCH(QString, box);
+        QFETCH(int, tab);
+        QFETCH(bool, enterMovesOn);
+        const auto w = openWindow(which);
+        QVERIFY(w);
+        startEditing(w.get(), true);
+        if (tab >= 0)
+            w->findChild<QTabWidget *>("SSTab1")->setCurrentIndex(tab);
+        auto *text = qobject_cast<QPlainTextEdit *>(w->box(box));
+        QVERIFY(text && text->isVisible() && text->isEnabled());
+        QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, text->viewport()->rect().center());
+        QCOMPARE(QApplication::focusWidget(), text);
+        typeIntoFocus("a");
+        keyIntoFocus(Qt::Key_Return, Qt::ControlModifier);
+        typeIntoFocus("b");
+        keyIntoFocus(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget() != text, enterMovesOn);
+        if (!enterMovesOn) {
+            typeIntoFocus("c");
+            keyIntoFocus(Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() != text);
+        }
+        QCOMPARE(text->toPlainText(), enterMovesOn ? QString("a\nb") : QString("a\nb\nc"));
+    }
+
     // F4 and Alt+Down open a date picker's calendar on its box's date (today for an empty
     // box); the arrows move the day, Enter takes it and Esc closes the calendar leaving the
     // box as it was. Tab then goes on from the picker at once.
