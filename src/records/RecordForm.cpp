@@ -3,6 +3,7 @@
 #include "common/Helpers.h"
 #include "common/Twips.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/WindowTeardown.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/grid/ListRows.h"
 #include "platform/grid/TypedText.h"
@@ -24,6 +25,8 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTabBar>
+#include <QTabWidget>
 
 // The title bar and borders that the outer heights include.
 static const int FrameTwips = 405;
@@ -130,7 +133,10 @@ RecordForm::RecordForm(const Spec &shape, RecordState &state, QString *selectedN
     L1->hide();
 }
 
-RecordForm::~RecordForm() = default;
+RecordForm::~RecordForm()
+{
+    releaseWindow(this);
+}
 
 void RecordForm::placeWindow()
 {
@@ -185,7 +191,9 @@ QPlainTextEdit *RecordForm::addMultiLine(QWidget *parent, const QString &name)
 {
     auto *t = new QPlainTextEdit(parent);
     t->setObjectName(name);
+    // Tab moves on: a tab typed into a remark would be stored with it.
     t->setTabChangesFocus(true);
+    t->installEventFilter(this);
     boxes_.insert(name, t);
     return t;
 }
@@ -283,34 +291,41 @@ void RecordForm::enterAsTab(const QStringList &names)
 
 void RecordForm::setTabChain(const QStringList &names)
 {
-    QWidget *prev = nullptr;
+    QList<QWidget *> chain;
     for (const QString &n : names) {
         QWidget *w = boxes_.value(n);
         if (!w)
-            continue;
-        if (prev)
-            setTabOrder(prev, w);
-        prev = w;
+            w = findChild<QWidget *>(n);
+        // A tab control takes the focus on its tabs; its pages' boxes follow them.
+        if (auto *tabs = qobject_cast<QTabWidget *>(w))
+            w = tabs->tabBar();
+        if (w)
+            chain << w;
     }
+    // The record's buttons end the chain, so that Tab from the last box reaches 確定.
+    chain << cmdEdit << cmdY << cmdN;
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain.at(i - 1), chain.at(i));
 }
 
 bool RecordForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == HFG && event->type() == QEvent::KeyPress)
         gridKeyDown(static_cast<QKeyEvent *>(event)->key());
-    if (event->type() == QEvent::KeyPress && enterAsTab_.contains(watched)) {
+    if (event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            if (auto *t = qobject_cast<QPlainTextEdit *>(watched)) {
-                // A multi-line member: Ctrl+Enter makes the new line, Enter moves on.
-                if (k->modifiers() & Qt::ControlModifier)
-                    t->insertPlainText(QStringLiteral("\n"));
-                else
-                    focusNextChild();
+            // Ctrl+Enter makes a new line in every multi-line box; Enter moves on from the
+            // boxes of the family, from a multi-line one without a new line.
+            auto *t = qobject_cast<QPlainTextEdit *>(watched);
+            if (t && (k->modifiers() & Qt::ControlModifier)) {
+                t->insertPlainText(QStringLiteral("\n"));
                 return true;
             }
-            focusNextChild();
-            return false;
+            if (enterAsTab_.contains(watched)) {
+                focusNextChild();
+                return t != nullptr;
+            }
         }
     }
     // Only a record being added gets a number: the name box also loses the focus when the

@@ -136,6 +136,8 @@ protected:
     void connectCityPick();
     // Enter in these boxes moves on as Tab does.
     void enterAsTab(const QStringList &names);
+    // The order of Tab and Enter through the record: the named boxes and controls in the
+    // order given, then 修改, 確定 and 取消.
     void setTabChain(const QStringList &names);
     // 615 twips from the top of the screen, centred across it.
     void placeWindow();

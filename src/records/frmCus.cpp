@@ -35,7 +35,7 @@ static RecordForm::Spec customerSpec()
     RecordForm::Spec s;
     s.table = &RecordTable::customers();
     s.caption = QStringLiteral("客戶資料");
-    s.width = 11040;
+    s.width = 11440;
     s.simpleHeight = 3600;
     s.fullHeight = 8400;
     s.gridTop = 300;
@@ -98,15 +98,16 @@ frmCus::frmCus(QWidget *parent)
     cmd2Q->setGeometry(twipsRect(3600, shape_.buttonTop, 1500, 375));
     connect(cmd2Q, &QPushButton::clicked, this, &frmCus::cmd2Q_Click);
 
-    // Boxes in their tab order, so that Enter follows it.
+    // The pages are read down the left column, the basic page and the owner page below
+    // it, then down the right one: accounting, contact and the remarks. Each page is as
+    // high as its rows of boxes in our fonts, and its rows follow the order in which
+    // Tab and Enter go through the record. Two addresses and a date side by side need the
+    // window wider than its design in our fonts.
     QGridLayout *g1, *g2, *g3, *g4;
-    // The basic page is wider than the owner and contact pages beside it, so that the
-    // three address boxes show an address in our fonts; each page is as high as its rows
-    // of boxes in our fonts.
-    P1 = page(Frame1, "P1", twipsRect(60, 240, 6400, 3135), &g1);
-    P2 = page(Frame1, "P2", twipsRect(6500, 240, 3400, 2010), &g2);
-    P4 = page(Frame1, "P4", twipsRect(6500, 2280, 3400, 1380), &g4);
-    P3 = page(Frame1, "P3", twipsRect(60, 3405, 6400, 1095), &g3);
+    P1 = page(Frame1, "P1", twipsRect(60, 240, 6900, 3135), &g1);
+    P2 = page(Frame1, "P2", twipsRect(60, 3405, 6900, 1095), &g2);
+    P3 = page(Frame1, "P3", twipsRect(7000, 240, 3400, 2010), &g3);
+    P4 = page(Frame1, "P4", twipsRect(7000, 2280, 3400, 1380), &g4);
     for (const char *n : {"T1", "T2", "T3", "T29"})
         addLine(P1, QLatin1String(n));
     addCombo(P1, QStringLiteral("cb1"));
@@ -123,7 +124,7 @@ frmCus::frmCus(QWidget *parent)
     addCombo(P1, QStringLiteral("cb6"));
     for (const char *n : {"T4", "T9", "T14", "T15", "T34"})
         addLine(P1, QLatin1String(n));
-    DatePicker *DTP1 = addPicker(P1, QStringLiteral("DTP1"), QStringLiteral("T34"));
+    addPicker(P1, QStringLiteral("DTP1"), QStringLiteral("T34"));
     addCombo(P1, QStringLiteral("cbTp"));
     for (int i = 16; i <= 23; ++i)
         addLine(P2, QStringLiteral("T%1").arg(i));
@@ -137,55 +138,44 @@ frmCus::frmCus(QWidget *parent)
     for (int i = 24; i <= 28; ++i)
         addLine(P4, QStringLiteral("T%1").arg(i));
     auto *lbRemark = new QLabel(QStringLiteral("備註:      (換行請按 Ctrl+Enter)"), Frame1);
-    lbRemark->setGeometry(twipsRect(6500, 3690, 3400, 255));
-    QPlainTextEdit *T35 = addMultiLine(Frame1, QStringLiteral("T35"));
-    T35->setTabChangesFocus(false);
-    T35->setGeometry(twipsRect(6500, 3945, 3400, 555));
+    lbRemark->setGeometry(twipsRect(7000, 3690, 3400, 255));
+    addMultiLine(Frame1, QStringLiteral("T35"))->setGeometry(twipsRect(7000, 3945, 3400, 555));
 
     // The city combos as wide as a city's name and the arrow.
     for (const char *n : {"cb1", "cb2", "cb3"}) {
         QWidget *city = box(QLatin1String(n));
         city->setFixedWidth(city->fontMetrics().horizontalAdvance(QStringLiteral("臺北市")) + twips(450));
     }
-    // The three addresses share the left column, whose boxes take the spare width: a
-    // city and a street do not fit in half the page in our fonts.
-    g1->setColumnStretch(1, 3);
-    g1->setColumnStretch(3, 2);
     addField(g1, 0, 0, QStringLiteral("客戶編號:"), {QStringLiteral("T1")});
     addField(g1, 1, 0, QStringLiteral("客戶名稱:"), {QStringLiteral("T2")});
     addField(g1, 2, 0, QStringLiteral("客戶代號:"), {QStringLiteral("T3")});
     addField(g1, 3, 0, QStringLiteral("介紹人:"), {QStringLiteral("T29")});
     addField(g1, 4, 0, QStringLiteral("公司地址:"), {QStringLiteral("cb1"), QStringLiteral("T5")});
-    addField(g1, 5, 0, QStringLiteral("發票地址:"), {QStringLiteral("cb3"), QStringLiteral("T7")});
-    addField(g1, 6, 0, QStringLiteral("施工地址:"), {QStringLiteral("cb2"), QStringLiteral("T8")});
-    addField(g1, 7, 0, QStringLiteral("郵遞區號:"), {QStringLiteral("T6")});
-    addField(g1, 8, 0, QStringLiteral("登錄日期:"), {QStringLiteral("T34"), QStringLiteral("DTP1")});
+    addField(g1, 5, 0, QStringLiteral("郵遞區號:"), {QStringLiteral("T6")});
+    addField(g1, 6, 0, QStringLiteral("負責業務:"), {QStringLiteral("cb4")});
+    addField(g1, 7, 0, QStringLiteral("施工地址:"), {QStringLiteral("cb2"), QStringLiteral("T8")});
+    addField(g1, 8, 0, QStringLiteral("電話1:"), {QStringLiteral("T10"), QStringLiteral("T11")});
     addField(g1, 0, 1, QStringLiteral("行業別:"), {QStringLiteral("cb5")});
-    addField(g1, 1, 1, QStringLiteral("負責業務:"), {QStringLiteral("cb4")});
+    addField(g1, 1, 1, QStringLiteral("發票地址:"), {QStringLiteral("cb3"), QStringLiteral("T7")});
     addField(g1, 2, 1, QStringLiteral("電話2:"), {QStringLiteral("T12"), QStringLiteral("T13")});
     addField(g1, 3, 1, QStringLiteral("地區性:"), {QStringLiteral("cb6")});
     addField(g1, 4, 1, QStringLiteral("統一編號:"), {QStringLiteral("T4")});
     addField(g1, 5, 1, QStringLiteral("電子郵件:"), {QStringLiteral("T9")});
     addField(g1, 6, 1, QStringLiteral("傳真:"), {QStringLiteral("T14"), QStringLiteral("T15")});
-    addField(g1, 7, 1, QStringLiteral("電話1:"), {QStringLiteral("T10"), QStringLiteral("T11")});
+    addField(g1, 7, 1, QStringLiteral("登錄日期:"), {QStringLiteral("T34"), QStringLiteral("DTP1")});
     addField(g1, 8, 1, QStringLiteral("分類:"), {QStringLiteral("cbTp")});
-    Q_UNUSED(DTP1);
-    const char *owner[] = {"負        責        人:", "負責人身分證號:", "負責人公司電話:",
-                           "負責人大哥大:", "負責人住家電話:", "負責人職稱:"};
-    const QStringList ownerBoxes[] = {{QStringLiteral("T16")}, {QStringLiteral("T17")},
-                                      {QStringLiteral("T18"), QStringLiteral("T19")},
-                                      {QStringLiteral("T20")},
-                                      {QStringLiteral("T21"), QStringLiteral("T22")},
-                                      {QStringLiteral("T23")}};
-    addSpreadField(g2, 0, QString::fromUtf8(owner[0]), QStringLiteral("T16"));
-    for (int i = 1; i < 6; ++i)
-        addField(g2, i, 0, QString::fromUtf8(owner[i]), ownerBoxes[i]);
+    addSpreadField(g2, 0, QStringLiteral("負        責        人:"), QStringLiteral("T16"));
+    addField(g2, 1, 0, QStringLiteral("負責人身分證號:"), {QStringLiteral("T17")});
+    addField(g2, 2, 0, QStringLiteral("負責人公司電話:"), {QStringLiteral("T18"), QStringLiteral("T19")});
+    addField(g2, 0, 1, QStringLiteral("負責人大哥大:"), {QStringLiteral("T20")});
+    addField(g2, 1, 1, QStringLiteral("負責人住家電話:"), {QStringLiteral("T21"), QStringLiteral("T22")});
+    addField(g2, 2, 1, QStringLiteral("負責人職稱:"), {QStringLiteral("T23")});
     addField(g3, 0, 0, QStringLiteral("會計人員:"), {QStringLiteral("T30")});
     addField(g3, 1, 0, QStringLiteral("會計職稱:"), {QStringLiteral("T31")});
     addField(g3, 2, 0, QStringLiteral("會計電話:"), {QStringLiteral("T32"), QStringLiteral("T33")});
-    addField(g3, 0, 1, QStringLiteral("收款方式:"), {QStringLiteral("cb7")});
-    addField(g3, 1, 1, QStringLiteral("結帳日:"), {QStringLiteral("T36")});
-    addField(g3, 2, 1, QStringLiteral("請款日:"), {QStringLiteral("T37")});
+    addField(g3, 3, 0, QStringLiteral("收款方式:"), {QStringLiteral("cb7")});
+    addField(g3, 4, 0, QStringLiteral("結帳日:"), {QStringLiteral("T36")});
+    addField(g3, 5, 0, QStringLiteral("請款日:"), {QStringLiteral("T37")});
     addSpreadField(g4, 0, QStringLiteral("連       絡       人:"), QStringLiteral("T24"));
     addField(g4, 1, 0, QStringLiteral("連絡人公司電話:"), {QStringLiteral("T25"), QStringLiteral("T26")});
     addField(g4, 2, 0, QStringLiteral("連絡人大哥大:"), {QStringLiteral("T27")});
@@ -202,11 +192,12 @@ frmCus::frmCus(QWidget *parent)
     for (int i = 2; i <= 33; ++i)
         members << QStringLiteral("T%1").arg(i);
     members << QStringLiteral("T36") << QStringLiteral("T37");
+    members << QStringLiteral("cbTp");
     enterAsTab(members);
     setTabChain({"T2", "T3", "T29", "cb1", "T5", "T6", "cb4", "cb2", "T8", "T10", "T11", "cb5",
-                 "cb3", "T7", "T12", "T13", "cb6", "T4", "T9", "T14", "T15", "T16", "T17", "T18",
-                 "T19", "T20", "T21", "T22", "T23", "T30", "T31", "T32", "T33", "cb7", "T36",
-                 "T37", "T24", "T25", "T26", "T27", "T28", "T35"});
+                 "cb3", "T7", "T12", "T13", "cb6", "T4", "T9", "T14", "T15", "DTP1", "cbTp",
+                 "T16", "T17", "T18", "T19", "T20", "T21", "T22", "T23", "T30", "T31", "T32",
+                 "T33", "cb7", "T36", "T37", "T24", "T25", "T26", "T27", "T28", "T35"});
 
     // Copies made while a record is typed.
     connect(qobject_cast<QLineEdit *>(box(QStringLiteral("T2"))), &QLineEdit::textChanged, this,

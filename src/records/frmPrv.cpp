@@ -31,7 +31,7 @@ static RecordForm::Spec vendorSpec()
     RecordForm::Spec s;
     s.table = &RecordTable::vendors();
     s.caption = QStringLiteral("廠商資料");
-    s.width = 10995;
+    s.width = 11700;
     s.simpleHeight = 3500;
     s.fullHeight = 8400;
     s.gridTop = 300;
@@ -102,7 +102,7 @@ frmPrv::frmPrv(QWidget *parent)
 
     QGridLayout *g1, *g2, *g3, *g4;
     P1 = page(Frame1, "P1", &g1);
-    P1->setGeometry(twipsRect(60, 240, 9800, 2200));
+    P1->setGeometry(twipsRect(60, 240, 10600, 2200));
     for (const char *n : {"T1", "T2", "T3", "T29"})
         addLine(P1, QLatin1String(n));
     addCombo(P1, QStringLiteral("cb1"))->setFixedWidth(twips(1000));
@@ -124,21 +124,24 @@ frmPrv::frmPrv(QWidget *parent)
     ck0->setObjectName(QStringLiteral("ck0"));
     ck1 = new QCheckBox(QStringLiteral("材料供應"), P1);
     ck1->setObjectName(QStringLiteral("ck1"));
+    // The rows are read down each column, then down the next, in the order in which Tab
+    // and Enter go through the record. Two addresses and a date side by side need the
+    // window wider than its design in our fonts.
     addField(g1, 0, 0, QStringLiteral("廠商編號:"), {QStringLiteral("T1")});
     addField(g1, 1, 0, QStringLiteral("廠商名稱:"), {QStringLiteral("T2")});
     addField(g1, 2, 0, QStringLiteral("廠商代號:"), {QStringLiteral("T3")});
     addField(g1, 3, 0, QStringLiteral("介紹人:"), {QStringLiteral("T29")});
     addField(g1, 4, 0, QStringLiteral("公司地址:"), {QStringLiteral("cb1"), QStringLiteral("T5")});
-    addField(g1, 5, 0, QStringLiteral("發票地址:"), {QStringLiteral("cb3"), QStringLiteral("T7")});
-    addField(g1, 0, 1, QStringLiteral("郵 遞 區 號:"), {QStringLiteral("T6")});
-    addField(g1, 1, 1, QStringLiteral("負責業務:"), {QStringLiteral("cb4")});
-    addField(g1, 2, 1, QStringLiteral("電話1:"), {QStringLiteral("T10"), QStringLiteral("T11")});
-    addField(g1, 3, 1, QStringLiteral("電話2:"), {QStringLiteral("T12"), QStringLiteral("T13")});
-    addField(g1, 4, 1, QStringLiteral("傳  真:"), {QStringLiteral("T14"), QStringLiteral("T15")});
-    addField(g1, 5, 1, QStringLiteral("統一編號:"), {QStringLiteral("T4")});
-    addField(g1, 0, 2, QStringLiteral("行 業 別:"), {QStringLiteral("cb5")});
-    addField(g1, 1, 2, QStringLiteral("地 區 性:"), {QStringLiteral("cb6")});
-    addField(g1, 2, 2, QStringLiteral("電子郵件:"), {QStringLiteral("T9")});
+    addField(g1, 5, 0, QStringLiteral("郵 遞 區 號:"), {QStringLiteral("T6")});
+    addField(g1, 0, 1, QStringLiteral("負責業務:"), {QStringLiteral("cb4")});
+    addField(g1, 1, 1, QStringLiteral("電話1:"), {QStringLiteral("T10"), QStringLiteral("T11")});
+    addField(g1, 2, 1, QStringLiteral("行 業 別:"), {QStringLiteral("cb5")});
+    addField(g1, 3, 1, QStringLiteral("發票地址:"), {QStringLiteral("cb3"), QStringLiteral("T7")});
+    addField(g1, 4, 1, QStringLiteral("電話2:"), {QStringLiteral("T12"), QStringLiteral("T13")});
+    addField(g1, 5, 1, QStringLiteral("地 區 性:"), {QStringLiteral("cb6")});
+    addField(g1, 0, 2, QStringLiteral("統一編號:"), {QStringLiteral("T4")});
+    addField(g1, 1, 2, QStringLiteral("電子郵件:"), {QStringLiteral("T9")});
+    addField(g1, 2, 2, QStringLiteral("傳  真:"), {QStringLiteral("T14"), QStringLiteral("T15")});
     addField(g1, 3, 2, QStringLiteral("登錄日期:"), {QStringLiteral("T34"), QStringLiteral("DTP1")});
     addField(g1, 4, 2, QStringLiteral("分類:"), {QStringLiteral("cbTp")});
     auto *kinds = new QHBoxLayout;
@@ -148,7 +151,7 @@ frmPrv::frmPrv(QWidget *parent)
 
     SSTab1 = new QTabWidget(Frame1);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    SSTab1->setGeometry(twipsRect(60, 2460, 9800, 2250));
+    SSTab1->setGeometry(twipsRect(60, 2460, 10600, 2250));
     P2 = page(SSTab1, "P2", &g2);
     P3 = page(SSTab1, "P3", &g3);
     P4 = page(SSTab1, "P4", &g4);
@@ -159,39 +162,35 @@ frmPrv::frmPrv(QWidget *parent)
     SSTab1->addTab(tab4, QStringLiteral("工班 或 材料供應"));
     for (const char *n : {"T21", "T22", "T18", "T19", "T23", "T20", "T17", "T16"})
         addLine(P2, QLatin1String(n));
-    addField(g2, 0, 0, QStringLiteral("負  責  人:"), {QStringLiteral("T16")});
-    addField(g2, 1, 0, QStringLiteral("負責人身分證號:"), {QStringLiteral("T17")});
+    addField(g2, 0, 0, QStringLiteral("負責人住家電話:"), {QStringLiteral("T21"), QStringLiteral("T22")});
+    addField(g2, 1, 0, QStringLiteral("負責人公司電話:"), {QStringLiteral("T18"), QStringLiteral("T19")});
     addField(g2, 2, 0, QStringLiteral("負 責 人職 稱:"), {QStringLiteral("T23")});
-    addField(g2, 3, 0, QStringLiteral("負責人大哥大:"), {QStringLiteral("T20")});
-    addField(g2, 0, 1, QStringLiteral("負責人公司電話:"), {QStringLiteral("T18"), QStringLiteral("T19")});
-    addField(g2, 1, 1, QStringLiteral("負責人住家電話:"), {QStringLiteral("T21"), QStringLiteral("T22")});
+    addField(g2, 0, 1, QStringLiteral("負責人大哥大:"), {QStringLiteral("T20")});
+    addField(g2, 1, 1, QStringLiteral("負責人身分證號:"), {QStringLiteral("T17")});
+    addField(g2, 2, 1, QStringLiteral("負  責  人:"), {QStringLiteral("T16")});
     addCombo(P3, QStringLiteral("cb7"));
     for (const char *n : {"T32", "T37", "T36", "T33", "T31", "T38", "T39", "T30"})
         addLine(P3, QLatin1String(n));
-    addField(g3, 0, 0, QStringLiteral("會計人員:"), {QStringLiteral("T30")});
-    addField(g3, 1, 0, QStringLiteral("會計職稱:"), {QStringLiteral("T31")});
-    addField(g3, 2, 0, QStringLiteral("會計電話:"), {QStringLiteral("T32"), QStringLiteral("T33")});
-    addField(g3, 3, 0, QStringLiteral("付款方式:"), {QStringLiteral("cb7")});
-    addField(g3, 0, 1, QStringLiteral("結  帳  日:"), {QStringLiteral("T36")});
-    addField(g3, 1, 1, QStringLiteral("請  款  日:"), {QStringLiteral("T37")});
-    addField(g3, 2, 1, QStringLiteral("支票抬頭:"), {QStringLiteral("T38")});
-    addField(g3, 3, 1, QStringLiteral("發票抬頭:"), {QStringLiteral("T39")});
+    addField(g3, 0, 0, QStringLiteral("付款方式:"), {QStringLiteral("cb7")});
+    addField(g3, 1, 0, QStringLiteral("會計電話:"), {QStringLiteral("T32"), QStringLiteral("T33")});
+    addField(g3, 2, 0, QStringLiteral("請  款  日:"), {QStringLiteral("T37")});
+    addField(g3, 3, 0, QStringLiteral("結  帳  日:"), {QStringLiteral("T36")});
+    addField(g3, 0, 1, QStringLiteral("會計職稱:"), {QStringLiteral("T31")});
+    addField(g3, 1, 1, QStringLiteral("支票抬頭:"), {QStringLiteral("T38")});
+    addField(g3, 2, 1, QStringLiteral("發票抬頭:"), {QStringLiteral("T39")});
+    addField(g3, 3, 1, QStringLiteral("會計人員:"), {QStringLiteral("T30")});
     for (const char *n : {"T25", "T26", "T28", "T27", "T24"})
         addLine(P4, QLatin1String(n));
-    addField(g4, 0, 0, QStringLiteral("連  絡  人:"), {QStringLiteral("T24")});
-    addField(g4, 1, 0, QStringLiteral("連絡人公司電話:"), {QStringLiteral("T25"), QStringLiteral("T26")});
+    addField(g4, 0, 0, QStringLiteral("連絡人公司電話:"), {QStringLiteral("T25"), QStringLiteral("T26")});
+    addField(g4, 1, 0, QStringLiteral("連絡人職稱:"), {QStringLiteral("T28")});
     addField(g4, 2, 0, QStringLiteral("連絡人大哥大:"), {QStringLiteral("T27")});
-    addField(g4, 3, 0, QStringLiteral("連絡人職稱:"), {QStringLiteral("T28")});
+    addField(g4, 3, 0, QStringLiteral("連  絡  人:"), {QStringLiteral("T24")});
     g4->addWidget(new QLabel(QStringLiteral("備註:"), P4), 0, 2);
-    QPlainTextEdit *T35 = addMultiLine(P4, QStringLiteral("T35"));
-    T35->setTabChangesFocus(false);
-    g4->addWidget(T35, 1, 2, 3, 1);
+    g4->addWidget(addMultiLine(P4, QStringLiteral("T35")), 1, 2, 3, 1);
 
     auto *lbDesc = new QLabel(QStringLiteral("敘述：   (換行請按 Ctrl+Enter)"), tab4);
     lbDesc->setGeometry(twipsRect(60, 30, 3400, 255));
-    QPlainTextEdit *T40 = addMultiLine(tab4, QStringLiteral("T40"));
-    T40->setTabChangesFocus(false);
-    T40->setGeometry(twipsRect(60, 300, 3400, 1500));
+    addMultiLine(tab4, QStringLiteral("T40"))->setGeometry(twipsRect(60, 300, 3400, 1500));
     auto linkFrame = [&](QGroupBox *&fm, QListWidget *&list, QPushButton *&btn, const char *fmName,
                          const QString &caption, const char *listName, const char *btnName,
                          const QString &btnText, QColor colour, int left) {
@@ -225,11 +224,15 @@ frmPrv::frmPrv(QWidget *parent)
     for (int i = 2; i <= 37; ++i)
         if (i != 8 && i != 34 && i != 35)
             members << QStringLiteral("T%1").arg(i);
+    members << QStringLiteral("cbTp");
     enterAsTab(members);
+    // The owner's, accounting and contact pages list their rows in the order of their
+    // first boxes here; a telephone's area code is followed by its number.
     setTabChain({"T2", "T3", "T29", "cb1", "T5", "T6", "cb4", "T10", "T11", "cb5", "cb3", "T7",
-                 "T12", "T13", "cb6", "T4", "T9", "T14", "T15", "T21", "T18", "T23", "T22", "T20",
-                 "T19", "T17", "T16", "cb7", "T32", "T37", "T36", "T33", "T31", "T38", "T39",
-                 "T30", "T25", "T28", "T27", "T26", "T24", "T35", "T40"});
+                 "T12", "T13", "cb6", "T4", "T9", "T14", "T15", "DTP1", "cbTp", "ck0", "ck1",
+                 "SSTab1", "T21", "T22", "T18", "T19", "T23", "T20", "T17", "T16", "cb7", "T32",
+                 "T33", "T37", "T36", "T31", "T38", "T39", "T30", "T25", "T26", "T28", "T27",
+                 "T24", "T35", "T40", "Lw", "cmW", "Lp", "cmP"});
     connect(qobject_cast<QLineEdit *>(box(QStringLiteral("T2"))), &QLineEdit::textChanged, this,
             [this](const QString &t) {
                 setBoxText(QStringLiteral("T3"), t.left(4));

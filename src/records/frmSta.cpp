@@ -145,7 +145,8 @@ frmSta::frmSta(QWidget *parent) : RecordForm(staffSpec(), state(), &state().Sele
     members << QStringLiteral("txtOp") << QStringLiteral("txtNp") << QStringLiteral("txtCp");
     enterAsTab(members);
     setTabChain({"T2", "T3", "T4", "T20", "cb1", "T5", "T6", "T8", "T15", "T10", "T11", "T9",
-                 "T12", "T16", "T17", "T18", "T19", "txtOp", "txtNp", "txtCp"});
+                 "T12", "T16", "T17", "T18", "DTP1", "DTP2", "T19", "txtOp", "txtNp", "txtCp",
+                 "cmdPaSet", "cmdPass", "cmdCnC"});
     connectCityPick();
 
     placeWindow();

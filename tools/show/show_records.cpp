@@ -17,6 +17,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setFont(QFont(QStringLiteral("AR PL UMing TW"), 9));   // the program's own
     ShowFolder folder;
     if (!folder.ok())
         return 1;

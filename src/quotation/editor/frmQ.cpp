@@ -15,6 +15,7 @@
 #include "quotation/editor/QuoteLinesModel.h"
 #include "quotation/editor/Pricing.h"
 #include "quotation/editor/TreeRules.h"
+#include "records/DatePicker.h"
 #include "shell/OpenMainDb.h"
 #include "shell/PrintSettings.h"
 #include "shell/ProgramFolder.h"
@@ -26,7 +27,6 @@
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -135,9 +135,7 @@ void frmQ::buildControls()
     lbQd = label(w, "lbQd", QStringLiteral("報價日期:"));
     txtQD = control<QLineEdit>(w, "txtQD");
     txtQD->setEnabled(false);
-    DTP = control<QDateEdit>(w, "DTP");
-    DTP->setCalendarPopup(true);
-    DTP->setDate(QDate::currentDate());
+    DTP = control<DatePicker>(w, "DTP");
     Line1 = control<QFrame>(w, "Line1");
     Line1->setFrameShape(QFrame::HLine);
     Line1->setStyleSheet(QStringLiteral("color: grey"));
@@ -251,14 +249,13 @@ void frmQ::buildControls()
     connect(cbK, &QComboBox::currentTextChanged, this, [this] { LoadAreaList(); });
     // 報價日期 takes a day clicked in the calendar, or the day Enter confirms there; a
     // calendar closed without a pick (Esc, a click outside) leaves it as it was, however
-    // the keys moved the calendar's day.
-    dtpCalendar_ = DTP->calendarWidget()->window();
-    dtpCalendar_->installEventFilter(this);
-    for (auto picked : {&QCalendarWidget::clicked, &QCalendarWidget::activated})
-        connect(DTP->calendarWidget(), picked, this, [this](QDate date) {
-            txtQD->setText(QuoteDate(date));
-            DTP->setDate(date);
-        });
+    // the keys moved the calendar's day. The close-up puts the picker back on 報價日期; a
+    // pick, if any, is taken after it.
+    connect(DTP, &DatePicker::closeUp, this, &frmQ::showQuoteDateInPicker);
+    connect(DTP, &DatePicker::picked, this, [this](QDate date) {
+        txtQD->setText(QuoteDate(date));
+        DTP->setDate(date);
+    });
 }
 
 static QAction *entry(QMenu *menu, const char *name, const QString &caption, bool enabled = true)
@@ -989,9 +986,6 @@ bool frmQ::eventFilter(QObject *watched, QEvent *event)
     // the window (the header's).
     if (watched == lstAK && event->type() == QEvent::Hide && lstAK->isHidden() && lstAK->hasFocus())
         tv->setFocus();
-    // DTP CloseUp: the picker goes back to 報價日期; a pick, if any, is taken after this.
-    if (watched == dtpCalendar_ && event->type() == QEvent::HideToParent)
-        showQuoteDateInPicker();
     if (editingEvent(watched, event))
         return true;
     if (watched == centralWidget() && event->type() == QEvent::MouseButtonPress)

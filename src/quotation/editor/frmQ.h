@@ -6,13 +6,13 @@
 #include "quotation/editor/Pricing.h"
 #include "quotation/editor/QuoteModel.h"
 #include "quotation/editor/RowCommands.h"
+#include "records/DatePicker.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
 class QAction;
 class QComboBox;
-class QDateEdit;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -76,7 +76,7 @@ public:
     QLineEdit *txtCn, *txtNo, *txtAddr, *txtQD;
     QComboBox *cbEcn, *cbSal, *cbK;
     QLabel *lbCN, *l10, *lbConn, *lbSal, *lbNo, *lbAddr, *l11, *lbCtel, *lbQd;
-    QDateEdit *DTP;
+    DatePicker *DTP;
     QFrame *Line1;
     // totals row
     QLabel *lbPath, *lbSum, *lbSumT, *lbCsum, *lbCsumT, *lbPro, *lbProT, *lbSc, *lbScT;
@@ -225,7 +225,6 @@ private:
     bool autoSaving_ = false;
 
     bool draggingSplitter_ = false;
-    QWidget *dtpCalendar_ = nullptr;   // the date picker's calendar window
     // The date picker shows the day of 報價日期 (today when the text names none).
     void showQuoteDateInPicker();
 

@@ -1197,6 +1197,46 @@ private slots:
         QTRY_COMPARE(w->txtQD->text(), QuoteDate(stepped.addDays(1)));
         QCOMPARE(w->txtNo->text(), number);
     }
+
+    // 報價日期 by keys: F4 and Alt+Down open the calendar on the quotation's date, Enter
+    // takes the day the arrows moved to, Esc leaves the date as it was; one Tab leaves
+    // the picker.
+    void dateByKeys_data()
+    {
+        QTest::addColumn<int>("openKey");
+        QTest::addColumn<int>("rights");   // days moved with the Right arrow
+        QTest::addColumn<bool>("take");
+        for (int k : {int(Qt::Key_F4), int(Qt::Key_Down)}) {
+            const char *how = k == Qt::Key_F4 ? "F4" : "Alt+Down";
+            QTest::addRow("%s, Esc", how) << k << 0 << false;
+            QTest::addRow("%s, moved, Esc", how) << k << 3 << false;
+            QTest::addRow("%s, moved, Enter", how) << k << 3 << true;
+        }
+    }
+    void dateByKeys()
+    {
+        QFETCH(int, openKey);
+        QFETCH(int, rights);
+        QFETCH(bool, take);
+        open();
+        const QDate today = QDate::currentDate();
+        w->DTP->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), w->DTP);
+        QCalendarWidget *calendar = w->DTP->calendarWidget();
+        key(Qt::Key(openKey), openKey == Qt::Key_Down ? Qt::AltModifier : Qt::NoModifier);
+        QTRY_VERIFY(calendar->isVisible());
+        QCOMPARE(calendar->selectedDate(), today);
+        for (int i = 0; i < rights; ++i)
+            key(Qt::Key_Right);
+        QCOMPARE(calendar->selectedDate(), today.addDays(rights));
+        key(take ? Qt::Key_Return : Qt::Key_Escape);
+        QTRY_VERIFY(!calendar->isVisible());
+        QCOMPARE(w->txtQD->text(), QuoteDate(take ? today.addDays(rights) : today));
+        QCOMPARE(w->DTP->date(), take ? today.addDays(rights) : today);
+        QTRY_COMPARE(QApplication::focusWidget(), w->DTP);
+        key(Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != w->DTP);
+    }
 };
 
 VOSK_TEST_MAIN(TestEditWindow)
