@@ -1,6 +1,8 @@
 #include "quotation/editor/frmPe.h"
 
+#include "common/Numbers.h"
 #include "common/Twips.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/WindowTeardown.h"
 
 #include <QCheckBox>
@@ -221,6 +223,10 @@ frmPe::frmPe(QWidget *parent) : QGroupBox(QStringLiteral("頁尾備註 設計 �
     connect(txtLp, &QLineEdit::textChanged, this, [this] { feeChanged(txtLp, txtlx, txtLt); });
     connect(txtlx, &QLineEdit::textChanged, this, [this] { feeChanged(txtLp, txtlx, txtLt); });
     connect(txtOff, &QLineEdit::textChanged, this, [this] { recalcUnlessLoading(); });
+    for (QLineEdit *box : typedBoxes()) {
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::editingFinished, this, [this, box] { acceptBox(box); });
+    }
     for (QRadioButton *op : {Dop1, Dop2})
         connect(op, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
@@ -238,9 +244,32 @@ frmPe::~frmPe()
     releaseWindow(this);
 }
 
+void frmPe::setSum(const QString &sum)
+{
+    if (sum == sum_)
+        return;
+    sum_ = sum;
+    followSum();
+}
+
+void frmPe::followSum()
+{
+    if (!loading_ && computed())
+        CalcPageEnd();
+}
+
+bool frmPe::computed() const
+{
+    return !lbNtax->text().isEmpty() || !lbApr->text().isEmpty()
+        || (Dop1->isChecked() && !txtDp->text().isEmpty())
+        || (Lop1->isChecked() && !txtLp->text().isEmpty());
+}
+
 void frmPe::CalcPageEnd()
 {
-    const PageEnd pe = ::CalcPageEnd(values(), sum_);
+    const PageEnd pe = ::CalcPageEnd(FollowSum(values(), sum_), sum_);
+    txtDp->setText(pe.design.base);
+    txtLp->setText(pe.supervision.base);
     txtDt->setText(pe.design.fee);
     txtLt->setText(pe.supervision.fee);
     lbNtax->setText(pe.total);
@@ -268,6 +297,8 @@ void frmPe::basisChanged(QRadioButton *first, QLabel *unit, QLineEdit *base)
     const bool byTotal = first->isChecked();
     unit->setText(BasisUnit(byTotal));
     unit->adjustSize();
+    // A base by total is 合計 and follows it; only a floor area is typed.
+    base->setReadOnly(byTotal);
     // The base's own change recomputes the fee and the totals.
     if (byTotal)
         base->setText(BaseFromSum(sum_));
@@ -292,8 +323,48 @@ void frmPe::taxRateEntered()
     }
 }
 
+bool frmPe::acceptTyping()
+{
+    bool ok = true;
+    for (QLineEdit *box : typedBoxes())
+        ok = acceptBox(box) && ok;
+    return ok;
+}
+
+bool frmPe::acceptBox(QLineEdit *box)
+{
+    if (accepting_ || box->isReadOnly())
+        return true;
+    const QString text = box->text();
+    if (text.trimmed().isEmpty())
+        return true;
+    // A factor by total is a fraction, which may be typed as a percentage; a floor area,
+    // a price per 坪 and a discount are no percentages.
+    const bool percent = (box == txtdx && Dop1->isChecked()) || (box == txtlx && Lop1->isChecked());
+    if (const std::optional<double> value = ReadTypedNumber(text, percent)) {
+        // The discount that counts is whole: the box shows it so.
+        box->setText(NumberText(box == txtOff ? RoundTo(*value, 0) : *value));
+        typedFrom_[box] = box->text();
+        return true;
+    }
+    // A text the user did not type (one read from an older file) stays as it was read.
+    const auto from = typedFrom_.constFind(box);
+    if (from == typedFrom_.constEnd() || *from == text)
+        return true;
+    accepting_ = true;
+    box->setText(*from);
+    Dialogs::msgBox(QStringLiteral("請輸入數字"), Dialogs::Buttons::Ok, Dialogs::Icon::Warning,
+                    Dialogs::AppTitle);
+    accepting_ = false;
+    return false;
+}
+
 bool frmPe::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusIn) {
+        if (auto *box = qobject_cast<QLineEdit *>(watched); box && typedBoxes().contains(box))
+            typedFrom_[box] = box->text();
+    }
     if (watched == cbTax && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

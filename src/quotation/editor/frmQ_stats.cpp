@@ -147,7 +147,8 @@ static Database openReportDb()
 bool frmQ::FillReportFrontPage()
 {
     CommitView();
-    frmPe->CalcPageEnd();
+    if (!commitPageEnd())
+        return false;
     const Database reportDb = openReportDb();
     if (!reportDb.isOpen() || !FillStatTable())
         return false;
@@ -164,7 +165,8 @@ bool frmQ::FillReportFrontPage()
 bool frmQ::FillReportDetail()
 {
     CommitView();
-    frmPe->CalcPageEnd();
+    if (!commitPageEnd())
+        return false;
     const Database reportDb = openReportDb();
     if (!reportDb.isOpen() || !FillStatTable())
         return false;

@@ -72,7 +72,8 @@ private slots:
         QTest::newRow("tax 5%") << "1000" << "001" << "" << "" << "5%" << "" << QStringList{"1000", "50", "1050", "1050"};
         QTest::newRow("tax, discount -50") << "1000" << "001" << "" << "" << "5%" << "-50" << QStringList{"1000", "50", "1050", "1000"};
         QTest::newRow("tax, discount 50") << "1000" << "001" << "" << "" << "5%" << "50" << QStringList{"1000", "50", "1050", "1100"};
-        QTest::newRow("discount -1,000 reads -1") << "1000" << "001" << "" << "" << "5%" << "-1,000" << QStringList{"1000", "50", "1050", "1049"};
+        QTest::newRow("discount -1,000 reads as typed") << "1000" << "001" << "" << "" << "5%" << "-1,000" << QStringList{"1000", "50", "1050", "50"};
+        QTest::newRow("full-width discount") << "1000" << "001" << "" << "" << "5%" << "－１，０００" << QStringList{"1000", "50", "1050", "50"};
         QTest::newRow("half 10") << "10" << "001" << "" << "" << "5%" << "" << QStringList{"10", "0", "10", "10"};
         QTest::newRow("half 30") << "30" << "001" << "" << "" << "5%" << "" << QStringList{"30", "2", "32", "32"};
         QTest::newRow("half 50") << "50" << "001" << "" << "" << "5%" << "" << QStringList{"50", "2", "52", "52"};
@@ -220,10 +221,10 @@ private slots:
         QCOMPARE(totals(*pe), (QStringList{"1000", "", "", "1000"}));
         QTest::mouseClick(pe->ckTax, Qt::LeftButton);
         QCOMPARE(totals(*pe), (QStringList{"1000", "50", "1050", "1050"}));
-        pe->setSum("2000");   // lines edited: nothing recomputes until a trigger
-        QCOMPARE(totals(*pe), (QStringList{"1000", "50", "1050", "1050"}));
+        pe->setSum("2000");   // lines edited: the totals follow 合計 at once
+        QCOMPARE(totals(*pe), (QStringList{"2000", "100", "2100", "2100"}));
         QTest::mouseClick(pe->ckTax, Qt::LeftButton);   // tax and total with tax keep their texts
-        QCOMPARE(totals(*pe), (QStringList{"2000", "50", "1050", "2000"}));
+        QCOMPARE(totals(*pe), (QStringList{"2000", "100", "2100", "2000"}));
         // Code that ticks a box runs the same handler.
         pe->ckTax->setChecked(true);
         QCOMPARE(totals(*pe), (QStringList{"2000", "100", "2100", "2100"}));
@@ -274,7 +275,7 @@ private slots:
         retype(pe->txtOff, "-50");
         QCOMPARE(totals(*pe), (QStringList{"1000", "50", "1050", "1000"}));
         retype(pe->txtOff, "-1,000");
-        QCOMPARE(pe->lbApr->text(), QStringLiteral("1049"));
+        QCOMPARE(pe->lbApr->text(), QStringLiteral("50"));
     }
 
     void enterInTaxRate_data()
@@ -335,8 +336,9 @@ private slots:
         QCOMPARE(pe->txtDt->text(), QString());
         QCOMPARE(totals(*pe), (QStringList{"", "", "", ""}));
         pe->setDocLoading(false);
-        pe->CalcPageEnd();   // as a print would, with the stored fee
-        QCOMPARE(totals(*pe), (QStringList{"1000", "50", "1050", "1055"}));
+        pe->CalcPageEnd();   // as a print would: the fee is its base times its factor
+        QCOMPARE(pe->txtDt->text(), QStringLiteral("100"));
+        QCOMPARE(totals(*pe), (QStringList{"1100", "55", "1155", "1160"}));
     }
 
     void storedValuesUnderLoading()
