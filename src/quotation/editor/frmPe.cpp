@@ -224,7 +224,12 @@ frmPe::frmPe(QWidget *parent) : QGroupBox(QStringLiteral("頁尾備註 設計 �
     connect(txtlx, &QLineEdit::textChanged, this, [this] { feeChanged(txtLp, txtlx, txtLt); });
     connect(txtOff, &QLineEdit::textChanged, this, [this] { recalcUnlessLoading(); });
     for (QLineEdit *box : typedBoxes()) {
-        box->installEventFilter(this);
+        // What code writes (setText clears the modified flag) is the text a refused
+        // typing goes back to.
+        connect(box, &QLineEdit::textChanged, this, [this, box] {
+            if (!box->isModified())
+                typedFrom_[box] = box->text();
+        });
         connect(box, &QLineEdit::editingFinished, this, [this, box] { acceptBox(box); });
     }
     for (QRadioButton *op : {Dop1, Dop2})
@@ -268,8 +273,10 @@ bool frmPe::computed() const
 void frmPe::CalcPageEnd()
 {
     const PageEnd pe = ::CalcPageEnd(FollowSum(values(), sum_), sum_);
-    txtDp->setText(pe.design.base);
-    txtLp->setText(pe.supervision.base);
+    // Only a base by total changes here; a floor area being typed keeps its modified flag.
+    for (auto [box, base] : {std::pair{txtDp, pe.design.base}, std::pair{txtLp, pe.supervision.base}})
+        if (box->text() != base)
+            box->setText(base);
     txtDt->setText(pe.design.fee);
     txtLt->setText(pe.supervision.fee);
     lbNtax->setText(pe.total);
@@ -344,15 +351,15 @@ bool frmPe::acceptBox(QLineEdit *box)
     if (const std::optional<double> value = ReadTypedNumber(text, percent)) {
         // The discount that counts is whole: the box shows it so.
         box->setText(NumberText(box == txtOff ? RoundTo(*value, 0) : *value));
+        box->setModified(false);   // a text that was already so raised no change
         typedFrom_[box] = box->text();
         return true;
     }
     // A text the user did not type (one read from an older file) stays as it was read.
-    const auto from = typedFrom_.constFind(box);
-    if (from == typedFrom_.constEnd() || *from == text)
+    if (!box->isModified())
         return true;
     accepting_ = true;
-    box->setText(*from);
+    box->setText(typedFrom_.value(box));
     Dialogs::msgBox(QStringLiteral("請輸入數字"), Dialogs::Buttons::Ok, Dialogs::Icon::Warning,
                     Dialogs::AppTitle);
     accepting_ = false;
@@ -361,10 +368,6 @@ bool frmPe::acceptBox(QLineEdit *box)
 
 bool frmPe::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusIn) {
-        if (auto *box = qobject_cast<QLineEdit *>(watched); box && typedBoxes().contains(box))
-            typedFrom_[box] = box->text();
-    }
     if (watched == cbTax && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -89,7 +89,7 @@ private:
     bool computed() const;
 
     QList<QLineEdit *> typedBoxes() const { return {txtDp, txtdx, txtLp, txtlx, txtOff}; }
-    // Each box's text when the user began typing in it.
+    // Each box's text as code last wrote it, before the user's typing.
     QHash<QLineEdit *, QString> typedFrom_;
     bool accepting_ = false;
     QString sum_;

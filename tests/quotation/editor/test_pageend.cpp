@@ -2,6 +2,9 @@
 
 #include "quotation/editor/PageEnd.h"
 #include "quotation/editor/frmPe.h"
+#include "quotation/files/ReportTables.h"
+#include "common/Helpers.h"
+#include "common/Numbers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +18,29 @@ namespace {
 Qt::CheckState state(char c)
 {
     return c == '1' ? Qt::Checked : c == '2' ? Qt::PartiallyChecked : Qt::Unchecked;
+}
+
+double figure(const QString &printed) { return ReadNumber(QString(printed).remove(QLatin1Char(','))); }
+
+// The fee rows of a printed front page, each checked as the customer checks it: the
+// printed area times the printed price per 坪, or the printed rate times 合計, is the
+// printed fee. Returns the fees as printed.
+QStringList printedFees(const PageEnd &pe, double sum)
+{
+    QStringList fees;
+    for (const QStringList &row : FrontPageLines({}, pe, false)) {
+        if (row.value(2) == QStringLiteral("坪")) {
+            const QString price = row[1].section(QLatin1Char('\t'), 1).section(QStringLiteral("元/坪"), 0, 0);
+            [&] { QCOMPARE(figure(row[4]), RoundProduct(figure(row[3]), figure(price))); }();
+        } else if (row.value(2) == QStringLiteral("總價")) {
+            [&] { QVERIFY(row[3].endsWith(QLatin1Char('%'))); }();
+            [&] { QCOMPARE(figure(row[4]), RoundProduct(sum, figure(row[3].chopped(1)) / 100)); }();
+        } else {
+            continue;
+        }
+        fees << row[4];
+    }
+    return fees;
 }
 
 } // namespace
@@ -52,7 +78,7 @@ class TestPageEnd : public QObject {
         QVERIFY(focus);
         QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(focus, Qt::Key_Delete);
-        QTest::keyClicks(focus, text);
+        typeIntoFocus(text);   // full-width characters too, as an input method gives them
     }
 
 private slots:
@@ -415,6 +441,141 @@ private slots:
         pe->setDocLoading(false);
         pe->copySumToBases();
         QCOMPARE(pe->txtDt->text(), QStringLiteral("77"));
+    }
+
+    // Every box that takes a number, typed as firms type: each text is read as meant and
+    // shown so when the box is left, or refused with a message that leaves the box as it
+    // was. The printed fee rows agree with their own figures either way.
+    void typedNumbers_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");   // "" when refused: the box keeps its text
+        const QStringList inputs{"1,500", "１５００", "1,500.5", "-1,500.5", "4.7%", "abc"};
+        const QMap<QString, QStringList> shown{
+            {"txtDp", {"1500", "1500", "1500.5", "-1500.5", "", ""}},     // floor area
+            {"txtdx", {"1500", "1500", "1500.5", "-1500.5", "", ""}},     // price per 坪
+            {"txtlx", {"1500", "1500", "1500.5", "-1500.5", "0.047", ""}},   // rate by total
+            {"txtOff", {"1500", "1500", "1500", "-1500", "", ""}},        // discount, whole
+        };
+        for (auto it = shown.begin(); it != shown.end(); ++it)
+            for (int i = 0; i < inputs.size(); ++i)
+                QTest::addRow("%s %s", qPrintable(it.key()), qPrintable(inputs[i]))
+                    << it.key() << inputs[i] << it.value()[i];
+    }
+    void typedNumbers()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        // Design fee by floor area, supervision fee by total, both included; tax 5%.
+        auto pe = panel("100000");
+        QTest::mouseClick(pe->Dop2, Qt::LeftButton);
+        retype(pe->txtDp, "32.5");
+        retype(pe->txtdx, "1500");
+        retype(pe->txtlx, "0.05");
+        retype(pe->txtOff, "-100");
+        QTest::mouseClick(pe->ckD, Qt::LeftButton);
+        QTest::mouseClick(pe->ckL, Qt::LeftButton);
+        auto *edit = pe->findChild<QLineEdit *>(box);
+        QVERIFY(edit);
+        const QString before = edit->text();
+
+        DialogScript script;
+        if (shown.isEmpty())
+            script.expectMessage(QStringLiteral("請輸入數字")).withIcon(Dialogs::Icon::Warning);
+        retype(edit, typed);
+        key(Qt::Key_Tab);
+        QVERIFY(script.verify());
+        QCOMPARE(edit->text(), shown.isEmpty() ? before : shown);
+
+        const PageEnd v = pe->values();
+        const double area = ReadNumber(v.design.base), price = ReadNumber(v.design.factor);
+        const double rate = ReadNumber(v.supervision.factor);
+        QCOMPARE(v.design.fee, NumberText(RoundProduct(area, price)));
+        QCOMPARE(v.supervision.base, QStringLiteral("100000"));
+        QCOMPARE(v.supervision.fee, NumberText(RoundProduct(100000, rate)));
+        QCOMPARE(printedFees(v, 100000), (QStringList{GroupThousands(v.design.fee), GroupThousands(v.supervision.fee)}));
+        // The totals stand on the figures the boxes show.
+        const double total = 100000 + ReadNumber(v.design.fee) + ReadNumber(v.supervision.fee);
+        QCOMPARE(v.total, NumberText(total));
+        QCOMPARE(v.quoteTotal, NumberText(ReadNumber(v.totalWithTax) + ReadNumber(v.discount)));
+    }
+
+    // A box left with the focus in it, as when a print is chosen from the menu, is read
+    // all the same; a refused text is put back and the caller told.
+    void typingAcceptedBeforeAPrint()
+    {
+        auto pe = panel("1000");
+        QTest::mouseClick(pe->ckD, Qt::LeftButton);
+        retype(pe->txtdx, "4.7%");
+        QVERIFY(pe->acceptTyping());
+        QCOMPARE(pe->txtdx->text(), QStringLiteral("0.047"));
+        QCOMPARE(pe->txtDt->text(), QStringLiteral("47"));
+        retype(pe->txtOff, "1,5");
+        DialogScript script;
+        script.expectMessage(QStringLiteral("請輸入數字"));
+        QVERIFY(!pe->acceptTyping());
+        QVERIFY(script.verify());
+        QCOMPARE(pe->txtOff->text(), QString());
+        QCOMPARE(pe->lbApr->text(), QStringLiteral("1099"));
+        // A text read from a file is no typing: it stays, and reads its leading number.
+        pe->setDocLoading(true);
+        pe->txtOff->setText("-5元");
+        pe->setDocLoading(false);
+        QVERIFY(pe->acceptTyping());
+        QCOMPARE(pe->txtOff->text(), QStringLiteral("-5元"));
+    }
+
+    // Halves of the fees, the tax and the discount are decided on the decimal figures,
+    // alike in the panel and on the print.
+    void halvesInDecimal_data()
+    {
+        QTest::addColumn<QString>("sum");
+        QTest::addColumn<QString>("rate");      // the supervision fee by total, typed
+        QTest::addColumn<QString>("discount");  // typed
+        QTest::addColumn<QString>("fee");
+        QTest::addColumn<QString>("tax");
+        QTest::addColumn<QString>("shownDiscount");
+        QTest::newRow("3.5% of 100,300") << "100300" << "3.5%" << "" << "3510" << "5190" << "";
+        QTest::newRow("4.7% of 31,500") << "31500" << "4.7%" << "" << "1480" << "1649" << "";
+        QTest::newRow("1.4% of 750") << "750" << "1.4%" << "" << "10" << "38" << "";
+        QTest::newRow("1.4% of 250") << "250" << "0.014" << "" << "4" << "13" << "";
+        QTest::newRow("1.25% of 100,040") << "100040" << "1.25%" << "" << "1250" << "5064" << "";
+        QTest::newRow("1.25% of 120") << "120" << "0.0125" << "" << "2" << "6" << "";
+        QTest::newRow("5% tax of 10,010") << "10010" << "" << "" << "" << "500" << "";
+        QTest::newRow("discount -2.5") << "1000" << "" << "-2.5" << "" << "50" << "-2";
+        QTest::newRow("discount -1.5") << "1000" << "" << "-1.5" << "" << "50" << "-2";
+    }
+    void halvesInDecimal()
+    {
+        QFETCH(QString, sum);
+        QFETCH(QString, rate);
+        QFETCH(QString, discount);
+        QFETCH(QString, fee);
+        QFETCH(QString, tax);
+        QFETCH(QString, shownDiscount);
+        auto pe = panel(sum);
+        if (!rate.isEmpty()) {
+            QTest::mouseClick(pe->ckL, Qt::LeftButton);
+            retype(pe->txtlx, rate);
+        }
+        retype(pe->txtOff, discount);
+        key(Qt::Key_Tab);
+        pe->CalcPageEnd();
+        QCOMPARE(pe->txtLt->text(), fee);
+        QCOMPARE(pe->lbTax->text(), tax);
+        QCOMPARE(pe->txtOff->text(), shownDiscount);
+        // The panel adds up as shown: 總價 + 稅金 = 含稅總價, and that + 折扣 = 報價總價.
+        const PageEnd v = pe->values();
+        QCOMPARE(v.totalWithTax, NumberText(ReadNumber(v.total) + ReadNumber(v.tax)));
+        QCOMPARE(v.quoteTotal, NumberText(ReadNumber(v.totalWithTax) + ReadNumber(v.discount)));
+        // The print: its fee row, 稅金 and 折扣 rows show the panel's figures.
+        QCOMPARE(printedFees(v, ReadNumber(sum)), fee.isEmpty() ? QStringList() : QStringList{GroupThousands(fee)});
+        const PrintedTotals t = PrintTotals(v);
+        QCOMPARE(NumberText(t.tax), tax);
+        QCOMPARE(t.hasDiscount ? NumberText(t.discount) : QString(), shownDiscount);
+        QCOMPARE(NumberText(t.total), v.quoteTotal);
     }
 
     void thirdStateLeavesTotals()
