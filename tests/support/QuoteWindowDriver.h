@@ -22,6 +22,8 @@ public:
     // The view's rows changed in the document model: the grid shows them again.
     void refreshGrid() const { w_.RefreshGrid(); }
     bool FillStatTable() const { return w_.FillStatTable(); }
+    // The report's front page, as the report print fills it.
+    bool FillReportFrontPage() const { return w_.FillReportFrontPage(); }
 
     QString &DocFileName() const { return w_.DocFileName; }
     qint16 &AutoSaveTicks() const { return w_.AutoSaveTicks; }
