@@ -223,8 +223,9 @@ private slots:
         QTest::newRow("1.4% of 250") << 250.0 << 0.014 << "4";
         QTest::newRow("1.25% of 100,040") << 100040.0 << 0.0125 << "1250";
         QTest::newRow("1.25% of 120") << 120.0 << 0.0125 << "2";
-        QTest::newRow("5% of 10,010 (binary above the half)") << 0.05 << 10010.0 << "500";
-        QTest::newRow("1.15 x 10 (binary below the half)") << 1.15 << 10.0 << "12";
+        QTest::newRow("5% of 10,010") << 0.05 << 10010.0 << "500";
+        QTest::newRow("7% of 150 (binary above the half)") << 0.07 << 150.0 << "10";
+        QTest::newRow("1.15 x 10") << 1.15 << 10.0 << "12";
         QTest::newRow("negative half") << -2.5 << 1.0 << "-2";
         QTest::newRow("not a half") << 100301.0 << 0.035 << "3511";
         QTest::newRow("whole product") << 8.5 << 1500.0 << "12750";

@@ -534,28 +534,33 @@ private slots:
         QTest::addColumn<QString>("sum");
         QTest::addColumn<QString>("rate");      // the supervision fee by total, typed
         QTest::addColumn<QString>("discount");  // typed
+        QTest::addColumn<QString>("taxRate");
         QTest::addColumn<QString>("fee");
         QTest::addColumn<QString>("tax");
         QTest::addColumn<QString>("shownDiscount");
-        QTest::newRow("3.5% of 100,300") << "100300" << "3.5%" << "" << "3510" << "5190" << "";
-        QTest::newRow("4.7% of 31,500") << "31500" << "4.7%" << "" << "1480" << "1649" << "";
-        QTest::newRow("1.4% of 750") << "750" << "1.4%" << "" << "10" << "38" << "";
-        QTest::newRow("1.4% of 250") << "250" << "0.014" << "" << "4" << "13" << "";
-        QTest::newRow("1.25% of 100,040") << "100040" << "1.25%" << "" << "1250" << "5064" << "";
-        QTest::newRow("1.25% of 120") << "120" << "0.0125" << "" << "2" << "6" << "";
-        QTest::newRow("5% tax of 10,010") << "10010" << "" << "" << "" << "500" << "";
-        QTest::newRow("discount -2.5") << "1000" << "" << "-2.5" << "" << "50" << "-2";
-        QTest::newRow("discount -1.5") << "1000" << "" << "-1.5" << "" << "50" << "-2";
+        QTest::newRow("3.5% of 100,300") << "100300" << "3.5%" << "" << "5%" << "3510" << "5190" << "";
+        QTest::newRow("4.7% of 31,500") << "31500" << "4.7%" << "" << "5%" << "1480" << "1649" << "";
+        QTest::newRow("1.4% of 750") << "750" << "1.4%" << "" << "5%" << "10" << "38" << "";
+        QTest::newRow("1.4% of 250") << "250" << "0.014" << "" << "5%" << "4" << "13" << "";
+        QTest::newRow("1.25% of 100,040") << "100040" << "1.25%" << "" << "5%" << "1250" << "5064" << "";
+        QTest::newRow("1.25% of 120") << "120" << "0.0125" << "" << "5%" << "2" << "6" << "";
+        QTest::newRow("5% tax of 10,010") << "10010" << "" << "" << "5%" << "" << "500" << "";
+        QTest::newRow("discount -2.5") << "1000" << "" << "-2.5" << "5%" << "" << "50" << "-2";
+        QTest::newRow("7% tax of 150") << "150" << "" << "" << "7%" << "" << "10" << "";
+        QTest::newRow("3.5% of 300, 3.5% tax") << "300" << "3.5%" << "" << "3.5%" << "10" << "11" << "";
+        QTest::newRow("discount -1.5") << "1000" << "" << "-1.5" << "5%" << "" << "50" << "-2";
     }
     void halvesInDecimal()
     {
         QFETCH(QString, sum);
         QFETCH(QString, rate);
         QFETCH(QString, discount);
+        QFETCH(QString, taxRate);
         QFETCH(QString, fee);
         QFETCH(QString, tax);
         QFETCH(QString, shownDiscount);
         auto pe = panel(sum);
+        pe->cbTax->setEditText(taxRate);
         if (!rate.isEmpty()) {
             QTest::mouseClick(pe->ckL, Qt::LeftButton);
             retype(pe->txtlx, rate);
