@@ -1,11 +1,13 @@
 #include "common/Numbers.h"
 
+#include <QRegularExpression>
 #include <QVarLengthArray>
 
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -137,6 +139,112 @@ double RoundTo(double value, int places)
         return std::nearbyint(value);
     const double scale = std::pow(10.0, places);
     return std::nearbyint(value * scale) / scale;
+}
+
+namespace {
+
+// A double as the decimal its number text form shows: mantissa × 10^exponent.
+struct Decimal {
+    __int128 mantissa = 0;
+    int exponent = 0;
+};
+
+Decimal decimalOf(double value)
+{
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14e", value);   // d.dddddddddddddde±x: 15 digits
+    Decimal d;
+    const char *s = buf;
+    const bool negative = *s == '-';
+    if (negative)
+        ++s;
+    int digits = 0;
+    for (; *s && *s != 'e'; ++s)
+        if (isDigit(char16_t(*s))) {
+            d.mantissa = d.mantissa * 10 + (*s - '0');
+            ++digits;
+        }
+    d.exponent = std::atoi(s + 1) - (digits - 1);
+    while (d.mantissa != 0 && d.mantissa % 10 == 0) {
+        d.mantissa /= 10;
+        ++d.exponent;
+    }
+    if (negative)
+        d.mantissa = -d.mantissa;
+    return d;
+}
+
+} // namespace
+
+double RoundProduct(double a, double b)
+{
+    const double binary = a * b;
+    if (!std::isfinite(binary) || binary == 0)
+        return RoundTo(binary, 0);
+    const Decimal x = decimalOf(a);
+    const Decimal y = decimalOf(b);
+    const int exponent = x.exponent + y.exponent;
+    // A product without decimals has no half to decide; one that is tiny rounds to 0.
+    if (exponent >= 0 || std::fabs(binary) >= 1e15)
+        return RoundTo(binary, 0);
+    if (exponent < -36)
+        return RoundTo(binary, 0);
+    __int128 m = x.mantissa * y.mantissa;   // each below 10^15: fits with room
+    const bool negative = m < 0;
+    if (negative)
+        m = -m;
+    __int128 scale = 1;
+    for (int i = 0; i < -exponent; ++i)
+        scale *= 10;
+    __int128 whole = m / scale;
+    const __int128 twice = (m % scale) * 2;
+    if (twice > scale || (twice == scale && whole % 2 == 1))
+        ++whole;
+    const double out = double(whole);
+    return negative ? -out : out;
+}
+
+std::optional<double> ReadTypedNumber(const QString &text, bool percent)
+{
+    QString t;
+    t.reserve(text.size());
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF01 && u <= 0xFF5E)   // full-width forms of the ASCII characters
+            t += QChar(char16_t(u - 0xFEE0));
+        else if (u == 0x3000)
+            t += QLatin1Char(' ');
+        else
+            t += c;
+    }
+    t = t.trimmed();
+    bool fraction = false;
+    if (percent && t.endsWith(QLatin1Char('%'))) {
+        t.chop(1);
+        t = t.trimmed();
+        fraction = true;
+    }
+    // Sign, a whole part plain or grouped by threes, decimals, and an exponent only
+    // without groups (the number text form writes one for large numbers).
+    static const QRegularExpression form(QStringLiteral(
+        R"(^([+-]?)(?:(\d{1,3}(?:,\d{3})+)(\.\d*)?|(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)$)"));
+    const QRegularExpressionMatch m = form.match(t);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QString mantissa = m.captured(2).isEmpty()
+        ? m.captured(4) : m.captured(2).remove(QLatin1Char(',')) + m.captured(3);
+    int exponent = m.captured(5).isEmpty() ? 0 : m.captured(5).mid(1).toInt();
+    if (fraction)   // shifted in the decimal, so that 4.7% is the double nearest 0.047
+        exponent -= 2;
+    QByteArray chars = mantissa.toLatin1();
+    if (exponent != 0)
+        chars += 'e' + QByteArray::number(exponent);
+    double value = 0;
+    if (std::from_chars(chars.constData(), chars.constData() + chars.size(), value).ec != std::errc())
+        return std::nullopt;
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return m.captured(1) == QLatin1String("-") ? -value : value;
 }
 
 void ExactSum::add(double value)

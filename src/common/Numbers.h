@@ -4,6 +4,8 @@
 // screen, the saved file and every print agree to the last digit.
 #include <QString>
 
+#include <optional>
+
 // The number a text begins with: blanks, tabs and line feeds are skipped wherever they
 // stand, then an optional sign, digits with at most one ".", and an optional exponent,
 // up to the first other character. A text that begins with no number reads 0, so "5%"
@@ -27,6 +29,18 @@ QString SingleText(float value);
 // going to the even neighbour, divided by 10^n again. Round(2.5, 0) is 2, Round(0.125, 2)
 // is 0.12.
 double RoundTo(double value, int places);
+
+// a × b rounded to a whole number, an exact half going to the even neighbour, the half
+// decided on the product of a and b as written in the number text form: 100300 × 0.035
+// is 3510.5 and gives 3510, though the product of the two doubles lies above the half.
+double RoundProduct(double a, double b);
+
+// A number as a person types it into a box: blanks around it; digits, sign, point,
+// comma and "%" also in their full-width forms; "," grouping the whole part by threes
+// ("1,500.5"); and, when `percent` is set, a trailing "%" that makes it a fraction
+// ("4.7%" is 0.047). nullopt for any other text, the empty one among them ("abc",
+// "1,50", "4.7%" without `percent`).
+std::optional<double> ReadTypedNumber(const QString &text, bool percent = false);
 
 // A sum of doubles kept exactly: every value is added as the binary number it is, over
 // the whole range of doubles, and rounded once when the sum is read. A value taken out

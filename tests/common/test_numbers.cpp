@@ -209,6 +209,79 @@ private slots:
         QFETCH(QString, text);
         QCOMPARE(NumberText(RoundTo(value, places)), text);
     }
+
+    // Money is a product rounded whole; a half is decided on the figures as written,
+    // whichever side of it the product of the two doubles falls.
+    void roundsProductsInDecimal_data()
+    {
+        QTest::addColumn<double>("a");
+        QTest::addColumn<double>("b");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("3.5% of 100,300 (binary above the half)") << 100300.0 << 0.035 << "3510";
+        QTest::newRow("4.7% of 31,500") << 31500.0 << 0.047 << "1480";
+        QTest::newRow("1.4% of 750") << 750.0 << 0.014 << "10";
+        QTest::newRow("1.4% of 250") << 250.0 << 0.014 << "4";
+        QTest::newRow("1.25% of 100,040") << 100040.0 << 0.0125 << "1250";
+        QTest::newRow("1.25% of 120") << 120.0 << 0.0125 << "2";
+        QTest::newRow("5% of 10,010") << 0.05 << 10010.0 << "500";
+        QTest::newRow("7% of 150 (binary above the half)") << 0.07 << 150.0 << "10";
+        QTest::newRow("1.15 x 10") << 1.15 << 10.0 << "12";
+        QTest::newRow("negative half") << -2.5 << 1.0 << "-2";
+        QTest::newRow("not a half") << 100301.0 << 0.035 << "3511";
+        QTest::newRow("whole product") << 8.5 << 1500.0 << "12750";
+        QTest::newRow("area times price") << 32.5 << 1500.5 << "48766";
+        QTest::newRow("tiny") << 1e-20 << 3.0 << "0";
+        QTest::newRow("zero") << 0.0 << 0.035 << "0";
+        QTest::newRow("large") << 3e15 << 0.5 << "1.5E+15";
+    }
+    void roundsProductsInDecimal()
+    {
+        QFETCH(double, a);
+        QFETCH(double, b);
+        QFETCH(QString, text);
+        QCOMPARE(NumberText(RoundProduct(a, b)), text);
+        QCOMPARE(NumberText(RoundProduct(b, a)), text);
+    }
+
+    // A number as typed into a box: read as meant, or not at all.
+    void readsTypedNumbers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("percent");
+        QTest::addColumn<QString>("value");   // "-" when not a number
+        QTest::newRow("plain") << "1500" << false << "1500";
+        QTest::newRow("grouped") << "1,500" << false << "1500";
+        QTest::newRow("full-width digits") << "１５００" << false << "1500";
+        QTest::newRow("full-width grouped") << "１，５００．５" << false << "1500.5";
+        QTest::newRow("grouped decimals") << "1,500.5" << false << "1500.5";
+        QTest::newRow("negative grouped") << "-1,500.5" << false << "-1500.5";
+        QTest::newRow("full-width minus") << "－１５００" << false << "-1500";
+        QTest::newRow("blanks around") << "  1,234,567 " << false << "1234567";
+        QTest::newRow("ideographic blank") << "　1500" << false << "1500";
+        QTest::newRow("percent") << "4.7%" << true << "0.047";
+        QTest::newRow("full-width percent") << "４．７％" << true << "0.047";
+        QTest::newRow("percent with blank") << "3.5 %" << true << "0.035";
+        QTest::newRow("percent refused") << "4.7%" << false << "-";
+        QTest::newRow("fraction kept") << "0.047" << true << "0.047";
+        QTest::newRow("exponent") << "1E+15" << false << "1E+15";
+        QTest::newRow("leading point") << ".5" << false << "0.5";
+        QTest::newRow("groups of two") << "1,50" << false << "-";
+        QTest::newRow("group after point") << "1.500,5" << false << "-";
+        QTest::newRow("letters") << "abc" << false << "-";
+        QTest::newRow("number with unit") << "30坪" << false << "-";
+        QTest::newRow("empty") << "" << false << "-";
+        QTest::newRow("sign alone") << "-" << false << "-";
+        QTest::newRow("percent alone") << "%" << true << "-";
+        QTest::newRow("two points") << "1.2.3" << false << "-";
+    }
+    void readsTypedNumbers()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, percent);
+        QFETCH(QString, value);
+        const std::optional<double> read = ReadTypedNumber(text, percent);
+        QCOMPARE(read ? NumberText(*read) : QStringLiteral("-"), value);
+    }
 };
 
 VOSK_TEST_MAIN(TestNumbers)

@@ -23,6 +23,8 @@ public:
     // One cell of data row `row` (from 1), as an editor writes it.
     void setCell(int row, int col, const QString &text) const { w_.lines->setCell(row, col, text); }
     bool FillStatTable() const { return w_.FillStatTable(); }
+    // The report's front page, as the report print fills it.
+    bool FillReportFrontPage() const { return w_.FillReportFrontPage(); }
 
     QString &DocFileName() const { return w_.DocFileName; }
     qint16 &AutoSaveTicks() const { return w_.AutoSaveTicks; }

@@ -1,6 +1,8 @@
 #include "quotation/editor/LineBuffer.h"
 #include "quotation/editor/QuoteTree.h"
 
+#include "common/Numbers.h"
+
 static GridRow normalized(GridRow row)
 {
     row.resize(LineCol::Count);
@@ -158,4 +160,15 @@ QStringList LineBuffer::blockPaths() const
     for (const Block &b : blocks_)
         out << b.path;
     return out;
+}
+
+double LineBuffer::amountTotal(const QString &except) const
+{
+    // Whole amounts: the sum of whole numbers is exact in a double.
+    double total = 0;
+    for (const Block &b : blocks_)
+        if (b.path != except)
+            for (const GridRow &r : b.rows)
+                total += RoundTo(ReadNumber(r.value(LineCol::Amount)), 0);
+    return total;
 }

@@ -41,6 +41,8 @@ public:
     // with one path form a block; a single row without a path is the empty buffer.
     void setRows(const QList<GridRow> &rows);
     void clear();
+    // The sum of the whole 金額 of every row outside the blocks of `except`.
+    double amountTotal(const QString &except = {}) const;
     // The block paths in buffer order.
     QStringList blockPaths() const;
 

@@ -4,11 +4,32 @@
 
 double WholeMoney(const QString &text) { return RoundTo(ReadNumber(text), 0); }
 
+namespace {
+// The discount that counts: the box's number, whole.
+double DiscountMoney(const QString &text) { return RoundTo(BoxNumber(text), 0); }
+}
+
+double BoxNumber(const QString &text, bool percent)
+{
+    return ReadTypedNumber(text, percent).value_or(ReadNumber(text));
+}
+
 QString FeeText(const QString &base, const QString &factor)
 {
     if (factor.isEmpty())
         return QString();
-    return NumberText(RoundTo(ReadNumber(base) * ReadNumber(factor), 0));
+    return NumberText(RoundProduct(BoxNumber(base), BoxNumber(factor, true)));
+}
+
+PageEnd FollowSum(const PageEnd &in, const QString &sum)
+{
+    PageEnd out = in;
+    for (FeeLine *fee : {&out.design, &out.supervision}) {
+        if (fee->byTotal)
+            fee->base = BaseFromSum(sum);
+        fee->fee = FeeText(fee->base, fee->factor);
+    }
+    return out;
 }
 
 QString BaseFromSum(const QString &sum) { return NumberText(ReadNumber(sum)); }
@@ -59,11 +80,11 @@ PageEnd CalcPageEnd(const PageEnd &in, const QString &sum)
         const double n = ReadNumber(out.total);
         const double r = TaxRatePercent(in.taxRate);
         // 含稅總價 is formed from the rounded tax, so that 總價 + 稅金 is what it shows.
-        const double taxAmount = RoundTo(r / 100 * n, 0);
+        const double taxAmount = RoundProduct(r / 100, n);
         out.tax = NumberText(taxAmount);
         out.totalWithTax = NumberText(n + taxAmount);
     }
-    out.quoteTotal = NumberText(ReadNumber(tax ? out.totalWithTax : out.total) + WholeMoney(in.discount));
+    out.quoteTotal = NumberText(ReadNumber(tax ? out.totalWithTax : out.total) + DiscountMoney(in.discount));
     return out;
 }
 
@@ -75,7 +96,7 @@ PrintedTotals PrintTotals(const PageEnd &pe)
     t.taxed = pe.taxIncluded == Qt::Checked;
     t.total = WholeMoney(pe.quoteTotal);
     t.tax = t.taxed ? WholeMoney(pe.tax) : 0;
-    t.discount = WholeMoney(pe.discount);
+    t.discount = DiscountMoney(pe.discount);
     t.hasDiscount = t.discount != 0;
     // The panel's 總價 once CalcPageEnd has run, as every print runs it first.
     t.sum = t.total - t.tax - t.discount;

@@ -32,7 +32,7 @@ struct PageEnd {
 };
 
 // Money is rounded once, where it is made, to whole dollars (halves to the even
-// neighbour): each fee, 稅金 and the discount. Then 總價 = 合計 + the included fees,
+// neighbour, decided on the decimal figures): each fee, 稅金 and the discount. Then 總價 = 合計 + the included fees,
 // 含稅總價 = 總價 + 稅金 and 報價總價 = 含稅總價 (or 總價 without tax) + the discount, so
 // that every figure the panel and the prints show adds up to the unit.
 double WholeMoney(const QString &text);
@@ -59,8 +59,17 @@ PrintedTotals PrintTotals(const PageEnd &pageEnd);
 // The label of the discount row, spaced as 合計, 稅金 and 總計.
 inline QString DiscountLabel() { return QStringLiteral("    折  扣"); }
 
-// The fee of a line: base times factor, rounded whole; empty when the factor is empty.
+// The number of a page-end box: as typed when ReadTypedNumber reads it ("1,500" is
+// 1500, a factor "4.7%" is 0.047), else the number the text begins with (a text from an
+// older file or one being typed).
+double BoxNumber(const QString &text, bool percent = false);
+
+// The fee of a line: base times factor, rounded whole with the half decided in decimal;
+// empty when the factor is empty.
 QString FeeText(const QString &base, const QString &factor);
+// The fee lines as 合計 makes them: a base by total is 合計 itself, and every fee is
+// its base times its factor, so that a fee never stands on an older total.
+PageEnd FollowSum(const PageEnd &pageEnd, const QString &sum);
 // A base by total: the number of 合計 in the number text form.
 QString BaseFromSum(const QString &sum);
 // The unit shown after the base: "元" by total, "坪" by floor area.

@@ -74,10 +74,10 @@ void RecalcCell(GridRow &row, int column)
     switch (column) {
     case Price:
         // Without a cost there is nothing to price from: the price keeps its value.
-        row[Price] = NumberText(k == 0 ? p : RoundTo(k * r, 0));
+        row[Price] = NumberText(k == 0 ? p : RoundProduct(k, r));
         break;
     case Amount:
-        row[Amount] = NumberText(RoundTo(q * p, 0));
+        row[Amount] = NumberText(RoundProduct(q, p));
         break;
     case Cost:
         if (r != 0)
@@ -367,8 +367,8 @@ void priceBufferRow(GridRow &row)
     using namespace LineCol;
     const double k = num(row, Cost);
     if (k != 0)
-        row[Price] = NumberText(RoundTo(k * num(row, Ratio), 0));
-    row[Amount] = NumberText(RoundTo(num(row, Qty) * num(row, Price), 0));
+        row[Price] = NumberText(RoundProduct(k, num(row, Ratio)));
+    row[Amount] = NumberText(RoundProduct(num(row, Qty), num(row, Price)));
 }
 
 void roundRatio(GridRow &row)

@@ -1,6 +1,8 @@
 #include "quotation/editor/frmPe.h"
 
+#include "common/Numbers.h"
 #include "common/Twips.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/WindowTeardown.h"
 
 #include <QCheckBox>
@@ -221,6 +223,15 @@ frmPe::frmPe(QWidget *parent) : QGroupBox(QStringLiteral("頁尾備註 設計 �
     connect(txtLp, &QLineEdit::textChanged, this, [this] { feeChanged(txtLp, txtlx, txtLt); });
     connect(txtlx, &QLineEdit::textChanged, this, [this] { feeChanged(txtLp, txtlx, txtLt); });
     connect(txtOff, &QLineEdit::textChanged, this, [this] { recalcUnlessLoading(); });
+    for (QLineEdit *box : typedBoxes()) {
+        // What code writes (setText clears the modified flag) is the text a refused
+        // typing goes back to.
+        connect(box, &QLineEdit::textChanged, this, [this, box] {
+            if (!box->isModified())
+                typedFrom_[box] = box->text();
+        });
+        connect(box, &QLineEdit::editingFinished, this, [this, box] { acceptBox(box); });
+    }
     for (QRadioButton *op : {Dop1, Dop2})
         connect(op, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
@@ -238,9 +249,34 @@ frmPe::~frmPe()
     releaseWindow(this);
 }
 
+void frmPe::setSum(const QString &sum)
+{
+    if (sum == sum_)
+        return;
+    sum_ = sum;
+    followSum();
+}
+
+void frmPe::followSum()
+{
+    if (!loading_ && computed())
+        CalcPageEnd();
+}
+
+bool frmPe::computed() const
+{
+    return !lbNtax->text().isEmpty() || !lbApr->text().isEmpty()
+        || (Dop1->isChecked() && !txtDp->text().isEmpty())
+        || (Lop1->isChecked() && !txtLp->text().isEmpty());
+}
+
 void frmPe::CalcPageEnd()
 {
-    const PageEnd pe = ::CalcPageEnd(values(), sum_);
+    const PageEnd pe = ::CalcPageEnd(FollowSum(values(), sum_), sum_);
+    // Only a base by total changes here; a floor area being typed keeps its modified flag.
+    for (auto [box, base] : {std::pair{txtDp, pe.design.base}, std::pair{txtLp, pe.supervision.base}})
+        if (box->text() != base)
+            box->setText(base);
     txtDt->setText(pe.design.fee);
     txtLt->setText(pe.supervision.fee);
     lbNtax->setText(pe.total);
@@ -268,6 +304,8 @@ void frmPe::basisChanged(QRadioButton *first, QLabel *unit, QLineEdit *base)
     const bool byTotal = first->isChecked();
     unit->setText(BasisUnit(byTotal));
     unit->adjustSize();
+    // A base by total is 合計 and follows it; only a floor area is typed.
+    base->setReadOnly(byTotal);
     // The base's own change recomputes the fee and the totals.
     if (byTotal)
         base->setText(BaseFromSum(sum_));
@@ -290,6 +328,42 @@ void frmPe::taxRateEntered()
         cbTax->setEditText(*rate);
         CalcPageEnd();
     }
+}
+
+bool frmPe::acceptTyping()
+{
+    bool ok = true;
+    for (QLineEdit *box : typedBoxes())
+        ok = acceptBox(box) && ok;
+    return ok;
+}
+
+bool frmPe::acceptBox(QLineEdit *box)
+{
+    if (accepting_ || box->isReadOnly())
+        return true;
+    const QString text = box->text();
+    if (text.trimmed().isEmpty())
+        return true;
+    // A factor by total is a fraction, which may be typed as a percentage; a floor area,
+    // a price per 坪 and a discount are no percentages.
+    const bool percent = (box == txtdx && Dop1->isChecked()) || (box == txtlx && Lop1->isChecked());
+    if (const std::optional<double> value = ReadTypedNumber(text, percent)) {
+        // The discount that counts is whole: the box shows it so.
+        box->setText(NumberText(box == txtOff ? RoundTo(*value, 0) : *value));
+        box->setModified(false);   // a text that was already so raised no change
+        typedFrom_[box] = box->text();
+        return true;
+    }
+    // A text the user did not type (one read from an older file) stays as it was read.
+    if (!box->isModified())
+        return true;
+    accepting_ = true;
+    box->setText(typedFrom_.value(box));
+    Dialogs::msgBox(QStringLiteral("請輸入數字"), Dialogs::Buttons::Ok, Dialogs::Icon::Warning,
+                    Dialogs::AppTitle);
+    accepting_ = false;
+    return false;
 }
 
 bool frmPe::eventFilter(QObject *watched, QEvent *event)

@@ -5,6 +5,7 @@
 #include "quotation/editor/PageEnd.h"
 
 #include <QGroupBox>
+#include <QHash>
 
 class QCheckBox;
 class QComboBox;
@@ -43,10 +44,13 @@ public:
     QLabel *lbHtax = nullptr;
     QLabel *lbApr = nullptr;
 
-    // 合計 as the quotation window's lbSumT shows it. Setting it recomputes nothing;
-    // the next trigger or CalcPageEnd uses it.
-    void setSum(const QString &sum) { sum_ = sum; }
+    // 合計 of the whole quotation, as lbSumT shows it at the root. A new 合計 is taken
+    // into the 依總價 bases, the fees and the totals at once, unless the page end has
+    // not been computed yet or a document is being read.
+    void setSum(const QString &sum);
     QString sum() const { return sum_; }
+    // The same for the 合計 already given (after a document has been read).
+    void followSum();
 
     // DocLoading: while set, the handlers that recompute do nothing (the basis options
     // still set their unit and base).
@@ -56,8 +60,14 @@ public:
     // Users without the right to see selling prices see no amounts here.
     void setNoPriceRight(bool noPrice);
 
-    // Recomputes 總價, 稅金, 含稅總價 and 報價總價 from the controls and 合計.
+    // Recomputes the 依總價 bases, the fees, 總價, 稅金, 含稅總價 and 報價總價 from the
+    // controls and 合計.
     void CalcPageEnd();
+    // Takes what was typed into the base, factor and discount boxes as the numbers
+    // meant ("1,500" becomes 1500, a factor "4.7%" by total 0.047, a discount whole) or
+    // refuses it with a message, the box going back to its text from before the typing.
+    // False when something was refused. Every print and save calls it first.
+    bool acceptTyping();
     // The 依總價 bases take 合計 again (when the panel is shown or hidden).
     void copySumToBases();
 
@@ -75,7 +85,13 @@ private:
     void recalcUnlessLoading();
     void taxRateEntered();
     void updateAmountVisibility();
+    bool acceptBox(QLineEdit *box);
+    bool computed() const;
 
+    QList<QLineEdit *> typedBoxes() const { return {txtDp, txtdx, txtLp, txtlx, txtOff}; }
+    // Each box's text as code last wrote it, before the user's typing.
+    QHash<QLineEdit *, QString> typedFrom_;
+    bool accepting_ = false;
     QString sum_;
     bool loading_ = false;
     bool noPrice_ = false;

@@ -554,7 +554,29 @@ void frmQ::UpdateViewTotals()
     lbCsumT->setVisible(t.costShown);
     lbProT->setVisible(t.profitShown);
     lbScT->setVisible(t.ratioShown);
-    frmPe->setSum(t.sum);
+    frmPe->setSum(DocumentSum(t.sum));
+}
+
+QString frmQ::DocumentSum(const QString &viewSum)
+{
+    // The root's view holds every line; a leaf's view replaces its block of the buffer;
+    // an inner node's view is a copy that CommitView drops.
+    if (doc.ShownPath == RootName)
+        return viewSum;
+    const QString except = doc.SelectedIsLeaf ? doc.ShownPath : QString();
+    if (restStale_ || restPath_ != except) {
+        restSum_ = doc.hfgB.amountTotal(except);
+        restPath_ = except;
+        restStale_ = false;
+    }
+    return NumberText(restSum_ + (doc.SelectedIsLeaf ? ReadNumber(viewSum) : 0));
+}
+
+bool frmQ::commitPageEnd()
+{
+    const bool accepted = frmPe->acceptTyping();
+    frmPe->CalcPageEnd();
+    return accepted;
 }
 
 CalcModes frmQ::CurrentCalcModes() const
@@ -630,6 +652,7 @@ void frmQ::RefreshGrid()
 void frmQ::syncView(bool rebuilt)
 {
     if (rebuilt) {
+        restStale_ = true;
         Rows.viewRebuilt();
         RefreshGrid();
     }
@@ -913,10 +936,13 @@ void frmQ::deleteSelectedNode()
     QuoteNode *shown = doc.deleteNode(s);
     tv->remove(item);
     SetAreaPrintEntries();
+    restStale_ = true;   // the removed lines leave 合計 wherever they were
     if (shown) {
         HideCellEditors();
         syncView(true);
         tv->select(shown->path());
+    } else {
+        UpdateViewTotals();
     }
 }
 

@@ -129,8 +129,14 @@ private:
     void RefreshGrid();
     // Enables the eight area print entries exactly while KindsOnly is clear.
     void SetAreaPrintEntries();
-    // The four total labels from the lines in view, shown by the user's rights.
+    // The four total labels from the lines in view, shown by the user's rights; the page
+    // end takes the whole quotation's 合計.
     void UpdateViewTotals();
+    // 合計 of the whole quotation as CommitView would show it, from the view's 合計.
+    QString DocumentSum(const QString &viewSum);
+    // Before a print, report or save: the page end takes what was typed and the current
+    // 合計. False when a typed number was refused.
+    bool commitPageEnd();
     // The calculation modes as the menu 計算設定 has them checked.
     CalcModes CurrentCalcModes() const;
     // The page end of a new quotation (remarks, fees, totals; not ckTax or the titles).
@@ -223,6 +229,11 @@ private:
     void lookUpCustomer();
     bool writeDocumentTo(const QString &path);
     bool autoSaving_ = false;
+    // The 金額 total of the lines outside the shown leaf, read from the line buffer once
+    // per view (stale after the buffer lost lines).
+    double restSum_ = 0;
+    QString restPath_;
+    bool restStale_ = true;
 
     bool draggingSplitter_ = false;
     // The date picker shows the day of 報價日期 (today when the text names none).

@@ -98,8 +98,11 @@ bool frmQ::writeDocumentTo(const QString &path)
 {
     // The saves show the root first, as their callers expect. The autosave leaves the
     // user's view, open editor and pick list alone and writes the same lines.
-    if (!autoSaving_)
+    if (!autoSaving_) {
         CommitView();
+        frmPe->acceptTyping();   // a refused number leaves the box as it was, and is saved so
+    }
+    frmPe->followSum();
     QuoteDocument d;
     d.kindsOnly = doc.KindsOnly;
     d.customer = txtCn->text();
@@ -261,6 +264,7 @@ void frmQ::openDocument(const QString &recentPath)
     auto finish = [this] {
         OpenFromRecent = false;
         frmPe->setDocLoading(false);
+        frmPe->followSum();   // the page end stands on the 合計 of the lines read
     };
 
     CommitView();

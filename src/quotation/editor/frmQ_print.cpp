@@ -161,7 +161,10 @@ void frmQ::runLayout(XlLayoutKind layout)
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     CommitView();
-    frmPe->CalcPageEnd();
+    if (!commitPageEnd()) {
+        QApplication::restoreOverrideCursor();
+        return;
+    }
     if (layout == XlLayoutKind::AreaPages)
         PrintGrouping = 1;
     // A database failure has been told to the user; the print stops there.

@@ -149,7 +149,8 @@ static Database openReportDb()
 bool frmQ::FillReportFrontPage()
 {
     CommitView();
-    frmPe->CalcPageEnd();
+    if (!commitPageEnd())
+        return false;
     const Database reportDb = openReportDb();
     if (!reportDb.isOpen() || !FillStatTable())
         return false;
@@ -166,7 +167,8 @@ bool frmQ::FillReportFrontPage()
 bool frmQ::FillReportDetail()
 {
     CommitView();
-    frmPe->CalcPageEnd();
+    if (!commitPageEnd())
+        return false;
     const Database reportDb = openReportDb();
     if (!reportDb.isOpen() || !FillStatTable())
         return false;

@@ -2,6 +2,9 @@
 
 #include "quotation/editor/PageEnd.h"
 #include "quotation/editor/frmPe.h"
+#include "quotation/files/ReportTables.h"
+#include "common/Helpers.h"
+#include "common/Numbers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +18,29 @@ namespace {
 Qt::CheckState state(char c)
 {
     return c == '1' ? Qt::Checked : c == '2' ? Qt::PartiallyChecked : Qt::Unchecked;
+}
+
+double figure(const QString &printed) { return ReadNumber(QString(printed).remove(QLatin1Char(','))); }
+
+// The fee rows of a printed front page, each checked as the customer checks it: the
+// printed area times the printed price per 坪, or the printed rate times 合計, is the
+// printed fee. Returns the fees as printed.
+QStringList printedFees(const PageEnd &pe, double sum)
+{
+    QStringList fees;
+    for (const QStringList &row : FrontPageLines({}, pe, false)) {
+        if (row.value(2) == QStringLiteral("坪")) {
+            const QString price = row[1].section(QLatin1Char('\t'), 1).section(QStringLiteral("元/坪"), 0, 0);
+            [&] { QCOMPARE(figure(row[4]), RoundProduct(figure(row[3]), figure(price))); }();
+        } else if (row.value(2) == QStringLiteral("總價")) {
+            [&] { QVERIFY(row[3].endsWith(QLatin1Char('%'))); }();
+            [&] { QCOMPARE(figure(row[4]), RoundProduct(sum, figure(row[3].chopped(1)) / 100)); }();
+        } else {
+            continue;
+        }
+        fees << row[4];
+    }
+    return fees;
 }
 
 } // namespace
@@ -52,7 +78,7 @@ class TestPageEnd : public QObject {
         QVERIFY(focus);
         QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(focus, Qt::Key_Delete);
-        QTest::keyClicks(focus, text);
+        typeIntoFocus(text);   // full-width characters too, as an input method gives them
     }
 
 private slots:
@@ -72,7 +98,8 @@ private slots:
         QTest::newRow("tax 5%") << "1000" << "001" << "" << "" << "5%" << "" << QStringList{"1000", "50", "1050", "1050"};
         QTest::newRow("tax, discount -50") << "1000" << "001" << "" << "" << "5%" << "-50" << QStringList{"1000", "50", "1050", "1000"};
         QTest::newRow("tax, discount 50") << "1000" << "001" << "" << "" << "5%" << "50" << QStringList{"1000", "50", "1050", "1100"};
-        QTest::newRow("discount -1,000 reads -1") << "1000" << "001" << "" << "" << "5%" << "-1,000" << QStringList{"1000", "50", "1050", "1049"};
+        QTest::newRow("discount -1,000 reads as typed") << "1000" << "001" << "" << "" << "5%" << "-1,000" << QStringList{"1000", "50", "1050", "50"};
+        QTest::newRow("full-width discount") << "1000" << "001" << "" << "" << "5%" << "－１，０００" << QStringList{"1000", "50", "1050", "50"};
         QTest::newRow("half 10") << "10" << "001" << "" << "" << "5%" << "" << QStringList{"10", "0", "10", "10"};
         QTest::newRow("half 30") << "30" << "001" << "" << "" << "5%" << "" << QStringList{"30", "2", "32", "32"};
         QTest::newRow("half 50") << "50" << "001" << "" << "" << "5%" << "" << QStringList{"50", "2", "52", "52"};
@@ -220,10 +247,10 @@ private slots:
         QCOMPARE(totals(*pe), (QStringList{"1000", "", "", "1000"}));
         QTest::mouseClick(pe->ckTax, Qt::LeftButton);
         QCOMPARE(totals(*pe), (QStringList{"1000", "50", "1050", "1050"}));
-        pe->setSum("2000");   // lines edited: nothing recomputes until a trigger
-        QCOMPARE(totals(*pe), (QStringList{"1000", "50", "1050", "1050"}));
+        pe->setSum("2000");   // lines edited: the totals follow 合計 at once
+        QCOMPARE(totals(*pe), (QStringList{"2000", "100", "2100", "2100"}));
         QTest::mouseClick(pe->ckTax, Qt::LeftButton);   // tax and total with tax keep their texts
-        QCOMPARE(totals(*pe), (QStringList{"2000", "50", "1050", "2000"}));
+        QCOMPARE(totals(*pe), (QStringList{"2000", "100", "2100", "2000"}));
         // Code that ticks a box runs the same handler.
         pe->ckTax->setChecked(true);
         QCOMPARE(totals(*pe), (QStringList{"2000", "100", "2100", "2100"}));
@@ -274,7 +301,7 @@ private slots:
         retype(pe->txtOff, "-50");
         QCOMPARE(totals(*pe), (QStringList{"1000", "50", "1050", "1000"}));
         retype(pe->txtOff, "-1,000");
-        QCOMPARE(pe->lbApr->text(), QStringLiteral("1049"));
+        QCOMPARE(pe->lbApr->text(), QStringLiteral("50"));
     }
 
     void enterInTaxRate_data()
@@ -335,8 +362,9 @@ private slots:
         QCOMPARE(pe->txtDt->text(), QString());
         QCOMPARE(totals(*pe), (QStringList{"", "", "", ""}));
         pe->setDocLoading(false);
-        pe->CalcPageEnd();   // as a print would, with the stored fee
-        QCOMPARE(totals(*pe), (QStringList{"1000", "50", "1050", "1055"}));
+        pe->CalcPageEnd();   // as a print would: the fee is its base times its factor
+        QCOMPARE(pe->txtDt->text(), QStringLiteral("100"));
+        QCOMPARE(totals(*pe), (QStringList{"1100", "55", "1155", "1160"}));
     }
 
     void storedValuesUnderLoading()
@@ -413,6 +441,146 @@ private slots:
         pe->setDocLoading(false);
         pe->copySumToBases();
         QCOMPARE(pe->txtDt->text(), QStringLiteral("77"));
+    }
+
+    // Every box that takes a number, typed as firms type: each text is read as meant and
+    // shown so when the box is left, or refused with a message that leaves the box as it
+    // was. The printed fee rows agree with their own figures either way.
+    void typedNumbers_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");   // "" when refused: the box keeps its text
+        const QStringList inputs{"1,500", "１５００", "1,500.5", "-1,500.5", "4.7%", "abc"};
+        const QMap<QString, QStringList> shown{
+            {"txtDp", {"1500", "1500", "1500.5", "-1500.5", "", ""}},     // floor area
+            {"txtdx", {"1500", "1500", "1500.5", "-1500.5", "", ""}},     // price per 坪
+            {"txtlx", {"1500", "1500", "1500.5", "-1500.5", "0.047", ""}},   // rate by total
+            {"txtOff", {"1500", "1500", "1500", "-1500", "", ""}},        // discount, whole
+        };
+        for (auto it = shown.begin(); it != shown.end(); ++it)
+            for (int i = 0; i < inputs.size(); ++i)
+                QTest::addRow("%s %s", qPrintable(it.key()), qPrintable(inputs[i]))
+                    << it.key() << inputs[i] << it.value()[i];
+    }
+    void typedNumbers()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        // Design fee by floor area, supervision fee by total, both included; tax 5%.
+        auto pe = panel("100000");
+        QTest::mouseClick(pe->Dop2, Qt::LeftButton);
+        retype(pe->txtDp, "32.5");
+        retype(pe->txtdx, "1500");
+        retype(pe->txtlx, "0.05");
+        retype(pe->txtOff, "-100");
+        QTest::mouseClick(pe->ckD, Qt::LeftButton);
+        QTest::mouseClick(pe->ckL, Qt::LeftButton);
+        auto *edit = pe->findChild<QLineEdit *>(box);
+        QVERIFY(edit);
+        const QString before = edit->text();
+
+        DialogScript script;
+        if (shown.isEmpty())
+            script.expectMessage(QStringLiteral("請輸入數字")).withIcon(Dialogs::Icon::Warning);
+        retype(edit, typed);
+        key(Qt::Key_Tab);
+        QVERIFY(script.verify());
+        QCOMPARE(edit->text(), shown.isEmpty() ? before : shown);
+
+        const PageEnd v = pe->values();
+        const double area = ReadNumber(v.design.base), price = ReadNumber(v.design.factor);
+        const double rate = ReadNumber(v.supervision.factor);
+        QCOMPARE(v.design.fee, NumberText(RoundProduct(area, price)));
+        QCOMPARE(v.supervision.base, QStringLiteral("100000"));
+        QCOMPARE(v.supervision.fee, NumberText(RoundProduct(100000, rate)));
+        QCOMPARE(printedFees(v, 100000), (QStringList{GroupThousands(v.design.fee), GroupThousands(v.supervision.fee)}));
+        // The totals stand on the figures the boxes show.
+        const double total = 100000 + ReadNumber(v.design.fee) + ReadNumber(v.supervision.fee);
+        QCOMPARE(v.total, NumberText(total));
+        QCOMPARE(v.quoteTotal, NumberText(ReadNumber(v.totalWithTax) + ReadNumber(v.discount)));
+    }
+
+    // A box left with the focus in it, as when a print is chosen from the menu, is read
+    // all the same; a refused text is put back and the caller told.
+    void typingAcceptedBeforeAPrint()
+    {
+        auto pe = panel("1000");
+        QTest::mouseClick(pe->ckD, Qt::LeftButton);
+        retype(pe->txtdx, "4.7%");
+        QVERIFY(pe->acceptTyping());
+        QCOMPARE(pe->txtdx->text(), QStringLiteral("0.047"));
+        QCOMPARE(pe->txtDt->text(), QStringLiteral("47"));
+        retype(pe->txtOff, "1,5");
+        DialogScript script;
+        script.expectMessage(QStringLiteral("請輸入數字"));
+        QVERIFY(!pe->acceptTyping());
+        QVERIFY(script.verify());
+        QCOMPARE(pe->txtOff->text(), QString());
+        QCOMPARE(pe->lbApr->text(), QStringLiteral("1099"));
+        // A text read from a file is no typing: it stays, and reads its leading number.
+        pe->setDocLoading(true);
+        pe->txtOff->setText("-5元");
+        pe->setDocLoading(false);
+        QVERIFY(pe->acceptTyping());
+        QCOMPARE(pe->txtOff->text(), QStringLiteral("-5元"));
+    }
+
+    // Halves of the fees, the tax and the discount are decided on the decimal figures,
+    // alike in the panel and on the print.
+    void halvesInDecimal_data()
+    {
+        QTest::addColumn<QString>("sum");
+        QTest::addColumn<QString>("rate");      // the supervision fee by total, typed
+        QTest::addColumn<QString>("discount");  // typed
+        QTest::addColumn<QString>("taxRate");
+        QTest::addColumn<QString>("fee");
+        QTest::addColumn<QString>("tax");
+        QTest::addColumn<QString>("shownDiscount");
+        QTest::newRow("3.5% of 100,300") << "100300" << "3.5%" << "" << "5%" << "3510" << "5190" << "";
+        QTest::newRow("4.7% of 31,500") << "31500" << "4.7%" << "" << "5%" << "1480" << "1649" << "";
+        QTest::newRow("1.4% of 750") << "750" << "1.4%" << "" << "5%" << "10" << "38" << "";
+        QTest::newRow("1.4% of 250") << "250" << "0.014" << "" << "5%" << "4" << "13" << "";
+        QTest::newRow("1.25% of 100,040") << "100040" << "1.25%" << "" << "5%" << "1250" << "5064" << "";
+        QTest::newRow("1.25% of 120") << "120" << "0.0125" << "" << "5%" << "2" << "6" << "";
+        QTest::newRow("5% tax of 10,010") << "10010" << "" << "" << "5%" << "" << "500" << "";
+        QTest::newRow("discount -2.5") << "1000" << "" << "-2.5" << "5%" << "" << "50" << "-2";
+        QTest::newRow("7% tax of 150") << "150" << "" << "" << "7%" << "" << "10" << "";
+        QTest::newRow("3.5% of 300, 3.5% tax") << "300" << "3.5%" << "" << "3.5%" << "10" << "11" << "";
+        QTest::newRow("discount -1.5") << "1000" << "" << "-1.5" << "5%" << "" << "50" << "-2";
+    }
+    void halvesInDecimal()
+    {
+        QFETCH(QString, sum);
+        QFETCH(QString, rate);
+        QFETCH(QString, discount);
+        QFETCH(QString, taxRate);
+        QFETCH(QString, fee);
+        QFETCH(QString, tax);
+        QFETCH(QString, shownDiscount);
+        auto pe = panel(sum);
+        pe->cbTax->setEditText(taxRate);
+        if (!rate.isEmpty()) {
+            QTest::mouseClick(pe->ckL, Qt::LeftButton);
+            retype(pe->txtlx, rate);
+        }
+        retype(pe->txtOff, discount);
+        key(Qt::Key_Tab);
+        pe->CalcPageEnd();
+        QCOMPARE(pe->txtLt->text(), fee);
+        QCOMPARE(pe->lbTax->text(), tax);
+        QCOMPARE(pe->txtOff->text(), shownDiscount);
+        // The panel adds up as shown: 總價 + 稅金 = 含稅總價, and that + 折扣 = 報價總價.
+        const PageEnd v = pe->values();
+        QCOMPARE(v.totalWithTax, NumberText(ReadNumber(v.total) + ReadNumber(v.tax)));
+        QCOMPARE(v.quoteTotal, NumberText(ReadNumber(v.totalWithTax) + ReadNumber(v.discount)));
+        // The print: its fee row, 稅金 and 折扣 rows show the panel's figures.
+        QCOMPARE(printedFees(v, ReadNumber(sum)), fee.isEmpty() ? QStringList() : QStringList{GroupThousands(fee)});
+        const PrintedTotals t = PrintTotals(v);
+        QCOMPARE(NumberText(t.tax), tax);
+        QCOMPARE(t.hasDiscount ? NumberText(t.discount) : QString(), shownDiscount);
+        QCOMPARE(NumberText(t.total), v.quoteTotal);
     }
 
     void thirdStateLeavesTotals()

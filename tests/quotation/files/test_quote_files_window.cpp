@@ -249,6 +249,28 @@ private slots:
         QCOMPARE(recent(), QStringList{path});
         QVERIFY(!w->frmPe->docLoading());
 
+        // Reopened after the customer's record changed: the numbers show as they print,
+        // and an area code alone is no number.
+        const struct {
+            const char *phone, *fax, *shownPhone, *shownFax;
+        } pairs[] = {
+            {"02;", "02;27005678", "", "02 27005678"},
+            {"02;27001234", "037;", "02 27001234", ""},
+            {";27001234", "", "27001234", ""},
+        };
+        for (const auto &p : pairs) {
+            Shared.MainDb.execute(R"(update "客戶" set "電話1" = ?, "公司傳真" = ? where "客戶名稱" = ?)",
+                                  {QString::fromUtf8(p.phone), QString::fromUtf8(p.fax), QStringLiteral("林先生")},
+                                  IgnoreDbError);
+            DialogScript again;
+            again.expectMessage("是否存檔?", Answer::No);
+            w->mRF[0]->trigger();
+            QVERIFY(again.verify());
+            QCOMPARE(w->lbCtel->text(), QString::fromUtf8(p.shownPhone));
+            QCOMPARE(Shared.HeaderPhone, QString::fromUtf8(p.shownPhone));
+            QCOMPARE(Shared.HeaderFax, QString::fromUtf8(p.shownFax));
+        }
+
         // saved again unchanged, the file keeps its bytes
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));

@@ -10,6 +10,7 @@
 #include "common/ChineseNumerals.h"
 #include "common/Helpers.h"
 #include "common/Numbers.h"
+#include "platform/tree/TreeView.h"
 #include "platform/workbook/Workbook.h"
 #include "quotation/editor/PageEnd.h"
 #include "quotation/editor/Pricing.h"
@@ -17,12 +18,20 @@
 #include "quotation/editor/frmQ.h"
 #include "QuoteWindowDriver.h"
 #include "QuoteWindowFixture.h"
+#include "quotation/files/QuoteDocument.h"
 #include "quotation/files/ReportTables.h"
 #include "quotation/files/StatTable.h"
 #include "quotation/workbooks/QuotationPrint.h"
 #include "shell/Config.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTreeWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -353,7 +362,7 @@ QStringList checkTotals(const QList<Printed> &rows, const Panel &panel, bool fee
             const QString factor = p.unit == QStringLiteral("總價")
                 ? QString::number(num(p.qty) / 100, 'g', 15)
                 : p.item.section(QLatin1Char('\t'), 1).section(QStringLiteral("元/坪"), 0, 0);
-            [&] { QCOMPARE(num(p.amount), RoundTo(base * num(factor), 0)); }();
+            [&] { QCOMPARE(num(p.amount), RoundProduct(base, num(factor))); }();
             // A rate prints as given: 4.7%, not 5%; a whole one without decimals.
             const FeeLine &given = p.item.startsWith(pe.design.title) ? pe.design : pe.supervision;
             if (given.byTotal)
@@ -612,6 +621,194 @@ private slots:
                                     .join("|");
         QCOMPARE(fromWorkbook, fromReport);
         report.close();
+    }
+
+    // A firm's day: yesterday's quotation reopened, a 管理費 of 4.7 % of the total set in
+    // the page-end panel, the panel closed again (or left open), then the lines changed.
+    // The panel, the front page, the report and the saved document all carry the fee of
+    // the new 合計, and the printed rate times the printed groups is the printed fee.
+    void feeFollowsTheLines_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<bool>("panelShown");
+        for (bool shown : {false, true})
+            for (const char *edit : {"cell edit", "item pick", "row delete", "rescale", "leaf removed"})
+                QTest::addRow("%s, panel %s", edit, shown ? "shown" : "hidden") << QString::fromUtf8(edit) << shown;
+    }
+    void feeFollowsTheLines()
+    {
+        QFETCH(QString, edit);
+        QFETCH(bool, panelShown);
+        QVERIFY(Shared.MainDb.insertRow("t2w", {"木作", "地板", 1, "坪", 1000, 1.3}, IgnoreDbError));
+        QuoteDocument yesterday;
+        yesterday.customer = QStringLiteral("王先生");
+        const QString wood = P("Ｑ.客廳.木作"), paint = P("Ｑ.客廳.油漆"), bedroom = P("Ｑ.臥室.木作");
+        yesterday.treePaths = {wood, paint, bedroom};
+        auto at = [](const QString &path, GridRow r) {
+            r[LineCol::Path] = path;
+            return r;
+        };
+        yesterday.lines = {at(wood, line("櫃", "8.5", "15000", "127500", "10000", "85000", "1.5", "", "", "式")),
+                           at(wood, line("天花板", "1", "96240", "96240", "80200", "80200", "1.2", "", "", "式")),
+                           at(paint, line("乳膠漆", "1", "75000", "75000", "41000", "41000", "1.83", "", "", "式")),
+                           at(bedroom, line("衣櫃", "1", "84000", "84000", "52000", "52000", "1.62", "", "", "式"))};
+        const QString file = out.filePath(QStringLiteral("王宅.vsk"));
+        QVERIFY(saveQuoteDocument(file, yesterday));
+
+        Shared.UserRights = 0x0FFF;
+        frmQ w;
+        w.showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        DialogScript script;
+        script.expectOpenFile(file);
+        w.mOpen->trigger();
+        QVERIFY(script.verify());
+        QCOMPARE(w.lbSumT->text(), QStringLiteral("382740"));
+
+        // The fee set in the panel: ticked, titled, 依總價, the rate typed as a percentage.
+        frmPe &pe = *w.frmPe;
+        QTest::mouseClick(w.cmdPe, Qt::LeftButton);
+        QVERIFY(pe.isVisible());
+        QTest::mouseClick(pe.ckD, Qt::LeftButton);
+        QTest::mouseClick(pe.tD, Qt::LeftButton);
+        keyIntoFocus(Qt::Key_A, Qt::ControlModifier);
+        typeIntoFocus(QStringLiteral("管理費"));
+        QTest::mouseClick(pe.txtdx, Qt::LeftButton);
+        typeIntoFocus(QStringLiteral("4.7%"));
+        keyIntoFocus(Qt::Key_Tab);
+        QCOMPARE(pe.txtdx->text(), QStringLiteral("0.047"));
+        QCOMPARE(pe.txtDp->text(), QStringLiteral("382740"));
+        QCOMPARE(pe.txtDt->text(), QStringLiteral("17989"));
+        if (!panelShown)
+            QTest::mouseClick(w.cmdPe, Qt::LeftButton);
+        QCOMPARE(pe.isVisible(), panelShown);
+
+        // The edit, in the leaf 客廳‧木作 as the user makes it.
+        auto treePress = [&w](const QString &key, Qt::MouseButton button) {
+            QTreeWidgetItem *item = w.tv->node(key);
+            QVERIFY2(item, qPrintable(key));
+            w.tv->scrollToItem(item);
+            QTest::mouseClick(w.tv->viewport(), button, {}, w.tv->visualItemRect(item).center());
+        };
+        auto press = [&w](int row, int col, Qt::MouseButton button = Qt::LeftButton) {
+            const QModelIndex i = w.hfgQ->model()->index(row - 1, col);
+            w.hfgQ->scrollTo(i);
+            QTest::mouseClick(w.hfgQ->viewport(), button, {}, w.hfgQ->visualRect(i).center());
+        };
+        treePress(wood, Qt::LeftButton);
+        QCOMPARE(w.lbPath->text(), wood);
+        if (edit == QLatin1String("cell edit")) {
+            press(1, LineCol::Qty);
+            QCOMPARE(QApplication::focusWidget(), w.txt);
+            typeIntoFocus(QStringLiteral("10"));
+            QCOMPARE(drive(w).doc().GTxM(1, LineCol::Amount), QStringLiteral("150000"));
+        } else if (edit == QLatin1String("item pick")) {
+            press(2, LineCol::Item);   // the last row: ten more rows below it
+            press(3, LineCol::Item);
+            QVERIFY(w.T->isVisible());
+            QTest::mouseClick(w.c, Qt::LeftButton);
+            QVERIFY(w.Ls->isVisible());
+            const auto found = w.Ls->findItems(QStringLiteral("地板"), Qt::MatchExactly);
+            QVERIFY(!found.isEmpty());
+            QTest::mouseClick(w.Ls->viewport(), Qt::LeftButton, {}, w.Ls->visualItemRect(found.first()).center());
+            QCOMPARE(drive(w).doc().GTxM(3, LineCol::Amount), QStringLiteral("1300"));
+        } else if (edit == QLatin1String("row delete")) {
+            press(2, LineCol::Selector);
+            press(2, LineCol::Selector, Qt::RightButton);
+            QVERIFY(w.mQ->isVisible());
+            w.mQ->hide();
+            w.mDelQ->trigger();
+            QCOMPARE(drive(w).doc().GTxM(2, LineCol::Item), QString());
+        } else if (edit == QLatin1String("rescale")) {
+            script.expectInput(QStringLiteral("請輸入金額"), QStringLiteral("250000"));
+            QTest::mouseDClick(w.lbSum, Qt::LeftButton);
+            QVERIFY(script.verify());
+        } else {
+            treePress(paint, Qt::RightButton);
+            QVERIFY(w.mTV->isVisible());
+            w.mTV->hide();
+            script.expectMessage(QStringLiteral("確定刪除 (") + paint + ')', Dialogs::Answer::Yes);
+            w.mDelN->trigger();
+            QVERIFY(script.verify());
+            QVERIFY(!drive(w).doc().tree.find(paint));
+        }
+
+        // The new 合計: the lines as they would be saved, summed afresh.
+        ExactSum lines;
+        for (const GridRow &r : drive(w).doc().committedLines())
+            lines.add(WholeMoney(r.value(LineCol::Amount)));
+        const QString sum = NumberText(lines.value());
+        QVERIFY2(sum != QStringLiteral("382740"), "the edit changed no amount");
+        const QString fee = NumberText(RoundProduct(lines.value(), 0.047));
+
+        // The panel at once, before any print.
+        QCOMPARE(pe.txtDp->text(), sum);
+        QCOMPARE(pe.txtDt->text(), fee);
+        QCOMPARE(pe.lbNtax->text(), NumberText(lines.value() + ReadNumber(fee)));
+
+        // 區域首頁(估價), read as the customer reads it.
+        qputenv("VOSK_SPREADSHEET", "true");
+        script.expectOpenFile(fx->file(QStringLiteral("templates/PrintQ/報價單.xlsx")));
+        w.mPa->trigger();
+        QVERIFY(script.verify());
+        qunsetenv("VOSK_SPREADSHEET");
+        const Panel panel{sum, pe.values()};
+        QCOMPARE(panel.pe.design.base, sum);
+        QCOMPARE(panel.pe.design.fee, fee);
+        {
+            const Shown front(drive(w).LastWorkbookPath(), 1);
+            QList<Printed> rows;
+            for (int i = 0; i < 25; ++i)
+                rows << printedRow(front, 8 + i, false);
+            ExactSum groups;
+            for (const Printed &p : rows)
+                if (isGroup(p))
+                    groups.add(num(p.amount));
+            QCOMPARE(sumText(groups), sum);
+            checkTotals(rows, panel, true, false);
+            const auto feeRow = std::find_if(rows.begin(), rows.end(), [](const Printed &p) {
+                return p.item == QStringLiteral("管理費");
+            });
+            QVERIFY(feeRow != rows.end());
+            QCOMPARE(feeRow->qty, QStringLiteral("4.7%"));
+            QCOMPARE(NumberText(num(feeRow->amount)), fee);
+        }
+        if (QTest::currentTestFailed())
+            return;
+        QFile::remove(drive(w).LastWorkbookPath());
+
+        // The report's front page.
+        QVERIFY(drive(w).FillReportFrontPage());
+        {
+            Database report = Database::open(fx->file(Config::ReportDbFile), QString(), nullptr);
+            QVERIFY(report.isOpen());
+            QList<Printed> pfp;
+            const Recordset front = report.query(QStringLiteral("SELECT * FROM \"pfp\""), {}, IgnoreDbError);
+            for (const QVariantList &r : front.rows())
+                pfp << Printed{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
+                               r.value(3).toString(), r.value(4).toString()};
+            checkTotals(pfp, panel, true, false);
+            report.close();
+        }
+        if (QTest::currentTestFailed())
+            return;
+
+        // The saved document holds the same page end, and reads back to it.
+        const QString saved = out.filePath(QStringLiteral("王宅 今天.vsk"));
+        script.expectSaveFile(saved);
+        w.mSaveF->trigger();
+        QVERIFY(script.verify());
+        QuoteDocument back;
+        QCOMPARE(loadQuoteDocument(saved, &back), LoadResult::Loaded);
+        QCOMPARE(back.pageEnd, panel.pe);
+        script.expectMessage(QStringLiteral("是否存檔?"), Dialogs::Answer::No);
+        script.expectOpenFile(saved);
+        w.mOpen->trigger();
+        QVERIFY(script.verify());
+        QCOMPARE(pe.values(), panel.pe);
+        QCOMPARE(w.lbSumT->text(), sum);
     }
 
     void unusedKindsPrintNoEmptyPage()
