@@ -750,7 +750,7 @@ private slots:
 
         // 區域首頁(估價), read as the customer reads it.
         qputenv("VOSK_SPREADSHEET", "true");
-        script.expectOpenFile(fx->file(QStringLiteral("templates/PrintQ/報價單.xlsx")));
+        script.expectOpenFile(window.fx->file(QStringLiteral("templates/PrintQ/報價單.xlsx")));
         w.mPa->trigger();
         QVERIFY(script.verify());
         qunsetenv("VOSK_SPREADSHEET");
@@ -782,7 +782,7 @@ private slots:
         // The report's front page.
         QVERIFY(drive(w).FillReportFrontPage());
         {
-            Database report = Database::open(fx->file(Config::ReportDbFile), QString(), nullptr);
+            Database report = Database::open(window.fx->file(Config::ReportDbFile), QString(), nullptr);
             QVERIFY(report.isOpen());
             QList<Printed> pfp;
             const Recordset front = report.query(QStringLiteral("SELECT * FROM \"pfp\""), {}, IgnoreDbError);
