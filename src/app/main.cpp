@@ -1,3 +1,4 @@
+#include "platform/keys/TextKeys.h"
 #include "shell/OpenMainDb.h"
 #include "shell/SharedState.h"
 #include "shell/frmSplash.h"
@@ -27,6 +28,7 @@ int main(int argc, char *argv[])
     QApplication::setFont(QFont(QStringLiteral("AR PL UMing TW"), 9));
     // The windows end the program themselves (exit button, cancelled login).
     QApplication::setQuitOnLastWindowClosed(false);
+    installTextKeys();
 
     if (!EnsureProgramFolder())
         return 1;

@@ -4,6 +4,8 @@
 #include "common/Twips.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/WindowTeardown.h"
+#include "platform/grid/CurrentCell.h"
+#include "platform/grid/ListBox.h"
 #include "platform/grid/ListRows.h"
 #include "platform/textfile/TextFile.h"
 #include "platform/tree/TreeView.h"
@@ -196,6 +198,7 @@ void frmQ::buildControls()
     hfgQ->verticalHeader()->setDefaultSectionSize(twips(255));
     hfgQ->setEditTriggers(QAbstractItemView::NoEditTriggers);
     hfgQ->setSelectionBehavior(QAbstractItemView::SelectItems);
+    markCurrentCell(hfgQ);
     place(hfgQ, 2085, 1200, 9000, 5000);
     cmdPe = button(w, "cmdPe", QStringLiteral("頁尾備註 >>"));
     place(cmdPe, 0, 6200, 1995, 330);
@@ -206,7 +209,7 @@ void frmQ::buildControls()
     for (QLabel *l : {lbSc, lbSum})
         l->installEventFilter(this);
 
-    lstAK = control<QListWidget>(w, "lstAK");
+    lstAK = control<ListBox>(w, "lstAK");
     lstAK->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstAK->setStyleSheet(QStringLiteral("QListWidget { background-color: #FFFFC0 }"));
     QFont pickerFont;
@@ -225,6 +228,10 @@ void frmQ::buildControls()
     cbPs = combo(w, "cbPs");
     Ls = control<QListWidget>(w, "Ls");
     LsA = control<QListWidget>(w, "LsA");
+    spaceListRows(Ls);
+    spaceListRows(LsA);
+    for (QComboBox *list : {cbU, cbS, cbPs})
+        spaceListRows(list);
     c = button(w, "c", QStringLiteral("▼"));
     ca = button(w, "ca", QStringLiteral("▼"));
     HideCellEditors();
