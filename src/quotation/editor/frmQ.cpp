@@ -38,6 +38,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 
@@ -488,6 +489,15 @@ void frmQ::LoadProjectCategoryList()
     cbK->clear();
     cbK->addItems(firstColumn(QStringLiteral("select k from \"別\"")));
     cbK->setCurrentIndex(cbK->count() ? 0 : -1);
+    // The box is as wide as its longest category in our fonts; the number box beside it
+    // gives up the room and keeps its right edge, and room for a whole number.
+    cbK->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const int numberRoom = twips(1215) - txtNo->fontMetrics().horizontalAdvance(QStringLiteral("0000000_"))
+        - 4 * txtNo->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, txtNo);
+    const int grow = qBound(0, cbK->sizeHint().width() - twips(990), qMax(0, numberRoom));
+    cbK->resize(twips(990) + grow, cbK->height());
+    lbNo->move(twips(2070) + grow, lbNo->y());
+    txtNo->setGeometry(twips(2520) + grow, txtNo->y(), twips(1215) - grow, txtNo->height());
 }
 
 void frmQ::LoadAreaList()
