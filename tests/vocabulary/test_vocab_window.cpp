@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QScreen>
+#include <QStyle>
 #include <QTableView>
 #include <QPointer>
 #include <QPushButton>
@@ -692,6 +693,26 @@ private slots:
             for (FlexGrid *g : w->hfgS)
                 QVERIFY2(!g->geometry().intersects(c->geometry()), qPrintable(text));
         }
+    }
+
+    // Every entry of the pick lists shows whole in its list's column, 實際數量計價 among
+    // the remarks of a quotation line.
+    void listsTabShowsItsEntriesWhole()
+    {
+        frmEng *w = openEng();
+        QVERIFY(w);
+        w->Tab1->setCurrentIndex(2);
+        bool remarkMet = false;
+        for (FlexGrid *g : w->hfgS) {
+            const int textRoom = g->colWidth(0) - 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+            QVERIFY(g->colWidth(0) <= g->viewport()->width());
+            for (int r = 0; r < g->Rows(); ++r) {
+                const QString text = g->TextMatrix(r, 0);
+                remarkMet = remarkMet || text == QStringLiteral("實際數量計價");
+                QVERIFY2(g->fontMetrics().horizontalAdvance(text) <= textRoom, qPrintable(text));
+            }
+        }
+        QVERIFY(remarkMet);
     }
 
     // The first tab shows the category button and box whole on its page, the box clear of
