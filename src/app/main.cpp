@@ -1,3 +1,4 @@
+#include "platform/keys/FocusMarks.h"
 #include "platform/keys/TextKeys.h"
 #include "shell/OpenMainDb.h"
 #include "shell/SharedState.h"
@@ -29,6 +30,7 @@ int main(int argc, char *argv[])
     // The windows end the program themselves (exit button, cancelled login).
     QApplication::setQuitOnLastWindowClosed(false);
     installTextKeys();
+    installFocusMarks();
 
     if (!EnsureProgramFolder())
         return 1;

@@ -7,6 +7,7 @@
 #include "quotation/files/frmCal.h"
 #include "records/frmCus.h"
 #include "records/frmPrt.h"
+#include "records/frmPsel.h"
 #include "records/frmPrv.h"
 #include "records/frmSta.h"
 #include "records/frmWP.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QTabWidget>
 
@@ -56,6 +58,21 @@ static void showActive(QWidget *w)
 
 // Swallows one key before the box it is sent to sees it: a box whose own key bindings do
 // not know the key, as Qt's boxes do not know Ctrl+Y under a Linux desktop.
+// How many pixels of two pictures of one size differ plainly, not by a shade.
+static int plainDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            if (qAbs(p.red() - q.red()) + qAbs(p.green() - q.green()) + qAbs(p.blue() - q.blue()) > 96)
+                ++count;
+        }
+    return count;
+}
+
 class KeyUnknownToBox : public QObject {
 public:
     KeyUnknownToBox(QObject *box, QKeyCombination key) : key_(key) { box->installEventFilter(this); }
@@ -272,6 +289,49 @@ private slots:
         QCOMPARE(q->txtCn->text(), QStringLiteral("乙公司"));
         QCOMPARE(q->cbEcn->currentText(), QStringLiteral("乙公司"));
         QCOMPARE(q->txtAddr->text(), QStringLiteral("臺中市工地路 5 號"));
+    }
+
+    // An option button with the focus shows a mark, also when the focus came by a click
+    // or with the window; the grid's current cell looks different while the grid has the
+    // focus.
+    void focusIsVisible_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("option button") << "oPsel0";
+        QTest::newRow("record list") << "HFG";
+    }
+    void focusIsVisible()
+    {
+        QFETCH(QString, control);
+        std::unique_ptr<QWidget> w;
+        QWidget *c = nullptr;
+        QWidget *other = nullptr;
+        if (control == QLatin1String("oPsel0")) {
+            auto *p = new frmPsel;
+            w.reset(p);
+            c = p->oPsel0;
+            other = p->cmdCancel;
+        } else {
+            auto *f = new frmCus;
+            w.reset(f);
+            c = f->HFG;
+            other = f->Command1;
+            f->HFG->setCurrentCell(1, 2);
+        }
+        showActive(w.get());
+        // The option button as a whole; of the grid, its current cell alone (the grid's
+        // frame shows the focus too, but not where in the grid it is).
+        auto look = [c] {
+            auto *grid = qobject_cast<QTableWidget *>(c);
+            return grid ? grid->viewport()->grab(grid->visualItemRect(grid->currentItem())).toImage()
+                        : c->grab().toImage();
+        };
+        other->setFocus(Qt::MouseFocusReason);
+        QVERIFY(!c->hasFocus());
+        const QImage without = look();
+        c->setFocus(Qt::MouseFocusReason);
+        QVERIFY(c->hasFocus());
+        QVERIFY2(plainDifference(look(), without) >= 10, "no mark that stands out");
     }
 
     // Home in the quotation grid goes to the line's 品名, where Enter and F2 open its
