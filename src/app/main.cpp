@@ -1,3 +1,5 @@
+#include "platform/keys/FocusMarks.h"
+#include "platform/keys/TextKeys.h"
 #include "shell/OpenMainDb.h"
 #include "shell/SharedState.h"
 #include "shell/frmSplash.h"
@@ -27,6 +29,8 @@ int main(int argc, char *argv[])
     QApplication::setFont(QFont(QStringLiteral("AR PL UMing TW"), 9));
     // The windows end the program themselves (exit button, cancelled login).
     QApplication::setQuitOnLastWindowClosed(false);
+    installTextKeys();
+    installFocusMarks();
 
     if (!EnsureProgramFolder())
         return 1;

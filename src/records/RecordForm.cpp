@@ -310,8 +310,10 @@ void RecordForm::setTabChain(const QStringList &names)
 
 bool RecordForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == HFG && event->type() == QEvent::KeyPress)
-        gridKeyDown(static_cast<QKeyEvent *>(event)->key());
+    // On the key's release the grid has moved: the record loaded is the row the arrow
+    // went to, the one the list shows chosen.
+    if (watched == HFG && event->type() == QEvent::KeyRelease)
+        gridArrowKey(static_cast<QKeyEvent *>(event)->key());
     if (event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
@@ -336,7 +338,7 @@ bool RecordForm::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void RecordForm::gridKeyDown(int key)
+void RecordForm::gridArrowKey(int key)
 {
     if ((key != Qt::Key_Up && key != Qt::Key_Down) || HFG->Row() <= 0)
         return;

@@ -185,7 +185,7 @@ protected:
     bool editing_ = false;
 
 private:
-    void gridKeyDown(int key);
+    void gridArrowKey(int key);
     // Empties the boxes and the list and selects nothing: the record is gone.
     void forgetGoneRecord();
     bool listStale_ = false;   // a save found its record deleted meanwhile

@@ -2,6 +2,7 @@
 
 #include "common/Twips.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/grid/ListBox.h"
 #include "platform/grid/ListRows.h"
 #include "platform/workbook/Workbook.h"
 #include "records/RecordPrints.h"
@@ -33,10 +34,10 @@ frmPrt::frmPrt(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::WindowCloseBu
     };
     Label1 = label("Label1", QStringLiteral("欲列印欄位："), twipsRect(600, 120, 2000, 255));
     Label2 = label("Label2", QStringLiteral("所有欄位："), twipsRect(3500, 120, 2000, 255));
-    lstTa = new QListWidget(this);
+    lstTa = new ListBox(this);
     lstTa->setObjectName(QStringLiteral("lstTa"));
     lstTa->setGeometry(twipsRect(600, 400, 2000, 5600));
-    lstOr = new QListWidget(this);
+    lstOr = new ListBox(this);
     lstOr->setObjectName(QStringLiteral("lstOr"));
     lstOr->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstOr->setGeometry(twipsRect(3500, 400, 1950, 5600));

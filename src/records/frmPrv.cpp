@@ -3,6 +3,7 @@
 #include "common/Twips.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/FlexGrid.h"
+#include "platform/grid/ListBox.h"
 #include "records/DatePicker.h"
 #include "records/frmPsel.h"
 #include "records/frmWP.h"
@@ -198,7 +199,7 @@ frmPrv::frmPrv(QWidget *parent)
         fm->setObjectName(QLatin1String(fmName));
         fm->setGeometry(twipsRect(left, 0, 3000, 1830));
         fm->setStyleSheet(QStringLiteral("QGroupBox { background: %1; }").arg(colour.name()));
-        list = new QListWidget(fm);
+        list = new ListBox(fm);
         list->setObjectName(QLatin1String(listName));
         list->setGeometry(twipsRect(60, 270, 1700, 1500));
         btn = new QPushButton(btnText, fm);

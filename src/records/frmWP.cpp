@@ -3,6 +3,7 @@
 #include "common/ListMerge.h"
 #include "common/Twips.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/grid/ListBox.h"
 #include "records/RecordLogic.h"
 #include "shell/SharedState.h"
 
@@ -41,7 +42,7 @@ frmWP::frmWP(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::WindowCloseButt
         l->setGeometry(geo);
     };
     auto list = [this](QListWidget *&l, const char *name, QRect geo, bool multi) {
-        l = new QListWidget(this);
+        l = new ListBox(this);
         l->setObjectName(QLatin1String(name));
         l->setGeometry(geo);
         l->setSelectionMode(multi ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);

@@ -1,6 +1,7 @@
 #include "vocabulary/frmAddw.h"
 
 #include "common/Twips.h"
+#include "platform/grid/ListBox.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -36,7 +37,7 @@ frmAddw::frmAddw(QWidget *parent)
     lb2->setFont(mingFont(11.25));
     lb2->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
 
-    lstW = new QListWidget(this);
+    lstW = new ListBox(this);
     lstW->setObjectName(QStringLiteral("lstW"));
     lstW->setGeometry(twipsRect(90, 405, 5100, 3570));
     lstW->setFont(mingFont(9.75));

@@ -2,6 +2,8 @@
 
 #include "common/Twips.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/grid/ListBox.h"
+#include "platform/grid/ListRows.h"
 #include "shell/SharedState.h"
 #include "vocabulary/frmEngParts.h"
 
@@ -58,7 +60,8 @@ frmEm::frmEm(QWidget *parent)
     paint(content, windowColor_);
     scroll_->setWidget(content);
 
-    LsM = named(new QListWidget(content), "LsM", twipsRect(975, 225, 2940, 5685));
+    LsM = named(new ListBox(content), "LsM", twipsRect(975, 225, 2940, 5685));
+    spaceListRows(LsM);
     cmdUp = named(new QToolButton(content), "cmdUp", twipsRect(300, 1575, 540, 615));
     cmdUp->setArrowType(Qt::UpArrow);
     cmdDn = named(new QToolButton(content), "cmdDn", twipsRect(270, 4125, 540, 615));

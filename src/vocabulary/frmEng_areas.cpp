@@ -32,17 +32,20 @@ constexpr int MinAreaGridWidth = 900;
 
 void frmEng::buildAreasTab(QWidget *page)
 {
-    cmEdK = button(QStringLiteral("工程類別："), "cmEdK", page, onPage(75, 375, 1140, 390), 9.75);
-    cbK = named(new QComboBox(page), "cbK", onPage(1275, 375, 1890, 360));
+    // The tab row in our fonts is taller than the form's, so the category row and the area
+    // frame under it move down by as much as the row would lie above the page.
+    const int down = qMax(0, twips(30) - onPage(75, 375, 1140, 390).top());
+    cmEdK = button(QStringLiteral("工程類別："), "cmEdK", page, onPage(75, 375, 1140, 390).translated(0, down), 9.75);
+    cbK = named(new QComboBox(page), "cbK", onPage(1275, 375, 1890, 360).translated(0, down));
     cbK->setEditable(true);
     cbK->setInsertPolicy(QComboBox::NoInsert);
     cbK->setFont(vocabFont(12));
     setBackColor(cbK, QColor(192, 192, 255));
-    cmdPrK = button(QStringLiteral("列印"), "cmdPrK", page, onPage(9765, 450, 870, 345), 9.75);
+    cmdPrK = button(QStringLiteral("列印"), "cmdPrK", page, onPage(9765, 450, 870, 345).translated(0, down), 9.75);
     setBackColor(cmdPrK, QColor(255, 255, 192));
 
     fraA = named(new QGroupBox(QStringLiteral("區域地點："), page), "fraA",
-                 onPage(900, 750, AreaFrameWidth, AreaFrameHeight));
+                 onPage(900, 750, AreaFrameWidth, AreaFrameHeight).translated(0, down));
     fraA->setFont(vocabFont(9.75));
     fraA->setStyleSheet(QStringLiteral("QGroupBox { color: rgb(192, 0, 0); }"));
     areaScroll_ = new QScrollArea(fraA);

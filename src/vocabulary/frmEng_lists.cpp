@@ -82,7 +82,9 @@ void frmEng::LoadLookupLists()
     loadedLists_.clear();
     for (int i = 0; i < lists.size(); ++i) {
         FlexGrid *grid = hfgS[i];
-        grid->setColWidth(0, grid->width() - twips(350));
+        // The column takes the whole list beside the scroll bar, so that an entry such as
+        // 實際數量計價 shows whole in our fonts.
+        grid->setColWidth(0, grid->width() - 2 * grid->frameWidth() - grid->verticalScrollBar()->sizeHint().width());
         DbError e;
         const QStringList values = ReadColumn(Shared.MainDb, lists[i].table, lists[i].valueColumn,
                                               lists[i].orderColumn, &e);

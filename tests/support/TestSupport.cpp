@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "platform/keys/FocusMarks.h"
+#include "platform/keys/TextKeys.h"
 #include "shell/OpenMainDb.h"
 #include "shell/ProgramFolder.h"
 #include "shell/SharedState.h"
@@ -20,6 +22,9 @@ static QString describe(const Dialogs::Request &r)
 void initTestEnvironment()
 {
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::Taiwan));
+    // As the program does at start-up.
+    installTextKeys();
+    installFocusMarks();
     // No test may ever block on a real dialog.
     Dialogs::setHandler([](const Dialogs::Request &r) {
         QTest::qFail(qPrintable("unexpected " + describe(r)), __FILE__, __LINE__);

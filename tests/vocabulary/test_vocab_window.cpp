@@ -1,5 +1,6 @@
 // The vocabulary window and the list editor driven as a user: editing cells, 套用, the
 // tab-change guard, renames with their cascade, a user without the edit right, the exports.
+#include "InkRows.h"
 #include "TestSupport.h"
 
 #include "common/Twips.h"
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QScreen>
+#include <QStyle>
 #include <QTableView>
 #include <QPointer>
 #include <QPushButton>
@@ -693,6 +695,41 @@ private slots:
         }
     }
 
+    // Every entry of the pick lists shows whole in its list's column, 實際數量計價 among
+    // the remarks of a quotation line.
+    void listsTabShowsItsEntriesWhole()
+    {
+        frmEng *w = openEng();
+        QVERIFY(w);
+        w->Tab1->setCurrentIndex(2);
+        bool remarkMet = false;
+        for (FlexGrid *g : w->hfgS) {
+            const int textRoom = g->colWidth(0) - 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+            QVERIFY(g->colWidth(0) <= g->viewport()->width());
+            for (int r = 0; r < g->Rows(); ++r) {
+                const QString text = g->TextMatrix(r, 0);
+                remarkMet = remarkMet || text == QStringLiteral("實際數量計價");
+                QVERIFY2(g->fontMetrics().horizontalAdvance(text) <= textRoom, qPrintable(text));
+            }
+        }
+        QVERIFY(remarkMet);
+    }
+
+    // The first tab shows the category button and box whole on its page, the box clear of
+    // the area frame below, and the frame whole too.
+    void areasTabShowsTheCategoryRowWhole()
+    {
+        frmEng *w = openEng();
+        QVERIFY(w);
+        w->Tab1->setCurrentIndex(0);
+        QWidget *page = w->Tab1->currentWidget();
+        for (QWidget *c : {static_cast<QWidget *>(w->cmEdK), static_cast<QWidget *>(w->cbK),
+                           static_cast<QWidget *>(w->cmdPrK)})
+            QVERIFY2(page->rect().contains(c->geometry()), qPrintable(c->objectName()));
+        QVERIFY(!w->fraA->geometry().intersects(w->cbK->geometry()));
+        QVERIFY(page->rect().contains(w->fraA->geometry()));
+    }
+
     // ------------------------------------------------------------ list editor
     // The list editor's rows are as tall as their text in our fonts, the fallback font
     // that draws the ideographs included.
@@ -708,6 +745,16 @@ private slots:
             QVERIFY2(em.LsM->visualItemRect(item).height() >= em.LsM->fontMetrics().boundingRect(item->text()).height(),
                      qPrintable(item->text()));
         }
+        // Drawn in the program's own font, each row's ink keeps clear of its edges, the
+        // highlighted row's too.
+        const QFont before = QApplication::font();
+        QApplication::setFont(QFont(QStringLiteral("AR PL UMing TW"), 9));
+        frmEm drawn;
+        drawn.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&drawn));
+        const QString problem = rowsInkProblem(drawn.LsM, 1);
+        QApplication::setFont(before);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
 

@@ -1,5 +1,7 @@
 #include "ShowSupport.h"
 
+#include "platform/keys/FocusMarks.h"
+#include "platform/keys/TextKeys.h"
 #include "platform/tree/TreeView.h"
 #include "quotation/editor/frmQ.h"
 #include "QuoteWindowDriver.h"
@@ -7,11 +9,17 @@
 #include "shell/ProgramFolder.h"
 #include "shell/SharedState.h"
 
+#include <QApplication>
+#include <QFont>
 #include <QLocale>
 
 ShowFolder::ShowFolder()
 {
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::Taiwan));
+    // The program's own font and keys, as it sets them at start-up.
+    QApplication::setFont(QFont(QStringLiteral("AR PL UMing TW"), 9));
+    installTextKeys();
+    installFocusMarks();
     qputenv("VOSK_HOME", dir_.path().toUtf8());
     QString error;
     ok_ = ProgramFolder::install(dir_.path(), QStringLiteral("show-only"), &error) && OpenMainDb();

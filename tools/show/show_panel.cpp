@@ -1,4 +1,5 @@
 // Shows the page-end panel alone with a worked example, for a look at its layout.
+#include "platform/keys/FocusMarks.h"
 #include "quotation/editor/frmPe.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setFont(QFont(QStringLiteral("AR PL UMing TW"), 9));   // as the program
+    installFocusMarks();
     frmPe pe;
     pe.cbPe[0]->setEditText(QStringLiteral("本報價單有效期限為三十天"));
     pe.cbTax->addItems({"5%", "10%"});

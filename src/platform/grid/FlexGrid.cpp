@@ -1,7 +1,11 @@
 #include "platform/grid/FlexGrid.h"
 
+#include "platform/grid/CurrentCell.h"
+#include "platform/grid/ListBox.h"
+
 #include <QCollator>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
@@ -19,6 +23,10 @@ FlexGrid::FlexGrid(QWidget *parent) : QTableWidget(parent)
     setWordWrap(false);
     setTextElideMode(Qt::ElideNone);
     setMouseTracking(true);
+    // Tab leaves the grid for the window's next control (see event()); the arrows, Home/End
+    // and the page keys move between the cells.
+    setTabKeyNavigation(false);
+    markCurrentCell(this);
     // Also for the header rows' copy below.
     setStyleSheet(QStringLiteral("QTableView { gridline-color: #808080; } QTableView::item { padding: 0px; }"));
 
@@ -119,6 +127,17 @@ void FlexGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
     QScrollBar *bar = verticalScrollBar();
     while (bar->value() > bar->minimum() && visualRect(index).top() < headerHeight())
         bar->setValue(bar->value() - 1);
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab leave the grid as Tab and Shift+Tab do.
+bool FlexGrid::event(QEvent *event)
+{
+    bool next = true;
+    if (event->type() == QEvent::KeyPress && isControlTab(static_cast<QKeyEvent *>(event), &next)) {
+        focusNextPrevChild(next);
+        return true;
+    }
+    return QTableWidget::event(event);
 }
 
 // A press on the header rows' copy is a press on those cells of the grid.

@@ -3,7 +3,9 @@
 // texts where row 0 (and any further fixed rows) is the header, with per-cell colours,
 // alignment, merged header cells, sorting and row moves. Header rows are ordinary rows
 // of the table, so TextMatrix reaches them like any other cell; while the rows are
-// scrolled, a copy of the header rows stays at the top.
+// scrolled, a copy of the header rows stays at the top. Tab and Ctrl+Tab (with Shift, back)
+// leave the grid for the window's next control; its current cell is framed while it has
+// the focus.
 #include <QColor>
 #include <QTableWidget>
 
@@ -69,6 +71,7 @@ signals:
     void mouseDown(Qt::MouseButton button, int row, int col);
 
 protected:
+    bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -1,5 +1,7 @@
 #include "platform/tree/TreeView.h"
 
+#include "platform/grid/ListBox.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSet>
@@ -169,6 +171,17 @@ void TreeView::select(QTreeWidgetItem *item)
         const QSignalBlocker block(this);
         setCurrentItem(item);
     }
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab leave the tree as Tab and Shift+Tab do.
+bool TreeView::event(QEvent *event)
+{
+    bool next = true;
+    if (event->type() == QEvent::KeyPress && isControlTab(static_cast<QKeyEvent *>(event), &next)) {
+        focusNextPrevChild(next);
+        return true;
+    }
+    return QTreeWidget::event(event);
 }
 
 void TreeView::mousePressEvent(QMouseEvent *event)

@@ -4,7 +4,8 @@
 // before a sibling. A node's key is its full path, so siblings never share a text; it
 // is found level by level, not kept, so that a deep tree costs memory linear in its
 // depth. Only the user's press or keyboard move reports a node (nodeActivated);
-// selecting a node by code reports nothing.
+// selecting a node by code reports nothing. Tab and Ctrl+Tab (with Shift, back) go on to
+// the window's next control.
 #include <QTreeWidget>
 
 class TreeView : public QTreeWidget {
@@ -50,6 +51,7 @@ signals:
     void menuKeyPressed(QTreeWidgetItem *item);
 
 protected:
+    bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 

@@ -4,6 +4,8 @@
 #include "common/Twips.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/WindowTeardown.h"
+#include "platform/grid/CurrentCell.h"
+#include "platform/grid/ListBox.h"
 #include "platform/grid/ListRows.h"
 #include "platform/textfile/TextFile.h"
 #include "platform/tree/TreeView.h"
@@ -37,6 +39,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 
@@ -195,6 +198,7 @@ void frmQ::buildControls()
     hfgQ->verticalHeader()->setDefaultSectionSize(twips(255));
     hfgQ->setEditTriggers(QAbstractItemView::NoEditTriggers);
     hfgQ->setSelectionBehavior(QAbstractItemView::SelectItems);
+    markCurrentCell(hfgQ);
     place(hfgQ, 2085, 1200, 9000, 5000);
     cmdPe = button(w, "cmdPe", QStringLiteral("頁尾備註 >>"));
     place(cmdPe, 0, 6200, 1995, 330);
@@ -205,7 +209,7 @@ void frmQ::buildControls()
     for (QLabel *l : {lbSc, lbSum})
         l->installEventFilter(this);
 
-    lstAK = control<QListWidget>(w, "lstAK");
+    lstAK = control<ListBox>(w, "lstAK");
     lstAK->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstAK->setStyleSheet(QStringLiteral("QListWidget { background-color: #FFFFC0 }"));
     QFont pickerFont;
@@ -224,6 +228,10 @@ void frmQ::buildControls()
     cbPs = combo(w, "cbPs");
     Ls = control<QListWidget>(w, "Ls");
     LsA = control<QListWidget>(w, "LsA");
+    spaceListRows(Ls);
+    spaceListRows(LsA);
+    for (QComboBox *list : {cbU, cbS, cbPs})
+        spaceListRows(list);
     c = button(w, "c", QStringLiteral("▼"));
     ca = button(w, "ca", QStringLiteral("▼"));
     HideCellEditors();
@@ -482,6 +490,15 @@ void frmQ::LoadProjectCategoryList()
     cbK->clear();
     cbK->addItems(firstColumn(QStringLiteral("select k from \"別\"")));
     cbK->setCurrentIndex(cbK->count() ? 0 : -1);
+    // The box is as wide as its longest category in our fonts; the number box beside it
+    // gives up the room and keeps its right edge, and room for a whole number.
+    cbK->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    const int numberRoom = twips(1215) - txtNo->fontMetrics().horizontalAdvance(QStringLiteral("0000000_"))
+        - 4 * txtNo->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, txtNo);
+    const int grow = qBound(0, cbK->sizeHint().width() - twips(990), qMax(0, numberRoom));
+    cbK->resize(twips(990) + grow, cbK->height());
+    lbNo->move(twips(2070) + grow, lbNo->y());
+    txtNo->setGeometry(twips(2520) + grow, txtNo->y(), twips(1215) - grow, txtNo->height());
 }
 
 void frmQ::LoadAreaList()

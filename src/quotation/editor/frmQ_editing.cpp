@@ -261,6 +261,15 @@ bool frmQ::gridKey(QKeyEvent *ke)
     case Qt::Key_Backtab:
         leaveGrid(ke->key() == Qt::Key_Backtab || (ke->modifiers() & Qt::ShiftModifier));
         return true;
+    case Qt::Key_Home: {
+        // The line's first column with an editor (品名), not the row selector; Ctrl+Home
+        // the first line's.
+        if (ke->modifiers() & Qt::ShiftModifier)
+            return false;
+        const bool top = (ke->modifiers() & Qt::ControlModifier) || !current.isValid();
+        hfgQ->setCurrentIndex(lines->index(top ? 0 : current.row(), LineCol::Item));
+        return true;
+    }
     default:
         return false;
     }

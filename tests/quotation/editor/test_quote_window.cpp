@@ -23,6 +23,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QScopeGuard>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QThread>
 
@@ -170,15 +172,98 @@ private slots:
 
     // The rows of 加入 stand apart in the list's Ming face: no glyph touches the next
     // row's, and the highlighted row's glyphs are whole.
+    // Likewise the cell editors' lists: the item list (F4 in 品名) and the 單位, 比例 and
+    // 備註 drop-downs.
+    void pickListRowsStandClear_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::newRow("tree picker") << "lstAK";
+        QTest::newRow("item list") << "Ls";
+        QTest::newRow("units") << "cbU";
+        QTest::newRow("ratios") << "cbS";
+        QTest::newRow("remarks") << "cbPs";
+    }
     void pickListRowsStandClear()
     {
-        open();
-        rightPress("Ｑ");
-        w->mTV->hide();
-        w->mAddA->trigger();
-        QVERIFY(w->lstAK->count() > 3);
-        const QString problem = rowsInkProblem(w->lstAK, 1);
+        QFETCH(QString, list);
+        // In the program's own font.
+        const QFont before = QApplication::font();
+        QApplication::setFont(QFont(QStringLiteral("AR PL UMing TW"), 9));
+        auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+        window.open(0x0FFF, [] {
+            addVocabulary();
+            const Database &db = Shared.MainDb;
+            int i = 0;
+            for (const char *item : {"木地板", "天花板", "系統櫃"})
+                QVERIFY(db.insertRow("t2w", {QStringLiteral("木作"), QString::fromUtf8(item), ++i, QStringLiteral("坪"), 100, 1.2},
+                                     IgnoreDbError));
+            for (const char *unit : {"坪", "尺", "式"})
+                QVERIFY(db.execute(R"(INSERT INTO "u" ("u", "sort") VALUES (?, ?))", {QString::fromUtf8(unit), ++i}, IgnoreDbError));
+            for (const char *ratio : {"1.2", "1.3", "1.5"})
+                QVERIFY(db.execute(R"(INSERT INTO "sc" ("sc", "sort") VALUES (?, ?))", {QString::fromUtf8(ratio), ++i}, IgnoreDbError));
+            for (const char *remark : {"實際數量計價", "另計", "含工帶料"})
+                QVERIFY(db.execute(R"(INSERT INTO "Qps" ("ps", "sort") VALUES (?, ?))", {QString::fromUtf8(remark), ++i}, IgnoreDbError));
+        });
+        QAbstractItemView *view = nullptr;
+        QComboBox *box = nullptr;
+        if (list == QLatin1String("lstAK")) {
+            rightPress("Ｑ");
+            w->mTV->hide();
+            w->mAddA->trigger();
+            view = w->lstAK;
+        } else {
+            pick("Ｑ", w->mAddA, {"客廳"});
+            pick(P("Ｑ.客廳"), w->mAddT, {"木作"});
+            QTreeWidgetItem *leaf = w->tv->node(P("Ｑ.客廳.木作"));
+            QVERIFY(leaf);
+            QTest::mouseClick(w->tv->viewport(), Qt::LeftButton, {}, w->tv->visualItemRect(leaf).center());
+            QCOMPARE(w->lbPath->text(), P("Ｑ.客廳.木作"));
+            const int col = list == QLatin1String("Ls") ? LineCol::Item
+                : list == QLatin1String("cbU")          ? LineCol::Unit
+                : list == QLatin1String("cbS")          ? LineCol::Ratio
+                                                        : LineCol::Remark;
+            cellPress(1, col);
+            if (list == QLatin1String("Ls")) {
+                keyIntoFocus(Qt::Key_F4);
+                view = w->Ls;
+            } else {
+                box = w->findChild<QComboBox *>(list);
+                QVERIFY(box && box->isVisible());
+                box->showPopup();
+                QVERIFY(QTest::qWaitForWindowExposed(box->view()->window()));
+                view = box->view();
+            }
+        }
+        QVERIFY(view->isVisible());
+        QVERIFY(view->model()->rowCount() >= 3);
+        const QString problem = rowsInkProblem(view, 1);
+        if (box)
+            box->hidePopup();
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    // The header's category box shows its longest category whole; the number box beside
+    // it still shows its whole number, and neither lies over the other or the captions.
+    void categoryBoxShowsItsCategoriesWhole()
+    {
+        window.open(0x0FFF, [] {
+            addVocabulary();
+            QVERIFY(Shared.MainDb.execute(R"(INSERT INTO "別" ("k_id", "k") VALUES (2, '商業空間'))", {}, IgnoreDbError));
+        });
+        QStyleOptionComboBox option;
+        option.initFrom(w->cbK);
+        option.editable = true;
+        option.subControls = QStyle::SC_All;
+        const QRect field = w->cbK->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                            QStyle::SC_ComboBoxEditField, w->cbK);
+        for (int i = 0; i < w->cbK->count(); ++i)
+            QVERIFY2(field.width() >= w->cbK->fontMetrics().horizontalAdvance(w->cbK->itemText(i)),
+                     qPrintable(w->cbK->itemText(i)));
+        QVERIFY2(w->txtNo->width() - 8 >= w->txtNo->fontMetrics().horizontalAdvance(w->txtNo->text()),
+                 qPrintable(w->txtNo->text()));
+        QVERIFY(w->cbK->geometry().right() < w->lbNo->x());
+        QVERIFY(w->lbNo->geometry().right() < w->txtNo->x());
+        QVERIFY(w->txtNo->geometry().right() < w->lbAddr->x());
     }
 
     void rightPressShowsAndActsOnTheNode()

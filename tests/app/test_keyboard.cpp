@@ -1,0 +1,447 @@
+// The program driven by the keyboard alone: every grid and list of every window lets Tab
+// go, a customer is picked and handed to the quotation window by keys, Ctrl+Y redoes in
+// the text boxes whatever the desktop's key scheme.
+#include "../support/QuoteWindowFixture.h"
+#include "../support/TestSupport.h"
+
+#include "quotation/files/frmCal.h"
+#include "records/frmCus.h"
+#include "records/frmPrt.h"
+#include "records/frmPsel.h"
+#include "records/frmPrv.h"
+#include "records/frmSta.h"
+#include "records/frmWP.h"
+#include "shell/frmSet.h"
+#include "vocabulary/frmAddw.h"
+#include "vocabulary/frmEm.h"
+#include "vocabulary/frmEng.h"
+
+#include "platform/grid/FlexGrid.h"
+#include "platform/tree/TreeView.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QListWidget>
+#include <QMenu>
+#include <QTableView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTabWidget>
+
+#include <functional>
+#include <memory>
+
+static void addCustomer(const QString &number, const QString &name, const QString &site)
+{
+    QVariantList row{number, name, name.left(1), QString(), QString(), QString(), QString(), site};
+    while (row.size() < 35)
+        row << QString();
+    DbError e;
+    QVERIFY2(Shared.MainDb.insertRow("客戶", row, &e), qPrintable(e.description));
+}
+
+static bool inside(const QWidget *w, const QWidget *view)
+{
+    return w && (w == view || view->isAncestorOf(w));
+}
+
+static void showActive(QWidget *w)
+{
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+}
+
+// Swallows one key before the box it is sent to sees it: a box whose own key bindings do
+// not know the key, as Qt's boxes do not know Ctrl+Y under a Linux desktop.
+// How many pixels of two pictures of one size differ plainly, not by a shade.
+static int plainDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return a.width() * a.height();
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            if (qAbs(p.red() - q.red()) + qAbs(p.green() - q.green()) + qAbs(p.blue() - q.blue()) > 96)
+                ++count;
+        }
+    return count;
+}
+
+class KeyUnknownToBox : public QObject {
+public:
+    KeyUnknownToBox(QObject *box, QKeyCombination key) : key_(key) { box->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return false;
+        return static_cast<QKeyEvent *>(event)->keyCombination() == key_;
+    }
+
+private:
+    QKeyCombination key_;
+};
+
+static void addLeafVocabulary()
+{
+    const Database &db = Shared.MainDb;
+    QVERIFY(db.execute(R"(INSERT INTO "別" ("k_id", "k") VALUES (1, '住宅'))", {}, IgnoreDbError));
+    QVERIFY(db.execute(R"(INSERT INTO "k2a" ("k", "a", "sort") VALUES ('住宅', '客廳', 1))", {}, IgnoreDbError));
+    QVERIFY(db.execute(R"(INSERT INTO "種" ("t_id", "t") VALUES (1, '木作'))", {}, IgnoreDbError));
+}
+
+static void treePress(frmQ *q, const QString &key, Qt::MouseButton button)
+{
+    QTreeWidgetItem *item = q->tv->node(key);
+    QVERIFY2(item, qPrintable(key));
+    QTest::mouseClick(q->tv->viewport(), button, {}, q->tv->visualItemRect(item).center());
+}
+
+// The tree's pop-up command under the node `key`, with one name picked from its list.
+static void addNodes(frmQ *q, const QString &key, QAction *command, const QString &name)
+{
+    treePress(q, key, Qt::RightButton);
+    q->mTV->hide();
+    command->trigger();
+    q->lstAK->findItems(name, Qt::MatchExactly).first()->setSelected(true);
+    q->mADakO->trigger();
+}
+
+class TestKeyboard : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ProgramFolderFixture> fx;
+    QuoteWindowFixture quote;
+
+    // The window of a data row, shown and active; the quotation window's lives in `quote`.
+    QWidget *openWindow(const QString &name)
+    {
+        QWidget *w = nullptr;
+        if (name == QLatin1String("frmQ")) {
+            fx.reset();
+            quote.open(4095);
+            return quote.w.get();
+        }
+        if (name == QLatin1String("frmCus"))
+            w = new frmCus;
+        else if (name == QLatin1String("frmSta"))
+            w = new frmSta;
+        else if (name == QLatin1String("frmPrv"))
+            w = new frmPrv;
+        else if (name == QLatin1String("frmPrt"))
+            w = new frmPrt;
+        else if (name == QLatin1String("frmWP"))
+            w = new frmWP;
+        else if (name == QLatin1String("frmEng"))
+            w = new frmEng;
+        else if (name == QLatin1String("frmEm"))
+            w = new frmEm;
+        else if (name == QLatin1String("frmAddw"))
+            w = new frmAddw;
+        else if (name == QLatin1String("frmSet"))
+            w = new frmSet;
+        else if (name == QLatin1String("frmCal"))
+            w = new frmCal;
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        showActive(w);
+        return w;
+    }
+
+private slots:
+    void init()
+    {
+        fx = std::make_unique<ProgramFolderFixture>();
+        QVERIFY2(fx->ok(), qPrintable(fx->error()));
+        Shared.UserRights = 4095;
+        Shared.CurrentUserName = QStringLiteral("王小明");
+        Shared.PickMode = false;
+        addCustomer(QStringLiteral("01001"), QStringLiteral("甲公司"), QStringLiteral("臺北市;信義路 1 號"));
+        addCustomer(QStringLiteral("01002"), QStringLiteral("乙公司"), QStringLiteral("臺中市;工地路 5 號"));
+        // The staff and vendor windows list by the first number prefix, which a record
+        // must have.
+        QVERIFY(Shared.MainDb.execute(R"(INSERT INTO "員工" ("員工編號", "中文姓名") VALUES ('01001', '王小明'))",
+                                      {}, IgnoreDbError));
+        QVariantList vendor{"01001", "甲工程", "甲"};
+        while (vendor.size() < 38)
+            vendor << QString();
+        vendor[35] = 1;
+        QVERIFY(Shared.MainDb.insertRow("廠商", vendor, IgnoreDbError));
+    }
+    void cleanup()
+    {
+        quote.close();
+        fx.reset();
+    }
+
+    // Every grid and list that a window shows, on every page of its tabs: focused, Tab and
+    // Shift+Tab (with Ctrl too) take the focus out of it with one press. The quotation
+    // grid is met with no cell editor open.
+    void tabLeavesEveryGridAndList_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("expected");   // views that must be among those met
+        QTest::newRow("customers") << "frmCus" << QStringList{"HFG"};
+        QTest::newRow("staff") << "frmSta" << QStringList{"HFG"};
+        QTest::newRow("vendors") << "frmPrv" << QStringList{"HFG"};
+        QTest::newRow("field list print") << "frmPrt" << QStringList{"lstTa", "lstOr"};
+        QTest::newRow("vendor links") << "frmWP" << QStringList{"LsO", "LsNew", "LsAll"};
+        QTest::newRow("vocabulary") << "frmEng" << QStringList{"hfgA0", "hfgW", "hfgD", "hfgS0"};
+        QTest::newRow("pick-list editor") << "frmEm" << QStringList{"LsM"};
+        QTest::newRow("items added") << "frmAddw" << QStringList{"lstW"};
+        QTest::newRow("settings") << "frmSet" << QStringList{"hfgSec"};
+        QTest::newRow("statistics") << "frmCal" << QStringList{"hfgC"};
+        QTest::newRow("quotation") << "frmQ" << QStringList{"hfgQ"};
+    }
+    void tabLeavesEveryGridAndList()
+    {
+        QFETCH(QString, window);
+        QFETCH(QStringList, expected);
+        QWidget *w = openWindow(window);
+        QVERIFY(w);
+        std::unique_ptr<QWidget> owned(window == QLatin1String("frmQ") ? nullptr : w);
+
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+        } presses[] = {
+            {Qt::Key_Tab, {}},
+            {Qt::Key_Backtab, Qt::ShiftModifier},
+            {Qt::Key_Tab, Qt::ControlModifier},
+            {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
+        };
+        // Each page of each tab control in turn; a window without tabs is one page.
+        QList<std::pair<QTabWidget *, int>> pages{{nullptr, 0}};
+        for (QTabWidget *tabs : w->findChildren<QTabWidget *>())
+            for (int i = 0; i < tabs->count(); ++i)
+                pages.append({tabs, i});
+        QStringList met;
+        for (const auto &[tabs, index] : pages) {
+            if (tabs)
+                tabs->setCurrentIndex(index);
+            for (QAbstractItemView *view : w->findChildren<QAbstractItemView *>()) {
+                if (!view->isVisible() || !view->isEnabled() || !(view->focusPolicy() & Qt::TabFocus))
+                    continue;
+                met << view->objectName();
+                for (const auto &p : presses) {
+                    view->setFocus(Qt::OtherFocusReason);
+                    QCOMPARE(QApplication::focusWidget(), view);
+                    QTest::keyClick(view, p.key, p.modifiers);
+                    const QString where = QStringLiteral("%1 %2 %3").arg(view->objectName(),
+                        QKeySequence(p.key | p.modifiers).toString(), QString::number(index));
+                    QVERIFY2(QApplication::focusWidget(), qPrintable(where));
+                    QVERIFY2(!inside(QApplication::focusWidget(), view), qPrintable(where));
+                    QCOMPARE(QApplication::focusWidget()->window(), w->window());
+                }
+            }
+        }
+        for (const QString &name : expected)
+            QVERIFY2(met.contains(name), qPrintable(name + " not met among " + met.join(' ')));
+    }
+
+    // From the quotation window by keys alone: Tab to 客戶名稱, Space opens the customer
+    // window; the arrows choose 乙公司 in its list, Tab leads to 傳回報價單 and Space hands
+    // the customer back to the header.
+    void customerPickedByKeys()
+    {
+        fx.reset();
+        quote.open(4095, [] {
+            addCustomer(QStringLiteral("01001"), QStringLiteral("甲公司"), QStringLiteral("臺北市;信義路 1 號"));
+            addCustomer(QStringLiteral("01002"), QStringLiteral("乙公司"), QStringLiteral("臺中市;工地路 5 號"));
+        });
+        frmQ *q = quote.w.get();
+        for (int i = 0; i < 60 && QApplication::focusWidget() != q->cmdC; ++i)
+            keyIntoFocus(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), q->cmdC);
+
+        bool handedBack = false;
+        QTimer::singleShot(0, [&] {
+            frmCus *c = frmCus::openWindow();
+            QVERIFY(c);
+            // A failed step leaves the window open: closing it ends the pick.
+            auto closeOnFailure = qScopeGuard([c] { if (c->isVisible()) c->close(); });
+            c->activateWindow();   // as the desktop does with a new window
+            QTRY_VERIFY_WITH_TIMEOUT(c->isActiveWindow(), 2000);
+            for (int i = 0; i < 80 && QApplication::focusWidget() != c->HFG; ++i)
+                keyIntoFocus(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), c->HFG);
+            // Up to the first customer, then down to 乙公司: each arrow loads its row.
+            while (c->HFG->currentRow() != 1)
+                keyIntoFocus(c->HFG->currentRow() > 1 ? Qt::Key_Up : Qt::Key_Down);
+            while (c->HFG->TextMatrix(c->HFG->currentRow(), 2) != QStringLiteral("乙公司")
+                   && c->HFG->currentRow() < c->HFG->rowCount() - 1)
+                keyIntoFocus(Qt::Key_Down);
+            QCOMPARE(c->HFG->TextMatrix(c->HFG->currentRow(), 2), QStringLiteral("乙公司"));
+            for (int i = 0; i < 80 && QApplication::focusWidget() != c->cmd2Q; ++i)
+                keyIntoFocus(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), c->cmd2Q);
+            keyIntoFocus(Qt::Key_Space);
+            handedBack = true;
+        });
+        keyIntoFocus(Qt::Key_Space);
+        QVERIFY(handedBack);
+        QVERIFY(!frmCus::openWindow() || !frmCus::openWindow()->isVisible());
+        QCOMPARE(q->txtCn->text(), QStringLiteral("乙公司"));
+        QCOMPARE(q->cbEcn->currentText(), QStringLiteral("乙公司"));
+        QCOMPARE(q->txtAddr->text(), QStringLiteral("臺中市工地路 5 號"));
+    }
+
+    // An option button with the focus shows a mark, also when the focus came by a click
+    // or with the window; the grid's current cell looks different while the grid has the
+    // focus.
+    void focusIsVisible_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("option button") << "oPsel0";
+        QTest::newRow("record list") << "HFG";
+    }
+    void focusIsVisible()
+    {
+        QFETCH(QString, control);
+        std::unique_ptr<QWidget> w;
+        QWidget *c = nullptr;
+        QWidget *other = nullptr;
+        if (control == QLatin1String("oPsel0")) {
+            auto *p = new frmPsel;
+            w.reset(p);
+            c = p->oPsel0;
+            other = p->cmdCancel;
+        } else {
+            auto *f = new frmCus;
+            w.reset(f);
+            c = f->HFG;
+            other = f->Command1;
+            f->HFG->setCurrentCell(1, 2);
+        }
+        showActive(w.get());
+        // The option button as a whole; of the grid, its current cell alone (the grid's
+        // frame shows the focus too, but not where in the grid it is).
+        auto look = [c] {
+            auto *grid = qobject_cast<QTableWidget *>(c);
+            return grid ? grid->viewport()->grab(grid->visualItemRect(grid->currentItem())).toImage()
+                        : c->grab().toImage();
+        };
+        other->setFocus(Qt::MouseFocusReason);
+        QVERIFY(!c->hasFocus());
+        const QImage without = look();
+        c->setFocus(Qt::MouseFocusReason);
+        QVERIFY(c->hasFocus());
+        QVERIFY2(plainDifference(look(), without) >= 10, "no mark that stands out");
+    }
+
+    // Home in the quotation grid goes to the line's 品名, where Enter and F2 open its
+    // editor; Ctrl+Home to the first line's.
+    void homeGoesToTheItemColumn_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("opener");
+        QTest::addColumn<int>("row");
+        QTest::newRow("Home, F2") << 0 << int(Qt::Key_F2) << 2;
+        QTest::newRow("Home, Enter") << 0 << int(Qt::Key_Return) << 2;
+        QTest::newRow("Ctrl+Home, F2") << int(Qt::ControlModifier) << int(Qt::Key_F2) << 1;
+    }
+    void homeGoesToTheItemColumn()
+    {
+        QFETCH(int, modifiers);
+        QFETCH(int, opener);
+        QFETCH(int, row);
+        fx.reset();
+        quote.open(4095, addLeafVocabulary);
+        frmQ *q = quote.w.get();
+        addNodes(q, QStringLiteral("Ｑ"), q->mAddA, QStringLiteral("客廳"));
+        addNodes(q, QStringLiteral("Ｑ‧客廳"), q->mAddT, QStringLiteral("木作"));
+        treePress(q, QStringLiteral("Ｑ‧客廳‧木作"), Qt::LeftButton);
+        // The first press grows the leaf's one line by ten; the second is on line 2.
+        for (int line = 0; line < 2; ++line) {
+            const QModelIndex qty = q->hfgQ->model()->index(line, LineCol::Qty);
+            QTest::mouseClick(q->hfgQ->viewport(), Qt::LeftButton, {}, q->hfgQ->visualRect(qty).center());
+            QCOMPARE(QApplication::focusWidget(), q->txt);
+            keyIntoFocus(Qt::Key_Escape);
+        }
+        QCOMPARE(QApplication::focusWidget(), q->hfgQ);
+        keyIntoFocus(Qt::Key_Home, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(q->hfgQ->currentIndex().column(), int(LineCol::Item));
+        QCOMPARE(q->hfgQ->currentIndex().row() + 1, row);
+        keyIntoFocus(Qt::Key(opener));
+        QVERIFY(q->T->isVisible());
+        QCOMPARE(QApplication::focusWidget(), q->T);
+    }
+
+    // Ctrl+Y redoes what Ctrl+Z undid in the number box, a one-line box and a multi-line
+    // box, even where the box itself does not know the key (as under a Linux desktop);
+    // Ctrl+Shift+Z keeps working.
+    void redoByCtrlY_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("redoKey");
+        QTest::addColumn<int>("redoModifiers");
+        const int ctrl = int(Qt::ControlModifier), ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::newRow("number box Ctrl+Y") << "txt" << int(Qt::Key_Y) << ctrl;
+        QTest::newRow("number box Ctrl+Shift+Z") << "txt" << int(Qt::Key_Z) << ctrlShift;
+        QTest::newRow("item box Ctrl+Y") << "T" << int(Qt::Key_Y) << ctrl;
+        QTest::newRow("address box Ctrl+Y") << "txtAddr" << int(Qt::Key_Y) << ctrl;
+        QTest::newRow("remark box Ctrl+Y") << "cbPs" << int(Qt::Key_Y) << ctrl;
+        QTest::newRow("customer remark Ctrl+Y") << "T35" << int(Qt::Key_Y) << ctrl;
+    }
+    void redoByCtrlY()
+    {
+        QFETCH(QString, box);
+        QFETCH(int, redoKey);
+        QFETCH(int, redoModifiers);
+        std::unique_ptr<frmCus> customers;
+        QWidget *target = nullptr;
+        if (box == QLatin1String("T35")) {
+            customers = std::make_unique<frmCus>();
+            showActive(customers.get());
+            QTest::mouseClick(customers->cmdAdd, Qt::LeftButton);
+            target = customers->box(box);
+        } else {
+            fx.reset();
+            quote.open(4095, addLeafVocabulary);
+            frmQ *q = quote.w.get();
+            target = q->findChild<QWidget *>(box);
+            if (target != q->txtAddr) {
+                // A cell editor opens on the first line of the leaf 客廳‧木作.
+                addNodes(q, QStringLiteral("Ｑ"), q->mAddA, QStringLiteral("客廳"));
+                addNodes(q, QStringLiteral("Ｑ‧客廳"), q->mAddT, QStringLiteral("木作"));
+                treePress(q, QStringLiteral("Ｑ‧客廳‧木作"), Qt::LeftButton);
+                const int col = box == QLatin1String("txt") ? LineCol::Qty
+                    : box == QLatin1String("T")              ? LineCol::Item
+                                                             : LineCol::Remark;
+                const QModelIndex i = q->hfgQ->model()->index(0, col);
+                QTest::mouseClick(q->hfgQ->viewport(), Qt::LeftButton, {}, q->hfgQ->visualRect(i).center());
+            }
+        }
+        QVERIFY(target && target->isVisible());
+        target->setFocus(Qt::MouseFocusReason);
+        auto text = [target] {
+            if (auto *cb = qobject_cast<QComboBox *>(target))
+                return cb->currentText();
+            if (auto *pt = qobject_cast<QPlainTextEdit *>(target))
+                return pt->toPlainText();
+            return qobject_cast<QLineEdit *>(target)->text();
+        };
+        keyIntoFocus(Qt::Key_End);
+        const QString before = text();
+        typeIntoFocus(QStringLiteral("12"));
+        const QString typed = text();
+        QCOMPARE(typed, before + QStringLiteral("12"));
+        keyIntoFocus(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(text(), before);
+        // Whatever box takes the keys: the line edit of a combo box, or the box itself.
+        QWidget *keys = QApplication::focusWidget();
+        KeyUnknownToBox unknown(keys, QKeyCombination(Qt::KeyboardModifiers(redoModifiers), Qt::Key(redoKey)));
+        if (redoKey == Qt::Key_Z)
+            keys->removeEventFilter(&unknown);   // Ctrl+Shift+Z is the box's own on every desktop
+        keyIntoFocus(Qt::Key(redoKey), Qt::KeyboardModifiers(redoModifiers));
+        QCOMPARE(text(), typed);
+    }
+};
+
+VOSK_TEST_MAIN(TestKeyboard)
+#include "test_keyboard.moc"
