@@ -218,7 +218,8 @@ void frmQ::runLayout(XlLayoutKind layout)
 
     Workbook wb;
     LastWorkbookPath.clear();
-    const bool opened = wb.open(path);
+    QString whyNot;
+    const bool opened = wb.open(path, &whyNot);
     // A template that the settings do not fit is told before anything is written.
     const QString templateProblem = opened ? TemplateProblem(wb, in) : QString();
     if (opened && templateProblem.isEmpty())
@@ -227,7 +228,7 @@ void frmQ::runLayout(XlLayoutKind layout)
     ani->setEnabled(false);
     QApplication::restoreOverrideCursor();
     if (!opened) {
-        Dialogs::msgBox(QStringLiteral("無法開啟範本檔案\n") + QDir::toNativeSeparators(path),
+        Dialogs::msgBox(QStringLiteral("無法開啟範本檔案\n") + QDir::toNativeSeparators(path) + '\n' + whyNot,
                         Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
         return;
     }

@@ -807,7 +807,7 @@ private slots:
 
     void notAWorkbookIsTold()
     {
-        // A file chosen in the dialog that is no workbook: told, with its path.
+        // A file chosen in the dialog that is no workbook: told, with its path and why.
         Shared.UserRights = 0x0FFF;
         frmQ w;
         drive(w).doc().SetCellText(1, LineCol::Item, QStringLiteral("木門"));
@@ -820,7 +820,8 @@ private slots:
         qputenv("VOSK_SPREADSHEET", "true");
         DialogScript script;
         script.expectOpenFile(text);
-        script.expectMessage(QStringLiteral("無法開啟範本檔案\n") + QDir::toNativeSeparators(text))
+        script.expectMessage(QStringLiteral("無法開啟範本檔案\n") + QDir::toNativeSeparators(text)
+                             + QStringLiteral("\n檔案不是完整的 .xlsx 活頁簿"))
             .withIcon(Dialogs::Icon::Warning);
         w.mPa->trigger();
         QVERIFY(script.verify());
