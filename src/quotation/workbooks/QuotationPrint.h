@@ -103,7 +103,7 @@ private:
     void writeLineRow(int n, const QVariantList &row, bool price, bool costColumns, int remarkOffset);
     void readGroupSums(const QString &path, bool withCost);
     void writeSubtotalRow(bool costColumns);
-    void copyPageBlock(const Worksheet &sheet, int i);
+    void copyPageBlocks(Worksheet sheet, int copies);
     bool feeRowsShown() const;
     int totalsBlockRows() const;
     void breakSingleSheetPages(int keepFrom, int keepTo);
