@@ -124,6 +124,39 @@ private slots:
         QCOMPARE(db.query("SELECT * FROM t", {}, IgnoreDbError).recordCount(), 3);
     }
 
+    // A bulk run stores each value as a single statement does: no value (a null string
+    // included) as NULL, an empty text as text, numbers as numbers.
+    void executeEachStoresValuesAsExecuteDoes_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("null string") << QVariant(QString());
+        QTest::newRow("empty string") << QVariant(QString(""));
+        QTest::newRow("text") << QVariant(QStringLiteral("木作天花板 𠝹"));
+        QTest::newRow("double") << QVariant(1500.25);
+        QTest::newRow("no number") << QVariant(QMetaType::fromType<double>());
+        QTest::newRow("no value") << QVariant();
+        QTest::newRow("int") << QVariant(42);
+        QTest::newRow("bool") << QVariant(true);
+        QTest::newRow("long") << QVariant(qlonglong(1) << 40);
+        QTest::newRow("date") << QVariant(QDate(2026, 12, 15));
+    }
+    void executeEachStoresValuesAsExecuteDoes()
+    {
+        QFETCH(QVariant, value);
+        QTemporaryDir dir;
+        const Database db = Database::create(dir.filePath("t.db"), nullptr);
+        QVERIFY(db.execute("CREATE TABLE t (k INTEGER, v)", {}, IgnoreDbError));
+        DbError e;
+        QVERIFY(db.execute("INSERT INTO t VALUES (1, ?)", {value}, &e));
+        QVERIFY(db.executeEach("INSERT INTO t VALUES (?, ?)", {{2, value}, {3, value}}, &e));
+        const Recordset rs = db.query("SELECT typeof(v), quote(v) FROM t ORDER BY k", {}, IgnoreDbError);
+        QCOMPARE(rs.recordCount(), 3);
+        for (int i = 1; i < 3; ++i) {
+            QCOMPARE(rs.rows()[i][0], rs.rows()[0][0]);
+            QCOMPARE(rs.rows()[i][1], rs.rows()[0][1]);
+        }
+    }
+
     void oneRowWritesFailWhenNoRowIsTouched()
     {
         QTemporaryDir dir;
