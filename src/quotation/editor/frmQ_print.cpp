@@ -171,7 +171,7 @@ void frmQ::runLayout(XlLayoutKind layout)
         PrintGrouping = 1;
     // A database failure has been told to the user; the print stops there.
     const std::optional<qint16> mode = StatGroupMode(layout, PrintGrouping);
-    if (!FillStatTable() || (mode && !NumberStatGroups(*mode))) {
+    if (!PrepareStatTable(mode)) {
         QApplication::restoreOverrideCursor();
         return;
     }
