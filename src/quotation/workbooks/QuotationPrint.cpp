@@ -4,6 +4,8 @@
 #include "common/Numbers.h"
 #include "quotation/files/StatTable.h"
 
+#include <cmath>
+
 namespace {
 
 const QChar Sep(0x2027);   // ‧
@@ -19,6 +21,9 @@ bool checked(Qt::CheckState s) { return s == Qt::Checked; }
 // The digits after the point of a number as the number text form writes it.
 int decimalsOf(double value)
 {
+    // Most amounts are whole: no text needed to know they have no decimals.
+    if (std::abs(value) < 1e15 && value == std::trunc(value))
+        return 0;
     const QString text = NumberText(value);
     const qsizetype point = text.indexOf(QLatin1Char('.'));
     if (point < 0 || text.contains(QLatin1Char('E')))
