@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QSqlRecord>
+#include <QSqlQuery>
 
 class TestDatabase : public QObject {
     Q_OBJECT
@@ -155,6 +157,58 @@ private slots:
             QCOMPARE(rs.rows()[i][0], rs.rows()[0][0]);
             QCOMPARE(rs.rows()[i][1], rs.rows()[0][1]);
         }
+    }
+
+    // A query gives each value as the driver gives it (the type and the value), field
+    // names included, and a failed statement as an error.
+    void queryReadsValuesAsTheDriverDoes_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("params");
+        QTest::newRow("every kind of value")
+            << QStringLiteral("SELECT k, v, v AS \"名稱\", typeof(v), SUM(k) OVER () FROM t ORDER BY k") << QVariantList();
+        QTest::newRow("a bound text") << QStringLiteral("SELECT * FROM t WHERE v = ?") << QVariantList{QStringLiteral("木門")};
+        QTest::newRow("a bound null") << QStringLiteral("SELECT * FROM t WHERE v IS ?") << QVariantList{QVariant()};
+        QTest::newRow("an expression's name") << QStringLiteral("SELECT COALESCE(\"v\", 0), 1.0 * k FROM t") << QVariantList();
+        QTest::newRow("no rows") << QStringLiteral("SELECT * FROM t WHERE 0") << QVariantList();
+    }
+    void queryReadsValuesAsTheDriverDoes()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, params);
+        QTemporaryDir dir;
+        const Database db = Database::create(dir.filePath("t.db"), nullptr);
+        QVERIFY(db.execute("CREATE TABLE t (k INTEGER, v)", {}, IgnoreDbError));
+        const QVariantList values{QVariant(), QString(""), QStringLiteral("木門"), 1500.25, 3, qlonglong(1) << 40,
+                                  QByteArray("\x01\x02", 2), 0.0};
+        for (int k = 0; k < values.size(); ++k)
+            QVERIFY(db.execute("INSERT INTO t VALUES (?, ?)", {k, values[k]}, IgnoreDbError));
+        DbError e;
+        const Recordset rs = db.query(sql, params, &e);
+        QCOMPARE(e.number, 0);
+        QSqlQuery q(db.connection());
+        QVERIFY(q.prepare(sql));
+        for (const QVariant &p : params)
+            q.addBindValue(p);
+        QVERIFY(q.exec());
+        QStringList names;
+        for (int i = 0; i < q.record().count(); ++i)
+            names << q.record().fieldName(i);
+        QCOMPARE(rs.fieldNames(), names);
+        int r = 0;
+        for (; q.next(); ++r) {
+            QVERIFY(r < rs.recordCount());
+            for (int i = 0; i < names.size(); ++i) {
+                const QVariant mine = rs.rows()[r][i], driver = q.value(i);
+                QCOMPARE(mine.typeId(), driver.typeId());
+                QCOMPARE(mine.isNull(), driver.isNull());
+                QCOMPARE(mine, driver);
+            }
+        }
+        QCOMPARE(rs.recordCount(), r);
+        QVERIFY(db.query("SELECT * FROM nosuch", {}, &e).eof());
+        QVERIFY(e.number != 0);
+        QVERIFY(e.description.contains("nosuch"));
     }
 
     void oneRowWritesFailWhenNoRowIsTouched()

@@ -230,38 +230,6 @@ static bool runQuery(QSqlQuery &q, const QString &sql, const QVariantList &param
     return true;
 }
 
-Recordset Database::query(const QString &sql, const QVariantList &params, DbError *error) const
-{
-    if (!d_) {
-        notOpen(error);
-        return {};
-    }
-    QSqlQuery q(connection());
-    if (!runQuery(q, sql, params, error))
-        return {};
-    const QSqlRecord rec = q.record();
-    QStringList names;
-    for (int i = 0; i < rec.count(); ++i)
-        names << rec.fieldName(i);
-    QList<QVariantList> rows;
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(rec.count());
-        for (int i = 0; i < rec.count(); ++i)
-            row << q.value(i);
-        rows << row;
-    }
-    return Recordset(names, rows);
-}
-
-bool Database::execute(const QString &sql, const QVariantList &params, DbError *error) const
-{
-    if (!d_)
-        return notOpen(error);
-    QSqlQuery q(connection());
-    return runQuery(q, sql, params, error);
-}
-
 // A value the engine takes as the driver would bind it: no value (a null string
 // included), text, a number. Anything else goes through the driver.
 static bool bindsDirectly(const QVariant &v)
@@ -300,6 +268,106 @@ static int bindDirectly(sqlite3_stmt *st, int i, const QVariant &v)
     }
 }
 
+// A statement's error in the program's numbers.
+static DbError engineError(sqlite3 *db, int rc)
+{
+    return toDbError(QSqlError(QStringLiteral("Unable to execute statement"), QString::fromUtf8(sqlite3_errmsg(db)),
+                               QSqlError::StatementError, QString::number(rc)));
+}
+
+// A column's value as the driver gives it: whole numbers as 64-bit integers, no value as a
+// null text.
+static QVariant columnValue(sqlite3_stmt *st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+    default: {
+        const void *text = sqlite3_column_text16(st, i);
+        return QVariant(QString(static_cast<const QChar *>(text), sqlite3_column_bytes16(st, i) / 2));
+    }
+    }
+}
+
+Recordset Database::query(const QString &sql, const QVariantList &params, DbError *error) const
+{
+    if (!d_) {
+        notOpen(error);
+        return {};
+    }
+    // Straight from the engine when every parameter allows: a print reads thousands of
+    // rows, and the driver's work for each value costs more than the engine's.
+    sqlite3 *db = engineOf(connection());
+    bool direct = db != nullptr;
+    for (const QVariant &v : params)
+        direct = direct && bindsDirectly(v);
+    sqlite3_stmt *st = nullptr;
+    int rc = SQLITE_OK;
+    if (direct) {
+        const void *tail = nullptr;
+        rc = sqlite3_prepare16_v2(db, sql.utf16(), int(sql.size() * 2), &st, &tail);
+        // More than one statement, or none: the driver's own answer.
+        const qsizetype used = static_cast<const ushort *>(tail) - sql.utf16();
+        if (rc == SQLITE_OK && (!st || !sql.mid(used).trimmed().isEmpty())) {
+            sqlite3_finalize(st);
+            direct = false;
+        }
+    }
+    if (direct) {
+        for (int i = 0; i < params.size() && rc == SQLITE_OK; ++i)
+            rc = bindDirectly(st, i + 1, params[i]);
+        QStringList names;
+        QList<QVariantList> rows;
+        if (rc == SQLITE_OK) {
+            const int columns = sqlite3_column_count(st);
+            for (int i = 0; i < columns; ++i)
+                names << QString(static_cast<const QChar *>(sqlite3_column_name16(st, i))).remove(QLatin1Char('"'));
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                QVariantList row;
+                row.reserve(columns);
+                for (int i = 0; i < columns; ++i)
+                    row << columnValue(st, i);
+                rows << row;
+            }
+        }
+        const DbError e = rc == SQLITE_DONE ? DbError{} : engineError(db, rc);
+        sqlite3_finalize(st);
+        if (error)
+            *error = e;
+        return e ? Recordset() : Recordset(names, rows);
+    }
+    QSqlQuery q(connection());
+    if (!runQuery(q, sql, params, error))
+        return {};
+    const QSqlRecord rec = q.record();
+    QStringList names;
+    for (int i = 0; i < rec.count(); ++i)
+        names << rec.fieldName(i);
+    QList<QVariantList> rows;
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(rec.count());
+        for (int i = 0; i < rec.count(); ++i)
+            row << q.value(i);
+        rows << row;
+    }
+    return Recordset(names, rows);
+}
+
+bool Database::execute(const QString &sql, const QVariantList &params, DbError *error) const
+{
+    if (!d_)
+        return notOpen(error);
+    QSqlQuery q(connection());
+    return runQuery(q, sql, params, error);
+}
+
 bool Database::executeEach(const QString &sql, const QList<QVariantList> &paramRows,
                            DbError *error) const
 {
@@ -315,9 +383,7 @@ bool Database::executeEach(const QString &sql, const QList<QVariantList> &paramR
     if (direct) {
         auto fail = [&](int rc) {
             if (error)
-                *error = toDbError(QSqlError(QStringLiteral("Unable to execute statement"),
-                                             QString::fromUtf8(sqlite3_errmsg(db)),
-                                             QSqlError::StatementError, QString::number(rc)));
+                *error = engineError(db, rc);
             return false;
         };
         sqlite3_stmt *st = nullptr;
