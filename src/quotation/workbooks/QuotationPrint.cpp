@@ -108,7 +108,16 @@ Recordset QuotationPrint::read(const QString &sql)
 {
     if (readError_)
         return {};
-    return stats_.query(sql, {}, &readError_);
+    // The statistics stay as they are during a print: each query is read once, and the
+    // walk that counts the detail rows and the writer after it share what was read.
+    auto it = reads_.constFind(sql);
+    if (it == reads_.constEnd()) {
+        const Recordset rows = stats_.query(sql, {}, &readError_);
+        if (readError_)
+            return {};
+        it = reads_.insert(sql, rows);
+    }
+    return *it;
 }
 
 // A single sheet that runs on over several pages breaks where the template's page block

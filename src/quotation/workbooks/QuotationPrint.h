@@ -127,4 +127,5 @@ private:
     double singleSheetPagePoints_ = 0;   // height of the rows one printed page holds
     int singleSheetEnd_ = 0;             // last row of the single sheet's block
     DbError readError_;                  // the first failed read
+    QHash<QString, Recordset> reads_;    // every query read so far, by its text
 };
