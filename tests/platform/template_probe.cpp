@@ -1,7 +1,8 @@
 // Opens one template and fills it as a print does, in a process of its own, so that a
 // template that costs too much fails its test instead of taking the machine's memory:
 // the process runs under an address-space limit (where the sanitizers allow one).
-// Prints "opened" or "refused <reason>", then "peak <KB> ms <milliseconds>".
+// Prints "opened" or "refused <reason>", then "peak <KB> ms <milliseconds> sanitized <0|1>"
+// (a sanitized build takes more memory and time for the same work).
 #include "platform/workbook/Workbook.h"
 
 #include <QCoreApplication>
@@ -60,6 +61,11 @@ int main(int argc, char **argv)
     } else {
         std::printf("refused %s\n", reason.toUtf8().constData());
     }
-    std::printf("peak %ld ms %lld\n", peakKb(), qint64(t.elapsed()));
+#ifdef PROBE_NO_LIMIT
+    const int sanitized = 1;
+#else
+    const int sanitized = 0;
+#endif
+    std::printf("peak %ld ms %lld sanitized %d\n", peakKb(), qint64(t.elapsed()), sanitized);
     return 0;
 }

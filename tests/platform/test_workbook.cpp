@@ -923,10 +923,11 @@ private slots:
         QVERIFY2(out.size() >= 2, qPrintable(out.join('|')));
         QCOMPARE(out[0], refusal.isEmpty() ? QStringLiteral("opened") : QStringLiteral("refused ") + refusal);
         QCOMPARE(QFileInfo::exists(printed), refusal.isEmpty());
-        const QStringList cost = out[1].split(QLatin1Char(' '));   // peak KB ms milliseconds
-        QCOMPARE(cost.size(), 4);
-        QVERIFY2(cost[1].toLong() > 0 && cost[1].toLong() < 400 * 1024, qPrintable(out[1]));
-        QVERIFY2(cost[3].toLong() < 10000, qPrintable(out[1]));
+        const QStringList cost = out[1].split(QLatin1Char(' '));   // peak KB ms milliseconds sanitized 0|1
+        QCOMPARE(cost.size(), 6);
+        const long scale = cost[5] == QLatin1String("1") ? 3 : 1;
+        QVERIFY2(cost[1].toLong() > 0 && cost[1].toLong() < scale * 400 * 1024, qPrintable(out[1]));
+        QVERIFY2(cost[3].toLong() < scale * 10000, qPrintable(out[1]));
     }
 
     // A missing or damaged workbook: every later call fails quietly.
