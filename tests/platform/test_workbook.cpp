@@ -430,6 +430,64 @@ private slots:
         }
     }
 
+    // Many copies straight below the source, with their page breaks, in one pass: the
+    // sheet comes out as the copies and breaks one at a time make it, byte for byte.
+    void repeatedCopiesMatchSingleCopies_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<QString>("extraSheet");   // after the basic sheet's children
+        QTest::newRow("page block with merges") << "A1:C5" << 12 << QString();
+        QTest::newRow("one row, no merges inside") << "B1:C1" << 30 << QString();
+        QTest::newRow("breaks already in the sheet")
+            << "A1:C5" << 6
+            << QStringLiteral("<rowBreaks count=\"2\" manualBreakCount=\"1\"><brk id=\"10\" max=\"16383\"/>"
+                              "<brk id=\"18\" max=\"16383\" man=\"1\"/></rowBreaks>");
+        QTest::newRow("no copies") << "A1:C5" << 0 << QString();
+    }
+    void repeatedCopiesMatchSingleCopies()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, copies);
+        QFETCH(QString, extraSheet);
+        const CellRange range = CellRange::fromName(source);
+        const QString templ = basic(extraSheet);
+        Workbook one, many;
+        QVERIFY(one.open(templ));
+        QVERIFY(many.open(templ));
+        // A merge below the source that the copies cut into.
+        for (Workbook *wb : {&one, &many})
+            QVERIFY(wb->sheet(1).mergeCells(CellRange(range.bottom + 2, 1, range.bottom + 3, 2)));
+        QList<int> rows;
+        for (int i = 1; i <= copies; ++i) {
+            const int top = range.top + i * range.rowCount();
+            QVERIFY(one.sheet(1).copyRange(range, CellRange(top, range.left)));
+            QVERIFY(one.sheet(1).addHorizontalPageBreak(top));
+            rows << top;
+        }
+        QVERIFY(many.sheet(1).copyRangeDown(range, copies));
+        QVERIFY(many.sheet(1).addHorizontalPageBreaks(rows));
+        const QString a = path(QStringLiteral("one.xlsx")), b = path(QStringLiteral("many.xlsx"));
+        QVERIFY(one.saveAs(a));
+        QVERIFY(many.saveAs(b));
+        const QByteArray sheetA = readParts(a).value(QStringLiteral("xl/worksheets/sheet1.xml"));
+        QVERIFY(!sheetA.isEmpty());
+        QCOMPARE(readParts(b).value(QStringLiteral("xl/worksheets/sheet1.xml")), sheetA);
+    }
+
+    void copiesPastTheLastRowAreNotMade()
+    {
+        Workbook wb;
+        QVERIFY(wb.open(basic()));
+        const int copies = CellRange::MaxRows / 5;   // the last copy would end below the sheet
+        QVERIFY(!wb.sheet(1).copyRangeDown(CellRange::fromName("A1:C5"), copies));
+        // The copies that fit are made: the last one ends a row above the sheet's end.
+        QCOMPARE(wb.sheet(1).text(CellRange::MaxRows - 5, 1), QStringLiteral("plain"));
+        QCOMPARE(wb.sheet(1).text(CellRange::MaxRows - 1, 1), QStringLiteral("5"));
+        QCOMPARE(wb.sheet(1).text(CellRange::MaxRows, 1), QString());
+        QVERIFY(!wb.sheet(1).addHorizontalPageBreaks({5, CellRange::MaxRows + 1}));
+    }
+
     void copyDropsEmptyMergeList()
     {
         XlsxFixture f;
