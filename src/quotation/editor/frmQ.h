@@ -141,8 +141,9 @@ private:
     // The program folder's template files become read-only.
     void ProtectTemplates();
 
-    // Statistics (frmQ_stats.cpp). Rebuilds the statistics table from the grid (after CommitView) and prepares the
-    // statistics window's grid; false, after telling the user, when the database fails.
+    // Statistics (frmQ_stats.cpp). Fills the statistics table from the grid (after CommitView),
+    // unless it holds the grid's rows unnumbered already, and prepares the statistics window's
+    // grid; false, after telling the user, when the database fails.
     bool FillStatTable();
     bool NumberStatGroups(qint16 flag);
     // The statistics table as a print needs it: filled from the grid and numbered by
