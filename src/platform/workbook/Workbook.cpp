@@ -22,8 +22,8 @@ namespace {
 // some ten thousand XML nodes; within these bounds any template opens and prints in a few
 // hundred MB and a few seconds, whereas a small file can otherwise parse into gigabytes.
 // Past a bound the template is refused before any cell is filled.
-// The most a package may unpack to; a file whose parts claim more (a zip bomb, a damaged
-// header) is refused before any part is unpacked.
+// What the parts unpack to, and how many there are, is looked at before any part is
+// unpacked (a zip bomb, a damaged header).
 constexpr zip_uint64_t MaxUnpackedBytes = zip_uint64_t(128) << 20;
 constexpr zip_int64_t MaxParts = 1000;
 constexpr size_t MaxSharedStrings = 100000;
