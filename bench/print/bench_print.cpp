@@ -1,9 +1,10 @@
 // One click of 區域首頁(估價) on a 5,000-line quotation (10 areas of 5 kinds, 100 lines
-// each; `bench/run print LINES` for another multiple of 50), through the window's own print routine: commit, statistics, numbering, the
-// layout and the save. The first print of the run counts as one of the rounds. Beside it,
-// the workbook benchmark's peer, openpyxl (../workbook/fill_openpyxl.py), fills the same
-// template with the same cells: the page blocks the print made, then every value the
-// print wrote, then saves.
+// each; `bench/run print LINES` for another multiple of 50), through the window's own print
+// routine: commit, statistics, numbering, the layout and the save. The first print of the
+// run counts as one of the rounds. Beside it, the workbook benchmark's peer, openpyxl
+// (../workbook/fill_openpyxl.py), fills the same template with the same cells: the page
+// blocks the print made, then every value the print wrote, then saves. Then the same print
+// of ten times the lines, to show how its time grows with the quotation.
 #include "platform/dialogs/Dialogs.h"
 #include "platform/workbook/Workbook.h"
 #include "quotation/editor/frmQ.h"
@@ -145,10 +146,9 @@ int main(int argc, char **argv)
         return Dialogs::Reply{Dialogs::Answer::Ok, QString()};
     });
 
-    const int rounds = 5;
-    const QString cells = dir.filePath(QStringLiteral("cells.json"));
-    std::vector<qint64> print, peer;
-    for (int round = 0; round < rounds; ++round) {
+    // One print of the document of `lines` lines in a new window; its milliseconds, and
+    // the path of the workbook it wrote.
+    auto printOnce = [&](int lines, QString *written) {
         frmQ w;
         const QList<GridRow> rows = buildDocument(drive(w).doc(), lines / (Areas * Kinds));
         drive(w).doc().hfgB.setRows(rows);
@@ -157,22 +157,32 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         t.start();
         w.mPa->trigger();
-        print.push_back(t.elapsed());
+        const qint64 ms = t.elapsed();
+        *written = drive(w).LastWorkbookPath();
+        return ms;
+    };
+
+    const int rounds = 5;
+    const QString cells = dir.filePath(QStringLiteral("cells.json"));
+    std::vector<qint64> print, peer;
+    for (int round = 0; round < rounds; ++round) {
+        QString written;
+        print.push_back(printOnce(lines, &written));
         if (round == 0) {
-            const QJsonObject written = writtenCells(drive(w).LastWorkbookPath(), XlSettings::current());
+            const QJsonObject values = writtenCells(written, XlSettings::current());
             QFile f(cells);
-            if (written.isEmpty() || !f.open(QIODevice::WriteOnly)) {
+            if (values.isEmpty() || !f.open(QIODevice::WriteOnly)) {
                 std::fprintf(stderr, "the print wrote no workbook\n");
                 Shared.MainDb.close();
                 return 1;
             }
-            f.write(QJsonDocument(written).toJson(QJsonDocument::Compact));
+            f.write(QJsonDocument(values).toJson(QJsonDocument::Compact));
             std::printf("the print wrote %lld front-page and %lld detail cells, %d page block copies\n",
-                        qint64(written[QStringLiteral("sheets")][QStringLiteral("1")].toArray().size()),
-                        qint64(written[QStringLiteral("sheets")][QStringLiteral("2")].toArray().size()),
-                        written[QStringLiteral("copies")].toInt());
+                        qint64(values[QStringLiteral("sheets")][QStringLiteral("1")].toArray().size()),
+                        qint64(values[QStringLiteral("sheets")][QStringLiteral("2")].toArray().size()),
+                        values[QStringLiteral("copies")].toInt());
         }
-        QFile::remove(drive(w).LastWorkbookPath());
+        QFile::remove(written);
         peer.push_back(openpyxl(templatePath, cells, dir.filePath(QStringLiteral("openpyxl.xlsx"))));
         if (peer.back() < 0) {
             Shared.MainDb.close();
@@ -184,9 +194,25 @@ int main(int argc, char **argv)
     }
     const qint64 p = median(print), o = median(peer);
     std::printf("median of %d rounds, %d lines\n", rounds, lines);
-    std::printf("RESULT print print_ms=%lld first_print_ms=%lld openpyxl_ms=%lld ratio=%.1f first_ratio=%.1f\n", p,
-                print.front(), o, double(o) / double(std::max<qint64>(p, 1)),
-                double(o) / double(std::max<qint64>(print.front(), 1)));
+
+    // Ten times the lines: the print alone (openpyxl would take minutes).
+    const int large = lines * 10;
+    std::vector<qint64> largePrint;
+    for (int round = 0; round < 3; ++round) {
+        QString written;
+        largePrint.push_back(printOnce(large, &written));
+        QFile::remove(written);
+        std::printf("%d lines, round %d: print %lld ms\n", large, round + 1, largePrint.back());
+        std::fflush(stdout);
+    }
+    const qint64 l = median(largePrint);
+    std::printf("median of 3 rounds, %d lines: %.1f times the time of %d lines\n", large,
+                double(l) / double(std::max<qint64>(p, 1)), lines);
+    std::printf("RESULT print print_ms=%lld first_print_ms=%lld openpyxl_ms=%lld ratio=%.1f first_ratio=%.1f "
+                "print_%d_ms=%lld growth_%d_to_%d=%.1f\n",
+                p, print.front(), o, double(o) / double(std::max<qint64>(p, 1)),
+                double(o) / double(std::max<qint64>(print.front(), 1)), large, l, lines, large,
+                double(l) / double(std::max<qint64>(p, 1)));
     Shared.MainDb.close();   // before the application's end
     return 0;
 }

@@ -81,9 +81,10 @@ struct XlsxFixture {
         return p;
     }
 
-    bool write(const QString &path) const
+    bool write(const QString &path) const { return writeParts(path, parts()); }
+
+    static bool writeParts(const QString &path, const QMap<QString, QByteArray> &p)
     {
-        const QMap<QString, QByteArray> p = parts();
         int err = 0;
         zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
         if (!za)

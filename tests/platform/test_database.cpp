@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QSqlRecord>
+#include <QSqlQuery>
 
 class TestDatabase : public QObject {
     Q_OBJECT
@@ -122,6 +124,91 @@ private slots:
         QVERIFY(!db.executeEach("INSERT INTO t VALUES (?, ?)", {{"z", 2}, {"x", 3}, {"w", 4}}, &e));
         QCOMPARE(e.number, int(DbErrors::DuplicateKey));
         QCOMPARE(db.query("SELECT * FROM t", {}, IgnoreDbError).recordCount(), 3);
+    }
+
+    // A bulk run stores each value as a single statement does: no value (a null string
+    // included) as NULL, an empty text as text, numbers as numbers.
+    void executeEachStoresValuesAsExecuteDoes_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("null string") << QVariant(QString());
+        QTest::newRow("empty string") << QVariant(QString(""));
+        QTest::newRow("text") << QVariant(QStringLiteral("木作天花板 𠝹"));
+        QTest::newRow("double") << QVariant(1500.25);
+        QTest::newRow("no number") << QVariant(QMetaType::fromType<double>());
+        QTest::newRow("no value") << QVariant();
+        QTest::newRow("int") << QVariant(42);
+        QTest::newRow("bool") << QVariant(true);
+        QTest::newRow("long") << QVariant(qlonglong(1) << 40);
+        QTest::newRow("date") << QVariant(QDate(2026, 12, 15));
+    }
+    void executeEachStoresValuesAsExecuteDoes()
+    {
+        QFETCH(QVariant, value);
+        QTemporaryDir dir;
+        const Database db = Database::create(dir.filePath("t.db"), nullptr);
+        QVERIFY(db.execute("CREATE TABLE t (k INTEGER, v)", {}, IgnoreDbError));
+        DbError e;
+        QVERIFY(db.execute("INSERT INTO t VALUES (1, ?)", {value}, &e));
+        QVERIFY(db.executeEach("INSERT INTO t VALUES (?, ?)", {{2, value}, {3, value}}, &e));
+        const Recordset rs = db.query("SELECT typeof(v), quote(v) FROM t ORDER BY k", {}, IgnoreDbError);
+        QCOMPARE(rs.recordCount(), 3);
+        for (int i = 1; i < 3; ++i) {
+            QCOMPARE(rs.rows()[i][0], rs.rows()[0][0]);
+            QCOMPARE(rs.rows()[i][1], rs.rows()[0][1]);
+        }
+    }
+
+    // A query gives each value as the driver gives it (the type and the value), field
+    // names included, and a failed statement as an error.
+    void queryReadsValuesAsTheDriverDoes_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("params");
+        QTest::newRow("every kind of value")
+            << QStringLiteral("SELECT k, v, v AS \"名稱\", typeof(v), SUM(k) OVER () FROM t ORDER BY k") << QVariantList();
+        QTest::newRow("a bound text") << QStringLiteral("SELECT * FROM t WHERE v = ?") << QVariantList{QStringLiteral("木門")};
+        QTest::newRow("a bound null") << QStringLiteral("SELECT * FROM t WHERE v IS ?") << QVariantList{QVariant()};
+        QTest::newRow("an expression's name") << QStringLiteral("SELECT COALESCE(\"v\", 0), 1.0 * k FROM t") << QVariantList();
+        QTest::newRow("no rows") << QStringLiteral("SELECT * FROM t WHERE 0") << QVariantList();
+    }
+    void queryReadsValuesAsTheDriverDoes()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, params);
+        QTemporaryDir dir;
+        const Database db = Database::create(dir.filePath("t.db"), nullptr);
+        QVERIFY(db.execute("CREATE TABLE t (k INTEGER, v)", {}, IgnoreDbError));
+        const QVariantList values{QVariant(), QString(""), QStringLiteral("木門"), 1500.25, 3, qlonglong(1) << 40,
+                                  QByteArray("\x01\x02", 2), 0.0};
+        for (int k = 0; k < values.size(); ++k)
+            QVERIFY(db.execute("INSERT INTO t VALUES (?, ?)", {k, values[k]}, IgnoreDbError));
+        DbError e;
+        const Recordset rs = db.query(sql, params, &e);
+        QCOMPARE(e.number, 0);
+        QSqlQuery q(db.connection());
+        QVERIFY(q.prepare(sql));
+        for (const QVariant &p : params)
+            q.addBindValue(p);
+        QVERIFY(q.exec());
+        QStringList names;
+        for (int i = 0; i < q.record().count(); ++i)
+            names << q.record().fieldName(i);
+        QCOMPARE(rs.fieldNames(), names);
+        int r = 0;
+        for (; q.next(); ++r) {
+            QVERIFY(r < rs.recordCount());
+            for (int i = 0; i < names.size(); ++i) {
+                const QVariant mine = rs.rows()[r][i], driver = q.value(i);
+                QCOMPARE(mine.typeId(), driver.typeId());
+                QCOMPARE(mine.isNull(), driver.isNull());
+                QCOMPARE(mine, driver);
+            }
+        }
+        QCOMPARE(rs.recordCount(), r);
+        QVERIFY(db.query("SELECT * FROM nosuch", {}, &e).eof());
+        QVERIFY(e.number != 0);
+        QVERIFY(e.description.contains("nosuch"));
     }
 
     void oneRowWritesFailWhenNoRowIsTouched()

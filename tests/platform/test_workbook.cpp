@@ -8,6 +8,7 @@
 #include "platform/workbook/Workbook.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -431,6 +432,64 @@ private slots:
         }
     }
 
+    // Many copies straight below the source, with their page breaks, in one pass: the
+    // sheet comes out as the copies and breaks one at a time make it, byte for byte.
+    void repeatedCopiesMatchSingleCopies_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<QString>("extraSheet");   // after the basic sheet's children
+        QTest::newRow("page block with merges") << "A1:C5" << 12 << QString();
+        QTest::newRow("one row, no merges inside") << "B1:C1" << 30 << QString();
+        QTest::newRow("breaks already in the sheet")
+            << "A1:C5" << 6
+            << QStringLiteral("<rowBreaks count=\"2\" manualBreakCount=\"1\"><brk id=\"10\" max=\"16383\"/>"
+                              "<brk id=\"18\" max=\"16383\" man=\"1\"/></rowBreaks>");
+        QTest::newRow("no copies") << "A1:C5" << 0 << QString();
+    }
+    void repeatedCopiesMatchSingleCopies()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, copies);
+        QFETCH(QString, extraSheet);
+        const CellRange range = CellRange::fromName(source);
+        const QString templ = basic(extraSheet);
+        Workbook one, many;
+        QVERIFY(one.open(templ));
+        QVERIFY(many.open(templ));
+        // A merge below the source that the copies cut into.
+        for (Workbook *wb : {&one, &many})
+            QVERIFY(wb->sheet(1).mergeCells(CellRange(range.bottom + 2, 1, range.bottom + 3, 2)));
+        QList<int> rows;
+        for (int i = 1; i <= copies; ++i) {
+            const int top = range.top + i * range.rowCount();
+            QVERIFY(one.sheet(1).copyRange(range, CellRange(top, range.left)));
+            QVERIFY(one.sheet(1).addHorizontalPageBreak(top));
+            rows << top;
+        }
+        QVERIFY(many.sheet(1).copyRangeDown(range, copies));
+        QVERIFY(many.sheet(1).addHorizontalPageBreaks(rows));
+        const QString a = path(QStringLiteral("one.xlsx")), b = path(QStringLiteral("many.xlsx"));
+        QVERIFY(one.saveAs(a));
+        QVERIFY(many.saveAs(b));
+        const QByteArray sheetA = readParts(a).value(QStringLiteral("xl/worksheets/sheet1.xml"));
+        QVERIFY(!sheetA.isEmpty());
+        QCOMPARE(readParts(b).value(QStringLiteral("xl/worksheets/sheet1.xml")), sheetA);
+    }
+
+    void copiesPastTheLastRowAreNotMade()
+    {
+        Workbook wb;
+        QVERIFY(wb.open(basic()));
+        const int copies = CellRange::MaxRows / 5;   // the last copy would end below the sheet
+        QVERIFY(!wb.sheet(1).copyRangeDown(CellRange::fromName("A1:C5"), copies));
+        // The copies that fit are made: the last one ends a row above the sheet's end.
+        QCOMPARE(wb.sheet(1).text(CellRange::MaxRows - 5, 1), QStringLiteral("plain"));
+        QCOMPARE(wb.sheet(1).text(CellRange::MaxRows - 1, 1), QStringLiteral("5"));
+        QCOMPARE(wb.sheet(1).text(CellRange::MaxRows, 1), QString());
+        QVERIFY(!wb.sheet(1).addHorizontalPageBreaks({5, CellRange::MaxRows + 1}));
+    }
+
     void copyDropsEmptyMergeList()
     {
         XlsxFixture f;
@@ -849,6 +908,86 @@ private slots:
             QCOMPARE(wb.sheet(1).text(1, 1), QStringLiteral("𠝹記工程"));
         else
             QVERIFY2(peakMemoryKb() - before < 100 * 1024, qPrintable(QString::number(peakMemoryKb() - before)));
+    }
+
+    // Templates that hold more than any real one: each is refused with its reason before
+    // anything is written, or opens, fills and saves within a few hundred MB and a few
+    // seconds. Each runs in a process of its own, so that a regression fails here rather
+    // than taking the machine's memory.
+    void hostileTemplates_data()
+    {
+        QTest::addColumn<QByteArray>("kind");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("refusal");   // part of the reason; "" when it opens
+        QTest::newRow("7 million tiny shared strings") << QByteArray("strings") << 7000000
+                                                       << QStringLiteral("範本的 XML 內容超過 1000000 個節點");
+        QTest::newRow("shared strings past the bound") << QByteArray("strings") << 100001
+                                                       << QStringLiteral("範本的共用字串超過 100000 個");
+        QTest::newRow("shared strings at the bound") << QByteArray("strings") << 100000 << QString();
+        QTest::newRow("one string of 100 MB") << QByteArray("long") << (100 << 20)
+                                              << QStringLiteral("範本有一段文字超過 32767 字");
+        QTest::newRow("one string a character too long") << QByteArray("long") << 32768
+                                                         << QStringLiteral("範本有一段文字超過 32767 字");
+        QTest::newRow("one string as long as a cell holds") << QByteArray("long") << 32767 << QString();
+        QTest::newRow("200,000 parts") << QByteArray("parts") << 200000
+                                       << QStringLiteral("範本有 200007 個組件，超過上限 1000 個");
+        QTest::newRow("1,000 parts") << QByteArray("parts") << 993 << QString();
+        QTest::newRow("no [Content_Types].xml") << QByteArray("untyped") << 0
+                                                << QStringLiteral("範本缺少 [Content_Types].xml");
+        QTest::newRow("a part above the package") << QByteArray("../../.bashrc") << 0
+                                                  << QStringLiteral("範本的組件名稱「../../.bashrc」指向範本以外的位置");
+        QTest::newRow("a part with an absolute name") << QByteArray("/tmp/x.xml") << 0
+                                                      << QStringLiteral("範本的組件名稱「/tmp/x.xml」指向範本以外的位置");
+    }
+    void hostileTemplates()
+    {
+        QFETCH(QByteArray, kind);
+        QFETCH(int, count);
+        QFETCH(QString, refusal);
+        XlsxFixture f;
+        f.sheets << QStringLiteral("<sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData>");
+        QMap<QString, QByteArray> parts = f.parts();
+        const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                                "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+        if (kind == "strings") {
+            QByteArray sst = head;
+            sst.reserve(head.size() + qsizetype(count) * 24);
+            for (int i = 0; i < count; ++i)
+                sst += count > 1000000 ? QByteArray("<si><t>a</t></si>") : "<si><t>字" + QByteArray::number(i) + "</t></si>";
+            parts[QStringLiteral("xl/sharedStrings.xml")] = sst + "</sst>";
+        } else if (kind == "long") {
+            // Three-byte characters where it is near the bound: the length counts characters.
+            const QByteArray text = count > 1000000 ? QByteArray(count, 'a') : QString(count, QChar(0x5B57)).toUtf8();
+            parts[QStringLiteral("xl/sharedStrings.xml")] = head + "<si><t>" + text + "</t></si></sst>";
+        } else if (kind == "parts") {
+            for (int i = 0; i < count; ++i)
+                parts[QStringLiteral("xl/media/p%1.bin").arg(i)] = QByteArray::number(i);
+        } else if (kind == "untyped") {
+            parts.remove(QStringLiteral("[Content_Types].xml"));
+        } else {
+            parts[QString::fromUtf8(kind)] = "<x/>";
+        }
+        const QString file = path(QStringLiteral("hostile.xlsx"));
+        const QString printed = path(QStringLiteral("hostile-printed.xlsx"));
+        QFile::remove(printed);
+        QVERIFY(XlsxFixture::writeParts(file, parts));
+        if (kind != "strings" && kind != "long" && kind != "parts" && kind != "untyped")
+            QVERIFY(readParts(file).contains(QString::fromUtf8(kind)));   // the archive kept the name
+        parts.clear();
+
+        QProcess probe;
+        probe.start(QStringLiteral(TEMPLATE_PROBE), {file, printed});
+        QVERIFY(probe.waitForFinished(120000));
+        QCOMPARE(probe.exitCode(), 0);
+        const QStringList out = QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'));
+        QVERIFY2(out.size() >= 2, qPrintable(out.join('|')));
+        QCOMPARE(out[0], refusal.isEmpty() ? QStringLiteral("opened") : QStringLiteral("refused ") + refusal);
+        QCOMPARE(QFileInfo::exists(printed), refusal.isEmpty());
+        const QStringList cost = out[1].split(QLatin1Char(' '));   // peak KB ms milliseconds sanitized 0|1
+        QCOMPARE(cost.size(), 6);
+        const long scale = cost[5] == QLatin1String("1") ? 3 : 1;
+        QVERIFY2(cost[1].toLong() > 0 && cost[1].toLong() < scale * 400 * 1024, qPrintable(out[1]));
+        QVERIFY2(cost[3].toLong() < scale * 10000, qPrintable(out[1]));
     }
 
     // A missing or damaged workbook: every later call fails quietly.

@@ -29,12 +29,17 @@ constexpr int SqliteCantOpen = 14;
 // SQLite by default reads a double-quoted name that is no column as a text literal: a
 // missing column would read its own name as every value. Turned off, the statement fails
 // with "no such column" as the program's errors expect.
+sqlite3 *engineOf(const QSqlDatabase &c)
+{
+    const QVariant handle = c.driver() ? c.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
 bool refuseQuotedStrings(const QSqlDatabase &c)
 {
-    const QVariant handle = c.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3 *db = *static_cast<sqlite3 *const *>(handle.constData());
+    sqlite3 *db = engineOf(c);
     return db && sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr) == SQLITE_OK
         && sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr) == SQLITE_OK;
 }
@@ -225,11 +230,117 @@ static bool runQuery(QSqlQuery &q, const QString &sql, const QVariantList &param
     return true;
 }
 
+// A value the engine takes as the driver would bind it: no value (a null string
+// included), text, a number. Anything else goes through the driver.
+static bool bindsDirectly(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::Bool:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return true;
+    default:
+        return !v.isValid() || v.isNull();
+    }
+}
+
+static int bindDirectly(sqlite3_stmt *st, int i, const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return sqlite3_bind_null(st, i);
+    switch (v.typeId()) {
+    case QMetaType::QString: {
+        const QString *text = static_cast<const QString *>(v.constData());
+        if (text->isNull())
+            return sqlite3_bind_null(st, i);
+        return sqlite3_bind_text16(st, i, text->utf16(), int(text->size() * 2), SQLITE_STATIC);
+    }
+    case QMetaType::Double:
+        return sqlite3_bind_double(st, i, v.toDouble());
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int(st, i, v.toInt());
+    default:
+        return sqlite3_bind_int64(st, i, v.toLongLong());
+    }
+}
+
+// A statement's error in the program's numbers.
+static DbError engineError(sqlite3 *db, int rc)
+{
+    return toDbError(QSqlError(QStringLiteral("Unable to execute statement"), QString::fromUtf8(sqlite3_errmsg(db)),
+                               QSqlError::StatementError, QString::number(rc)));
+}
+
+// A column's value as the driver gives it: whole numbers as 64-bit integers, no value as a
+// null text.
+static QVariant columnValue(sqlite3_stmt *st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+    default: {
+        const void *text = sqlite3_column_text16(st, i);
+        return QVariant(QString(static_cast<const QChar *>(text), sqlite3_column_bytes16(st, i) / 2));
+    }
+    }
+}
+
 Recordset Database::query(const QString &sql, const QVariantList &params, DbError *error) const
 {
     if (!d_) {
         notOpen(error);
         return {};
+    }
+    // Straight from the engine when every parameter allows: a print reads thousands of
+    // rows, and the driver's work for each value costs more than the engine's.
+    sqlite3 *db = engineOf(connection());
+    bool direct = db != nullptr;
+    for (const QVariant &v : params)
+        direct = direct && bindsDirectly(v);
+    sqlite3_stmt *st = nullptr;
+    int rc = SQLITE_OK;
+    if (direct) {
+        const void *tail = nullptr;
+        rc = sqlite3_prepare16_v2(db, sql.utf16(), int(sql.size() * 2), &st, &tail);
+        // More than one statement, or none: the driver's own answer.
+        const qsizetype used = static_cast<const ushort *>(tail) - sql.utf16();
+        if (rc == SQLITE_OK && (!st || !sql.mid(used).trimmed().isEmpty())) {
+            sqlite3_finalize(st);
+            direct = false;
+        }
+    }
+    if (direct) {
+        for (int i = 0; i < params.size() && rc == SQLITE_OK; ++i)
+            rc = bindDirectly(st, i + 1, params[i]);
+        QStringList names;
+        QList<QVariantList> rows;
+        if (rc == SQLITE_OK) {
+            const int columns = sqlite3_column_count(st);
+            for (int i = 0; i < columns; ++i)
+                names << QString(static_cast<const QChar *>(sqlite3_column_name16(st, i))).remove(QLatin1Char('"'));
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                QVariantList row;
+                row.reserve(columns);
+                for (int i = 0; i < columns; ++i)
+                    row << columnValue(st, i);
+                rows << row;
+            }
+        }
+        const DbError e = rc == SQLITE_DONE ? DbError{} : engineError(db, rc);
+        sqlite3_finalize(st);
+        if (error)
+            *error = e;
+        return e ? Recordset() : Recordset(names, rows);
     }
     QSqlQuery q(connection());
     if (!runQuery(q, sql, params, error))
@@ -262,6 +373,44 @@ bool Database::executeEach(const QString &sql, const QList<QVariantList> &paramR
 {
     if (!d_)
         return notOpen(error);
+    // Straight to the engine when every value allows: the driver's own work for each run
+    // costs more than the engine's, and a print inserts thousands of rows.
+    sqlite3 *db = engineOf(connection());
+    bool direct = db != nullptr;
+    for (const QVariantList &params : paramRows)
+        for (const QVariant &v : params)
+            direct = direct && bindsDirectly(v);
+    if (direct) {
+        auto fail = [&](int rc) {
+            if (error)
+                *error = engineError(db, rc);
+            return false;
+        };
+        sqlite3_stmt *st = nullptr;
+        const int prepared = sqlite3_prepare16_v2(db, sql.utf16(), int(sql.size() * 2), &st, nullptr);
+        if (prepared != SQLITE_OK) {
+            sqlite3_finalize(st);
+            return fail(prepared);
+        }
+        for (const QVariantList &params : paramRows) {
+            sqlite3_reset(st);
+            int rc = SQLITE_OK;
+            for (int i = 0; i < params.size() && rc == SQLITE_OK; ++i)
+                rc = bindDirectly(st, i + 1, params[i]);
+            if (rc == SQLITE_OK)
+                rc = sqlite3_step(st);
+            if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+                rc = rc == SQLITE_OK ? sqlite3_errcode(db) : rc;
+                const bool failed = fail(rc);
+                sqlite3_finalize(st);
+                return failed;
+            }
+        }
+        sqlite3_finalize(st);
+        if (error)
+            *error = {};
+        return true;
+    }
     QSqlQuery q(connection());
     if (!q.prepare(sql)) {
         if (error)
@@ -280,6 +429,19 @@ bool Database::executeEach(const QString &sql, const QList<QVariantList> &paramR
     if (error)
         *error = {};
     return true;
+}
+
+qint64 Database::changesByOthers() const
+{
+    sqlite3 *db = d_ ? engineOf(connection()) : nullptr;
+    sqlite3_stmt *st = nullptr;
+    if (!db || sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return -1;
+    }
+    const qint64 version = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+    sqlite3_finalize(st);
+    return version;
 }
 
 int Database::executeCount(const QString &sql, const QVariantList &params, DbError *error) const

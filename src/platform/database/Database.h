@@ -82,6 +82,9 @@ public:
     bool execute(const QString &sql, const QVariantList &params, DbError *error) const;
     // Runs one statement once for each parameter list, prepared once (bulk inserts); stops
     // at the first failure.
+    // A number that changes whenever another connection has committed a change to the
+    // file (this connection's own changes leave it); -1 when it cannot be read.
+    qint64 changesByOthers() const;
     bool executeEach(const QString &sql, const QList<QVariantList> &paramRows,
                      DbError *error) const;
     // Runs an UPDATE or DELETE meant for exactly one row: touching no row is an error

@@ -18,9 +18,19 @@ using namespace workbook_detail;
 
 namespace {
 
-// The most a package may unpack to. No real template comes near it; a file whose parts
-// claim more (a zip bomb, a damaged header) is refused before any part is unpacked.
+// What a template may hold. A real one has a few dozen parts, some thousand strings and
+// some ten thousand XML nodes; within these bounds any template opens and prints in a few
+// hundred MB and a few seconds, whereas a small file can otherwise parse into gigabytes.
+// Past a bound the template is refused before any cell is filled.
+// What the parts unpack to, and how many there are, is looked at before any part is
+// unpacked (a zip bomb, a damaged header).
 constexpr zip_uint64_t MaxUnpackedBytes = zip_uint64_t(128) << 20;
+constexpr zip_int64_t MaxParts = 1000;
+constexpr size_t MaxSharedStrings = 100000;
+// Tags and attributes of the parts read as XML, counted before each is parsed.
+constexpr size_t MaxNodes = 1000000;
+// The spreadsheet program's own limit for the text of one cell.
+constexpr qsizetype MaxStringLength = 32767;
 
 constexpr unsigned XmlParse = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
 
@@ -39,24 +49,57 @@ QByteArray serialize(const pugi::xml_document &doc)
     return w.out;
 }
 
-bool readPackage(const QString &path, std::vector<std::pair<std::string, QByteArray>> *entries)
+QString damaged() { return QStringLiteral("檔案不是完整的 .xlsx 活頁簿"); }
+
+// A part name that would land outside the folder the package is unpacked in.
+bool leavesPackage(const std::string &name)
+{
+    if (name.empty() || name[0] == '/' || name[0] == '\\' || (name.size() > 1 && name[1] == ':'))
+        return true;
+    size_t start = 0;
+    while (start <= name.size()) {
+        const size_t end = name.find_first_of("/\\", start);
+        const size_t stop = end == std::string::npos ? name.size() : end;
+        if (name.compare(start, stop - start, "..") == 0)
+            return true;
+        start = stop + 1;
+    }
+    return false;
+}
+
+bool readPackage(const QString &path, std::vector<std::pair<std::string, QByteArray>> *entries, QString *reason)
 {
     int err = 0;
     zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
-    if (!za)
+    if (!za) {
+        *reason = damaged();
         return false;
-    // Every part's size is looked at before any part is unpacked.
+    }
+    // Every part's name and size is looked at before any part is unpacked.
     const zip_int64_t n = zip_get_num_entries(za, 0);
+    if (n > MaxParts) {
+        *reason = QStringLiteral("範本有 %1 個組件，超過上限 %2 個").arg(n).arg(MaxParts);
+        zip_discard(za);
+        return false;
+    }
     std::vector<zip_stat_t> stats(size_t(std::max<zip_int64_t>(n, 0)));
     zip_uint64_t unpacked = 0;
     bool ok = true;
     for (zip_int64_t i = 0; i < n && ok; ++i) {
         zip_stat_t &st = stats[size_t(i)];
         zip_stat_init(&st);
-        ok = zip_stat_index(za, zip_uint64_t(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)
-            && st.size <= MaxUnpackedBytes - unpacked;
-        if (ok)
+        if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_NAME)) {
+            *reason = damaged();
+            ok = false;
+        } else if (leavesPackage(st.name)) {
+            *reason = QStringLiteral("範本的組件名稱「%1」指向範本以外的位置").arg(QString::fromUtf8(st.name));
+            ok = false;
+        } else if (st.size > MaxUnpackedBytes - unpacked) {
+            *reason = QStringLiteral("範本解壓後超過 %1 MB").arg(MaxUnpackedBytes >> 20);
+            ok = false;
+        } else {
             unpacked += st.size;
+        }
     }
     for (zip_int64_t i = 0; i < n && ok; ++i) {
         const zip_stat_t &st = stats[size_t(i)];
@@ -73,9 +116,73 @@ bool readPackage(const QString &path, std::vector<std::pair<std::string, QByteAr
         }
         entries->emplace_back(st.name, data);
     }
+    if (!ok && reason->isEmpty())
+        *reason = damaged();
     zip_discard(za);
     return ok;
 }
+
+// Tags and attributes a part parses into, at most: each '<' opens a tag (a text lies
+// before one), each '=' may give an attribute. Counted before the part is parsed, so that
+// millions of tiny elements are refused without being built.
+size_t nodeEstimate(const QByteArray &xml)
+{
+    size_t n = 0;
+    for (const char c : xml)
+        n += c == '<' || c == '=';
+    return n;
+}
+
+// A text of the file longer than a cell may hold. Its UTF-8 bytes are at least its
+// characters and at most seven per character (an escape), so few texts need decoding.
+bool tooLong(const char *utf8)
+{
+    const size_t bytes = std::strlen(utf8);
+    if (bytes <= size_t(MaxStringLength))
+        return false;
+    return bytes > 7 * size_t(MaxStringLength) || decodeText(utf8).size() > MaxStringLength;
+}
+
+struct LongTextFinder : pugi::xml_tree_walker {
+    bool found = false;
+    bool for_each(pugi::xml_node &n) override
+    {
+        found = (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) && tooLong(n.value());
+        return !found;
+    }
+};
+
+QString tooLongText() { return QStringLiteral("範本有一段文字超過 %1 字").arg(MaxStringLength); }
+
+// Parses the parts of one template within the bounds, noting the first reason to refuse it.
+struct PartParser {
+    size_t nodes = 0;
+    QString reason;
+
+    bool count(const QByteArray &xml)
+    {
+        nodes += nodeEstimate(xml);
+        if (nodes > MaxNodes)
+            reason = QStringLiteral("範本的 XML 內容超過 %1 個節點").arg(MaxNodes);
+        return nodes <= MaxNodes;
+    }
+    bool parse(const QByteArray *xml, pugi::xml_document &doc, unsigned options = XmlParse)
+    {
+        if (!xml || !count(*xml))
+            return fail(damaged());
+        if (!doc.load_buffer(xml->constData(), size_t(xml->size()), options))
+            return fail(damaged());
+        LongTextFinder finder;
+        doc.traverse(finder);
+        return !finder.found || fail(tooLongText());
+    }
+    bool fail(const QString &why)
+    {
+        if (reason.isEmpty())
+            reason = why;
+        return false;
+    }
+};
 
 bool writePackage(const QString &path, const std::vector<std::pair<std::string, QByteArray>> &entries)
 {
@@ -145,35 +252,31 @@ bool hasSuffix(const char *s, const char *suffix)
     return a >= b && std::strcmp(s + a - b, suffix) == 0;
 }
 
-} // namespace
-
-Workbook::Workbook() = default;
-Workbook::~Workbook() = default;
-
-bool Workbook::open(const QString &templatePath)
+// The template parsed, or null with the parser's reason.
+std::shared_ptr<WorkbookData> loadTemplate(const QString &templatePath, PartParser &parser)
 {
-    d_.reset();
     auto d = std::make_shared<WorkbookData>();
     d->templatePath = templatePath;
-    if (!QFileInfo(templatePath).isFile() || !readPackage(templatePath, &d->entries))
-        return false;
+    if (!readPackage(templatePath, &d->entries, &parser.reason))
+        return nullptr;
+    if (!d->part("[Content_Types].xml")) {
+        parser.fail(QStringLiteral("範本缺少 [Content_Types].xml"));
+        return nullptr;
+    }
 
     // The package's main part, from its root relationships.
     pugi::xml_document rootRels;
-    const QByteArray *rr = d->part("_rels/.rels");
-    if (!rr || !rootRels.load_buffer(rr->constData(), size_t(rr->size())))
-        return false;
+    if (!parser.parse(d->part("_rels/.rels"), rootRels, pugi::parse_default))
+        return nullptr;
     for (pugi::xml_node r : rootRels.child("Relationships").children("Relationship"))
         if (hasSuffix(r.attribute("Type").value(), "/officeDocument"))
             d->workbookPath = resolveTarget("", r.attribute("Target").value());
-    const QByteArray *wb = d->part(d->workbookPath);
-    if (!wb || !d->workbookXml.load_buffer(wb->constData(), size_t(wb->size()), XmlParse))
-        return false;
+    if (!parser.parse(d->part(d->workbookPath), d->workbookXml))
+        return nullptr;
 
     pugi::xml_document rels;
-    const QByteArray *wr = d->part(relsPathOf(d->workbookPath));
-    if (!wr || !rels.load_buffer(wr->constData(), size_t(wr->size())))
-        return false;
+    if (!parser.parse(d->part(relsPathOf(d->workbookPath)), rels, pugi::parse_default))
+        return nullptr;
     std::map<std::string, std::string> targets;
     for (pugi::xml_node r : rels.child("Relationships").children("Relationship")) {
         const std::string target = resolveTarget(d->workbookPath, r.attribute("Target").value());
@@ -183,28 +286,39 @@ bool Workbook::open(const QString &templatePath)
             d->stylesPath = target;
         else if (hasSuffix(type, "/sharedStrings")) {
             pugi::xml_document sst;
-            const QByteArray *s = d->part(target);
-            if (!s || !sst.load_buffer(s->constData(), size_t(s->size()), XmlParse))
-                return false;
-            for (pugi::xml_node si : sst.child("sst").children("si"))
+            if (!parser.parse(d->part(target), sst))
+                return nullptr;
+            for (pugi::xml_node si : sst.child("sst").children("si")) {
+                if (d->sharedStrings.size() == MaxSharedStrings) {
+                    parser.fail(QStringLiteral("範本的共用字串超過 %1 個").arg(MaxSharedStrings));
+                    return nullptr;
+                }
                 d->sharedStrings.push_back(stringItemText(si));
+                if (d->sharedStrings.back().size() > MaxStringLength) {
+                    parser.fail(tooLongText());
+                    return nullptr;
+                }
+            }
         }
     }
     if (const QByteArray *st = d->part(d->stylesPath))
-        if (!d->styles.load(*st))
-            return false;
+        if (!parser.count(*st) || !d->styles.load(*st)) {
+            parser.fail(damaged());
+            return nullptr;
+        }
 
     for (pugi::xml_node s : d->workbookXml.child("workbook").child("sheets").children("sheet")) {
         auto sheet = std::make_unique<SheetPart>();
         sheet->name = QString::fromUtf8(s.attribute("name").value());
         sheet->path = targets[s.attribute("r:id").value()];
-        const QByteArray *x = d->part(sheet->path);
-        if (!x || !sheet->doc.load_buffer(x->constData(), size_t(x->size()), XmlParse))
-            return false;
+        if (!parser.parse(d->part(sheet->path), sheet->doc))
+            return nullptr;
         pugi::xml_node ws = sheet->doc.child("worksheet");
         sheet->sheetData = ws.child("sheetData");
-        if (!ws || !sheet->sheetData)
-            return false;
+        if (!ws || !sheet->sheetData) {
+            parser.fail(damaged());
+            return nullptr;
+        }
         int next = 1;
         for (pugi::xml_node row : sheet->sheetData.children("row")) {
             // Rows without a number follow the one before.
@@ -216,10 +330,29 @@ bool Workbook::open(const QString &templatePath)
         }
         d->sheets.push_back(std::move(sheet));
     }
-    if (d->sheets.empty())
-        return false;
-    d_ = std::move(d);
-    return true;
+    if (d->sheets.empty()) {
+        parser.fail(damaged());
+        return nullptr;
+    }
+    return d;
+}
+
+} // namespace
+
+Workbook::Workbook() = default;
+Workbook::~Workbook() = default;
+
+bool Workbook::open(const QString &templatePath, QString *reason)
+{
+    d_.reset();
+    PartParser parser;
+    if (!QFileInfo(templatePath).isFile())
+        parser.fail(QStringLiteral("找不到檔案"));
+    else
+        d_ = loadTemplate(templatePath, parser);
+    if (reason)
+        *reason = d_ ? QString() : parser.reason.isEmpty() ? damaged() : parser.reason;
+    return bool(d_);
 }
 
 bool Workbook::isOpen() const

@@ -18,8 +18,10 @@ public:
     Workbook(const Workbook &) = delete;
     Workbook &operator=(const Workbook &) = delete;
 
-    // False ("no workbook") for a missing or damaged file; later calls then fail.
-    bool open(const QString &templatePath);
+    // False ("no workbook") for a missing or damaged file, or one that holds more than any
+    // template may (parts, strings, XML nodes, the length of one text), with the reason
+    // in words; later calls then fail.
+    bool open(const QString &templatePath, QString *reason = nullptr);
     bool isOpen() const;
     int sheetCount() const;
     // Worksheet by its 1-based position in tab order; invalid when there is none.

@@ -2,6 +2,8 @@
 #include "platform/workbook/WorkbookParts.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <map>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -370,79 +372,88 @@ bool Worksheet::clear(int row, int column)
     return true;
 }
 
-bool Worksheet::copyRange(const CellRange &source, const CellRange &destination)
-{
-    if (!sheet_ || !source.isValid() || !destination.isValid())
-        return false;
-    const int dRow = destination.top - source.top;
-    const int dCol = destination.left - source.left;
-    const CellRange target(destination.top, destination.left, source.bottom + dRow, source.right + dCol);
-    if (!target.isValid())
-        return false;
+namespace {
 
-    // A source that shares rows with the target is taken aside first; otherwise its cells
-    // are copied straight into place (a page block below its template: one copy each).
-    const bool sharesRows = source.top <= target.bottom && target.top <= source.bottom;
+// Copies the source to each target (the source's size, all below, above or beside it):
+// values, every cell's style and the merged areas inside the source; any merge a target
+// cuts into is undone first. The source's cells and merges are collected once, so many
+// copies cost one pass each rather than a pass over all earlier copies.
+void copyToTargets(SheetPart *s, const CellRange &source, const std::vector<CellRange> &targets)
+{
+    // A source that shares rows with a target is taken aside first; otherwise its cells
+    // are copied straight into place (a page block below its template).
+    bool sharesRows = false;
+    for (const CellRange &t : targets)
+        sharesRows = sharesRows || (source.top <= t.bottom && t.top <= source.bottom);
     struct Taken {
-        int row, column;       // in the target
+        int row, column;       // in the source
         pugi::xml_node cell;   // the source cell, or its copy in `scratch`
     };
     pugi::xml_document scratch;
     std::vector<Taken> taken;
-    for (auto it = sheet_->rows.lower_bound(source.top); it != sheet_->rows.end() && it->first <= source.bottom; ++it)
+    for (auto it = s->rows.lower_bound(source.top); it != s->rows.end() && it->first <= source.bottom; ++it)
         for (pugi::xml_node c = it->second.child("c"); c; c = c.next_sibling("c")) {
             const int col = columnOf(c.attribute("r").value());
             if (col < source.left)
                 continue;
             if (col > source.right)
                 break;
-            taken.push_back({it->first + dRow, col + dCol, sharesRows ? scratch.append_copy(c) : c});
+            taken.push_back({it->first, col, sharesRows ? scratch.append_copy(c) : c});
         }
 
-    // Empty the target, then place the copies row by row, in column order.
-    for (auto it = sheet_->rows.lower_bound(target.top); it != sheet_->rows.end() && it->first <= target.bottom; ++it)
-        for (pugi::xml_node c = it->second.child("c"); c;) {
-            pugi::xml_node next = c.next_sibling("c");
-            const int col = columnOf(c.attribute("r").value());
-            if (col > target.right)
-                break;
-            if (col >= target.left)
-                it->second.remove_child(c);
-            c = next;
-        }
-    for (size_t i = 0; i < taken.size();) {
-        const int row = taken[i].row;
-        pugi::xml_node r = rowFor(sheet_, row);
-        r.remove_attribute("spans");
-        pugi::xml_node after;   // last cell left of the target in this row
-        for (pugi::xml_node c = r.child("c"); c && columnOf(c.attribute("r").value()) < target.left; c = c.next_sibling("c"))
-            after = c;
-        for (; i < taken.size() && taken[i].row == row; ++i) {
-            after = after ? r.insert_copy_after(taken[i].cell, after) : r.prepend_copy(taken[i].cell);
-            // A formula would need its references moved; the copy keeps the value shown.
-            if (after.remove_child("f") && !after.child("v") && std::strcmp(after.attribute("t").value(), "inlineStr") != 0)
-                after.remove_attribute("t");
-            setAttr(after, "r", refOf(row, taken[i].column).c_str());
+    for (const CellRange &target : targets) {
+        const int dRow = target.top - source.top;
+        const int dCol = target.left - source.left;
+        // Empty the target, then place the copies row by row, in column order.
+        for (auto it = s->rows.lower_bound(target.top); it != s->rows.end() && it->first <= target.bottom; ++it)
+            for (pugi::xml_node c = it->second.child("c"); c;) {
+                pugi::xml_node next = c.next_sibling("c");
+                const int col = columnOf(c.attribute("r").value());
+                if (col > target.right)
+                    break;
+                if (col >= target.left)
+                    it->second.remove_child(c);
+                c = next;
+            }
+        for (size_t i = 0; i < taken.size();) {
+            const int row = taken[i].row + dRow;
+            pugi::xml_node r = rowFor(s, row);
+            r.remove_attribute("spans");
+            pugi::xml_node after;   // last cell left of the target in this row
+            for (pugi::xml_node c = r.child("c"); c && columnOf(c.attribute("r").value()) < target.left; c = c.next_sibling("c"))
+                after = c;
+            for (; i < taken.size() && taken[i].row + dRow == row; ++i) {
+                after = after ? r.insert_copy_after(taken[i].cell, after) : r.prepend_copy(taken[i].cell);
+                // A formula would need its references moved; the copy keeps the value shown.
+                if (after.remove_child("f") && !after.child("v") && std::strcmp(after.attribute("t").value(), "inlineStr") != 0)
+                    after.remove_attribute("t");
+                setAttr(after, "r", refOf(row, taken[i].column + dCol).c_str());
+            }
         }
     }
 
-    // Merged areas: those inside the source are repeated in the target; any merge the
-    // target cuts into is undone first.
-    pugi::xml_node merges = sheet_->doc.child("worksheet").child("mergeCells");
-    std::vector<CellRange> add;
+    // Merged areas: those inside the source are repeated in each target, after any merge
+    // a target cuts into is undone.
+    pugi::xml_node merges = s->doc.child("worksheet").child("mergeCells");
+    std::vector<CellRange> inside;
     for (pugi::xml_node m = merges.child("mergeCell"); m;) {
         pugi::xml_node next = m.next_sibling("mergeCell");
         const CellRange r = mergeRange(m.attribute("ref").value());
         if (r.isValid() && source.contains(r.top, r.left) && source.contains(r.bottom, r.right))
-            add.push_back(CellRange(r.top + dRow, r.left + dCol, r.bottom + dRow, r.right + dCol));
-        if (r.isValid() && r.intersects(target))
+            inside.push_back(r);
+        if (r.isValid() && std::any_of(targets.begin(), targets.end(), [&](const CellRange &t) { return r.intersects(t); }))
             merges.remove_child(m);
         m = next;
     }
-    if (!add.empty()) {
-        merges = sheetChild(sheet_, "mergeCells");
-        for (const CellRange &r : add)
-            merges.append_child("mergeCell").append_attribute("ref") = mergeRef(r).c_str();
+    if (!inside.empty()) {
+        merges = sheetChild(s, "mergeCells");
+        for (const CellRange &target : targets) {
+            const int dRow = target.top - source.top;
+            const int dCol = target.left - source.left;
+            for (const CellRange &r : inside)
+                merges.append_child("mergeCell").append_attribute("ref") =
+                    mergeRef(CellRange(r.top + dRow, r.left + dCol, r.bottom + dRow, r.right + dCol)).c_str();
+        }
     }
     if (merges) {
         if (merges.child("mergeCell"))
@@ -450,8 +461,35 @@ bool Worksheet::copyRange(const CellRange &source, const CellRange &destination)
         else
             merges.parent().remove_child(merges);
     }
-    sheet_->dirty = true;
+    s->dirty = true;
+}
+
+} // namespace
+
+bool Worksheet::copyRange(const CellRange &source, const CellRange &destination)
+{
+    if (!sheet_ || !source.isValid() || !destination.isValid())
+        return false;
+    const CellRange target(destination.top, destination.left, source.bottom + destination.top - source.top,
+                           source.right + destination.left - source.left);
+    if (!target.isValid())
+        return false;
+    copyToTargets(sheet_, source, {target});
     return true;
+}
+
+bool Worksheet::copyRangeDown(const CellRange &source, int copies)
+{
+    if (!sheet_ || !source.isValid() || copies < 0)
+        return false;
+    std::vector<CellRange> targets;
+    const int h = source.rowCount();
+    // Copies that would pass the sheet's last row are not made.
+    for (int i = 1; i <= copies && source.bottom + qint64(i) * h <= CellRange::MaxRows; ++i)
+        targets.emplace_back(source.top + i * h, source.left, source.bottom + i * h, source.right);
+    if (!targets.empty())
+        copyToTargets(sheet_, source, targets);
+    return int(targets.size()) == copies;
 }
 
 bool Worksheet::mergeCells(const CellRange &range)
@@ -618,35 +656,34 @@ bool Worksheet::fitRowHeight(int row)
 
 namespace {
 
-bool addBreak(SheetPart *s, const char *listName, int id, int max)
+// Manual breaks at the ids (ascending). The list is kept in id order, as the file format
+// writes it; an id already listed becomes manual. The counts are set once.
+void addBreaks(SheetPart *s, const char *listName, const std::vector<int> &ids, int max)
 {
+    if (ids.empty())
+        return;
     pugi::xml_node list = sheetChild(s, listName);
-    pugi::xml_node before;
-    for (pugi::xml_node b = list.child("brk"); b; b = b.next_sibling("brk")) {
-        if (b.attribute("id").as_int() == id) {
-            b.attribute("man") ? b.attribute("man").set_value("1") : b.append_attribute("man").set_value("1");
-            setCount(list, "brk", {"count"});
-            int manual = 0;
-            for (pugi::xml_node x : list.children("brk"))
-                manual += x.attribute("man").as_bool();
-            setAttr(list, "manualBreakCount", manual);
-            s->dirty = true;
-            return true;
+    std::map<int, pugi::xml_node> byId;
+    for (pugi::xml_node b = list.child("brk"); b; b = b.next_sibling("brk"))
+        byId.emplace(b.attribute("id").as_int(), b);
+    for (const int id : ids) {
+        auto it = byId.lower_bound(id);
+        if (it != byId.end() && it->first == id) {
+            setAttr(it->second, "man", "1");
+            continue;
         }
-        if (!before && b.attribute("id").as_int() > id)
-            before = b;
+        pugi::xml_node b = it != byId.end() ? list.insert_child_before("brk", it->second) : list.append_child("brk");
+        b.append_attribute("id") = id;
+        b.append_attribute("max") = max;
+        b.append_attribute("man") = "1";
+        byId.emplace_hint(it, id, b);
     }
-    pugi::xml_node b = before ? list.insert_child_before("brk", before) : list.append_child("brk");
-    b.append_attribute("id") = id;
-    b.append_attribute("max") = max;
-    b.append_attribute("man") = "1";
     int manual = 0;
     for (pugi::xml_node x : list.children("brk"))
         manual += x.attribute("man").as_bool();
     setCount(list, "brk", {"count"});
     setAttr(list, "manualBreakCount", manual);
     s->dirty = true;
-    return true;
 }
 
 } // namespace
@@ -656,14 +693,30 @@ bool Worksheet::addHorizontalPageBreak(int row)
     // A break above row 1 is no break.
     if (!sheet_ || row < 2 || row > CellRange::MaxRows)
         return false;
-    return addBreak(sheet_, "rowBreaks", row - 1, CellRange::MaxColumns - 1);
+    addBreaks(sheet_, "rowBreaks", {row - 1}, CellRange::MaxColumns - 1);
+    return true;
+}
+
+bool Worksheet::addHorizontalPageBreaks(const QList<int> &rows)
+{
+    if (!sheet_)
+        return false;
+    std::vector<int> ids;
+    for (const int row : rows)
+        if (row >= 2 && row <= CellRange::MaxRows)
+            ids.push_back(row - 1);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    addBreaks(sheet_, "rowBreaks", ids, CellRange::MaxColumns - 1);
+    return int(ids.size()) == rows.size();
 }
 
 bool Worksheet::addVerticalPageBreak(int column)
 {
     if (!sheet_ || column < 2 || column > CellRange::MaxColumns)
         return false;
-    return addBreak(sheet_, "colBreaks", column - 1, CellRange::MaxRows - 1);
+    addBreaks(sheet_, "colBreaks", {column - 1}, CellRange::MaxRows - 1);
+    return true;
 }
 
 bool Worksheet::setPrintArea(const CellRange &range)

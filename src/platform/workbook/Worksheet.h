@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/workbook/CellRange.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -35,6 +36,10 @@ public:
     // Copies values, every cell's style (blank cells included) and the merged areas that
     // lie inside the source to the rectangle whose top-left cell is destination.
     bool copyRange(const CellRange &source, const CellRange &destination);
+    // The same copy `copies` times straight below the range, each under the one before
+    // (a print's page blocks), in one pass: the sheet's merges are looked at once, not
+    // once per copy. False when a copy would pass the sheet's last row (it is not made).
+    bool copyRangeDown(const CellRange &source, int copies);
     // Inserts whole rows before `row`; everything from there down moves down (cells,
     // heights, merges, page breaks, defined names). New rows take the format of the row above.
     bool insertRows(int row, int count = 1);
@@ -56,6 +61,8 @@ public:
     // Manual page breaks before the cell: above its row, left of its column.
     bool addHorizontalPageBreak(int row);
     bool addVerticalPageBreak(int column);
+    // Breaks above each row, the break list counted once.
+    bool addHorizontalPageBreaks(const QList<int> &rows);
 
     // Style changes of one property; every other property of the cell's style stays.
     bool setHorizontalAlignment(int row, int column, Alignment alignment);

@@ -10,6 +10,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -146,10 +147,15 @@ private:
     // The program folder's template files become read-only.
     void ProtectTemplates();
 
-    // Statistics (frmQ_stats.cpp). Rebuilds the statistics table from the grid (after CommitView) and prepares the
-    // statistics window's grid; false, after telling the user, when the database fails.
+    // Statistics (frmQ_stats.cpp). Fills the statistics table from the grid (after CommitView),
+    // unless it holds the grid's rows unnumbered already, and prepares the statistics window's
+    // grid; false, after telling the user, when the database fails.
     bool FillStatTable();
     bool NumberStatGroups(qint16 flag);
+    // The statistics table as a print needs it: filled from the grid and numbered by
+    // `mode` (nullopt: not numbered). Left as it is when it holds exactly that already,
+    // so that a print of an unchanged quotation does not rebuild it.
+    bool PrepareStatTable(std::optional<qint16> mode);
     bool FillReportFrontPage();
     bool FillReportDetail();
     QPointer<frmCal> CalWindow;   // the statistics window, while it exists
@@ -164,6 +170,22 @@ private:
     bool PickInsert = false;
     bool PickForKinds = false;
     Database StatsDb;
+    // What the statistics table holds: the grid rows it was filled from and the numbering
+    // since (group flag, kinds only, print grouping), while no other connection wrote to it.
+    struct StatNumbering {
+        qint16 flag = 0;
+        bool kindsOnly = false;
+        qint16 grouping = 0;
+        bool operator==(const StatNumbering &) const = default;
+    };
+    struct StatTableContent {
+        bool known = false;
+        QList<GridRow> rows;
+        bool numbered = false;
+        StatNumbering numbering;
+        qint64 othersVersion = -1;
+    } StatTableHolds;
+    bool statTableIs(std::optional<qint16> mode) const;
     // Opens the statistics database and brings its queries up to date; on failure tells
     // the cause and leaves StatsDb closed, so that the next statistics or print tries again.
     bool openStatsDb();

@@ -169,7 +169,7 @@ void frmQ::runLayout(XlLayoutKind layout)
         PrintGrouping = 1;
     // A database failure has been told to the user; the print stops there.
     const std::optional<qint16> mode = StatGroupMode(layout, PrintGrouping);
-    if (!FillStatTable() || (mode && !NumberStatGroups(*mode))) {
+    if (!PrepareStatTable(mode)) {
         QApplication::restoreOverrideCursor();
         return;
     }
@@ -216,7 +216,8 @@ void frmQ::runLayout(XlLayoutKind layout)
 
     Workbook wb;
     LastWorkbookPath.clear();
-    const bool opened = wb.open(path);
+    QString whyNot;
+    const bool opened = wb.open(path, &whyNot);
     // A template that the settings do not fit is told before anything is written.
     QString templateProblem = opened ? TemplateProblem(wb, in) : QString();
     if (opened && templateProblem.isEmpty()) {
@@ -230,7 +231,7 @@ void frmQ::runLayout(XlLayoutKind layout)
     ani->setEnabled(false);
     QApplication::restoreOverrideCursor();
     if (!opened) {
-        Dialogs::msgBox(QStringLiteral("無法開啟範本檔案\n") + QDir::toNativeSeparators(path),
+        Dialogs::msgBox(QStringLiteral("無法開啟範本檔案\n") + QDir::toNativeSeparators(path) + '\n' + whyNot,
                         Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
         return;
     }

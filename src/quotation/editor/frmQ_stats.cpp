@@ -55,6 +55,7 @@ bool frmQ::openStatsDb()
     const QString file = ProgramFolder::file(Config::StatsDbFile);
     DbError e;
     StatsDb = Database::open(file, Config::statsDbPassword(), &e);
+    StatTableHolds = {};
     // Queries that could not be brought up to date would give the prints wrong groups.
     if (StatsDb.isOpen() && !ProgramFolder::refreshStatsQueries(StatsDb, &e))
         StatsDb.close();
@@ -63,14 +64,26 @@ bool frmQ::openStatsDb()
     return StatsDb.isOpen();
 }
 
+bool frmQ::statTableIs(std::optional<qint16> mode) const
+{
+    const bool numbering = StatTableHolds.numbered == mode.has_value()
+        && (!mode || StatTableHolds.numbering == StatNumbering{*mode, doc.KindsOnly, PrintGrouping});
+    return StatTableHolds.known && numbering && StatsDb.isOpen()
+        && StatTableHolds.othersVersion == StatsDb.changesByOthers() && StatTableHolds.rows == doc.hfgQ;
+}
+
 bool frmQ::FillStatTable()
 {
     if (!StatsDb.isOpen() && !openStatsDb())
         return false;
-    DbError e;
-    if (!::FillStatTable(StatsDb, doc.hfgQ, &e)) {
-        tellDbError(e);
-        return false;
+    if (!statTableIs(std::nullopt)) {
+        StatTableHolds = {};
+        DbError e;
+        if (!::FillStatTable(StatsDb, doc.hfgQ, &e)) {
+            tellDbError(e);
+            return false;
+        }
+        StatTableHolds = {true, doc.hfgQ, false, {}, StatsDb.changesByOthers()};
     }
     statsWindow()->PrepareGrid();
     return true;
@@ -78,12 +91,28 @@ bool frmQ::FillStatTable()
 
 bool frmQ::NumberStatGroups(qint16 flag)
 {
+    // Numbered once after a fill, the table is known; numbered again, it is not (grouping
+    // 2 and 3 rewrite its paths and items).
+    const bool fresh = StatTableHolds.known && !StatTableHolds.numbered;
+    StatTableHolds.known = false;
     DbError e;
     if (!::NumberStatGroups(StatsDb, flag, doc.KindsOnly, PrintGrouping, &e)) {
         tellDbError(e);
         return false;
     }
+    if (fresh) {
+        StatTableHolds.known = true;
+        StatTableHolds.numbered = true;
+        StatTableHolds.numbering = StatNumbering{flag, doc.KindsOnly, PrintGrouping};
+    }
     return true;
+}
+
+bool frmQ::PrepareStatTable(std::optional<qint16> mode)
+{
+    if (statTableIs(mode))
+        return true;
+    return FillStatTable() && (!mode || NumberStatGroups(*mode));
 }
 
 void frmQ::mCalA_Click() { runStatistics(false); }

@@ -1,6 +1,7 @@
 #pragma once
-// The statistics table 統計 of the statistics database: refilled from the root view
-// before every statistics run and print, then numbered by group. Its queries (TOTAL,
+// The statistics table 統計 of the statistics database: filled from the root view for
+// the statistics runs and prints (the quotation window keeps it while the view and the
+// numbering stay the same), then numbered by group. Its queries (TOTAL,
 // Aot, T, AlbyP, ...) are views of the database; the statistics window's grid is
 // computed here from them.
 #include "platform/database/Database.h"

@@ -4,6 +4,8 @@
 #include "common/Numbers.h"
 #include "quotation/files/StatTable.h"
 
+#include <cmath>
+
 namespace {
 
 const QChar Sep(0x2027);   // ‧
@@ -19,6 +21,9 @@ bool checked(Qt::CheckState s) { return s == Qt::Checked; }
 // The digits after the point of a number as the number text form writes it.
 int decimalsOf(double value)
 {
+    // Most amounts are whole: no text needed to know they have no decimals.
+    if (std::abs(value) < 1e15 && value == std::trunc(value))
+        return 0;
     const QString text = NumberText(value);
     const qsizetype point = text.indexOf(QLatin1Char('.'));
     if (point < 0 || text.contains(QLatin1Char('E')))
@@ -103,7 +108,16 @@ Recordset QuotationPrint::read(const QString &sql)
 {
     if (readError_)
         return {};
-    return stats_.query(sql, {}, &readError_);
+    // The statistics stay as they are during a print: each query is read once, and the
+    // walk that counts the detail rows and the writer after it share what was read.
+    auto it = reads_.constFind(sql);
+    if (it == reads_.constEnd()) {
+        const Recordset rows = stats_.query(sql, {}, &readError_);
+        if (readError_)
+            return {};
+        it = reads_.insert(sql, rows);
+    }
+    return *it;
 }
 
 // A single sheet that runs on over several pages breaks where the template's page block
@@ -297,8 +311,7 @@ void QuotationPrint::WriteGroupList()
     const int g = groups.recordCount();
     frontRows = PlanFrontPage(g, totalsBlockRows(), s_.rowsPerPage, s_.blockHeight());
     // Pages the groups run on to repeat the front page's header, as the detail pages do.
-    for (int i = 1; i < frontRows.pages; ++i)
-        copyPageBlock(front, i);
+    copyPageBlocks(front, frontRows.pages - 1);
     const int lastRow = s_.blockTop + frontRows.pages * s_.blockHeight() - 1;
     Worksheet(front).setPrintArea(CellRange(s_.blockTop, s_.blockLeftColumn(), lastRow, s_.blockRightColumn()));
     for (int i = 1; i <= g; ++i) {
@@ -479,29 +492,33 @@ void QuotationPrint::PrepareDetailSheet()
         singleSheetEnd_ = s_.blockBottom + qMax(0, extra);
         return;
     }
-    const int copies = PageCopiesForPages(PageEstimate());
-    for (int i = 1; i <= copies; ++i)
-        copyPageBlock(detailSheet, i);
+    copyPageBlocks(detailSheet, PageCopiesForPages(PageEstimate()));
 }
 
-void QuotationPrint::copyPageBlock(const Worksheet &target, int i)
+// The page block repeated below itself `copies` times, each copy a printed page of its
+// own with the block's row heights.
+void QuotationPrint::copyPageBlocks(Worksheet sheet, int copies)
 {
-    Worksheet sheet = target;
+    if (copies <= 0)
+        return;
     const int h = s_.blockHeight();
     const bool widened = (in_.layout == XlLayoutKind::Quotation
                           || in_.layout == XlLayoutKind::AreaPagesNoKinds)
         && in_.flags.CostLayout;
     const int right = widened ? XlSettings::letterColumn(s_.bottomRightLetter, 3) : s_.blockRightColumn();
     const int left = s_.blockLeftColumn();
-    const int destination = s_.blockTop + i * h;
     if (left > 0 && right > 0)
-        sheet.copyRange(CellRange(s_.blockTop, left, s_.blockBottom, right), CellRange(destination, left));
-    sheet.addHorizontalPageBreak(destination);
+        sheet.copyRangeDown(CellRange(s_.blockTop, left, s_.blockBottom, right), copies);
+    QList<int> breaks;
+    for (int i = 1; i <= copies; ++i)
+        breaks << s_.blockTop + i * h;
+    sheet.addHorizontalPageBreaks(breaks);
     for (int j = s_.blockTop; j <= s_.blockBottom; ++j) {
         bool ok = false;
         const double height = sheet.rowHeight(j, &ok);
         if (ok)
-            sheet.setRowHeight(j + i * h, height);
+            for (int i = 1; i <= copies; ++i)
+                sheet.setRowHeight(j + i * h, height);
     }
 }
 

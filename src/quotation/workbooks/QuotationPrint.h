@@ -106,7 +106,7 @@ private:
     void writeLineRow(int n, const QVariantList &row, bool price, bool costColumns, int remarkOffset);
     void readGroupSums(const QString &path, bool withCost);
     void writeSubtotalRow(bool costColumns);
-    void copyPageBlock(const Worksheet &sheet, int i);
+    void copyPageBlocks(Worksheet sheet, int copies);
     bool feeRowsShown() const;
     QString groupView() const;   // the query of the front page's groups
     int totalsBlockRows() const;
@@ -131,4 +131,5 @@ private:
     double singleSheetPagePoints_ = 0;   // height of the rows one printed page holds
     int singleSheetEnd_ = 0;             // last row of the single sheet's block
     DbError readError_;                  // the first failed read
+    QHash<QString, Recordset> reads_;    // every query read so far, by its text
 };

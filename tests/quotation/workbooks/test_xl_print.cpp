@@ -14,6 +14,7 @@
 #include "QuoteWindowFixture.h"
 #include "quotation/workbooks/QuotationPrint.h"
 #include "shell/Config.h"
+#include "shell/ProgramFolder.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -773,9 +774,7 @@ private slots:
         // Each area of 區域分頁 on a page of its own, and pages of half the sheet: the third
         // area's page would lie past the sheet. Told once the template is chosen; nothing
         // is written or shown.
-        Shared.UserRights = 0x0FFF;
-        frmQ w;
-        w.show();
+        frmQ &w = showWindow();
         QuoteModel &doc = drive(w).doc();
         doc.addNodes(doc.tree.root(), {QStringLiteral("客廳"), QStringLiteral("主臥"), QStringLiteral("廚房")}, false, false);
         for (const QString &area : {QStringLiteral("客廳"), QStringLiteral("主臥"), QStringLiteral("廚房")}) {
@@ -800,6 +799,79 @@ private slots:
         QVERIFY(drive(w).LastWorkbookPath().isEmpty());
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(!w.ani->isVisible());
+    }
+
+    // A second print of an unchanged quotation leaves the statistics table as the first
+    // print filled it; after a change to the lines or the tree, a write to the table by
+    // another program, or a print that numbered it another way, the table is filled again.
+    // A mark put into the table between the prints shows which: it prints only when the
+    // table was left as it was.
+    void printFillsStatisticsOnlyAfterAChange_data()
+    {
+        QTest::addColumn<QString>("firstPrint");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("firstLine");      // detail sheet B9
+        QTest::addColumn<QString>("subtotal");       // detail sheet F11, the first area's
+        QTest::addColumn<QString>("secondArea");     // front page B9
+        QTest::newRow("nothing changed") << "mPa" << "" << "記號" << "500" << "臥室";
+        QTest::newRow("an item") << "mPa" << "item" << "鐵門" << "500" << "臥室";
+        QTest::newRow("an amount") << "mPa" << "amount" << "木門" << "600" << "臥室";
+        QTest::newRow("an area deleted") << "mPa" << "delete" << "木門" << "500" << "";
+        QTest::newRow("another program's write") << "mPa" << "other" << "木門" << "500" << "臥室";
+        QTest::newRow("after items carried their area") << "mPw" << "" << "木門" << "500" << "臥室";
+    }
+    void printFillsStatisticsOnlyAfterAChange()
+    {
+        QFETCH(QString, firstPrint);
+        QFETCH(QString, change);
+        QFETCH(QString, firstLine);
+        QFETCH(QString, subtotal);
+        QFETCH(QString, secondArea);
+        frmQ &w = showWindow();
+        QuoteModel &doc = drive(w).doc();
+        doc.addNodes(doc.tree.root(), {QStringLiteral("客廳"), QStringLiteral("臥室")}, false, false);
+        auto lineRow = [](const QString &item, const QString &amount) {
+            GridRow r(LineCol::Count);
+            r[LineCol::Item] = item;
+            r[LineCol::Unit] = QStringLiteral("式");
+            r[LineCol::Qty] = QStringLiteral("1");
+            r[LineCol::Price] = amount;
+            r[LineCol::Amount] = amount;
+            return r;
+        };
+        w.ShowNode(doc.tree.find(QStringLiteral("Ｑ‧客廳")));
+        doc.hfgQ = {lineRow(QStringLiteral("木門"), "300"), lineRow(QStringLiteral("油漆"), "200")};
+        w.ShowNode(doc.tree.find(QStringLiteral("Ｑ‧臥室")));
+        doc.hfgQ = {lineRow(QStringLiteral("床架"), "500")};
+        qputenv("VOSK_SPREADSHEET", "true");
+        DialogScript script;
+        script.expectOpenFile(templ("PrintQ", "報價單.xlsx"));
+        script.expectOpenFile(templ("PrintQ", "報價單.xlsx"));
+        (firstPrint == "mPw" ? w.mPw : w.mPa)->trigger();
+        QFile::remove(drive(w).LastWorkbookPath());
+
+        QVERIFY(drive(w).StatsDb().execute(
+            QStringLiteral("UPDATE \"統計\" SET \"Des\" = '記號' WHERE \"Des\" = '木門'"), {}, IgnoreDbError));
+        if (change == "item" || change == "amount") {
+            w.ShowNode(doc.tree.find(QStringLiteral("Ｑ‧客廳")));
+            if (change == "item")
+                doc.hfgQ[0][LineCol::Item] = QStringLiteral("鐵門");
+            else
+                doc.hfgQ[0][LineCol::Price] = doc.hfgQ[0][LineCol::Amount] = QStringLiteral("400");
+        } else if (change == "delete") {
+            doc.deleteNode(doc.tree.find(QStringLiteral("Ｑ‧臥室")));
+        } else if (change == "other") {
+            const Database other = Database::open(ProgramFolder::file(Config::StatsDbFile), Config::statsDbPassword(), nullptr);
+            QVERIFY(other.execute(QStringLiteral("DELETE FROM \"統計\""), {}, IgnoreDbError));
+        }
+        w.mPa->trigger();
+        QVERIFY(script.verify());
+        qunsetenv("VOSK_SPREADSHEET");
+        QVERIFY(result.open(drive(w).LastWorkbookPath()));
+        QCOMPARE(cell(2, "B9"), firstLine);
+        QCOMPARE(cell(2, "F11"), subtotal);
+        QCOMPARE(cell(1, "B9"), secondArea);
+        QFile::remove(drive(w).LastWorkbookPath());
     }
 
     void statisticsReadErrorEndsThePrint()
@@ -904,7 +976,8 @@ private slots:
         QTest::addColumn<QString>("startRow");    // "" keeps the setting
         QTest::addColumn<QString>("begins");      // the message; %1 the chosen file
         QTest::addColumn<QString>("ends");
-        QTest::newRow("not a workbook") << true << "" << "無法開啟範本檔案\n%1" << "%1";
+        QTest::newRow("not a workbook") << true << "" << "無法開啟範本檔案\n%1\n檔案不是完整的 .xlsx 活頁簿"
+                                        << "檔案不是完整的 .xlsx 活頁簿";
         QTest::newRow("start row in the headings")
             << false << "6" << "起始列 6 落在範本的表頭裡：範本「封面」A6 的「工程地址：#工程地址#」"
             << "請先修改列印設定";
