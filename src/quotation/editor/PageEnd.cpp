@@ -39,17 +39,44 @@ QString BasisUnit(bool byTotal)
     return byTotal ? QStringLiteral("元") : QStringLiteral("坪");
 }
 
+namespace {
+
+// The rate text without its percent sign, and whether it had one.
+std::pair<QString, bool> withoutPercent(const QString &rate)
+{
+    const QString t = rate.trimmed();
+    if (t.endsWith(QLatin1Char('%')) || t.endsWith(QChar(0xFF05)))
+        return {t.chopped(1), true};
+    return {t, false};
+}
+
+} // namespace
+
 double TaxRatePercent(const QString &rate)
 {
-    // "5%" is 5; a rate typed without "%" keeps all its digits ("10" is 10, not 1).
-    return ReadNumber(rate.endsWith('%') ? rate.chopped(1) : rate);
+    // "5%" is 5; a rate typed without "%" keeps all its digits ("10" is 10, not 1). A text
+    // of an older file that is no number reads its leading number, as before.
+    const QString number = withoutPercent(rate).first;
+    return ReadTypedNumber(number).value_or(ReadNumber(number));
+}
+
+std::optional<QString> TaxRateText(const QString &typed)
+{
+    const auto [number, percent] = withoutPercent(typed);
+    const std::optional<double> value = ReadTypedNumber(number);
+    if (!value)
+        return std::nullopt;
+    return NumberText(*value) + (percent ? QStringLiteral("%") : QString());
 }
 
 std::optional<QString> RateOnEnter(const QString &text)
 {
-    if (!IsNumber(text))
+    if (withoutPercent(text).second)
         return std::nullopt;
-    return NumberText(RoundTo(ReadNumber(text) * 100, 0)) + '%';
+    const std::optional<double> value = ReadTypedNumber(text);
+    if (!value)
+        return std::nullopt;
+    return NumberText(RoundTo(*value * 100, 0)) + '%';
 }
 
 PageEnd CalcPageEnd(const PageEnd &in, const QString &sum)

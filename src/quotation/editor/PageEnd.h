@@ -74,8 +74,11 @@ PageEnd FollowSum(const PageEnd &pageEnd, const QString &sum);
 QString BaseFromSum(const QString &sum);
 // The unit shown after the base: "元" by total, "坪" by floor area.
 QString BasisUnit(bool byTotal);
-// The tax rate in percent: the rate text's number, a trailing "%" dropped.
+// The tax rate in percent: the rate text's number, a trailing "%" (or "％") dropped.
 double TaxRatePercent(const QString &rate);
+// A typed tax rate as the box keeps it: full-width digits, groups and a full-width "％"
+// read as meant ("５％" → "5%"); nullopt for a text that is no rate.
+std::optional<QString> TaxRateText(const QString &typed);
 // Enter in the tax-rate box: a text that is a number, taken as a fraction, becomes a
 // whole percentage ("0.05" → "5%"); any other text is left alone (nullopt).
 std::optional<QString> RateOnEnter(const QString &text);

@@ -226,6 +226,7 @@ frmPe::frmPe(QWidget *parent) : QGroupBox(QStringLiteral("頁尾備註 設計 �
     for (QLineEdit *box : typedBoxes()) {
         // What code writes (setText clears the modified flag) is the text a refused
         // typing goes back to.
+        typedFrom_[box] = box->text();
         connect(box, &QLineEdit::textChanged, this, [this, box] {
             if (!box->isModified())
                 typedFrom_[box] = box->text();
@@ -330,6 +331,11 @@ void frmPe::taxRateEntered()
     }
 }
 
+QList<QLineEdit *> frmPe::typedBoxes() const
+{
+    return {txtDp, txtdx, txtLp, txtlx, txtOff, cbTax->lineEdit()};
+}
+
 bool frmPe::acceptTyping()
 {
     bool ok = true;
@@ -348,7 +354,18 @@ bool frmPe::acceptBox(QLineEdit *box)
     // A factor by total is a fraction, which may be typed as a percentage; a floor area,
     // a price per 坪 and a discount are no percentages.
     const bool percent = (box == txtdx && Dop1->isChecked()) || (box == txtlx && Lop1->isChecked());
-    if (const std::optional<double> value = ReadTypedNumber(text, percent)) {
+    if (box == cbTax->lineEdit()) {
+        // The tax rate keeps its percent sign; the totals follow the rate the box shows.
+        if (const std::optional<QString> rate = TaxRateText(text)) {
+            const bool typed = box->isModified();
+            box->setText(*rate);
+            box->setModified(false);
+            typedFrom_[box] = box->text();
+            if (typed)
+                recalcUnlessLoading();
+            return true;
+        }
+    } else if (const std::optional<double> value = ReadTypedNumber(text, percent)) {
         // The discount that counts is whole: the box shows it so.
         box->setText(NumberText(box == txtOff ? RoundTo(*value, 0) : *value));
         box->setModified(false);   // a text that was already so raised no change

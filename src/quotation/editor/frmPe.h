@@ -88,7 +88,7 @@ private:
     bool acceptBox(QLineEdit *box);
     bool computed() const;
 
-    QList<QLineEdit *> typedBoxes() const { return {txtDp, txtdx, txtLp, txtlx, txtOff}; }
+    QList<QLineEdit *> typedBoxes() const;
     // Each box's text as code last wrote it, before the user's typing.
     QHash<QLineEdit *, QString> typedFrom_;
     bool accepting_ = false;

@@ -502,6 +502,42 @@ private slots:
         QCOMPARE(v.quoteTotal, NumberText(ReadNumber(v.totalWithTax) + ReadNumber(v.discount)));
     }
 
+    // The tax rate typed as a user types it: read as meant and the tax on it, or refused
+    // with the box as it was; never a rate printed beside the tax of another.
+    void typedTaxRate_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");   // "" when refused: the box keeps "5%"
+        QTest::addColumn<QString>("tax");     // on 總價 20,000
+        QTest::newRow("full-width") << "１０％" << "10%" << "2000";
+        QTest::newRow("full-width digits, half-width sign") << "８%" << "8%" << "1600";
+        QTest::newRow("decimal percentage") << "2.5%" << "2.5%" << "500";
+        QTest::newRow("blanks") << " 7 % " << "7%" << "1400";
+        QTest::newRow("words") << "五%" << "" << "1000";
+        QTest::newRow("letters") << "abc" << "" << "1000";
+    }
+    void typedTaxRate()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, tax);
+        auto pe = panel("20000");
+        QVERIFY(pe->ckTax->isChecked());
+        pe->CalcPageEnd();
+        QCOMPARE(pe->lbTax->text(), QStringLiteral("1000"));
+        DialogScript script;
+        if (shown.isEmpty())
+            script.expectMessage(QStringLiteral("請輸入數字")).withIcon(Dialogs::Icon::Warning);
+        retype(pe->cbTax->lineEdit(), typed);
+        key(Qt::Key_Tab);
+        QVERIFY(script.verify());
+        QCOMPARE(pe->cbTax->currentText(), shown.isEmpty() ? QStringLiteral("5%") : shown);
+        QCOMPARE(pe->lbTax->text(), tax);
+        const PageEnd v = pe->values();
+        QCOMPARE(v.tax, tax);
+        QCOMPARE(NumberText(RoundProduct(20000, TaxRatePercent(v.taxRate) / 100)), tax);
+    }
+
     // A box left with the focus in it, as when a print is chosen from the menu, is read
     // all the same; a refused text is put back and the caller told.
     void typingAcceptedBeforeAPrint()
