@@ -1,6 +1,7 @@
 #include "quotation/editor/PageEnd.h"
 
 #include "common/Numbers.h"
+#include "quotation/editor/Pricing.h"
 
 double WholeMoney(const QString &text) { return RoundTo(ReadNumber(text), 0); }
 
@@ -67,6 +68,18 @@ std::optional<QString> TaxRateText(const QString &typed)
     if (!value)
         return std::nullopt;
     return NumberText(*value) + (percent ? QStringLiteral("%") : QString());
+}
+
+QString PageEndFigureProblem(const PageEnd &computed)
+{
+    const std::pair<const char *, QString> figures[] = {
+        {"設計費", computed.design.fee}, {"監工費", computed.supervision.fee},
+        {"總價", computed.total},         {"稅金", computed.tax},
+        {"含稅總價", computed.totalWithTax}, {"報價總價", computed.quoteTotal}};
+    for (const auto &[name, text] : figures)
+        if (!FigureFits(text))
+            return QString::fromUtf8(name);
+    return {};
 }
 
 std::optional<QString> RateOnEnter(const QString &text)

@@ -79,6 +79,9 @@ double TaxRatePercent(const QString &rate);
 // A typed tax rate as the box keeps it: full-width digits, groups and a full-width "％"
 // read as meant ("５％" → "5%"); nullopt for a text that is no rate.
 std::optional<QString> TaxRateText(const QString &typed);
+// The first figure of a computed page end that the panel and the prints cannot show in
+// full (more than 15 digits), named for the user; "" when all fit.
+QString PageEndFigureProblem(const PageEnd &computed);
 // Enter in the tax-rate box: a text that is a number, taken as a fraction, becomes a
 // whole percentage ("0.05" → "5%"); any other text is left alone (nullopt).
 std::optional<QString> RateOnEnter(const QString &text);

@@ -4,6 +4,7 @@
 #include "common/Twips.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/WindowTeardown.h"
+#include "quotation/editor/Pricing.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -354,33 +355,62 @@ bool frmPe::acceptBox(QLineEdit *box)
     // A factor by total is a fraction, which may be typed as a percentage; a floor area,
     // a price per 坪 and a discount are no percentages.
     const bool percent = (box == txtdx && Dop1->isChecked()) || (box == txtlx && Lop1->isChecked());
-    if (box == cbTax->lineEdit()) {
-        // The tax rate keeps its percent sign; the totals follow the rate the box shows.
-        if (const std::optional<QString> rate = TaxRateText(text)) {
-            const bool typed = box->isModified();
-            box->setText(*rate);
-            box->setModified(false);
+    // The tax rate keeps its percent sign; the discount that counts is whole, and the box
+    // shows it so.
+    std::optional<QString> accepted;
+    if (box == cbTax->lineEdit())
+        accepted = TaxRateText(text);
+    else if (const std::optional<double> value = ReadTypedNumber(text, percent))
+        accepted = NumberText(box == txtOff ? RoundTo(*value, 0) : *value);
+    // A text the user did not type (one read from an older file) is only written in the
+    // form the box keeps, or stays as it was read.
+    if (!box->isModified()) {
+        if (accepted && *accepted != text) {
+            box->setText(*accepted);
             typedFrom_[box] = box->text();
-            if (typed)
-                recalcUnlessLoading();
-            return true;
         }
-    } else if (const std::optional<double> value = ReadTypedNumber(text, percent)) {
-        // The discount that counts is whole: the box shows it so.
-        box->setText(NumberText(box == txtOff ? RoundTo(*value, 0) : *value));
-        box->setModified(false);   // a text that was already so raised no change
-        typedFrom_[box] = box->text();
         return true;
     }
-    // A text the user did not type (one read from an older file) stays as it was read.
-    if (!box->isModified())
-        return true;
+    QString refusal = QStringLiteral("請輸入數字");
+    if (accepted) {
+        // Figures past what the panel and the prints show in full are refused as well.
+        const QString problem = figureProblemWith(box, *accepted);
+        if (problem.isEmpty()) {
+            box->setText(*accepted);
+            box->setModified(false);   // a text that was already so raised no change
+            typedFrom_[box] = box->text();
+            if (box == cbTax->lineEdit())
+                recalcUnlessLoading();   // the tax follows the rate the box shows
+            return true;
+        }
+        refusal = QStringLiteral("「%1」會使%2超過 %3 位數，無法輸入").arg(text, problem).arg(FigureDigits);
+    }
     accepting_ = true;
     box->setText(typedFrom_.value(box));
-    Dialogs::msgBox(QStringLiteral("請輸入數字"), Dialogs::Buttons::Ok, Dialogs::Icon::Warning,
-                    Dialogs::AppTitle);
+    Dialogs::msgBox(refusal, Dialogs::Buttons::Ok, Dialogs::Icon::Warning, Dialogs::AppTitle);
     accepting_ = false;
     return false;
+}
+
+QString frmPe::figureProblemWith(QLineEdit *box, const QString &text) const
+{
+    // The page end with the box's text from before the typing, and with `text`.
+    PageEnd before = values(), typed = before;
+    auto field = [&](PageEnd &pe) -> QString & {
+        return box == txtDp ? pe.design.base
+            : box == txtdx  ? pe.design.factor
+            : box == txtLp  ? pe.supervision.base
+            : box == txtlx  ? pe.supervision.factor
+            : box == txtOff ? pe.discount
+                            : pe.taxRate;
+    };
+    field(before) = typedFrom_.value(box);
+    field(typed) = text;
+    // A figure already past the limit (lines near it) does not block other typing.
+    const QString after = PageEndFigureProblem(::CalcPageEnd(FollowSum(typed, sum_), sum_));
+    if (after.isEmpty() || after == PageEndFigureProblem(::CalcPageEnd(FollowSum(before, sum_), sum_)))
+        return {};
+    return after;
 }
 
 bool frmPe::eventFilter(QObject *watched, QEvent *event)

@@ -86,6 +86,8 @@ private:
     void taxRateEntered();
     void updateAmountVisibility();
     bool acceptBox(QLineEdit *box);
+    // What `text` in `box` would take past 15 digits that was within them ("" when nothing).
+    QString figureProblemWith(QLineEdit *box, const QString &text) const;
     bool computed() const;
 
     QList<QLineEdit *> typedBoxes() const;

@@ -538,6 +538,48 @@ private slots:
         QCOMPARE(NumberText(RoundProduct(20000, TaxRatePercent(v.taxRate) / 100)), tax);
     }
 
+    // A typed figure whose fee or totals the panel cannot show in full is refused, with
+    // the box as it was; so is one that no figure can hold.
+    void figuresPastFifteenDigitsAreRefused_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("figure");   // the figure named in the refusal
+        QTest::newRow("price per 坪") << "txtdx" << "99999999999999" << "設計費";
+        QTest::newRow("floor area") << "txtDp" << "1e20" << "設計費";
+        QTest::newRow("rate by total") << "txtlx" << "2000" << "監工費";
+        QTest::newRow("discount") << "txtOff" << "-9,999,999,999,999,999" << "報價總價";
+        QTest::newRow("tax rate") << "cbTax" << "1e15%" << "稅金";
+    }
+    void figuresPastFifteenDigitsAreRefused()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, figure);
+        auto pe = panel("900000000000");
+        QTest::mouseClick(pe->Dop2, Qt::LeftButton);
+        retype(pe->txtDp, "32.5");
+        retype(pe->txtdx, "1500");
+        retype(pe->txtlx, "0.05");
+        QTest::mouseClick(pe->ckD, Qt::LeftButton);
+        QTest::mouseClick(pe->ckL, Qt::LeftButton);
+        QLineEdit *edit = box == "cbTax" ? pe->cbTax->lineEdit() : pe->findChild<QLineEdit *>(box);
+        QVERIFY(edit);
+        key(Qt::Key_Tab);
+        const QString before = edit->text();
+        const QStringList totalsBefore = totals(*pe);
+        DialogScript script;
+        script.expectMessage(QStringLiteral("「%1」會使%2超過 15 位數，無法輸入").arg(typed, figure))
+            .withIcon(Dialogs::Icon::Warning);
+        retype(edit, typed);
+        key(Qt::Key_Tab);
+        QVERIFY(script.verify());
+        QCOMPARE(edit->text(), before);
+        QCOMPARE(totals(*pe), totalsBefore);
+        for (const QString &t : totals(*pe))
+            QVERIFY2(!t.contains('E') && !t.contains(QLatin1String("inf")), qPrintable(t));
+    }
+
     // A box left with the focus in it, as when a print is chosen from the menu, is read
     // all the same; a refused text is put back and the caller told.
     void typingAcceptedBeforeAPrint()
