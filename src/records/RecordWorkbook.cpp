@@ -47,9 +47,11 @@ void RecordWorkbook::stopAnimation(QProgressBar *ani)
 
 bool RecordWorkbook::openTemplate(Workbook &book, const QString &path)
 {
-    if (book.open(path) && book.sheet(1).isValid())
+    QString whyNot;
+    if (book.open(path, &whyNot) && book.sheet(1).isValid())
         return true;
-    Dialogs::msgBox(QStringLiteral("無法開啟範本檔\n") + QDir::toNativeSeparators(path),
+    Dialogs::msgBox(QStringLiteral("無法開啟範本檔\n") + QDir::toNativeSeparators(path)
+                        + (whyNot.isEmpty() ? QString() : '\n' + whyNot),
                     Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
     return false;
 }

@@ -265,7 +265,8 @@ void frmEng::runExport(const QString &templateBase,
     Workbook book;
     DbError e;
     bool written = false;
-    if (book.open(path)) {
+    QString whyNot;
+    if (book.open(path, &whyNot)) {
         Worksheet sheet = book.sheet(1);
         written = write(sheet, &e);
     }
@@ -273,7 +274,8 @@ void frmEng::runExport(const QString &templateBase,
     ani->setEnabled(false);
 
     if (!book.isOpen()) {
-        Dialogs::msgBox(QStringLiteral("無法開啟範本檔案\r\n") + path, Dialogs::Buttons::Ok,
+        Dialogs::msgBox(QStringLiteral("無法開啟範本檔案\r\n") + path + (whyNot.isEmpty() ? QString() : "\r\n" + whyNot),
+                        Dialogs::Buttons::Ok,
                         Dialogs::Icon::Critical);
         return;
     }

@@ -133,8 +133,9 @@ void frmCal::Command3_Click()
     }
     const QString path = ProgramFolder::file(QStringLiteral("Pother/統計.xlsx"));
     Workbook book;
-    if (!book.open(path)) {
-        Dialogs::msgBox(QStringLiteral("無法開啟範本 ") + path, Dialogs::Buttons::Ok,
+    if (QString whyNot; !book.open(path, &whyNot)) {
+        Dialogs::msgBox(QStringLiteral("無法開啟範本 ") + path + (whyNot.isEmpty() ? QString() : "\r\n" + whyNot),
+                        Dialogs::Buttons::Ok,
                         Dialogs::Icon::Critical);
         return;
     }
