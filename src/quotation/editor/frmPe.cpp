@@ -351,6 +351,13 @@ bool frmPe::acceptTyping()
     return ok;
 }
 
+void frmPe::showStoredFigures()
+{
+    for (QLineEdit *box : typedBoxes())
+        if (!box->isModified())
+            acceptBox(box);
+}
+
 bool frmPe::acceptBox(QLineEdit *box)
 {
     if (accepting_ || box->isReadOnly())
