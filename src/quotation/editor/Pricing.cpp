@@ -239,6 +239,15 @@ QString TotalsProblem(const FigureTotals &was, const FigureTotals &is)
     return {};
 }
 
+QString PickedFigureProblem(const GridRow &line, const FigureTotals &was, const FigureTotals &is)
+{
+    // In the order the pick writes them: the vocabulary's own figures first.
+    for (int c : {LineCol::Cost, LineCol::Ratio, LineCol::Qty, LineCol::Price, LineCol::Amount, LineCol::CostTotal})
+        if (!FigureFits(line.value(c)))
+            return QStringLiteral("%1超過 %2 位數").arg(figureName(c)).arg(FigureDigits);
+    return TotalsProblem(was, is);
+}
+
 QString LinesFigureProblem(const QList<GridRow> &rows)
 {
     for (const GridRow &row : rows)

@@ -69,6 +69,11 @@ QString TypedFigureProblem(const GridRow &line, int col, const QString &text,
 // The document's totals taken past the limit by a change that raised them ("" when not).
 QString TotalsProblem(const FigureTotals &was, const FigureTotals &is);
 
+// Why a line as an item or detail pick has filled it cannot stand ("" when it can): a
+// figure that does not fit ("成本超過 15 位數"), or the document's totals raised past the
+// limit (`was` before the pick, `is` after it).
+QString PickedFigureProblem(const GridRow &line, const FigureTotals &was, const FigureTotals &is);
+
 // The first figure of the lines that does not fit, or their totals past the limit,
 // described for the user ("" when all fit).
 QString LinesFigureProblem(const QList<GridRow> &rows);

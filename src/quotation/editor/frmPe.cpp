@@ -100,6 +100,12 @@ QFrame *line(QWidget *parent, int left, int top, int right, const QColor &colour
     return f;
 }
 
+// A tax rate as the box keeps it, without its sign.
+QString withoutPercentSign(const QString &text)
+{
+    return text.endsWith(QLatin1Char('%')) ? text.chopped(1) : text;
+}
+
 } // namespace
 
 frmPe::frmPe(QWidget *parent) : QGroupBox(QStringLiteral("頁尾備註 設計 監工費"), parent)
@@ -345,6 +351,13 @@ bool frmPe::acceptTyping()
     return ok;
 }
 
+void frmPe::showStoredFigures()
+{
+    for (QLineEdit *box : typedBoxes())
+        if (!box->isModified())
+            acceptBox(box);
+}
+
 bool frmPe::acceptBox(QLineEdit *box)
 {
     if (accepting_ || box->isReadOnly())
@@ -373,9 +386,10 @@ bool frmPe::acceptBox(QLineEdit *box)
     }
     QString refusal = QStringLiteral("請輸入數字");
     if (accepted) {
-        // Figures past what the panel and the prints show in full are refused as well.
+        // Figures past what the panel and the prints show in full are refused as well;
+        // so is one the box itself cannot show, which would show as "1E+20".
         const QString problem = figureProblemWith(box, *accepted);
-        if (problem.isEmpty()) {
+        if (problem.isEmpty() && FigureFits(withoutPercentSign(*accepted))) {
             box->setText(*accepted);
             box->setModified(false);   // a text that was already so raised no change
             typedFrom_[box] = box->text();
@@ -383,7 +397,9 @@ bool frmPe::acceptBox(QLineEdit *box)
                 recalcUnlessLoading();   // the tax follows the rate the box shows
             return true;
         }
-        refusal = QStringLiteral("「%1」會使%2超過 %3 位數，無法輸入").arg(text, problem).arg(FigureDigits);
+        refusal = problem.isEmpty()
+            ? QStringLiteral("「%1」超過 %2 位數，無法輸入").arg(text).arg(FigureDigits)
+            : QStringLiteral("「%1」會使%2超過 %3 位數，無法輸入").arg(text, problem).arg(FigureDigits);
     }
     accepting_ = true;
     box->setText(typedFrom_.value(box));

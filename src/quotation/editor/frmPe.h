@@ -68,6 +68,9 @@ public:
     // refuses it with a message, the box going back to its text from before the typing.
     // False when something was refused. Every print and save calls it first.
     bool acceptTyping();
+    // The numbers a document gave the boxes, written in the form the boxes keep ("1,500"
+    // as 1500, a discount "-1.5" as the -2 that counts), so that the panel adds up as shown.
+    void showStoredFigures();
     // The 依總價 bases take 合計 again (when the panel is shown or hidden).
     void copySumToBases();
 

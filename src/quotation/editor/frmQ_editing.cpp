@@ -609,10 +609,27 @@ void frmQ::itemPicked(const QString &item)
 {
     DbError e;
     ItemPickResult r;
+    const QList<GridRow> before = doc.hfgQ;
+    const RowEditState state = Rows;
+    const FigureTotals was = lines->documentSizes();
     lines->changeRows([&](QList<GridRow> &view) {
         r = pickItem(view, editorRow_, Rows, T->text(), item, doc.KindsOnly, Shared.MainDb, &e);
         return true;
     });
+    // A vocabulary price past what the window and the prints show in full is not taken:
+    // the line stays as it was, and the list open for another pick.
+    if (const QString problem = r.filled ? PickedFigureProblem(doc.hfgQ.value(r.row - 1), was, lines->documentSizes())
+                                         : QString();
+        !problem.isEmpty()) {
+        lines->changeRows([&before](QList<GridRow> &view) {
+            view = before;
+            return true;
+        });
+        Rows = state;
+        Dialogs::msgBox(QStringLiteral("「%1」會使%2，無法選取").arg(item, problem), Dialogs::Buttons::Ok,
+                        Dialogs::Icon::Warning);
+        return;
+    }
     {
         const QSignalBlocker block(T);   // the pick has written 品名 already
         T->setText(r.itemText);
@@ -631,9 +648,24 @@ void frmQ::detailPicked()
     if (editorRow_ < 1 || editorRow_ > int(doc.hfgQ.size()))
         return;
     DbError e;
+    const FigureTotals was = lines->documentSizes();
+    const QString detail = cbD->currentText();
     lines->changeRow(editorRow_, [this, &e](GridRow &line) { pickDetail(line, cbD->currentText(), Shared.MainDb, &e); });
     if (e)
         tellVocabularyReadFailed(e);
+    // A cost past what shows in full is not taken: the line goes back to how the editor
+    // found it.
+    if (const QString problem = PickedFigureProblem(doc.hfgQ.value(editorRow_ - 1), was, lines->documentSizes());
+        !problem.isEmpty()) {
+        const GridRow line = editorLineBefore_;
+        lines->changeRow(editorRow_, [&line](GridRow &row) { row = line; });
+        {
+            const QSignalBlocker block(cbD);
+            cbD->setEditText(line.value(LineCol::Spec));
+        }
+        Dialogs::msgBox(QStringLiteral("「%1」會使%2，無法選取").arg(detail, problem), Dialogs::Buttons::Ok,
+                        Dialogs::Icon::Warning);
+    }
 }
 
 // --- the row pop-up ------------------------------------------------------------------------

@@ -309,6 +309,7 @@ void frmQ::openDocument(const QString &recentPath)
         return;
     }
     showDocument(path, d);
+    frmPe->showStoredFigures();
     // Figures past what the window and the prints show in full are told, and kept as
     // the file holds them for the user to mend.
     if (const QString problem = LinesFigureProblem(d.lines); !problem.isEmpty())

@@ -6,6 +6,7 @@
 #include "QuoteWindowFixture.h"
 #include "TestSupport.h"
 
+#include "common/Numbers.h"
 #include "platform/tree/TreeView.h"
 #include "quotation/editor/CustomerPick.h"
 #include "quotation/editor/Pricing.h"
@@ -1138,6 +1139,90 @@ private slots:
             QCOMPARE(drive(*w).doc().hfgQ, before);
             QCOMPARE(w->lbSumT->text(), QStringLiteral("600000000000000"));
         }
+    }
+
+    // An item picked from the list takes its vocabulary cost as a whole figure, and is
+    // refused, the lines as they were, when a figure or the 合計 would pass 15 digits.
+    void vocabularyPicksStayWithinTheLimit_data()
+    {
+        QTest::addColumn<double>("cost");
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<QString>("firstPrice");
+        QTest::addColumn<QString>("picked");   // the picked line, or "" when refused
+        QTest::addColumn<QString>("message");
+        QTest::newRow("cost of 8 digits") << 12345678.0 << 1.2 << "150"
+                                          << "大料||式|1|14814816|14814816|12345680|12345680|1.2" << "";
+        QTest::newRow("cost of 21 digits") << 1e20 << 1.0 << "150" << ""
+                                           << "「大料」會使成本超過 15 位數，無法選取";
+        QTest::newRow("cost past single precision") << 1e300 << 10.0 << "150" << ""
+                                                    << "「大料」會使成本超過 15 位數，無法選取";
+        QTest::newRow("price past the limit") << 99999999999999.0 << 20.0 << "150" << ""
+                                              << "「大料」會使單價超過 15 位數，無法選取";
+        QTest::newRow("合計 past the limit") << 500000000000000.0 << 1.0 << "600000000000000" << ""
+                                            << "「大料」會使報價單的金額合計超過 15 位數，無法選取";
+    }
+    void vocabularyPicksStayWithinTheLimit()
+    {
+        QFETCH(double, cost);
+        QFETCH(double, ratio);
+        QFETCH(QString, firstPrice);
+        QFETCH(QString, picked);
+        QFETCH(QString, message);
+        open();
+        QVERIFY(Shared.MainDb.insertRow("t2w", {QStringLiteral("木作"), QStringLiteral("大料"), 9, QStringLiteral("式"), cost, ratio},
+                                        IgnoreDbError));
+        startLine();
+        type(QStringLiteral("木地板"));
+        typeNumber(1, LineCol::Qty, "1");
+        typeNumber(1, LineCol::Price, firstPrice);
+        press(2, LineCol::Item);
+        QVERIFY(w->T->isVisible());
+        const QList<GridRow> before = drive(*w).doc().hfgQ;
+        QTest::mouseClick(w->c, Qt::LeftButton);
+        QVERIFY(w->Ls->isVisible());
+        const auto found = w->Ls->findItems(QStringLiteral("大料"), Qt::MatchExactly);
+        QVERIFY(!found.isEmpty());
+        DialogScript script;
+        if (!message.isEmpty())
+            script.expectMessage(message).withIcon(Dialogs::Icon::Warning);
+        QTest::mouseClick(w->Ls->viewport(), Qt::LeftButton, {}, w->Ls->visualItemRect(found.first()).center());
+        QVERIFY(script.verify());
+        if (message.isEmpty())
+            QCOMPARE(line(2), picked);
+        else
+            QCOMPARE(drive(*w).doc().hfgQ, before);
+        ExactSum amounts;
+        for (int row = 1; row <= 2; ++row) {
+            for (int c : {LineCol::Qty, LineCol::Price, LineCol::Amount, LineCol::Cost, LineCol::CostTotal})
+                QVERIFY2(FigureFits(drive(*w).doc().GTxM(row, c)), qPrintable(line(row)));
+            amounts.add(ReadNumber(drive(*w).doc().GTxM(row, LineCol::Amount)));
+        }
+        QCOMPARE(w->lbSumT->text(), NumberText(amounts.value()));
+    }
+
+    // A detail whose add-on takes the cost past 15 digits is refused: the line goes back to
+    // how the editor found it.
+    void detailPickStaysWithinTheLimit()
+    {
+        open();
+        QVERIFY(Shared.MainDb.insertRow("w2d", {QStringLiteral("木地板"), QStringLiteral("金箔"), 1e20, 2}, IgnoreDbError));
+        startLine();
+        key(Qt::Key_Escape);
+        pickItem(1, QStringLiteral("木地板"));
+        const QString picked = line(1);
+        QCOMPARE(picked, QStringLiteral("木地板||坪|1|1300|1300|1000|1000|1.3"));
+        press(1, LineCol::Spec);
+        QVERIFY(w->cbD->isVisible());
+        const int index = w->cbD->findText(QStringLiteral("金箔"));
+        QVERIFY(index >= 0);
+        DialogScript script;
+        script.expectMessage(QStringLiteral("「金箔」會使成本超過 15 位數，無法選取")).withIcon(Dialogs::Icon::Warning);
+        w->cbD->setCurrentIndex(index);
+        emit w->cbD->activated(index);
+        QVERIFY(script.verify());
+        QCOMPARE(line(1), picked);
+        QCOMPARE(w->cbD->currentText(), QString());
+        QCOMPARE(w->lbSumT->text(), QStringLiteral("1300"));
     }
 
     // Enter in the area and kind picker confirms as 確定 does; the tree's menu opens from

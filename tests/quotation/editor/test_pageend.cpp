@@ -580,6 +580,42 @@ private slots:
             QVERIFY2(!t.contains('E') && !t.contains(QLatin1String("inf")), qPrintable(t));
     }
 
+    // A typed figure that the box itself cannot show in full is refused even where no fee
+    // or total grows past the limit (no price per 坪 yet, no 合計 yet): it would show as
+    // "1E+22".
+    void boxFiguresPastFifteenDigitsAreRefused_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("floor area") << "txtDp" << "9999999999999999999999";
+        QTest::newRow("price per 坪") << "txtdx" << "1,000,000,000,000,000";
+        QTest::newRow("rate by total") << "txtlx" << "１２３４５６７８９０１２３４５６７８%";
+        QTest::newRow("tiny rate by total") << "txtlx" << "0.00000000000000001";
+        QTest::newRow("tax rate") << "cbTax" << "0.00000000000000001%";
+    }
+    void boxFiguresPastFifteenDigitsAreRefused()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        auto pe = panel(QString());
+        QTest::mouseClick(pe->Dop2, Qt::LeftButton);
+        QTest::mouseClick(pe->ckD, Qt::LeftButton);
+        QTest::mouseClick(pe->ckL, Qt::LeftButton);
+        QLineEdit *edit = box == "cbTax" ? pe->cbTax->lineEdit() : pe->findChild<QLineEdit *>(box);
+        QVERIFY(edit);
+        const QString before = edit->text();
+        DialogScript script;
+        script.expectMessage(QStringLiteral("「%1」超過 15 位數，無法輸入").arg(typed)).withIcon(Dialogs::Icon::Warning);
+        retype(edit, typed);
+        key(Qt::Key_Tab);
+        QVERIFY(script.verify());
+        QCOMPARE(edit->text(), before);
+        const PageEnd v = pe->values();
+        for (const QString &figure : {v.design.base, v.design.factor, v.design.fee, v.supervision.factor,
+                                      v.supervision.fee, v.taxRate, v.total, v.tax, v.quoteTotal})
+            QVERIFY2(!figure.contains('E') && !figure.contains(QLatin1String("INF")), qPrintable(figure));
+    }
+
     // A box left with the focus in it, as when a print is chosen from the menu, is read
     // all the same; a refused text is put back and the caller told.
     void typingAcceptedBeforeAPrint()

@@ -1,6 +1,7 @@
 // The quotation window's document commands driven as a user: saving, opening, save as,
 // a new quotation with its save question, the recent entries and Of.ini, the autosave
 // ticks, and saves that fail without losing the quotation.
+#include "common/Numbers.h"
 #include "platform/textfile/TextFile.h"
 #include "platform/tree/TreeView.h"
 #include "quotation/editor/frmPe.h"
@@ -712,6 +713,40 @@ private slots:
         QStringList saved;
         QVERIFY(TextFile::readLines(path, &saved));
         QCOMPARE(saved.mid(saved.indexOf("[Grid]") + 1, grid.size()), grid);
+    }
+
+    // A page end as an older version saved it: the panel shows the figures that count, in
+    // the form its boxes keep, and adds up as shown.
+    void storedPageEndAddsUpAsShown()
+    {
+        open();
+        QuoteDocument d;
+        d.treePaths = {P("Ｑ.客廳.木作")};
+        GridRow line(LineCol::Count);
+        line[LineCol::Path] = P("Ｑ.客廳.木作");
+        line[LineCol::Item] = "櫃";
+        line[LineCol::Unit] = "式";
+        line[LineCol::Qty] = "1";
+        line[LineCol::Price] = line[LineCol::Amount] = "10010";
+        d.lines = {line};
+        d.pageEnd.design = FeeLine{Qt::Checked, "設計費", false, "32.5", "1,500", "48750"};
+        d.pageEnd.supervision = FeeLine{Qt::Checked, "管理費", true, "9999", "4.7%", "470"};
+        d.pageEnd.discount = "-1.5";
+        const QString path = docs + "/older.vsk";
+        QVERIFY(saveQuoteDocument(path, d));
+        DialogScript script;
+        script.expectOpenFile(path);
+        w->mOpen->trigger();
+        QVERIFY(script.verify());
+        const frmPe &pe = *w->frmPe;
+        QCOMPARE(pe.txtdx->text(), QStringLiteral("1500"));
+        QCOMPARE(pe.txtLp->text(), QStringLiteral("10010"));
+        QCOMPARE(pe.txtlx->text(), QStringLiteral("0.047"));
+        QCOMPARE(pe.txtOff->text(), QStringLiteral("-2"));
+        QCOMPARE((QStringList{pe.txtDt->text(), pe.txtLt->text(), pe.lbNtax->text(), pe.lbTax->text(),
+                              pe.lbHtax->text(), pe.lbApr->text()}),
+                 (QStringList{"48750", "470", "59230", "2962", "62192", "62190"}));
+        QCOMPARE(ReadNumber(pe.lbHtax->text()) + ReadNumber(pe.txtOff->text()), ReadNumber(pe.lbApr->text()));
     }
 
     void damagedFileLeavesTheWindow_data()
