@@ -130,17 +130,6 @@ bool IsNumber(const QString &text)
 
 QString NumberText(double value) { return general(value, 15); }
 
-QString SingleText(float value)
-{
-    // A whole figure of 8 to 15 digits is written out, as NumberText writes it, so that
-    // a vocabulary cost of 12,345,678 shows no exponent; its digits past the seventh are
-    // those the single-precision value rounds to (12345680).
-    const double rounded = general(double(value), 7).toDouble();
-    if (std::abs(rounded) >= 1e7 && std::abs(rounded) < 1e15)
-        return NumberText(rounded);
-    return general(double(value), 7);
-}
-
 double RoundTo(double value, int places)
 {
     // nearbyint rounds in the current mode, which is to-nearest-even unless changed.

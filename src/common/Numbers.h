@@ -22,10 +22,6 @@ bool IsNumber(const QString &text);
 // "1.5E-07").
 QString NumberText(double value);
 
-// The same for a single-precision value: 7 significant digits, a whole figure of 8 to
-// 15 digits written out (12345678 gives "12345680").
-QString SingleText(float value);
-
 // Round(x, n): x times 10^n, rounded to the nearest whole number with an exact half
 // going to the even neighbour, divided by 10^n again. Round(2.5, 0) is 2, Round(0.125, 2)
 // is 0.12.

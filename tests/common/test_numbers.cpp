@@ -92,30 +92,6 @@ private slots:
         QCOMPARE(NumberText(value), text);
     }
 
-    void writesSingles_data()
-    {
-        QTest::addColumn<float>("value");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("ratio") << 1.1f << "1.1";
-        QTest::newRow("factor") << float(103.0 / 100.0) << "1.03";
-        QTest::newRow("seven digits") << 1234567.0f << "1234567";
-        // Whole figures up to 15 digits are written out, rounded to seven digits; past
-        // them the exponent stays, and such a figure is refused where it would be shown.
-        QTest::newRow("eight digits") << 12345678.0f << "12345680";
-        QTest::newRow("negative eight digits") << -12345678.0f << "-12345680";
-        QTest::newRow("fifteen digits") << 123456789012345.0f << "123456800000000";
-        QTest::newRow("from 1E+15 exponent") << 1e15f << "1E+15";
-        QTest::newRow("overflow") << 1e39f << "INF";
-        QTest::newRow("third") << 1.0f / 3 << "0.3333333";
-        QTest::newRow("minus zero") << -0.0f << "0";
-    }
-    void writesSingles()
-    {
-        QFETCH(float, value);
-        QFETCH(QString, text);
-        QCOMPARE(SingleText(value), text);
-    }
-
     void exactSum_data()
     {
         QTest::addColumn<QList<double>>("values");

@@ -129,7 +129,7 @@ std::optional<WorkItemFacts> lookupWorkItem(const Database &db, const QString &i
     if (rs.eof())
         return std::nullopt;
     // A row without a unit, cost or ratio gives an empty unit and 0.
-    return WorkItemFacts{rs.text(0), rs.field(1).toFloat(), rs.field(2).toFloat()};
+    return WorkItemFacts{rs.text(0), rs.field(1).toDouble(), rs.field(2).toDouble()};
 }
 
 QStringList loadItemList(const Database &db, const QString &shownPath, DbError *error)
@@ -193,8 +193,9 @@ ItemPickResult pickItem(QList<GridRow> &view, int row, RowEditState &st,
         return result;
     line[LineCol::Spec].clear();
     line[LineCol::Unit] = facts->unit;
-    line[LineCol::Cost] = SingleText(facts->cost);
-    line[LineCol::Ratio] = SingleText(facts->ratio);
+    // The cost and ratio as the vocabulary holds them: a cost of 12,345,678 stays so.
+    line[LineCol::Cost] = NumberText(facts->cost);
+    line[LineCol::Ratio] = NumberText(facts->ratio);
     line[LineCol::Qty] = QStringLiteral("1");
     RecalcAfterPick(line);
 
@@ -220,8 +221,7 @@ bool pickDetail(GridRow &line, const QString &detail, const Database &db, DbErro
         *error = e;
     if (e || addOn.eof() || base.eof())
         return false;
-    const float cost = base.field(0).toFloat() + addOn.field(0).toFloat();
-    line[LineCol::Cost] = SingleText(cost);
+    line[LineCol::Cost] = NumberText(base.field(0).toDouble() + addOn.field(0).toDouble());
     RecalcAfterPick(line);
     return true;
 }

@@ -52,8 +52,8 @@ QString startCostEditor(GridRow &line);
 // whatever its kind. A failed read gives nullopt with `error` set: it is not an unknown item.
 struct WorkItemFacts {
     QString unit;
-    float cost = 0;
-    float ratio = 0;
+    double cost = 0;
+    double ratio = 0;
 };
 std::optional<WorkItemFacts> lookupWorkItem(const Database &db, const QString &item, DbError *error);
 

@@ -198,7 +198,7 @@ private slots:
         QTest::addColumn<int>("rowAfter");
         QTest::addColumn<QString>("undoRow");   // "" when the undo is empty
         QTest::newRow("empty line") << "" << 1 << "" << QStringLiteral("木地板") << false
-            << QStringLiteral("木地板|坪|1|1605|1605|1234.568|1234.568|1.3")
+            << QStringLiteral("木地板|坪|1|1605|1605|1234.5678|1234.5678|1.3")
             << QStringLiteral("木地板") << 1 << "";
         QTest::newRow("line with content keeps an undo copy") << "A,B" << 2 << "B" << QStringLiteral("天花板") << false
             << QStringLiteral("天花板|尺|1|120|120|80|80|1.5") << QStringLiteral("A,天花板") << 2 << "2";
@@ -209,7 +209,7 @@ private slots:
         QTest::newRow("first row of a shared name") << "" << 1 << "" << QStringLiteral("磁磚") << false
             << QStringLiteral("磁磚|才|1|60|60|50|50|1.2") << QStringLiteral("磁磚") << 1 << "";
         QTest::newRow("kinds only: area in front") << "" << 1 << QStringLiteral("客廳") << QStringLiteral("木地板") << true
-            << QStringLiteral("客廳木地板|坪|1|1605|1605|1234.568|1234.568|1.3") << QStringLiteral("客廳木地板") << 1 << "";
+            << QStringLiteral("客廳木地板|坪|1|1605|1605|1234.5678|1234.5678|1.3") << QStringLiteral("客廳木地板") << 1 << "";
         QTest::newRow("kinds only: second item appended") << "" << 1 << QStringLiteral("客廳木地板") << QStringLiteral("天花板") << true
             << QStringLiteral("客廳木地板天花板|尺|1|120|120|80|80|1.5") << QStringLiteral("客廳木地板天花板") << 1 << "";
         QTest::newRow("quote in the name") << "" << 1 << "" << QStringLiteral("O'Neil 板") << false
@@ -269,9 +269,9 @@ private slots:
         QTest::addColumn<QString>("cost");
         QTest::addColumn<QString>("price");
         QTest::newRow("base plus add-on") << QStringLiteral("木地板") << QStringLiteral("超耐磨") << true
-                                          << "1434.568" << "1865";
-        QTest::newRow("single-precision sum") << QStringLiteral("木地板") << QStringLiteral("實木") << true
-                                              << "1235.068" << "1606";
+                                          << "1434.5678" << "1865";
+        QTest::newRow("sum with its decimals") << QStringLiteral("木地板") << QStringLiteral("實木") << true
+                                              << "1235.0678" << "1606";
         QTest::newRow("detail of another item") << QStringLiteral("天花板") << QStringLiteral("超耐磨") << false
                                                 << "9" << "99";
         QTest::newRow("item not in the vocabulary") << QStringLiteral("孤兒") << QStringLiteral("細節") << false

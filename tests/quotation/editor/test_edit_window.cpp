@@ -1141,7 +1141,7 @@ private slots:
         }
     }
 
-    // An item picked from the list takes its vocabulary cost as a whole figure, and is
+    // An item picked from the list takes its vocabulary cost as the vocabulary holds it, and is
     // refused, the lines as they were, when a figure or the 合計 would pass 15 digits.
     void vocabularyPicksStayWithinTheLimit_data()
     {
@@ -1151,7 +1151,7 @@ private slots:
         QTest::addColumn<QString>("picked");   // the picked line, or "" when refused
         QTest::addColumn<QString>("message");
         QTest::newRow("cost of 8 digits") << 12345678.0 << 1.2 << "150"
-                                          << "大料||式|1|14814816|14814816|12345680|12345680|1.2" << "";
+                                          << "大料||式|1|14814814|14814814|12345678|12345678|1.2" << "";
         QTest::newRow("cost of 21 digits") << 1e20 << 1.0 << "150" << ""
                                            << "「大料」會使成本超過 15 位數，無法選取";
         QTest::newRow("cost past single precision") << 1e300 << 10.0 << "150" << ""
