@@ -361,6 +361,10 @@ private slots:
             walk << f;
         }
         QCOMPARE(QApplication::focusWidget(), first);
+        keyIntoFocus(Qt::Key_Tab, Qt::ShiftModifier);   // backwards, over the record too
+        QCOMPARE(QApplication::focusWidget(), walk.last());
+        keyIntoFocus(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), first);
         for (QWidget *c : controls)
             QVERIFY2(walk.contains(c), qPrintable(nameOf(c) + " never reached"));
         QCOMPARE(walk.size(), controls.size());
