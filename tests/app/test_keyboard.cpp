@@ -247,7 +247,8 @@ private slots:
     }
 
     // Tab round every window, on every page of its tabs: each stop is a control that can
-    // show the focus, never a bare frame or scroll area holding controls.
+    // show the focus, never a bare frame or scroll area holding controls, and the round
+    // comes back to where it began.
     void tabStopsOnlyOnControls_data()
     {
         QTest::addColumn<QString>("window");
@@ -290,6 +291,9 @@ private slots:
                 if (f == first)
                     break;
             }
+            // and Tab goes round the whole window, back to where it began
+            QVERIFY2(QApplication::focusWidget() == first, qPrintable(QStringLiteral("page %1: Tab never comes back to %2")
+                                                                          .arg(index).arg(first->objectName())));
         }
     }
 
