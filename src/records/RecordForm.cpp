@@ -297,8 +297,12 @@ void RecordForm::setTabChain(const QStringList &names)
         if (!w)
             w = findChild<QWidget *>(n);
         // A tab control takes the focus on its tabs; its pages' boxes follow them.
-        if (auto *tabs = qobject_cast<QTabWidget *>(w))
+        // The tab control itself takes no stop of its own: reached in the chain, it would
+        // hand the focus to its tabs and Tab would go round the pages for ever.
+        if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
+            tabs->setFocusPolicy(Qt::NoFocus);
             w = tabs->tabBar();
+        }
         if (w)
             chain << w;
     }
@@ -336,6 +340,23 @@ bool RecordForm::eventFilter(QObject *watched, QEvent *event)
         && editing_ && state_.RecordMode == QLatin1String("AddF"))
         AssignRecordNumber();
     return QWidget::eventFilter(watched, event);
+}
+
+bool RecordForm::focusNextPrevChild(bool next)
+{
+    // In simple mode the record frame lies cut off below the buttons: Tab from the list's
+    // controls passes over its boxes rather than stopping where the focus cannot be seen.
+    QWidget *start = QApplication::focusWidget();
+    if (isFullPage() || !start || Frame1->isAncestorOf(start))
+        return QWidget::focusNextPrevChild(next);
+    for (int guard = 0; guard < 500; ++guard) {
+        if (!QWidget::focusNextPrevChild(next))
+            return false;
+        QWidget *now = QApplication::focusWidget();
+        if (!Frame1->isAncestorOf(now) || now == start)
+            return true;
+    }
+    return true;
 }
 
 void RecordForm::gridArrowKey(int key)
@@ -855,6 +876,10 @@ void RecordForm::addCategoryFilter(int left)
     Combo2->setGeometry(twipsRect(left, 0, 1500, 300));
     connect(Combo2, &QComboBox::activated, this,
             [this](int i) { ListByCategory(Combo2->itemText(i)); });
+    // Made after the list's controls, it would come last in the Tab chain; it reads
+    // between the search box and 列印.
+    setTabOrder(Combo1, Combo2);
+    setTabOrder(Combo2, cmdPp);
 }
 
 void RecordForm::LoadCategoryFilter()

@@ -174,6 +174,7 @@ protected:
     virtual void AssignRecordNumber();
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent *event) override;
 
     Spec shape_;

@@ -97,6 +97,8 @@ frmCus::frmCus(QWidget *parent)
     cmd2Q->setObjectName(QStringLiteral("cmd2Q"));
     cmd2Q->setGeometry(twipsRect(3600, shape_.buttonTop, 1500, 375));
     connect(cmd2Q, &QPushButton::clicked, this, &frmCus::cmd2Q_Click);
+    setTabOrder(cmdDel, cmd2Q);   // where it stands in the button row
+    setTabOrder(cmd2Q, Command1);
 
     // The pages are read down the left column, the basic page and the owner page below
     // it, then down the right one: accounting, contact and the remarks. Each page is as

@@ -98,6 +98,8 @@ frmPrv::frmPrv(QWidget *parent)
     cbW = filter("cbW", QStringLiteral("工班"), 2060);
     cbP = filter("cbP", QStringLiteral("材料"), 3460);
     addCategoryFilter(4860);
+    setTabOrder(Combo1, cbW);   // the filters read left to right, before the category
+    setTabOrder(cbW, cbP);
     connect(cbW, &QComboBox::activated, this, [this] { Shared.LinkKind = QStringLiteral("w"); ListByLink(); });
     connect(cbP, &QComboBox::activated, this, [this] { Shared.LinkKind = QStringLiteral("p"); ListByLink(); });
 

@@ -56,6 +56,7 @@ frmEm::frmEm(QWidget *parent)
     // The controls lie on a page that scrolls when the window is cut to a small screen.
     scroll_ = new QScrollArea(this);
     scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus);   // the controls on it take the focus; it shows none
     auto *content = new QWidget;
     paint(content, windowColor_);
     scroll_->setWidget(content);

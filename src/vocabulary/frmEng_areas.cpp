@@ -53,6 +53,7 @@ void frmEng::buildAreasTab(QWidget *page)
     areaScroll_->setGeometry(fraA->rect());
     areaScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     areaScroll_->setWidgetResizable(false);
+    areaScroll_->setFocusPolicy(Qt::NoFocus);   // the grids in it take the focus; it shows none
     areaScroll_->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     areaHost_ = new QWidget;
     areaHost_->resize(fraA->size());
@@ -103,6 +104,8 @@ FlexGrid *frmEng::areaGrid(int g)
         connect(grid, &FlexGrid::mouseDown, this,
                 [this, index](Qt::MouseButton b, int row, int) { hfgA_MouseDown(index, b, row); });
         connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, txtA, &QWidget::hide);
+        if (!hfgA.isEmpty())   // made later, it would come after the page's buttons
+            setTabOrder(hfgA.last(), grid);
         hfgA << grid;
         txtA->raise();
     }

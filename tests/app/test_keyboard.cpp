@@ -30,6 +30,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QGroupBox>
 #include <QTabWidget>
 
 #include <functional>
@@ -242,6 +244,80 @@ private slots:
         }
         for (const QString &name : expected)
             QVERIFY2(met.contains(name), qPrintable(name + " not met among " + met.join(' ')));
+    }
+
+    // Tab round every window, on every page of its tabs: each stop is a control that can
+    // show the focus, never a bare frame or scroll area holding controls, and the round
+    // comes back to where it began.
+    void tabStopsOnlyOnControls_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char *w : {"frmCus", "frmSta", "frmPrv", "frmPrt", "frmWP", "frmEng", "frmEm", "frmAddw",
+                              "frmSet", "frmCal", "frmQ"})
+            QTest::newRow(w) << w;
+    }
+    void tabStopsOnlyOnControls()
+    {
+        QFETCH(QString, window);
+        QWidget *w = openWindow(window);
+        QVERIFY(w);
+        std::unique_ptr<QWidget> owned(window == QLatin1String("frmQ") ? nullptr : w);
+        QList<std::pair<QTabWidget *, int>> pages{{nullptr, 0}};
+        for (QTabWidget *tabs : w->findChildren<QTabWidget *>())
+            for (int i = 0; i < tabs->count(); ++i)
+                pages.append({tabs, i});
+        for (const auto &[tabs, index] : pages) {
+            if (tabs)
+                tabs->setCurrentIndex(index);
+            QWidget *first = nullptr;
+            for (QWidget *c : w->findChildren<QWidget *>())
+                if (c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus) && !c->focusProxy()
+                    && !qobject_cast<QScrollArea *>(c)) {
+                    first = c;
+                    break;
+                }
+            QVERIFY(first);
+            first->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(QApplication::focusWidget());
+            first = QApplication::focusWidget();
+            for (int guard = 0; guard < 200; ++guard) {
+                keyIntoFocus(Qt::Key_Tab);
+                QWidget *f = QApplication::focusWidget();
+                QVERIFY(f);
+                const bool bare = qobject_cast<QScrollArea *>(f) || f->metaObject() == &QWidget::staticMetaObject
+                    || f->metaObject() == &QFrame::staticMetaObject || qobject_cast<QGroupBox *>(f);
+                QVERIFY2(!bare, qPrintable(QStringLiteral("page %1: Tab stops on a %2 (%3)")
+                                               .arg(index).arg(f->metaObject()->className(), f->objectName())));
+                if (f == first)
+                    break;
+            }
+            // and Tab goes round the whole window, back to where it began
+            QVERIFY2(QApplication::focusWidget() == first, qPrintable(QStringLiteral("page %1: Tab never comes back to %2")
+                                                                          .arg(index).arg(first->objectName())));
+        }
+    }
+
+    // The vocabulary window's areas run on in a second column past twenty; Tab goes from
+    // the first column to the second, as they read.
+    void areaColumnsReadInOrder()
+    {
+        const QString category = QStringLiteral("住宅");
+        QVERIFY(Shared.MainDb.execute(QStringLiteral("DELETE FROM \"別\""), {}, IgnoreDbError));
+        QVERIFY(Shared.MainDb.execute(QStringLiteral("INSERT INTO \"別\" VALUES (1, ?)"), {category}, IgnoreDbError));
+        for (int i = 1; i <= 27; ++i)
+            QVERIFY(Shared.MainDb.execute(QStringLiteral("INSERT INTO k2a VALUES (?, ?, ?)"),
+                                          {category, QStringLiteral("區域%1").arg(i), i}, IgnoreDbError));
+        std::unique_ptr<QWidget> w(openWindow(QStringLiteral("frmEng")));
+        QVERIFY(w);
+        auto *second = w->findChild<FlexGrid *>(QStringLiteral("hfgA1"));
+        QVERIFY(second && second->isVisible());
+        auto *first = w->findChild<FlexGrid *>(QStringLiteral("hfgA0"));
+        first->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), first);
+        keyIntoFocus(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), second);
+        keyIntoFocus(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), first);
     }
 
     // From the quotation window by keys alone: Tab to 客戶名稱, Space opens the customer

@@ -318,6 +318,99 @@ private slots:
         }
     }
 
+    // The list above the record: from the search box, Tab goes along the top row, into
+    // the list, then along the button row (傳回報價單 included when a quotation picks
+    // a customer) and back to the search box, each control once, in reading order.
+    void tabReadsTheListRow_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<bool>("picking");
+        QTest::newRow("customers") << "cus" << false;
+        QTest::newRow("customers, picked for a quotation") << "cus" << true;
+        QTest::newRow("vendors") << "prv" << false;
+        QTest::newRow("staff") << "sta" << false;
+    }
+    void tabReadsTheListRow()
+    {
+        QFETCH(QString, which);
+        QFETCH(bool, picking);
+        Shared.PickMode = picking;
+        const auto w = openWindow(which);
+        Shared.PickMode = false;
+        QVERIFY(w);
+        QVERIFY(!w->isFullPage());
+        QList<QWidget *> controls;
+        for (QWidget *c : w->findChildren<QWidget *>())
+            if (c->parentWidget() == w.get() && c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus))
+                controls << c;
+        std::sort(controls.begin(), controls.end(), [](QWidget *a, QWidget *b) {
+            return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+        });
+        QVERIFY(controls.size() > 5);
+        controls.first()->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(QApplication::focusWidget());
+        QWidget *first = QApplication::focusWidget();
+        QList<QWidget *> walk{controls.first()};
+        for (int guard = 0; guard < 60; ++guard) {
+            keyIntoFocus(Qt::Key_Tab);
+            QWidget *f = QApplication::focusWidget();
+            if (f == first)
+                break;
+            QVERIFY2(f && f->isVisible() && w->rect().contains(onWindow(f)),
+                     qPrintable("Tab stops on " + nameOf(f) + ", out of sight"));
+            walk << f;
+        }
+        QCOMPARE(QApplication::focusWidget(), first);
+        keyIntoFocus(Qt::Key_Tab, Qt::ShiftModifier);   // backwards, over the record too
+        QCOMPARE(QApplication::focusWidget(), walk.last());
+        keyIntoFocus(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), first);
+        for (QWidget *c : controls)
+            QVERIFY2(walk.contains(c), qPrintable(nameOf(c) + " never reached"));
+        QCOMPARE(walk.size(), controls.size());
+        QList<QRect> all;
+        for (QWidget *c : controls)
+            all << onWindow(c);
+        for (qsizetype i = 1; i < walk.size(); ++i) {
+            const QString fault = Reading{all}.step(onWindow(walk[i - 1]), onWindow(walk[i]));
+            QVERIFY2(fault.isEmpty(), qPrintable(nameOf(walk[i - 1]) + " → " + nameOf(walk[i]) + ": " + fault));
+        }
+    }
+
+    // A record browsed on the full page: Tab from 修改 goes round the whole window, through
+    // the list's controls, and comes back to 修改; it is never held among the record's pages.
+    void tabGoesRoundTheFullPage_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::newRow("customers") << "cus";
+        QTest::newRow("vendors") << "prv";
+        QTest::newRow("staff") << "sta";
+    }
+    void tabGoesRoundTheFullPage()
+    {
+        QFETCH(QString, which);
+        const auto w = openWindow(which);
+        QVERIFY(w);
+        QTest::mouseClick(w->HFG->viewport(), Qt::LeftButton, {},
+                          w->HFG->visualItemRect(w->HFG->item(1, 2)).center());
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QVERIFY(w->isFullPage());
+        QVERIFY(w->cmdEdit->isVisible());
+        w->cmdEdit->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), w->cmdEdit);
+        QSet<QWidget *> seen;
+        for (int guard = 0; guard < 150; ++guard) {
+            keyIntoFocus(Qt::Key_Tab);
+            if (QApplication::focusWidget() == w->cmdEdit)
+                break;
+            seen << QApplication::focusWidget();
+        }
+        QCOMPARE(QApplication::focusWidget(), w->cmdEdit);
+        for (QWidget *c : {static_cast<QWidget *>(w->HFG), static_cast<QWidget *>(w->cmdAdd),
+                           static_cast<QWidget *>(w->Command2)})
+            QVERIFY2(seen.contains(c), qPrintable(nameOf(c) + " never reached"));
+    }
+
     // New lines in the multi-line boxes: Ctrl+Enter makes one in each; Enter makes one in
     // the customer and vendor boxes and moves on from the staff remarks. Tab moves on from
     // every one of them.

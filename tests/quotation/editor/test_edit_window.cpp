@@ -343,6 +343,22 @@ private slots:
         w->txtAddr->setFocus();
         QCOMPARE(w->cbEcn->currentText(), QStringLiteral("店面"));
         QCOMPARE(w->cbEcn->count(), entries);
+        // The beginning of an entry, typed by keys or through an input method, is not
+        // completed to the entry by Enter or Tab.
+        for (bool keys : {true, false})
+        for (Qt::Key leave : {Qt::Key_Return, Qt::Key_Tab}) {
+            w->cbEcn->setFocus();
+            w->cbEcn->lineEdit()->selectAll();
+            if (keys)
+                for (const QChar ch : QStringLiteral("住宅")) {
+                    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                    QApplication::sendEvent(w->cbEcn->lineEdit(), &press);
+                }
+            else
+                typeText(w->cbEcn->lineEdit(), QStringLiteral("住宅"));
+            QTest::keyClick(w->cbEcn->lineEdit(), leave);
+            QCOMPARE(w->cbEcn->currentText(), QStringLiteral("住宅"));
+        }
         // An entry chosen from the open list by keys is a pick.
         w->cbEcn->setFocus();
         w->cbEcn->showPopup();
