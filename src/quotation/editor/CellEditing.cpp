@@ -95,6 +95,22 @@ bool numberKeyRefused(int key, Qt::KeyboardModifiers modifiers, const QString &k
     return !(numberBoxKeeps(c) || c == u'\b' || c == u'\r' || c == u'\n');
 }
 
+std::optional<QString> numberBoxPaste(const QString &text)
+{
+    if (!ReadTypedNumber(text))
+        return std::nullopt;
+    QString plain;
+    for (QChar c : text) {
+        if (c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E)   // full-width forms
+            c = QChar(char16_t(c.unicode() - 0xFEE0));
+        if (!c.isSpace() && c != u',')
+            plain += c;
+    }
+    if (plain.isEmpty() || numberBoxText(plain) != plain)
+        return std::nullopt;
+    return plain;
+}
+
 QString numberBoxText(const QString &text)
 {
     QString kept;

@@ -40,9 +40,14 @@ int previousColumnOnTab(int col, bool noPriceRight, bool noCostRight);
 // text: the keys that move or delete (arrows, Home, End, Delete, Backspace, Tab), keys
 // that type nothing and shortcuts (Ctrl+A, Ctrl+V...) are not the filter's business.
 bool numberKeyRefused(int key, Qt::KeyboardModifiers modifiers, const QString &keyText);
-// What the number box keeps of a pasted or dropped text: its digits and points, full-width
-// ones ("１２．５") as their plain forms.
+// What the number box keeps of a text: its digits and points, full-width ones ("１２．５")
+// as their plain forms.
 QString numberBoxText(const QString &text);
+// A pasted text as the number box takes it: a number as a person writes one, without a
+// sign or exponent (blanks and a line end around it, groups of three, full-width forms), in
+// plain digits and point ("1,500\r\n" → "1500"); nullopt for any other text ("-500", "1/2",
+// "2,5", "3元"), which the box refuses rather than read as a different number.
+std::optional<QString> numberBoxPaste(const QString &text);
 
 // Opening the cost editor: an empty 成本 first takes the 單價 text and 成本複計 becomes
 // 數量 × 單價, unrounded (empty for a line with neither). Returns the text the editor starts with.

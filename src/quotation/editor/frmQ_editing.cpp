@@ -46,12 +46,13 @@ public:
     State validate(QString &input, int &pos) const override
     {
         const QString kept = numberBoxText(input);
-        if (kept != input) {
-            if (kept.size() != input.size())
-                QApplication::beep();   // characters were dropped, not just made plain
-            pos = int(numberBoxText(input.left(pos)).size());
-            input = kept;
+        if (kept.size() != input.size()) {
+            // A text the box cannot hold whole (a dropped "3元", a sign) is refused, not
+            // read as the digits it holds.
+            QApplication::beep();
+            return Invalid;
         }
+        input = kept;   // full-width figures as the figures they are
         return Acceptable;
     }
 };
@@ -318,18 +319,18 @@ static void endUndoStep(QLineEdit *box)
         box->setSelection(start == at ? start + length : start, start == at ? -length : length);
 }
 
-// A paste keeps only what the number box takes, as one step that Ctrl+Z takes back (the
-// box's own paste, rewritten by its validator, would lose the undo history).
+// A paste takes a number as the user meant it ("1,500", full-width figures, a line end
+// after it) or nothing, as one step that Ctrl+Z takes back (the box's own paste, rewritten
+// by its validator, would lose the undo history).
 void frmQ::pasteIntoNumberBox()
 {
-    const QString pasted = QApplication::clipboard()->text();
-    const QString kept = numberBoxText(pasted);
-    if (kept.size() != pasted.size())
+    const std::optional<QString> number = numberBoxPaste(QApplication::clipboard()->text());
+    if (!number) {
         QApplication::beep();
-    if (kept.isEmpty() && !txt->hasSelectedText())
         return;
+    }
     endUndoStep(txt);
-    txt->insert(kept);
+    txt->insert(*number);
     endUndoStep(txt);
 }
 

@@ -153,6 +153,36 @@ private slots:
         QCOMPARE(numberBoxText(pasted), kept);
     }
 
+    // A paste is a number as the user meant it, or refused: never the digits it happens
+    // to hold.
+    void numberBoxPaste_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("taken");   // "-" when refused
+        QTest::newRow("grouped") << "1,500" << "1500";
+        QTest::newRow("grouped with decimals") << "1,234,567.25" << "1234567.25";
+        QTest::newRow("a spreadsheet cell's line end") << "1,500\r\n" << "1500";
+        QTest::newRow("full-width") << QStringLiteral("１５００") << "1500";
+        QTest::newRow("full-width point and comma") << QStringLiteral("１，２００．５") << "1200.5";
+        QTest::newRow("trailing point kept") << "12." << "12.";
+        QTest::newRow("negative") << "-500" << "-";
+        QTest::newRow("negative grouped") << "-1,250.5" << "-";
+        QTest::newRow("fraction") << "1/2" << "-";
+        QTest::newRow("decimal comma") << "2,5" << "-";
+        QTest::newRow("two points") << "1.2.3" << "-";
+        QTest::newRow("with its unit") << QStringLiteral("3元") << "-";
+        QTest::newRow("name after a digit") << QStringLiteral("1王大明") << "-";
+        QTest::newRow("exponent") << "1e5" << "-";
+        QTest::newRow("blank inside") << "3 0" << "-";
+        QTest::newRow("empty") << "" << "-";
+    }
+    void numberBoxPaste()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, taken);
+        QCOMPARE(::numberBoxPaste(pasted).value_or("-"), taken);
+    }
+
     void costEditor_data()
     {
         QTest::addColumn<QString>("qty");

@@ -526,17 +526,25 @@ private slots:
         QCOMPARE(w->txtCn->text(), QStringLiteral("新客戶"));
     }
 
-    // Pasted and dropped text keeps only what the number box takes; the editing
-    // shortcuts work.
+    // Pasted and dropped text is a number the box takes whole, or refused with the box
+    // as it was; the editing shortcuts work.
     void pasteIntoTheNumberBox()
     {
         open();
         startLine();
         press(1, LineCol::Qty);
-        QApplication::clipboard()->setText(QStringLiteral("1王大明"));
+        for (const QString &refused : {QStringLiteral("1王大明"), QStringLiteral("-500"), QStringLiteral("1/2")}) {
+            QApplication::clipboard()->setText(refused);
+            key(Qt::Key_Insert, Qt::ShiftModifier);
+            QCOMPARE(w->txt->text(), QString());
+        }
+        QApplication::clipboard()->setText(QStringLiteral("1"));
         key(Qt::Key_Insert, Qt::ShiftModifier);
         QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Qty), QStringLiteral("1"));
         QApplication::clipboard()->setText(QStringLiteral("2,5"));
+        key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Qty), QStringLiteral("1"));
+        QApplication::clipboard()->setText(QStringLiteral("25\r\n"));
         key(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Qty), QStringLiteral("125"));
         // Ctrl+Z takes a filtered paste back, one paste at a time.
@@ -554,17 +562,19 @@ private slots:
         QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Qty), QString());
         key(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Qty), QStringLiteral("125"));
-        // Dropped text, at the end of the box.
-        auto *mime = new QMimeData;
-        mime->setText(QStringLiteral("3元"));
+        // Dropped text, at the end of the box: refused unless the box can hold it whole.
         const QPoint end(w->txt->width() - 2, w->txt->height() / 2);
-        QDragEnterEvent enter(end, Qt::CopyAction, mime, Qt::LeftButton, {});
-        QApplication::sendEvent(w->txt, &enter);
-        QVERIFY(enter.isAccepted());
-        QDropEvent drop(end, Qt::CopyAction, mime, Qt::LeftButton, {});
-        QApplication::sendEvent(w->txt, &drop);
-        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Qty), QStringLiteral("1253"));
-        delete mime;
+        for (const auto &[dropped, after] : {std::pair{QStringLiteral("3元"), QStringLiteral("125")},
+                                             std::pair{QStringLiteral("3"), QStringLiteral("1253")}}) {
+            QMimeData mime;
+            mime.setText(dropped);
+            QDragEnterEvent enter(end, Qt::CopyAction, &mime, Qt::LeftButton, {});
+            QApplication::sendEvent(w->txt, &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop(end, Qt::CopyAction, &mime, Qt::LeftButton, {});
+            QApplication::sendEvent(w->txt, &drop);
+            QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Qty), after);
+        }
         // Full-width figures are taken as the figures they are.
         key(Qt::Key_A, Qt::ControlModifier);
         QApplication::clipboard()->setText(QStringLiteral("１２．５"));
