@@ -11,8 +11,11 @@
 #include "shell/frmMenu.h"
 #include "shell/frmSet.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 
 using Dialogs::Answer;
 using Dialogs::Icon;
