@@ -21,6 +21,13 @@ static bool asksForFolder(const DbError &e)
         || e.number == DbErrors::FolderNotFound || e.number == ProgramFolder::NotMainDatabase;
 }
 
+// Why Mdbpath.ini could not be read whole: the numbers of its lines that are no text.
+static QString notTextReason(const QString &iniPath, const QStringList &lineNumbers)
+{
+    return ProgramFolder::unreadText(iniPath, QStringLiteral("第 %1 行不是 Big5 (CP950) 也不是 UTF-8 文字。")
+                                                  .arg(lineNumbers.join(QStringLiteral("、"))));
+}
+
 // The three folders of Mdbpath.ini's lines. A line 2 or 3 that is no text takes the
 // folder a new program folder has, and `told` says so: the file keeps its bytes until
 // the user applies the folders.
@@ -40,9 +47,7 @@ static QStringList foldersOf(QList<std::optional<QString>> lines, const QString 
     }
     told->clear();
     if (!damaged.isEmpty())
-        *told = ProgramFolder::unreadText(iniPath, QStringLiteral("第 %1 行不是 Big5 (CP950) 也不是 UTF-8 文字。")
-                                                       .arg(damaged.join(QStringLiteral("、"))))
-            + QStringLiteral("\r\n") + taken.join(QStringLiteral("\r\n"))
+        *told = notTextReason(iniPath, damaged) + QStringLiteral("\r\n") + taken.join(QStringLiteral("\r\n"))
             + QStringLiteral("\r\n檔案保持原樣，直到在系統設定中套用新的路徑。");
     return folders;
 }
@@ -61,8 +66,7 @@ bool OpenMainDb()
     else if (!TextFile::readLinesInPlace(iniPath, &lines, &why))
         e = DbError{DbErrors::FileNotFound, ProgramFolder::unreadText(iniPath, why)};
     else if (!lines.isEmpty() && !lines[0])
-        e = DbError{DbErrors::FileNotFound,
-                    ProgramFolder::unreadText(iniPath, QStringLiteral("第 1 行不是 Big5 (CP950) 也不是 UTF-8 文字。"))};
+        e = DbError{DbErrors::FileNotFound, notTextReason(iniPath, {QStringLiteral("1")})};
     else if (lines.size() < 3)
         e = DbError{DbErrors::FileNotFound, QStringLiteral("檔案 '%1' 少於三行。").arg(shownIni)};
     QString damagedFolders;
@@ -87,11 +91,12 @@ bool OpenMainDb()
         db = ProgramFolder::openMainDatabase(folder, &e);
         // The file is written whole from the answer, so a damaged line is gone with it.
         damagedFolders.clear();
-        if (db.isOpen())
-            if (const QString unwritten = ProgramFolder::writeSettings(QStringLiteral("Mdbpath.ini"),
-                                                                      {folder, folder, folder});
-                !unwritten.isEmpty())
+        if (db.isOpen()) {
+            const QString unwritten =
+                ProgramFolder::writeSettings(QStringLiteral("Mdbpath.ini"), {folder, folder, folder});
+            if (!unwritten.isEmpty())
                 TellUnreadSettings(unwritten + QStringLiteral("\r\n下次開啟資料庫時會再詢問它的路徑。"));
+        }
     }
     if (!db.isOpen()) {
         Dialogs::msgBox(DatabaseOpenFailureText(Shared.DbFolder + '/' + Config::MainDbFile, e),

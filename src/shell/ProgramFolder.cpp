@@ -37,11 +37,6 @@ QString unreadText(const QString &at, const QString &reason)
     return QStringLiteral("無法讀取 %1：%2").arg(QDir::toNativeSeparators(at), reason);
 }
 
-QString unwrittenText(const QString &at, const QString &reason)
-{
-    return QStringLiteral("無法寫入 %1：%2").arg(QDir::toNativeSeparators(at), reason);
-}
-
 QString readSettings(const QString &name, QStringList *lines)
 {
     const QString at = file(name);
@@ -55,7 +50,9 @@ QString writeSettings(const QString &name, const QStringList &lines)
 {
     const QString at = file(name);
     QString error;
-    return TextFile::writeLines(at, lines, &error) ? QString() : unwrittenText(at, error);
+    if (TextFile::writeLines(at, lines, &error))
+        return {};
+    return QStringLiteral("無法寫入 %1：%2").arg(QDir::toNativeSeparators(at), error);
 }
 
 bool needsInstall(const QString &folder)

@@ -27,9 +27,8 @@ QString readSettings(const QString &name, QStringList *lines);
 // Writes a settings file of the program folder whole. Returns why it could not be
 // written, naming the file, for the user; empty when it was written.
 QString writeSettings(const QString &name, const QStringList &lines);
-// The user's texts for a settings file at `at` that could not be read or written.
+// The user's text for a settings file at `at` that could not be read.
 QString unreadText(const QString &at, const QString &reason);
-QString unwrittenText(const QString &at, const QString &reason);
 
 // True when the folder is missing or empty: the first start installs it.
 bool needsInstall(const QString &folder);

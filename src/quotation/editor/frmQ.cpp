@@ -42,7 +42,6 @@
 #include <QTableView>
 #include <QTimer>
 
-
 template <class W>
 static W *control(QWidget *parent, const char *name)
 {
