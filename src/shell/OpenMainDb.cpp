@@ -5,6 +5,7 @@
 #include "platform/textfile/TextFile.h"
 #include "shell/Config.h"
 #include "shell/ProgramFolder.h"
+#include "shell/SettingsStore.h"
 #include "shell/SharedState.h"
 
 #include <QDir>
@@ -20,33 +21,62 @@ static bool asksForFolder(const DbError &e)
         || e.number == DbErrors::FolderNotFound || e.number == ProgramFolder::NotMainDatabase;
 }
 
+// Why Mdbpath.ini could not be read whole: the numbers of its lines that are no text.
+static QString notTextReason(const QString &iniPath, const QStringList &lineNumbers)
+{
+    return ProgramFolder::unreadText(iniPath, QStringLiteral("第 %1 行不是 Big5 (CP950) 也不是 UTF-8 文字。")
+                                                  .arg(lineNumbers.join(QStringLiteral("、"))));
+}
+
+// The three folders of Mdbpath.ini's lines. A line 2 or 3 that is no text takes the
+// folder a new program folder has, and `told` says so: the file keeps its bytes until
+// the user applies the folders.
+static QStringList foldersOf(QList<std::optional<QString>> lines, const QString &iniPath, QString *told)
+{
+    static const QString names[] = {QString(), QStringLiteral("列印套表路徑"), QStringLiteral("開存檔路徑")};
+    const QStringList defaults = ProgramFolder::defaultFolders();
+    lines.resize(qMax(lines.size(), qsizetype(3)), QString());
+    QStringList folders{lines[0].value_or(QString())};
+    QStringList damaged, taken;
+    for (int i = 1; i < 3; ++i) {
+        folders << lines[i].value_or(defaults[i]);
+        if (lines[i])
+            continue;
+        damaged << QString::number(i + 1);
+        taken << QStringLiteral("%1改用預設的 %2。").arg(names[i], QDir::toNativeSeparators(defaults[i]));
+    }
+    told->clear();
+    if (!damaged.isEmpty())
+        *told = notTextReason(iniPath, damaged) + QStringLiteral("\r\n") + taken.join(QStringLiteral("\r\n"))
+            + QStringLiteral("\r\n檔案保持原樣，直到在系統設定中套用新的路徑。");
+    return folders;
+}
+
 bool OpenMainDb()
 {
     const QString iniPath = ProgramFolder::file(QStringLiteral("Mdbpath.ini"));
-    QStringList lines;
-    const QString unread = ProgramFolder::readSettings(QStringLiteral("Mdbpath.ini"), &lines);
-    const bool read = unread.isEmpty() && QFileInfo::exists(iniPath);
-    // A line left out would move the next one into its place: the file names no folder.
-    if (!unread.isEmpty())
-        lines.clear();
-    const bool complete = read && lines.size() >= 3;
-    lines.resize(qMax(lines.size(), qsizetype(3)));
-    Shared.DbFolder = lines[0];
-    Shared.TemplateFolder = lines[1];
-    Shared.DocFolder = lines[2];
-
-    // Without its three lines the folder file names no database: ask for the folder
+    const QString shownIni = QDir::toNativeSeparators(iniPath);
+    QList<std::optional<QString>> lines;
+    QString why;
+    // Without its database line the folder file names no database: ask for the folder
     // as for a missing database, and write the file anew from the answer.
     DbError e;
-    Database db;
-    const QString shownIni = QDir::toNativeSeparators(iniPath);
-    if (!unread.isEmpty())
-        e = DbError{DbErrors::FileNotFound, unread};
-    else if (!read)
+    if (!QFileInfo::exists(iniPath))
         e = DbError{DbErrors::FileNotFound, QStringLiteral("找不到檔案 '%1'。").arg(shownIni)};
-    else if (!complete)
+    else if (!TextFile::readLinesInPlace(iniPath, &lines, &why))
+        e = DbError{DbErrors::FileNotFound, ProgramFolder::unreadText(iniPath, why)};
+    else if (!lines.isEmpty() && !lines[0])
+        e = DbError{DbErrors::FileNotFound, notTextReason(iniPath, {QStringLiteral("1")})};
+    else if (lines.size() < 3)
         e = DbError{DbErrors::FileNotFound, QStringLiteral("檔案 '%1' 少於三行。").arg(shownIni)};
-    else
+    QString damagedFolders;
+    const QStringList folders = foldersOf(lines, iniPath, &damagedFolders);
+    Shared.DbFolder = folders[0];
+    Shared.TemplateFolder = folders[1];
+    Shared.DocFolder = folders[2];
+
+    Database db;
+    if (!e)
         db = ProgramFolder::openMainDatabase(Shared.DbFolder, &e);
     if (!db.isOpen() && asksForFolder(e)) {
         const QString prompt = e.description + QStringLiteral("\n\n請輸入〔Vosk3.Mdb〕的路徑\n例如: C:\\vosk3");
@@ -59,11 +89,13 @@ bool OpenMainDb()
         }
         Shared.DbFolder = folder;
         db = ProgramFolder::openMainDatabase(folder, &e);
+        // The file is written whole from the answer, so a damaged line is gone with it.
+        damagedFolders.clear();
         if (db.isOpen()) {
-            QString err;
-            if (!TextFile::writeLines(iniPath, {folder, folder, folder}, &err))
-                Dialogs::msgBox(QStringLiteral("無法寫入 Mdbpath.ini：") + err, Dialogs::Buttons::Ok,
-                                Dialogs::Icon::Warning);
+            const QString unwritten =
+                ProgramFolder::writeSettings(QStringLiteral("Mdbpath.ini"), {folder, folder, folder});
+            if (!unwritten.isEmpty())
+                TellUnreadSettings(unwritten + QStringLiteral("\r\n下次開啟資料庫時會再詢問它的路徑。"));
         }
     }
     if (!db.isOpen()) {
@@ -72,6 +104,7 @@ bool OpenMainDb()
         return Shared.MainDb.isOpen();
     }
     Shared.MainDb = db;
+    TellUnreadSettings(damagedFolders);
     return true;
 }
 

@@ -26,13 +26,33 @@ QString path()
 
 QString file(const QString &name) { return path() + '/' + name; }
 
+QStringList defaultFolders(const QString &folder)
+{
+    return {folder + QStringLiteral("/data"), folder + QStringLiteral("/templates"),
+            folder + QStringLiteral("/documents")};
+}
+
+QString unreadText(const QString &at, const QString &reason)
+{
+    return QStringLiteral("無法讀取 %1：%2").arg(QDir::toNativeSeparators(at), reason);
+}
+
 QString readSettings(const QString &name, QStringList *lines)
 {
     const QString at = file(name);
     QString error;
     if (TextFile::readLines(at, lines, &error) || !QFileInfo::exists(at))
         return {};
-    return QStringLiteral("無法讀取 %1：%2").arg(QDir::toNativeSeparators(at), error);
+    return unreadText(at, error);
+}
+
+QString writeSettings(const QString &name, const QStringList &lines)
+{
+    const QString at = file(name);
+    QString error;
+    if (TextFile::writeLines(at, lines, &error))
+        return {};
+    return QStringLiteral("無法寫入 %1：%2").arg(QDir::toNativeSeparators(at), error);
 }
 
 bool needsInstall(const QString &folder)
@@ -132,9 +152,10 @@ static bool installFiles(const QString &folder, const QString &superPassword, Ma
                          QString *error)
 {
     QString err;
-    const QString dbFolder = folder + QStringLiteral("/data");
-    const QString templateFolder = folder + QStringLiteral("/templates");
-    const QString docFolder = folder + QStringLiteral("/documents");
+    const QStringList folders = defaultFolders(folder);
+    const QString &dbFolder = folders[0];
+    const QString &templateFolder = folders[1];
+    const QString &docFolder = folders[2];
     for (const QString &d : {folder, dbFolder, templateFolder, docFolder})
         if (!made.folder(d, error))
             return false;

@@ -17,10 +17,18 @@ QString path();
 // A file or folder inside the program folder.
 QString file(const QString &name);
 
+// The folders a new program folder's Mdbpath.ini names: database, templates, documents.
+QStringList defaultFolders(const QString &folder = path());
+
 // Reads a settings file (Of.ini, auto.ini ...) of the program folder. Returns why it
 // could not be read whole, naming the file, for the user; empty when it was read or is
 // not there. A line that is no text is then left out of `lines`.
 QString readSettings(const QString &name, QStringList *lines);
+// Writes a settings file of the program folder whole. Returns why it could not be
+// written, naming the file, for the user; empty when it was written.
+QString writeSettings(const QString &name, const QStringList &lines);
+// The user's text for a settings file at `at` that could not be read.
+QString unreadText(const QString &at, const QString &reason);
 
 // True when the folder is missing or empty: the first start installs it.
 bool needsInstall(const QString &folder);

@@ -2,7 +2,6 @@
 
 #include "common/Password.h"
 #include "platform/dialogs/Dialogs.h"
-#include "platform/textfile/TextFile.h"
 #include "shell/Config.h"
 #include "shell/OpenMainDb.h"
 #include "shell/ProgramFolder.h"
@@ -84,10 +83,10 @@ bool ApplyFolders(const QString &dbFolder, const QString &templateFolder,
             failed, e, QStringLiteral("請確認此資料夾及其中的檔案可以寫入後，再套用。"));
         return false;
     }
-    QString writeError;
-    if (!TextFile::writeLines(ProgramFolder::file(QStringLiteral("Mdbpath.ini")),
-                              {dbFolder, templateFolder, docFolder}, &writeError)) {
-        *error = QStringLiteral("無法寫入 Mdbpath.ini：") + writeError;
+    const QString unwritten = ProgramFolder::writeSettings(QStringLiteral("Mdbpath.ini"),
+                                                           {dbFolder, templateFolder, docFolder});
+    if (!unwritten.isEmpty()) {
+        *error = unwritten + QStringLiteral("\n路徑未套用。");
         return false;
     }
     Shared.DbFolder = dbFolder;

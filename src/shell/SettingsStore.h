@@ -21,7 +21,7 @@ bool ChangeSuperPassword(const Database &db, const QString &newPassword, DbError
 bool ApplyFolders(const QString &dbFolder, const QString &templateFolder,
                   const QString &docFolder, QString *error);
 
-// Tells the user why a settings file could not be read and what the program does
-// instead (a warning), once a run for each such text: the files are read at every
-// window's load. An empty text tells nothing.
+// Tells the user why a settings file could not be read or written and what the program
+// does instead (a warning), once a run for each such text: the files are read at every
+// window's load and Of.ini is written at every close. An empty text tells nothing.
 void TellUnreadSettings(const QString &text);

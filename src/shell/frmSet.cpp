@@ -4,7 +4,6 @@
 #include "common/Twips.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/FlexGrid.h"
-#include "platform/textfile/TextFile.h"
 #include "shell/AutoSave.h"
 #include "shell/Config.h"
 #include "shell/OpenMainDb.h"
@@ -361,10 +360,10 @@ void frmSet::Command4_Click()
 
 void frmSet::Command5_Click()
 {
-    QString error;
-    if (!TextFile::writeLines(ProgramFolder::file(AutoSaveIniFile),
-                              AutoSaveLines(ckAutosv->isChecked(), txtAutosv->text()), &error)) {
-        Dialogs::msgBox(QStringLiteral("無法寫入 auto.ini：") + error, Dialogs::Buttons::Ok,
+    const QString unwritten =
+        ProgramFolder::writeSettings(AutoSaveIniFile, AutoSaveLines(ckAutosv->isChecked(), txtAutosv->text()));
+    if (!unwritten.isEmpty()) {
+        Dialogs::msgBox(unwritten + QStringLiteral("\n自動存檔設定未套用。"), Dialogs::Buttons::Ok,
                         Dialogs::Icon::Critical);
         return;
     }

@@ -145,6 +145,15 @@ private slots:
         int got = -1;
         QCOMPARE(TextFile::decodeLines(bytes, &got), lines);
         QCOMPARE(got, damaged);
+        // In place, the damaged line keeps its number for a reader of numbered lines.
+        const QList<std::optional<QString>> inPlace = TextFile::decodeLinesInPlace(bytes);
+        QStringList kept;
+        for (qsizetype i = 0; i < inPlace.size(); ++i) {
+            QCOMPARE(inPlace[i].has_value(), i + 1 != damaged);
+            if (inPlace[i])
+                kept << *inPlace[i];
+        }
+        QCOMPARE(kept, lines);
         QTemporaryDir dir;
         QFile f(dir.filePath("Of.ini"));
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -228,13 +237,39 @@ private slots:
         QCOMPARE(modeOf(QFile::encodeName(path)), mode_t(0640));
     }
 
-    void missingFileReportsFailure()
+    // What stops a read or a write is said in the user's words, from what the file system
+    // shows; the system's own texts ("file to open is a directory") are English.
+    void failuresSayWhy_data()
     {
-        QStringList lines;
+        QTest::addColumn<QString>("name");   // inside a temporary folder that holds the folder "dir"
+        QTest::addColumn<bool>("writing");
+        QTest::addColumn<QString>("reason");   // %1: the temporary folder
+        QTest::newRow("read a missing file") << "x.ini" << false << QStringLiteral("找不到這個檔案。");
+        QTest::newRow("read a folder") << "dir" << false << QStringLiteral("這是一個資料夾，不是檔案。");
+        QTest::newRow("write over a folder") << "dir" << true << QStringLiteral("這是一個資料夾，不是檔案。");
+        QTest::newRow("write into a missing folder")
+            << "none/x.ini" << true << QStringLiteral("資料夾 %1/none 不存在。");
+    }
+    void failuresSayWhy()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, writing);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("dir"));
+        const QString path = dir.filePath(name);
         QString error;
-        QVERIFY(!TextFile::readLines("/nonexistent/x.ini", &lines, &error));
-        QVERIFY(!error.isEmpty());
-        QVERIFY(!TextFile::writeLines("/nonexistent/x.ini", {"a"}, &error));
+        if (writing) {
+            QVERIFY(!TextFile::writeLines(path, {"a"}, &error));
+        } else {
+            QStringList lines;
+            QVERIFY(!TextFile::readLines(path, &lines, &error));
+            QList<std::optional<QString>> inPlace;
+            QString inPlaceError;
+            QVERIFY(!TextFile::readLinesInPlace(path, &inPlace, &inPlaceError));
+            QCOMPARE(inPlaceError, error);
+        }
+        QCOMPARE(error, reason.arg(dir.path()));
     }
 
     // A write that cannot store every byte fails, tells why, and leaves the old file as
@@ -242,14 +277,20 @@ private slots:
     void failedWriteKeepsTheOldFile_data()
     {
         QTest::addColumn<int>("failure");
-        QTest::newRow("no space mid-write") << int(WriteFailure::NoSpaceMidWrite);
-        QTest::newRow("no space at 0 bytes") << int(WriteFailure::NoSpaceAtStart);
-        QTest::newRow("read-only file") << int(WriteFailure::ReadOnlyTarget);
-        QTest::newRow("unwritable folder") << int(WriteFailure::UnwritableFolder);
+        QTest::addColumn<QString>("reason");   // how it begins; %1: the folder
+        QTest::newRow("no space mid-write") << int(WriteFailure::NoSpaceMidWrite)
+                                            << QStringLiteral("只寫入 100 個位元組，應寫入 ");
+        // The file-size limit that stands in for a full disk says so itself.
+        QTest::newRow("no space at 0 bytes") << int(WriteFailure::NoSpaceAtStart)
+                                             << QStringLiteral("檔案超過系統允許的大小。");
+        QTest::newRow("read-only file") << int(WriteFailure::ReadOnlyTarget) << QStringLiteral("檔案是唯讀的。");
+        QTest::newRow("unwritable folder") << int(WriteFailure::UnwritableFolder)
+                                           << QStringLiteral("資料夾 %1 是唯讀的，或沒有寫入的權限。");
     }
     void failedWriteKeepsTheOldFile()
     {
         QFETCH(int, failure);
+        QFETCH(QString, reason);
         QTemporaryDir dir;
         QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ExeOther);
         const QString folder = dir.filePath("docs");
@@ -270,7 +311,7 @@ private slots:
             written = TextFile::writeLines(path, longer, &error, &number);
         }
         QVERIFY(!written);
-        QVERIFY(!error.isEmpty());
+        QVERIFY2(error.startsWith(reason.arg(folder)), qPrintable(error));
         QVERIFY(number != 0);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), old);

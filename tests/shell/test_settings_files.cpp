@@ -1,20 +1,27 @@
 // Settings files with a damaged line (bytes that are neither Big5 nor UTF-8), met by the
 // windows that read them: the user is told once, and no file is written back with
-// replacement characters.
+// replacement characters. Settings files that cannot be read or written are told in
+// the program's words, never the system's English.
 #include "ShellTestSupport.h"
 
 #include "platform/textfile/TextFile.h"
 #include "quotation/editor/frmQ.h"
+#include "quotation/workbooks/frmXlSet.h"
 #include "shell/OpenMainDb.h"
 #include "shell/frmMenu.h"
+#include "shell/frmSet.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 
 using Dialogs::Answer;
 using Dialogs::Icon;
 
 enum Round { QuotationWindow, Toolbar, FolderFile };
+enum Writer { QuotationCloses, AutoSaveApply, FoldersApply, FolderPrompt, PrintSettingsApply };
 
 static QByteArray big5(const QString &text)
 {
@@ -39,6 +46,7 @@ private slots:
         QTest::addColumn<int>("round");
         QTest::addColumn<QString>("told");      // %1: the file's path
         QTest::addColumn<QByteArray>("kept");   // the file after the round; empty: as it was
+        const QString line1 = QStringLiteral("無法讀取 %1：第 1 行不是 Big5 (CP950) 也不是 UTF-8 文字。");
         const QString line2 = QStringLiteral("無法讀取 %1：第 2 行不是 Big5 (CP950) 也不是 UTF-8 文字。");
         const QString listTold = QStringLiteral("\r\n最近開啟的檔案清單略過了無法讀取的行。");
         const QByteArray damaged("\xFF\xFE\x80");
@@ -60,9 +68,10 @@ private slots:
             << "auto.ini" << QByteArray("1\r\n") + damaged + "5\r\n" << int(Toolbar)
             << line2 + QStringLiteral("\r\n自動存檔暫不啟用，檔案保持原樣，直到在系統設定中套用新的設定。")
             << QByteArray();
-        // The folder file names no folder: the user is asked for it, and the answer is written.
-        QTest::newRow("Mdbpath.ini") << "Mdbpath.ini" << QByteArray("/data\r\n/tpl") + damaged + "\r\n/doc\r\n"
-                                     << int(FolderFile) << line2 << QByteArray("%1\r\n%1\r\n%1\r\n");
+        // The folder file names no database: the user is asked for it, and the answer is
+        // written on all three lines.
+        QTest::newRow("Mdbpath.ini") << "Mdbpath.ini" << QByteArray("/da") + damaged + "ta\r\n/tpl\r\n/doc\r\n"
+                                     << int(FolderFile) << line1 << QByteArray("%1\r\n%1\r\n%1\r\n");
     }
     void damagedSettingsFiles()
     {
@@ -121,6 +130,198 @@ private slots:
             QCOMPARE(Shared.XlStartRow, QStringLiteral("8"));
         if (file == QLatin1String("fastP.ini"))
             QVERIFY(!Shared.XlFixedHeader);
+    }
+
+    // A folder file whose database line opens the database keeps the folders it can
+    // read: a damaged template or document line takes the folder a new program folder
+    // has and is told once; the file keeps its bytes, the good line with them.
+    void damagedFolderLineKeepsTheGoodOnes_data()
+    {
+        QTest::addColumn<bool>("templatesDamaged");
+        QTest::addColumn<bool>("documentsDamaged");
+        QTest::addColumn<QString>("told");   // %1: the file, %2: the program folder
+        const QString head = QStringLiteral("無法讀取 %1：第 %3 行不是 Big5 (CP950) 也不是 UTF-8 文字。\r\n");
+        const QString templates = QStringLiteral("列印套表路徑改用預設的 %2/templates。\r\n");
+        const QString documents = QStringLiteral("開存檔路徑改用預設的 %2/documents。\r\n");
+        const QString kept = QStringLiteral("檔案保持原樣，直到在系統設定中套用新的路徑。");
+        QTest::newRow("line 2 damaged") << true << false << QString(head).replace("%3", "2") + templates + kept;
+        QTest::newRow("line 3 damaged") << false << true << QString(head).replace("%3", "3") + documents + kept;
+        QTest::newRow("lines 2 and 3 damaged")
+            << true << true << QString(head).replace("%3", "2、3") + templates + documents + kept;
+    }
+    void damagedFolderLineKeepsTheGoodOnes()
+    {
+        QFETCH(bool, templatesDamaged);
+        QFETCH(bool, documentsDamaged);
+        QFETCH(QString, told);
+        ProgramFolderFixture fx;
+        QVERIFY2(fx.ok(), qPrintable(fx.error()));
+        const QString path = fx.file("Mdbpath.ini");
+        const QString dbFolder = Shared.DbFolder;
+        const QString firmTemplates = fx.file("公司範本");
+        const QString firmDocuments = fx.file("報價單 No.5");
+        const QByteArray damaged("\xFF\xFE\x80");
+        const QByteArray bytes = big5(dbFolder + "\r\n")
+            + (templatesDamaged ? big5("/公司") + damaged : big5(firmTemplates)) + "\r\n"
+            + (documentsDamaged ? damaged + big5("報價單") : big5(firmDocuments)) + "\r\n";
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        Shared.MainDb = Database();
+
+        // Every later opening of the database (each window's load) reads the file again,
+        // silently.
+        DialogScript script;
+        script.expectMessage(told.arg(QDir::toNativeSeparators(path), fx.path())).withIcon(Icon::Warning);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(OpenMainDb());
+        QVERIFY(script.verify());
+        QVERIFY(Shared.MainDb.isOpen());
+        QCOMPARE(Shared.DbFolder, dbFolder);
+        QCOMPARE(Shared.TemplateFolder, templatesDamaged ? fx.file("templates") : firmTemplates);
+        QCOMPARE(Shared.DocFolder, documentsDamaged ? fx.file("documents") : firmDocuments);
+        QCOMPARE(bytesOf(path), bytes);
+    }
+
+    // A settings file that cannot be written (a read-only file, a folder in its place) is
+    // told in the program's words with its path. What the program writes by itself at
+    // every close is told once a run; a write the user asked for by a button is answered
+    // at each press, and nothing is applied.
+    void unwritableSettingsFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("folderInPlace");   // else a read-only file
+        QTest::addColumn<int>("writer");
+        QTest::addColumn<QStringList>("told");     // in order; %1: the file's path
+        QTest::addColumn<int>("icon");
+        const QString folder = QStringLiteral("這是一個資料夾，不是檔案。");
+        const QString readOnly = QStringLiteral("檔案是唯讀的。");
+        const QString unread = QStringLiteral("無法讀取 %1：");
+        const QString unwritten = QStringLiteral("無法寫入 %1：");
+        const QString listLost = QStringLiteral("\r\n最近開啟的檔案清單未能保存。");
+        const int warning = int(Icon::Warning), critical = int(Icon::Critical);
+        QTest::newRow("Of.ini read-only, three closes")
+            << "Of.ini" << false << int(QuotationCloses) << QStringList{unwritten + readOnly + listLost} << warning;
+        QTest::newRow("Of.ini a folder, three closes")
+            << "Of.ini" << true << int(QuotationCloses)
+            << QStringList{unread + folder + QStringLiteral("\r\n最近開啟的檔案清單是空的。"),
+                           unwritten + folder + listLost}
+            << warning;
+        const QString autoSaveKept = QStringLiteral("\n自動存檔設定未套用。");
+        QTest::newRow("auto.ini read-only, two applies")
+            << "auto.ini" << false << int(AutoSaveApply)
+            << QStringList{unwritten + readOnly + autoSaveKept, unwritten + readOnly + autoSaveKept} << critical;
+        QTest::newRow("auto.ini a folder, two applies")
+            << "auto.ini" << true << int(AutoSaveApply)
+            << QStringList{unwritten + folder + autoSaveKept, unwritten + folder + autoSaveKept} << critical;
+        const QString foldersKept = QStringLiteral("\n路徑未套用。");
+        QTest::newRow("Mdbpath.ini read-only, two folder applies")
+            << "Mdbpath.ini" << false << int(FoldersApply)
+            << QStringList{unwritten + readOnly + foldersKept, unwritten + readOnly + foldersKept} << critical;
+        // The folder file names no database: each opening asks for the folder, and the
+        // answer that cannot be kept is told once.
+        const QString prompt = QStringLiteral("\n\n請輸入〔Vosk3.Mdb〕的路徑\n例如: C:\\vosk3");
+        QTest::newRow("Mdbpath.ini a folder, two prompts")
+            << "Mdbpath.ini" << true << int(FolderPrompt)
+            << QStringList{unread + folder + prompt,
+                           unwritten + folder + QStringLiteral("\r\n下次開啟資料庫時會再詢問它的路徑。"),
+                           unread + folder + prompt}
+            << warning;
+        const QString printKept = QStringLiteral("列印設定無法存檔\n%1");
+        QTest::newRow("Xp.ini read-only, two applies")
+            << "Xp.ini" << false << int(PrintSettingsApply) << QStringList{printKept, printKept} << warning;
+        QTest::newRow("fastP.ini read-only, two applies")
+            << "fastP.ini" << false << int(PrintSettingsApply) << QStringList{printKept, printKept} << warning;
+    }
+    void unwritableSettingsFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, folderInPlace);
+        QFETCH(int, writer);
+        QFETCH(QStringList, told);
+        QFETCH(int, icon);
+        ProgramFolderFixture fx;
+        QVERIFY2(fx.ok(), qPrintable(fx.error()));
+        const QString path = fx.file(file);
+        const QString dbFolder = Shared.DbFolder;
+        const QByteArray before = bytesOf(path);
+        std::optional<ReadOnly> readOnly;
+        if (folderInPlace) {
+            QVERIFY(QFile::remove(path));
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            readOnly.emplace(path);
+            if (!readOnly->ok())
+                VOSK_SKIP_UNLESS_CI("this file system cannot make a file read-only for root");
+        }
+        Shared.UserRights = 0x0FFF;
+        const bool autoSaveOn = Shared.AutoSaveOn;
+        const QString templateFolder = Shared.TemplateFolder;
+
+        DialogScript script;
+        // The folder prompt is answered with the database folder.
+        auto expect = [&](const QString &text) {
+            const QString shown = text.arg(QDir::toNativeSeparators(path));
+            if (text.contains(QStringLiteral("請輸入")))
+                script.expectInput(shown, dbFolder);
+            else
+                script.expectMessage(shown).withIcon(Icon(icon));
+        };
+        switch (Writer(writer)) {
+        case QuotationCloses:
+            // Each close writes the recent files.
+            for (int i = 0; i < 3; ++i) {
+                if (i == 0 && told.size() > 1)
+                    expect(told[0]);
+                script.expectMessage(QStringLiteral("是否儲存報價單 ?"), Answer::No);
+                if (i == 0)
+                    expect(told.last());
+                frmQ w;
+                w.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&w));
+                w.close();
+            }
+            break;
+        case AutoSaveApply:
+        case FoldersApply: {
+            auto *w = new frmSet;
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            w->SSTab->setCurrentIndex(1);
+            w->ckAutosv->setChecked(!autoSaveOn);
+            w->txtPrpath->setText(fx.file("其他範本"));
+            for (const QString &t : told) {
+                expect(t);
+                QTest::mouseClick(writer == AutoSaveApply ? w->Command5 : w->Command4, Qt::LeftButton);
+            }
+            break;
+        }
+        case FolderPrompt:
+            for (const QString &t : told)
+                expect(t);
+            QVERIFY(OpenMainDb());
+            QVERIFY(OpenMainDb());
+            break;
+        case PrintSettingsApply: {
+            frmXlSet w;
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            for (const QString &t : told) {
+                expect(t);
+                QTest::mouseClick(w.Command1, Qt::LeftButton);
+            }
+            break;
+        }
+        }
+        QVERIFY(script.verify());
+        QCOMPARE(Shared.AutoSaveOn, autoSaveOn);
+        QCOMPARE(Shared.TemplateFolder, writer == FolderPrompt ? QString() : templateFolder);
+        QCOMPARE(Shared.DbFolder, dbFolder);
+        QVERIFY(Shared.MainDb.isOpen());
+        if (!folderInPlace)
+            QCOMPARE(bytesOf(path), before);
+        closeAllWindows();
     }
 };
 

@@ -2,9 +2,11 @@
 
 #include "platform/textfile/OwnerOnly.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <QStringDecoder>
 #include <cerrno>
 #include <iconv.h>
@@ -177,6 +179,49 @@ int firstNonTextLine(const QByteArray &bytes)
     return firstNotCp950;
 }
 
+// Why a file could not be read, from what the file system shows of it.
+QString readFailure(const QString &path, QFileDevice::FileError error)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return QStringLiteral("這是一個資料夾，不是檔案。");
+    if (!info.exists())
+        return QStringLiteral("找不到這個檔案。");
+    if (!info.isReadable())
+        return QStringLiteral("沒有讀取這個檔案的權限。");
+    return QStringLiteral("讀取時發生錯誤 (錯誤 %1)。").arg(int(error));
+}
+
+// Why a file could not be written: the file system's state first, then the error the
+// failed write met (`writeErrno`, 0 when none was seen).
+QString writeFailure(const QString &path, QFileDevice::FileError error, int writeErrno)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return QStringLiteral("這是一個資料夾，不是檔案。");
+    const QFileInfo folder(info.absolutePath());
+    const QString shownFolder = QDir::toNativeSeparators(folder.absoluteFilePath());
+    if (!folder.isDir())
+        return QStringLiteral("資料夾 %1 不存在。").arg(shownFolder);
+    if (QStorageInfo(folder.absoluteFilePath()).isReadOnly())
+        return QStringLiteral("資料夾 %1 所在的磁碟是唯讀的。").arg(shownFolder);
+    if (info.exists() && !info.isWritable())
+        return QStringLiteral("檔案是唯讀的。");
+    if (!folder.isWritable())
+        return QStringLiteral("資料夾 %1 是唯讀的，或沒有寫入的權限。").arg(shownFolder);
+    switch (writeErrno) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("磁碟空間不足。");
+    case EFBIG:
+        return QStringLiteral("檔案超過系統允許的大小。");
+    case EIO:
+        return QStringLiteral("磁碟讀寫錯誤。");
+    default:
+        return QStringLiteral("寫入時發生錯誤 (錯誤 %1)。").arg(int(error));
+    }
+}
+
 } // namespace
 
 std::optional<QByteArray> toCp950(const QString &text)
@@ -264,58 +309,80 @@ QString decodeText(const QByteArray &bytes)
     return fromCp950(bytes);
 }
 
-QStringList decodeLines(const QByteArray &bytes, int *damagedLine)
+QList<std::optional<QString>> decodeLinesInPlace(const QByteArray &bytes)
 {
-    if (damagedLine)
-        *damagedLine = 0;
-    auto split = [](const QString &text) {
-        QStringList lines = text.split('\n');
-        if (!lines.isEmpty() && lines.last().isEmpty())
-            lines.removeLast();
-        for (QString &l : lines)
-            if (l.endsWith('\r'))
-                l.chop(1);
+    QList<std::optional<QString>> lines;
+    if (const auto text = decodeTextStrict(bytes)) {
+        QStringList split = text->split('\n');
+        if (!split.isEmpty() && split.last().isEmpty())
+            split.removeLast();
+        lines.reserve(split.size());
+        for (const QString &l : std::as_const(split))
+            lines << (l.endsWith('\r') ? l.chopped(1) : l);
         return lines;
-    };
-    if (const auto text = decodeTextStrict(bytes))
-        return split(*text);
+    }
     // Line by line: code page 950 and UTF-8 bytes never hold a line feed inside a character.
     const bool marked = bytes.startsWith(Bom);
     QList<QByteArray> raw = (marked ? bytes.mid(3) : bytes).split('\n');
     if (!raw.isEmpty() && raw.last().isEmpty())
         raw.removeLast();
-    QStringList lines;
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        std::optional<QString> line = decodeTextStrict(marked ? Bom + raw[i] : raw[i]);
-        if (!line) {
-            if (damagedLine && *damagedLine == 0)
-                *damagedLine = int(i + 1);
-            continue;
-        }
-        if (line->endsWith('\r'))
+    for (const QByteArray &r : std::as_const(raw)) {
+        std::optional<QString> line = decodeTextStrict(marked ? Bom + r : r);
+        if (line && line->endsWith('\r'))
             line->chop(1);
-        lines << *line;
+        lines << line;
     }
     return lines;
 }
 
-bool readLines(const QString &path, QStringList *lines, QString *error)
+QStringList decodeLines(const QByteArray &bytes, int *damagedLine)
+{
+    if (damagedLine)
+        *damagedLine = 0;
+    const QList<std::optional<QString>> inPlace = decodeLinesInPlace(bytes);
+    QStringList lines;
+    lines.reserve(inPlace.size());
+    for (qsizetype i = 0; i < inPlace.size(); ++i) {
+        if (inPlace[i])
+            lines << *inPlace[i];
+        else if (damagedLine && *damagedLine == 0)
+            *damagedLine = int(i + 1);
+    }
+    return lines;
+}
+
+bool readLinesInPlace(const QString &path, QList<std::optional<QString>> *lines, QString *error)
 {
     QFile f(path);
     lines->clear();
     if (!f.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = f.errorString();
+            *error = readFailure(path, f.error());
         return false;
     }
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
         if (error)
-            *error = f.errorString();
+            *error = readFailure(path, f.error());
         return false;
     }
+    *lines = decodeLinesInPlace(bytes);
+    return true;
+}
+
+bool readLines(const QString &path, QStringList *lines, QString *error)
+{
+    lines->clear();
+    QList<std::optional<QString>> inPlace;
+    if (!readLinesInPlace(path, &inPlace, error))
+        return false;
     int damaged = 0;
-    *lines = decodeLines(bytes, &damaged);
+    for (qsizetype i = 0; i < inPlace.size(); ++i) {
+        if (inPlace[i])
+            *lines << *inPlace[i];
+        else if (damaged == 0)
+            damaged = int(i + 1);
+    }
     if (damaged == 0)
         return true;
     if (error)
@@ -336,8 +403,11 @@ bool writeLines(const QString &path, const QStringList &lines, QString *error, i
     if (ok && isNew)
         ok = f.setPermissions(OwnerOnly::File);
     qint64 written = -1;
+    int writeErrno = 0;
     if (ok) {
+        errno = 0;
         written = f.write(bytes);
+        writeErrno = errno;
         ok = written == bytes.size();
     }
     ok = ok && f.commit();
@@ -348,7 +418,7 @@ bool writeLines(const QString &path, const QStringList &lines, QString *error, i
         *error = shortWrite ? QStringLiteral("只寫入 %1 個位元組，應寫入 %2 個 (磁碟空間不足?)")
                                   .arg(written)
                                   .arg(bytes.size())
-                            : f.errorString();
+                            : writeFailure(path, f.error(), written < 0 ? writeErrno : 0);
     if (errorNumber)
         *errorNumber = shortWrite ? int(QFileDevice::ResourceError) : int(f.error());
     return false;

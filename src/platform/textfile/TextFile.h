@@ -34,10 +34,20 @@ QString decodeText(const QByteArray &bytes);
 // no save writes the replacement over it). `damagedLine` gets the first such line, from
 // 1, or 0.
 QStringList decodeLines(const QByteArray &bytes, int *damagedLine = nullptr);
+// The lines of decodeLines, each in its place: a line that is no text is nullopt, so that
+// a reader of numbered lines can tell which one it lacks.
+QList<std::optional<QString>> decodeLinesInPlace(const QByteArray &bytes);
+
+// The reasons below are the user's words, one sentence or more, in Chinese: what the file
+// system shows of the file (a folder in its place, a read-only file or folder), else the
+// kind of failure. The system's own texts are English.
 
 // Reads every line; false (and the reason) when the file cannot be read, or when a line
 // is no text: `lines` then holds the other lines.
 bool readLines(const QString &path, QStringList *lines, QString *error = nullptr);
+// Reads every line in its place as decodeLinesInPlace does; false (and the reason) only
+// when the file cannot be read.
+bool readLinesInPlace(const QString &path, QList<std::optional<QString>> *lines, QString *error = nullptr);
 // Writes the file whole, replacing it; a new file is its owner's alone, a replaced one
 // keeps its permissions. False (and the reason, with its QFileDevice error
 // number) when it cannot be written. The old file stays intact until the new one is complete.

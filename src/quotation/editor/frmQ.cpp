@@ -7,7 +7,6 @@
 #include "platform/grid/CurrentCell.h"
 #include "platform/grid/ListBox.h"
 #include "platform/grid/ListRows.h"
-#include "platform/textfile/TextFile.h"
 #include "platform/tree/TreeView.h"
 #include "common/Numbers.h"
 #include "quotation/editor/QuoteFormats.h"
@@ -17,10 +16,10 @@
 #include "quotation/editor/QuoteLinesModel.h"
 #include "quotation/editor/Pricing.h"
 #include "quotation/editor/TreeRules.h"
+#include "quotation/files/RecentFiles.h"
 #include "records/DatePicker.h"
 #include "shell/OpenMainDb.h"
 #include "shell/PrintSettings.h"
-#include "shell/ProgramFolder.h"
 #include "shell/SettingsStore.h"
 #include "shell/SharedState.h"
 
@@ -42,8 +41,6 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
-
-static const QString RecentFilesFile = QStringLiteral("Of.ini");
 
 template <class W>
 static W *control(QWidget *parent, const char *name)
@@ -462,11 +459,9 @@ void frmQ::load()
 
 void frmQ::readRecentFiles()
 {
-    // A damaged line is left out, and so is not written back at the close.
-    QStringList paths;
-    const QString unread = ProgramFolder::readSettings(RecentFilesFile, &paths);
-    if (!unread.isEmpty())
-        TellUnreadSettings(unread + QStringLiteral("\r\n最近開啟的檔案清單略過了無法讀取的行。"));
+    QString told;
+    const QStringList paths = ReadRecentFiles(&told);
+    TellUnreadSettings(told);
     for (int i = 0; i < 5 && i < paths.size(); ++i) {
         mRF[i]->setText(paths[i]);
         mRF[i]->setVisible(true);
@@ -479,10 +474,8 @@ void frmQ::writeRecentFiles()
     for (QAction *a : mRF)
         if (a->isVisible())
             paths << a->text();
-    int number = 0;
-    QString error;
-    if (!TextFile::writeLines(ProgramFolder::file(RecentFilesFile), paths, &error, &number))
-        Dialogs::msgBox(QStringLiteral("存檔錯誤\r\n%1\r\n%2").arg(number).arg(error));
+    // Every close writes the list: a file that cannot take it is told once a run.
+    TellUnreadSettings(WriteRecentFiles(paths));
 }
 
 void frmQ::LoadProjectCategoryList()

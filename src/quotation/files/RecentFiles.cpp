@@ -1,5 +1,9 @@
 #include "quotation/files/RecentFiles.h"
 
+#include "shell/ProgramFolder.h"
+
+static const QString RecentFilesFile = QStringLiteral("Of.ini");
+
 void AddRecentFile(RecentList &list, const QString &path)
 {
     int k = int(list.size()) - 1;
@@ -20,4 +24,21 @@ void AddRecentFile(RecentList &list, const QString &path)
                 break;
             }
     }
+}
+
+QStringList ReadRecentFiles(QString *told)
+{
+    QStringList paths;
+    const QString unread = ProgramFolder::readSettings(RecentFilesFile, &paths);
+    told->clear();
+    if (!unread.isEmpty())
+        *told = unread + (paths.isEmpty() ? QStringLiteral("\r\n最近開啟的檔案清單是空的。")
+                                          : QStringLiteral("\r\n最近開啟的檔案清單略過了無法讀取的行。"));
+    return paths;
+}
+
+QString WriteRecentFiles(const QStringList &paths)
+{
+    const QString unwritten = ProgramFolder::writeSettings(RecentFilesFile, paths);
+    return unwritten.isEmpty() ? unwritten : unwritten + QStringLiteral("\r\n最近開啟的檔案清單未能保存。");
 }

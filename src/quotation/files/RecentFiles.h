@@ -3,6 +3,7 @@
 // Each entry has a caption (a path, or "noF" while it never held one) and a visibility;
 // only visible entries are shown and stored in Of.ini.
 #include <QString>
+#include <QStringList>
 #include <array>
 
 struct RecentEntry {
@@ -16,3 +17,11 @@ using RecentList = std::array<RecentEntry, 5>;
 // every entry down and the fifth falls out. A lower duplicate of a visible entry is
 // hidden afterwards.
 void AddRecentFile(RecentList &list, const QString &path);
+
+// The paths Of.ini holds, as many as it has. `told` gets what the user is to be told
+// when the file could not be read whole (empty otherwise): a damaged line is left out,
+// so that it is not written back.
+QStringList ReadRecentFiles(QString *told);
+// Writes the paths to Of.ini, replacing it. Returns what the user is to be told when it
+// could not be written; empty when it was.
+QString WriteRecentFiles(const QStringList &paths);

@@ -940,12 +940,15 @@ private slots:
         f.close();
         DialogScript script;
         script.expectMessage("是否儲存報價單 ?", Answer::No);
-        script.expectMessage("存檔錯誤\r\n").containing();
+        script.expectMessage(QStringLiteral("無法寫入 %1：").arg(QDir::toNativeSeparators(fx->file("Of.ini"))))
+            .containing()
+            .withIcon(Icon::Warning);
         {
             const FileSizeLimit full{0};
             w->close();
         }
         QVERIFY(script.verify());
+        QVERIFY(script.seen().last().text.endsWith(QStringLiteral("最近開啟的檔案清單未能保存。")));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), old);
         w.reset();   // closed already
