@@ -25,7 +25,6 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
 
 namespace {
 
@@ -182,11 +181,6 @@ void frmSet::buildSettingsTab(QWidget *page)
     txtAutosv->installEventFilter(this);
     connect(txtAutosv, &QLineEdit::textEdited, this, &frmSet::txtAutosv_Edited);
 
-    // Verifying a hashed password takes a moment: check once typing rests.
-    passwordCheck_ = new QTimer(this);
-    passwordCheck_->setSingleShot(true);
-    passwordCheck_->setInterval(PasswordCheckDelayMs);
-    connect(passwordCheck_, &QTimer::timeout, this, &frmSet::checkOldPassword);
     connect(opstxt, &QLineEdit::textChanged, this, &frmSet::opstxt_Change);
 
     connect(cmdCp, &QPushButton::clicked, this, &frmSet::cmdCp_Click);
@@ -294,18 +288,26 @@ void frmSet::Command2_Click()
                     Dialogs::Icon::Information);
 }
 
+// Checked at every change, before the next key is handled: Tab typed right after the old
+// password finds 新密碼 open.
 void frmSet::opstxt_Change()
-{
-    for (QWidget *w : std::initializer_list<QWidget *>{cmdCp, npstxt, cpstxt})
-        w->setEnabled(false);
-    passwordCheck_->start();
-}
-
-void frmSet::checkOldPassword()
 {
     const bool ok = verifyPassword(opstxt->text(), Shared.SuperPassword);
     for (QWidget *w : std::initializer_list<QWidget *>{cmdCp, npstxt, cpstxt})
         w->setEnabled(ok);
+}
+
+// Tab from an old password that does not open the change stays in its box, the text
+// selected for retyping: the next box open would be the firm's 名稱, and the new password
+// typed next would stand there in plain text.
+bool frmSet::focusNextPrevChild(bool next)
+{
+    if (next && focusWidget() == opstxt && !opstxt->text().isEmpty() && !npstxt->isEnabled()) {
+        QApplication::beep();
+        opstxt->selectAll();
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 void frmSet::cmdCp_Click()

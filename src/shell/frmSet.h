@@ -11,7 +11,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class QTimer;
 
 class frmSet : public QWidget {
     Q_OBJECT
@@ -53,11 +52,9 @@ public:
     QLineEdit *txtAutosv;
     QPushButton *Command5;
 
-    // How long typing in the old-password box rests before it is verified.
-    static constexpr int PasswordCheckDelayMs = 250;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildRightsTab(QWidget *page);
@@ -71,7 +68,6 @@ private:
     void Command2_Click();
 
     void opstxt_Change();
-    void checkOldPassword();
     void cmdCp_Click();
     void Command3_Click();
     void cmdExp_Click();
@@ -80,5 +76,4 @@ private:
     void txtAutosv_Edited(const QString &text);
 
     QPoint pageOffset_;
-    QTimer *passwordCheck_;
 };
