@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 
 class frmSet : public QWidget {
     Q_OBJECT
@@ -52,6 +53,9 @@ public:
     QLineEdit *txtAutosv;
     QPushButton *Command5;
 
+    // How long typing in the old-password box rests before it is verified.
+    static constexpr int PasswordCheckDelayMs = 250;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
@@ -68,6 +72,8 @@ private:
     void Command2_Click();
 
     void opstxt_Change();
+    void checkOldPassword();
+    void checkPendingPassword();
     void cmdCp_Click();
     void Command3_Click();
     void cmdExp_Click();
@@ -76,4 +82,5 @@ private:
     void txtAutosv_Edited(const QString &text);
 
     QPoint pageOffset_;
+    QTimer *passwordCheck_;
 };

@@ -272,8 +272,6 @@ private slots:
         QVERIFY(script.verify());
     }
 
-    // The change opens at the keystroke that completes the old password and locks at the
-    // one that spoils it, with no pause between.
     void oldPasswordUnlocksChange()
     {
         frmSet *w = openSettings();
@@ -282,19 +280,33 @@ private slots:
         const QString pw = ProgramFolderFixture::SuperPassword;
         clickInto(w->opstxt);
         typeIntoFocus(pw.chopped(1));
+        QTest::qWait(frmSet::PasswordCheckDelayMs * 2);
         QVERIFY(!w->cmdCp->isEnabled());
         typeIntoFocus(pw.right(1));
-        QVERIFY(w->cmdCp->isEnabled() && w->npstxt->isEnabled() && w->cpstxt->isEnabled());
+        QTRY_VERIFY(w->cmdCp->isEnabled());
+        QVERIFY(w->npstxt->isEnabled() && w->cpstxt->isEnabled());
         keyIntoFocus(Qt::Key_Backspace);
-        QVERIFY(!w->cmdCp->isEnabled() && !w->npstxt->isEnabled() && !w->cpstxt->isEnabled());
-        QTest::qWait(500);   // nothing comes later to open it again
+        QVERIFY(!w->cmdCp->isEnabled());   // locked at once, not after the pause
+        QTest::qWait(frmSet::PasswordCheckDelayMs * 2);
         QVERIFY(!w->cmdCp->isEnabled());
     }
 
+    // The hashed password is checked once typing rests, not at every keystroke.
+    void checkWaitsForTypingToRest()
+    {
+        frmSet *w = openSettings();
+        QVERIFY(w);
+        clickTab(w->SSTab, 1);
+        clickInto(w->opstxt);
+        typeIntoFocus(ProgramFolderFixture::SuperPassword);
+        QVERIFY(!w->cmdCp->isEnabled());
+        QTRY_VERIFY(w->cmdCp->isEnabled());
+    }
+
     // The password group typed at a typist's speed: each text straight after the one
-    // before, Tab between them, never a pause. Every text lands in its own box; a wrong or
-    // incomplete old password keeps Tab in its box, so that nothing meant for the new
-    // password reaches the firm's 名稱 beside it.
+    // before, Tab between them, never a pause for the check to rest on. Every text lands
+    // in its own box; a wrong or incomplete old password keeps Tab in its box, so that
+    // nothing meant for the new password reaches the firm's 名稱 beside it.
     void passwordGroupTypedAtSpeed_data()
     {
         QTest::addColumn<QString>("oldTyped");
