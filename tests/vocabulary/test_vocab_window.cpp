@@ -264,25 +264,27 @@ private slots:
         }
     }
 
-    // Moving through the category box by keys while area changes wait asks, as leaving the
-    // tab does: yes stores them under the category they were made in, no drops them, and
+    // Moving through the category box while area changes wait, by the arrows or a choice
+    // from its list, asks as leaving the tab does: yes stores them under the category they were made in, no drops them, and
     // either way the category moved to shows its areas; cancel takes the move back with
     // the changes still waiting. Without changes waiting the arrows only move.
     void categoryMoveAsksBeforeDroppingAreas_data()
     {
         QTest::addColumn<int>("answer");
-        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<QString>("move");             // a key, or "list": Alt+Down, Down, Enter
         QTest::addColumn<QString>("shown");            // the box afterwards
         QTest::addColumn<QStringList>("storedHome");   // 住宅's areas as stored
-        QTest::newRow("down, yes") << int(Answer::Yes) << Qt::Key_Down << "商業" << QStringList{"a1", "a2", "新"};
-        QTest::newRow("down, no") << int(Answer::No) << Qt::Key_Down << "商業" << QStringList{"a1", "a2"};
-        QTest::newRow("down, cancel") << int(Answer::Cancel) << Qt::Key_Down << "住宅" << QStringList{"a1", "a2"};
-        QTest::newRow("page down, no") << int(Answer::No) << Qt::Key_PageDown << "商業" << QStringList{"a1", "a2"};
+        QTest::newRow("down, yes") << int(Answer::Yes) << "Down" << "商業" << QStringList{"a1", "a2", "新"};
+        QTest::newRow("down, no") << int(Answer::No) << "Down" << "商業" << QStringList{"a1", "a2"};
+        QTest::newRow("down, cancel") << int(Answer::Cancel) << "Down" << "住宅" << QStringList{"a1", "a2"};
+        QTest::newRow("page down, no") << int(Answer::No) << "PgDown" << "商業" << QStringList{"a1", "a2"};
+        QTest::newRow("list, yes") << int(Answer::Yes) << "list" << "商業" << QStringList{"a1", "a2", "新"};
+        QTest::newRow("list, cancel") << int(Answer::Cancel) << "list" << "住宅" << QStringList{"a1", "a2"};
     }
     void categoryMoveAsksBeforeDroppingAreas()
     {
         QFETCH(int, answer);
-        QFETCH(Qt::Key, key);
+        QFETCH(QString, move);
         QFETCH(QString, shown);
         QFETCH(QStringList, storedHome);
         addAreas(QStringLiteral("住宅"), 2);
@@ -297,7 +299,16 @@ private slots:
         DialogScript script;
         script.expectMessage(QStringLiteral("正在編輯中\r\n是否套用?"), Answer(answer))
             .withButtons(Dialogs::Buttons::YesNoCancel).withIcon(Icon::Question);
-        keyIntoFocus(key);
+        if (move == QLatin1String("list")) {
+            keyIntoFocus(Qt::Key_Down, Qt::AltModifier);
+            QTRY_VERIFY(w->cbK->view()->isVisible());
+            QCoreApplication::processEvents();   // as between a user's actions
+            keyIntoFocus(Qt::Key_Down);
+            keyIntoFocus(Qt::Key_Return);
+            QTRY_VERIFY(!w->cbK->view()->isVisible());
+        } else {
+            keyIntoFocus(move == QLatin1String("Down") ? Qt::Key_Down : Qt::Key_PageDown);
+        }
         QVERIFY(script.verify());
         QCOMPARE(w->cbK->currentText(), shown);
         QStringList stored;
