@@ -179,9 +179,12 @@ void frmSet::buildSettingsTab(QWidget *page)
     label(QStringLiteral("分鐘存檔一次"), Frame4, twipsRect(1020, 765, 1440, 300));
     Command5 = button(QStringLiteral("套用"), "Command5", Frame4, twipsRect(2580, 705, 1035, 375));
     txtAutosv->installEventFilter(this);
+    opstxt->installEventFilter(this);
     connect(txtAutosv, &QLineEdit::textEdited, this, &frmSet::txtAutosv_Edited);
 
-    // Verifying a hashed password takes a moment: check once typing rests.
+    // Verifying a hashed password takes a large part of a second, too long for every
+    // keystroke: the boxes open once typing rests, or at once when the focus leaves the
+    // box (checkPendingPassword).
     passwordCheck_ = new QTimer(this);
     passwordCheck_->setSingleShot(true);
     passwordCheck_->setInterval(PasswordCheckDelayMs);
@@ -302,9 +305,34 @@ void frmSet::opstxt_Change()
 
 void frmSet::checkOldPassword()
 {
+    passwordCheck_->stop();
     const bool ok = verifyPassword(opstxt->text(), Shared.SuperPassword);
     for (QWidget *w : std::initializer_list<QWidget *>{cmdCp, npstxt, cpstxt})
         w->setEnabled(ok);
+}
+
+// A check still waiting for typing to rest is made before the focus leaves the old
+// password, so that Tab typed straight after it finds 新密碼 as the password opens it.
+void frmSet::checkPendingPassword()
+{
+    if (passwordCheck_->isActive())
+        checkOldPassword();
+}
+
+// Tab from an old password that does not open the change stays in its box, the text
+// selected for retyping: the next open box would be the firm's 名稱, and the new password
+// typed next would stand there in plain text.
+bool frmSet::focusNextPrevChild(bool next)
+{
+    if (focusWidget() == opstxt) {
+        checkPendingPassword();
+        if (next && !opstxt->text().isEmpty() && !npstxt->isEnabled()) {
+            QApplication::beep();
+            opstxt->selectAll();
+            return true;
+        }
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 void frmSet::cmdCp_Click()
@@ -375,6 +403,8 @@ void frmSet::Command5_Click()
 // moving keys (Backspace, Delete, Tab, arrows) and shortcuts (Ctrl+V) work as usual.
 bool frmSet::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == opstxt && event->type() == QEvent::FocusOut)
+        checkPendingPassword();
     if (watched == txtAutosv && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const QString text = key->text();

@@ -58,6 +58,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildRightsTab(QWidget *page);
@@ -72,6 +73,7 @@ private:
 
     void opstxt_Change();
     void checkOldPassword();
+    void checkPendingPassword();
     void cmdCp_Click();
     void Command3_Click();
     void cmdExp_Click();

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -172,6 +173,17 @@ void frmEm::done(int result)
     QDialog::done(result);
 }
 
+// Esc while a name is being added or renamed leaves the entry, as 取消 does; only an Esc
+// with no entry open closes the window.
+void frmEm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && fm->isVisible()) {
+        cmdN_Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void frmEm::cmdNew_Click()
 {
     EntryMode = QStringLiteral("Add");
@@ -225,6 +237,9 @@ void frmEm::cmdN_Click()
 {
     txt->clear();
     showEntryFrame(false);
+    // Back to the button that opened the entry, rather than wherever the hidden box's
+    // focus would fall.
+    (EntryMode == QLatin1String("Edit") ? cmdEdit : cmdNew)->setFocus();
 }
 
 void frmEm::cmdDel_Click()

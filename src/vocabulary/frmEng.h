@@ -160,6 +160,8 @@ private:
     void showAreas();
     int currentAreaIndex() const;
     void setAreasPending(bool pending);
+    void cbK_Chosen();
+    void showCategoryText(const QString &text);
     void hfgA_MouseDown(int g, Qt::MouseButton button, int row);
     void txtA_Change();
 
@@ -188,6 +190,8 @@ private:
     // While cbK commits typed text (Enter, or the focus leaving it): Qt then activates a
     // matching entry, which is no choice from the list.
     bool committingTypedCategory_ = false;
+    // The box's text before the choice now being made: as loaded, or as typed since.
+    QString categoryText_;
     QList<WorkItemRow> loadedWorkItems_;
     QList<AddOnRow> loadedAddOns_;
     QList<QStringList> loadedLists_;

@@ -73,10 +73,8 @@ void frmEng::buildAreasTab(QWidget *page)
     mA = popupMenu(this, "mA", &mAddA, "mAddA", &mDelA, "mDelA", &mEditA, "mEditA", &mAp, "mAp", &mAc, "mAc");
 
     // Only a choice from the list loads its areas; text typed into the box does not.
-    connect(cbK, &QComboBox::activated, this, [this] {
-        if (!committingTypedCategory_)
-            LoadAreas();
-    });
+    connect(cbK, &QComboBox::activated, this, &frmEng::cbK_Chosen);
+    connect(cbK->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) { categoryText_ = text; });
     cbK->installEventFilter(this);
     connect(cmEdK, &QPushButton::clicked, this, [this] { openListEditor(QStringLiteral("k")); });
     connect(cmdPrK, &QPushButton::clicked, this, &frmEng::ExportCategoryAreas);
@@ -126,12 +124,51 @@ void frmEng::LoadAreas()
 {
     DbError e;
     loadedCategory_ = cbK->currentText();
+    categoryText_ = loadedCategory_;
     areas_ = ReadAreas(Shared.MainDb, loadedCategory_, &e);
     reportError(e);
     loadedAreas_ = areas_;
     if (areas_.isEmpty())
         areas_ << QString();
     showAreas();
+}
+
+// A category chosen in the box (an arrow, the wheel, the list) shows its areas. Changes
+// waiting on the areas shown are never dropped unasked: as on leaving the tab, the user
+// applies them (under the box's text before the choice, as 套用 would have), drops them,
+// or takes the choice back.
+void frmEng::cbK_Chosen()
+{
+    if (committingTypedCategory_)
+        return;
+    if (cmAp->isEnabled()) {
+        const QString chosen = cbK->currentText();
+        const QString before = categoryText_;
+        switch (Dialogs::msgBox(PendingQuestion, Dialogs::Buttons::YesNoCancel, Dialogs::Icon::Question)) {
+        case Dialogs::Answer::Yes:
+            showCategoryText(before);
+            ApplyAreas();
+            if (cmAp->isEnabled())
+                return;   // not stored: the areas stay waiting under their category
+            showCategoryText(chosen);
+            break;
+        case Dialogs::Answer::No:
+            CancelAreas();   // loads the chosen category's areas
+            return;
+        default:
+            showCategoryText(before);
+            return;
+        }
+    }
+    LoadAreas();
+}
+
+// The box showing `text`, its list at that entry when it is one, without a choice.
+void frmEng::showCategoryText(const QString &text)
+{
+    const QSignalBlocker block(cbK);
+    cbK->setCurrentIndex(cbK->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive));
+    cbK->setEditText(text);
 }
 
 int frmEng::visibleAreaGrids() const

@@ -68,6 +68,12 @@ void frmEng::buildListsTab(QWidget *page)
     cmdPo = button(QStringLiteral("列印"), "cmdPo", page,
                    QRect(printPlace.x(), 0, printPlace.width(), captions.first()->height()), 9.75);
     setBackColor(cmdPo, QColor(255, 255, 192));
+    // Tab as the page reads, line by line of captions: 單位 to 付款方式 and 列印 at the
+    // top, then 客戶分類 to 報價單項備註, 供應材料, 頁尾備註 and 比例, and 工程案名 last.
+    const QList<QWidget *> chain{hfgS[0], hfgS[1], hfgS[2], hfgS[6], hfgS[3], hfgS[4], cmdPo,
+                                 hfgS[9], hfgS[10], hfgS[11], hfgS[7], hfgS[5], hfgS[12], hfgS[8]};
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
     connect(txtS, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (!txtS->isHidden() && CurrentListGrid >= 0 && CurrentListGrid < hfgS.size())
             hfgS[CurrentListGrid]->setTextMatrix(listEditRow_, 0, text);

@@ -5,6 +5,7 @@
 #include "../support/TestSupport.h"
 
 #include "quotation/files/frmCal.h"
+#include "quotation/workbooks/frmXlSet.h"
 #include "records/frmCus.h"
 #include "records/frmPrt.h"
 #include "records/frmPsel.h"
@@ -150,6 +151,8 @@ class TestKeyboard : public QObject {
             w = new frmSet;
         else if (name == QLatin1String("frmCal"))
             w = new frmCal;
+        else if (name == QLatin1String("frmXlSet"))
+            w = new frmXlSet;
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         showActive(w);
         return w;
@@ -318,6 +321,48 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), second);
         keyIntoFocus(Qt::Key_Tab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), first);
+    }
+
+    // Tab goes through a window's controls as they read, line by line, and Shift+Tab back
+    // the same way: 列印設定's spin buttons each right after its box; the pick lists by
+    // the lines of their captions, 列印 at the end of the first.
+    void tabFollowsReadingOrder_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("page");   // of the window's tabs; -1 without tabs
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("print settings") << "frmXlSet" << -1
+            << QStringList{"txtLU", "txtRD", "Text3", "UpDown2", "txtRow", "UpDown1", "txtPr", "UpDown3", "ckf",
+                           "Command1", "Command2"};
+        QTest::newRow("pick lists") << "frmEng" << 2
+            << QStringList{"hfgS0", "hfgS1", "hfgS2", "hfgS6", "hfgS3", "hfgS4", "cmdPo", "hfgS9", "hfgS10",
+                           "hfgS11", "hfgS7", "hfgS5", "hfgS12", "hfgS8"};
+    }
+    void tabFollowsReadingOrder()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, page);
+        QFETCH(QStringList, order);
+        std::unique_ptr<QWidget> w(openWindow(window));
+        QVERIFY(w);
+        if (page >= 0)
+            w->findChild<QTabWidget *>()->setCurrentIndex(page);
+        auto *first = w->findChild<QWidget *>(order.first());
+        QVERIFY(first && first->isVisible());
+        first->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), first);
+        QStringList forward{order.first()};
+        for (qsizetype i = 1; i < order.size(); ++i) {
+            keyIntoFocus(Qt::Key_Tab);
+            forward << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(forward, order);
+        QStringList back{order.last()};
+        for (qsizetype i = 1; i < order.size(); ++i) {
+            keyIntoFocus(Qt::Key_Backtab, Qt::ShiftModifier);
+            back.prepend(QApplication::focusWidget()->objectName());
+        }
+        QCOMPARE(back, order);
     }
 
     // From the quotation window by keys alone: Tab to 客戶名稱, Space opens the customer

@@ -303,6 +303,67 @@ private slots:
         QTRY_VERIFY(w->cmdCp->isEnabled());
     }
 
+    // The password group typed at a typist's speed: each text straight after the one
+    // before, Tab between them, never a pause for the check to rest on. Every text lands
+    // in its own box; a wrong or incomplete old password keeps Tab in its box, so that
+    // nothing meant for the new password reaches the firm's 名稱 beside it.
+    void passwordGroupTypedAtSpeed_data()
+    {
+        QTest::addColumn<QString>("oldTyped");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("the old password") << ProgramFolderFixture::SuperPassword << true;
+        QTest::newRow("a wrong one") << QStringLiteral("wrong-one") << false;
+        QTest::newRow("one letter short") << ProgramFolderFixture::SuperPassword.chopped(1) << false;
+    }
+    void passwordGroupTypedAtSpeed()
+    {
+        QFETCH(QString, oldTyped);
+        QFETCH(bool, opens);
+        frmSet *w = openSettings();
+        QVERIFY(w);
+        clickTab(w->SSTab, 1);
+        const QString firm = w->txtCo_name->text();
+        clickInto(w->opstxt);
+
+        const QString fresh = QStringLiteral("Fresh-9");
+        QTest::keyClicks(QApplication::focusWidget(), oldTyped);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), fresh);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), fresh);
+
+        QCOMPARE(w->txtCo_name->text(), firm);
+        for (QLineEdit *other : w->findChildren<QLineEdit *>())
+            if (other != w->opstxt && other != w->npstxt && other != w->cpstxt)
+                QVERIFY2(!other->text().contains(fresh), qPrintable(other->objectName()));
+        if (opens) {
+            QCOMPARE(w->opstxt->text(), oldTyped);
+            QCOMPARE(w->npstxt->text(), fresh);
+            QCOMPARE(w->cpstxt->text(), fresh);
+            QCOMPARE(QApplication::focusWidget(), w->cpstxt);
+            // and on by keys to 變更
+            DialogScript script;
+            script.expectMessage("密碼變更完成").withCaption("Vosk III").withIcon(Icon::Information);
+            keyIntoFocus(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), w->cmdCp);
+            keyIntoFocus(Qt::Key_Space);
+            QVERIFY(script.verify());
+            QCOMPARE(CheckLogin(Shared.MainDb, Config::superUserId(), fresh).outcome, LoginResult::SuperUser);
+        } else {
+            // Each Tab left the focus in the old password, its text selected, so the next
+            // text typed over it; the change stays locked.
+            QCOMPARE(QApplication::focusWidget(), w->opstxt);
+            QCOMPARE(w->opstxt->text(), fresh);
+            QVERIFY(w->npstxt->text().isEmpty() && w->cpstxt->text().isEmpty());
+            QVERIFY(!w->npstxt->isEnabled() && !w->cmdCp->isEnabled());
+            // An emptied box lets Tab go on past the locked change.
+            keyIntoFocus(Qt::Key_A, Qt::ControlModifier);
+            keyIntoFocus(Qt::Key_Backspace);
+            keyIntoFocus(Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget() != w->opstxt);
+        }
+    }
+
     void passwordChange()
     {
         frmSet *w = openSettings();

@@ -264,6 +264,71 @@ private slots:
         }
     }
 
+    // Moving through the category box while area changes wait, by the arrows or a choice
+    // from its list, asks as leaving the tab does: yes stores them under the category they were made in, no drops them, and
+    // either way the category moved to shows its areas; cancel takes the move back with
+    // the changes still waiting. Without changes waiting the arrows only move.
+    void categoryMoveAsksBeforeDroppingAreas_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("move");             // a key, or "list": Alt+Down, Down, Enter
+        QTest::addColumn<QString>("shown");            // the box afterwards
+        QTest::addColumn<QStringList>("storedHome");   // 住宅's areas as stored
+        QTest::newRow("down, yes") << int(Answer::Yes) << "Down" << "商業" << QStringList{"a1", "a2", "新"};
+        QTest::newRow("down, no") << int(Answer::No) << "Down" << "商業" << QStringList{"a1", "a2"};
+        QTest::newRow("down, cancel") << int(Answer::Cancel) << "Down" << "住宅" << QStringList{"a1", "a2"};
+        QTest::newRow("page down, no") << int(Answer::No) << "PgDown" << "商業" << QStringList{"a1", "a2"};
+        QTest::newRow("list, yes") << int(Answer::Yes) << "list" << "商業" << QStringList{"a1", "a2", "新"};
+        QTest::newRow("list, cancel") << int(Answer::Cancel) << "list" << "住宅" << QStringList{"a1", "a2"};
+    }
+    void categoryMoveAsksBeforeDroppingAreas()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, move);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, storedHome);
+        addAreas(QStringLiteral("住宅"), 2);
+        exec("INSERT INTO k2a VALUES ('商業', '櫃檯', 1)");
+        frmEng *w = openEng();
+        QVERIFY(w);
+        w->mAddA->trigger();
+        typeIntoFocus(QStringLiteral("新"));
+        QTest::mouseClick(w->cbK->lineEdit(), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), w->cbK);
+
+        DialogScript script;
+        script.expectMessage(QStringLiteral("正在編輯中\r\n是否套用?"), Answer(answer))
+            .withButtons(Dialogs::Buttons::YesNoCancel).withIcon(Icon::Question);
+        if (move == QLatin1String("list")) {
+            keyIntoFocus(Qt::Key_Down, Qt::AltModifier);
+            QTRY_VERIFY(w->cbK->view()->isVisible());
+            QCoreApplication::processEvents();   // as between a user's actions
+            keyIntoFocus(Qt::Key_Down);
+            keyIntoFocus(Qt::Key_Return);
+            QTRY_VERIFY(!w->cbK->view()->isVisible());
+        } else {
+            keyIntoFocus(move == QLatin1String("Down") ? Qt::Key_Down : Qt::Key_PageDown);
+        }
+        QVERIFY(script.verify());
+        QCOMPARE(w->cbK->currentText(), shown);
+        QStringList stored;
+        for (const QStringList &r : readTable("SELECT a FROM k2a WHERE k = '住宅' ORDER BY sort"))
+            stored << r[0];
+        QCOMPARE(stored, storedHome);
+        if (Answer(answer) == Answer::Cancel) {
+            QCOMPARE(w->areas(), (QStringList{"a1", "a2", "新"}));
+            QVERIFY(w->cmAp->isEnabled());
+            QCOMPARE(QApplication::focusWidget(), w->cbK);
+            return;
+        }
+        QCOMPARE(w->areas(), QStringList{"櫃檯"});
+        QVERIFY(!w->cmAp->isEnabled());
+        // Nothing waits now: the arrows move on and back without a question.
+        keyIntoFocus(Qt::Key_Up);
+        QCOMPARE(w->cbK->currentText(), QStringLiteral("住宅"));
+        QCOMPARE(w->areas(), storedHome);
+    }
+
     void guardAsksWorkItemsThenAddOns()
     {
         frmEng *w = openEng();
@@ -811,6 +876,48 @@ private slots:
         QVERIFY(em.fm->isHidden());
         QCOMPARE(readTable(QStringLiteral("SELECT k_id, k FROM \"別\" ORDER BY k_id")), (Rows{{"1", "住家"}, {"2", "商業"}}));
         QCOMPARE(readTable("SELECT DISTINCT k FROM k2a"), (Rows{{"住家"}}));
+    }
+
+    // Esc in the entry box leaves the entry as 取消 does: the editor stays open with its
+    // list as it was, an unsaved move included, and nothing typed is stored. Only the next
+    // Esc closes the editor, storing the order.
+    void listEditorEscLeavesTheEntry_data()
+    {
+        QTest::addColumn<bool>("rename");
+        QTest::newRow("adding") << false;
+        QTest::newRow("renaming") << true;
+    }
+    void listEditorEscLeavesTheEntry()
+    {
+        QFETCH(bool, rename);
+        Shared.EmListKind = "k";
+        frmEm em;
+        em.show();
+        QVERIFY(activate(&em));
+        em.LsM->setCurrentRow(0);
+        QTest::mouseClick(em.cmdDn, Qt::LeftButton);   // 商業, 住宅 on screen, not yet stored
+        const QStringList moved{"商業", "住宅"};
+        QPushButton *opener = rename ? em.cmdEdit : em.cmdNew;
+        QTest::mouseClick(opener, Qt::LeftButton);
+        QVERIFY(em.fm->isVisible());
+        QCOMPARE(QApplication::focusWidget(), em.txt);
+        typeIntoFocus(QStringLiteral("住家"));
+        keyIntoFocus(Qt::Key_Escape);
+
+        QVERIFY(em.isVisible());
+        QVERIFY(em.fm->isHidden());
+        QCOMPARE(em.height(), twips(6465));
+        QVERIFY(em.txt->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), opener);
+        QStringList shown;
+        for (int i = 0; i < em.LsM->count(); ++i)
+            shown << em.LsM->item(i)->text();
+        QCOMPARE(shown, moved);
+        QCOMPARE(readTable(QStringLiteral("SELECT k_id, k FROM \"別\" ORDER BY k_id")), (Rows{{"1", "住宅"}, {"2", "商業"}}));
+
+        keyIntoFocus(Qt::Key_Escape);
+        QVERIFY(!em.isVisible());
+        QCOMPARE(readTable(QStringLiteral("SELECT k_id, k FROM \"別\" ORDER BY k_id")), (Rows{{"1", "商業"}, {"2", "住宅"}}));
     }
 
     void listEditorAddDeleteMove()

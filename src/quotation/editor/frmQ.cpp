@@ -126,6 +126,8 @@ void frmQ::buildControls()
     cbSal = combo(w, "cbSal");
     cmdK = button(w, "cmdK", QStringLiteral("工程類別:"));
     cbK = combo(w, "cbK");
+    for (QComboBox *list : {cbEcn, cbSal, cbK})
+        spaceListRows(list);
     lbNo = label(w, "lbNo", QStringLiteral("單號:"));
     txtNo = control<QLineEdit>(w, "txtNo");
     lbAddr = label(w, "lbAddr", QStringLiteral("工程地址:"));
@@ -227,7 +229,7 @@ void frmQ::buildControls()
     LsA = control<QListWidget>(w, "LsA");
     spaceListRows(Ls);
     spaceListRows(LsA);
-    for (QComboBox *list : {cbU, cbS, cbPs})
+    for (QComboBox *list : {cbD, cbU, cbS, cbPs})
         spaceListRows(list);
     c = button(w, "c", QStringLiteral("▼"));
     ca = button(w, "ca", QStringLiteral("▼"));

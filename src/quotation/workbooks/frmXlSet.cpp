@@ -142,6 +142,12 @@ frmXlSet::frmXlSet(QWidget *parent) : QDialog(parent)
     Command2 = control<QPushButton>(this, QStringLiteral("Command2"), twipsRect(2460, 2400, 1215, 495));
     Command2->setText(QStringLiteral("離開"));
 
+    // Tab as the window reads: each spin button right after its box, not after 固定頁首
+    // where their making would put them.
+    const QList<QWidget *> chain{txtLU, txtRD, Text3, UpDown2, txtRow, UpDown1, txtPr, UpDown3, ckf, Command1, Command2};
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+
     connect(txtCol, &QLineEdit::textChanged, this, &frmXlSet::txtCol_Change);
     // A letter typed into the box moves the code with it, so the file and the shared
     // setting never disagree.

@@ -172,16 +172,20 @@ private slots:
 
     // The rows of 加入 stand apart in the list's Ming face: no glyph touches the next
     // row's, and the highlighted row's glyphs are whole.
-    // Likewise the cell editors' lists: the item list (F4 in 品名) and the 單位, 比例 and
-    // 備註 drop-downs.
+    // Likewise the cell editors' lists: the item list (F4 in 品名) and the 規格, 單位, 比例
+    // and 備註 drop-downs; and the header's drop-downs.
     void pickListRowsStandClear_data()
     {
         QTest::addColumn<QString>("list");
         QTest::newRow("tree picker") << "lstAK";
         QTest::newRow("item list") << "Ls";
+        QTest::newRow("details") << "cbD";
         QTest::newRow("units") << "cbU";
         QTest::newRow("ratios") << "cbS";
         QTest::newRow("remarks") << "cbPs";
+        QTest::newRow("project names") << "cbEcn";
+        QTest::newRow("salespeople") << "cbSal";
+        QTest::newRow("categories") << "cbK";
     }
     void pickListRowsStandClear()
     {
@@ -203,6 +207,14 @@ private slots:
                 QVERIFY(db.execute(R"(INSERT INTO "sc" ("sc", "sort") VALUES (?, ?))", {QString::fromUtf8(ratio), ++i}, IgnoreDbError));
             for (const char *remark : {"實際數量計價", "另計", "含工帶料"})
                 QVERIFY(db.execute(R"(INSERT INTO "Qps" ("ps", "sort") VALUES (?, ?))", {QString::fromUtf8(remark), ++i}, IgnoreDbError));
+            for (const char *detail : {"雙面貼皮", "實木封邊", "烤漆"})
+                QVERIFY(db.insertRow("w2d", {QStringLiteral("木地板"), QString::fromUtf8(detail), 100, ++i}, IgnoreDbError));
+            for (const char *project : {"林宅新建工程", "陳宅翻修", "辦公室裝修"})
+                QVERIFY(db.execute(R"(INSERT INTO "案" ("案", "sort") VALUES (?, ?))", {QString::fromUtf8(project), ++i}, IgnoreDbError));
+            for (const char *name : {"王小明", "陳美麗", "林志豪"})
+                QVERIFY(db.execute(R"(INSERT INTO "員工" ("員工編號", "中文姓名") VALUES (?, ?))",
+                                   {QString::number(++i), QString::fromUtf8(name)}, IgnoreDbError));
+            QVERIFY(db.execute(R"(INSERT INTO "別" ("k_id", "k") VALUES (2, '商業'), (3, '辦公'))", {}, IgnoreDbError));
         });
         QAbstractItemView *view = nullptr;
         QComboBox *box = nullptr;
@@ -211,6 +223,12 @@ private slots:
             w->mTV->hide();
             w->mAddA->trigger();
             view = w->lstAK;
+        } else if (list == QLatin1String("cbEcn") || list == QLatin1String("cbSal") || list == QLatin1String("cbK")) {
+            box = w->findChild<QComboBox *>(list);
+            QVERIFY(box && box->isVisible());
+            box->showPopup();
+            QVERIFY(QTest::qWaitForWindowExposed(box->view()->window()));
+            view = box->view();
         } else {
             pick("Ｑ", w->mAddA, {"客廳"});
             pick(P("Ｑ.客廳"), w->mAddT, {"木作"});
@@ -218,7 +236,15 @@ private slots:
             QVERIFY(leaf);
             QTest::mouseClick(w->tv->viewport(), Qt::LeftButton, {}, w->tv->visualItemRect(leaf).center());
             QCOMPARE(w->lbPath->text(), P("Ｑ.客廳.木作"));
+            if (list == QLatin1String("cbD")) {   // the details are the picked item's
+                cellPress(1, LineCol::Item);
+                keyIntoFocus(Qt::Key_F4);
+                QVERIFY(w->Ls->isVisible() && w->Ls->count() > 0);
+                QTest::mouseClick(w->Ls->viewport(), Qt::LeftButton, {}, w->Ls->visualItemRect(w->Ls->item(0)).center());
+                QCOMPARE(w->hfgQ->model()->index(0, LineCol::Item).data().toString(), QStringLiteral("木地板"));
+            }
             const int col = list == QLatin1String("Ls") ? LineCol::Item
+                : list == QLatin1String("cbD")          ? LineCol::Spec
                 : list == QLatin1String("cbU")          ? LineCol::Unit
                 : list == QLatin1String("cbS")          ? LineCol::Ratio
                                                         : LineCol::Remark;
