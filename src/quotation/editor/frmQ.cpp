@@ -7,6 +7,7 @@
 #include "platform/grid/CurrentCell.h"
 #include "platform/grid/ListBox.h"
 #include "platform/grid/ListRows.h"
+#include "platform/keys/LineBreaks.h"
 #include "platform/textfile/TextFile.h"
 #include "platform/tree/TreeView.h"
 #include "common/Numbers.h"
@@ -226,6 +227,9 @@ void frmQ::buildControls()
     cbD = combo(w, "cbD");
     cbS = combo(w, "cbS");
     cbPs = combo(w, "cbPs");
+    // A cell keeps a pasted line break, as a line feed (setEditedCell).
+    for (QWidget *editor : std::initializer_list<QWidget *>{T, txt, cbU, cbD, cbS, cbPs})
+        keepPastedLineBreaks(editor);
     Ls = control<QListWidget>(w, "Ls");
     LsA = control<QListWidget>(w, "LsA");
     spaceListRows(Ls);
