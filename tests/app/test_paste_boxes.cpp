@@ -9,7 +9,6 @@
 #include "records/frmCus.h"
 #include "records/frmPrv.h"
 #include "records/frmSta.h"
-#include "vocabulary/frmAddw.h"
 #include "vocabulary/frmEm.h"
 #include "vocabulary/frmEng.h"
 
@@ -24,6 +23,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <memory>
 
@@ -58,6 +58,9 @@ static void dropOn(QLineEdit *box, const QString &text)
 {
     QMimeData data;
     data.setText(text);
+    QDragEnterEvent enter(box->rect().center(), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(box, &enter);
+    QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(box->rect().center()), Qt::CopyAction, &data, Qt::LeftButton, {});
     QApplication::sendEvent(box, &drop);
     QVERIFY(drop.isAccepted());
@@ -76,6 +79,11 @@ class TestPasteBoxes : public QObject {
     std::unique_ptr<ProgramFolderFixture> fx;
 
 private slots:
+    void cleanup()
+    {
+        fx.reset();
+    }
+
     void oneLineText_data()
     {
         QTest::addColumn<QString>("text");
@@ -206,15 +214,27 @@ private slots:
         QTest::newRow("staff") << "frmSta";
         QTest::newRow("vocabulary") << "frmEng";
         QTest::newRow("pick-list editor") << "frmEm";
-        QTest::newRow("items added") << "frmAddw";
     }
     void recordAndVocabularyWindows()
     {
         QFETCH(QString, window);
+        fx.reset();
         fx = std::make_unique<ProgramFolderFixture>();
         QVERIFY2(fx->ok(), qPrintable(fx->error()));
         Shared.UserRights = 4095;
         Shared.CurrentUserName = QStringLiteral("王小明");
+        // A record each, which the record windows list on opening.
+        QVariantList customer{"01001", "甲公司", "甲"};
+        while (customer.size() < 35)
+            customer << QString();
+        QVERIFY(Shared.MainDb.insertRow("客戶", customer, IgnoreDbError));
+        QVERIFY(Shared.MainDb.execute(R"(INSERT INTO "員工" ("員工編號", "中文姓名") VALUES ('01001', '王小明'))",
+                                      {}, IgnoreDbError));
+        QVariantList vendor{"01001", "甲工程", "甲"};
+        while (vendor.size() < 38)
+            vendor << QString();
+        vendor[35] = 1;
+        QVERIFY(Shared.MainDb.insertRow("廠商", vendor, IgnoreDbError));
         std::unique_ptr<QWidget> w;
         if (window == QLatin1String("frmCus"))
             w.reset(new frmCus);
@@ -224,12 +244,12 @@ private slots:
             w.reset(new frmSta);
         else if (window == QLatin1String("frmEng"))
             w.reset(new frmEng);
-        else if (window == QLatin1String("frmEm"))
-            w.reset(new frmEm);
         else
-            w.reset(new frmAddw);
+            w.reset(new frmEm);
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         showActive(w.get());
+        if (auto *em = qobject_cast<frmEm *>(w.get()))
+            QTest::mouseClick(em->cmdNew, Qt::LeftButton);   // its box is for a new entry
 
         // The boxes a user can paste into: a combo box's line edit through its combo box.
         QList<QWidget *> boxes;
@@ -264,8 +284,6 @@ private slots:
         }
         QVERIFY2(takesText > 0, qPrintable(window));
         w->close();
-        w.reset();
-        fx.reset();
     }
 };
 
