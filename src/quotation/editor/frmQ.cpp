@@ -227,7 +227,8 @@ void frmQ::buildControls()
     cbD = combo(w, "cbD");
     cbS = combo(w, "cbS");
     cbPs = combo(w, "cbPs");
-    // A cell keeps a pasted line break, as a line feed (setEditedCell).
+    // The cell editors keep their own paste: a text cell keeps a pasted line break as a line
+    // feed (setEditedCell), the number box takes a number (pasteIntoNumberBox).
     for (QWidget *editor : std::initializer_list<QWidget *>{T, txt, cbU, cbD, cbS, cbPs})
         keepPastedLineBreaks(editor);
     Ls = control<QListWidget>(w, "Ls");
