@@ -1,4 +1,5 @@
 #include "platform/keys/FocusMarks.h"
+#include "platform/keys/LineBreaks.h"
 #include "platform/keys/TextKeys.h"
 #include "shell/OpenMainDb.h"
 #include "shell/SharedState.h"
@@ -31,6 +32,7 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     installTextKeys();
     installFocusMarks();
+    installLineBreaks();
 
     if (!EnsureProgramFolder())
         return 1;

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "platform/keys/FocusMarks.h"
+#include "platform/keys/LineBreaks.h"
 #include "platform/keys/TextKeys.h"
 #include "shell/OpenMainDb.h"
 #include "shell/ProgramFolder.h"
@@ -25,6 +26,7 @@ void initTestEnvironment()
     // As the program does at start-up.
     installTextKeys();
     installFocusMarks();
+    installLineBreaks();
     // No test may ever block on a real dialog.
     Dialogs::setHandler([](const Dialogs::Request &r) {
         QTest::qFail(qPrintable("unexpected " + describe(r)), __FILE__, __LINE__);

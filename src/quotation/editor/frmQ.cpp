@@ -7,6 +7,7 @@
 #include "platform/grid/CurrentCell.h"
 #include "platform/grid/ListBox.h"
 #include "platform/grid/ListRows.h"
+#include "platform/keys/LineBreaks.h"
 #include "platform/tree/TreeView.h"
 #include "common/Numbers.h"
 #include "quotation/editor/QuoteFormats.h"
@@ -225,6 +226,10 @@ void frmQ::buildControls()
     cbD = combo(w, "cbD");
     cbS = combo(w, "cbS");
     cbPs = combo(w, "cbPs");
+    // The cell editors keep their own paste: a text cell keeps a pasted line break as a line
+    // feed (setEditedCell), the number box takes a number (pasteIntoNumberBox).
+    for (QWidget *editor : std::initializer_list<QWidget *>{T, txt, cbU, cbD, cbS, cbPs})
+        keepPastedLineBreaks(editor);
     Ls = control<QListWidget>(w, "Ls");
     LsA = control<QListWidget>(w, "LsA");
     spaceListRows(Ls);

@@ -249,8 +249,11 @@ private:
     void openDocument(const QString &recentPath);
     void showDocument(const QString &path, const QuoteDocument &document);
     void lookUpCustomer();
-    bool writeDocumentTo(const QString &path);
+    // Writes the quotation to `path`: empty when written, else the failure as the user is
+    // told it ("存檔錯誤", the error's number and description).
+    QString writeDocumentTo(const QString &path);
     bool autoSaving_ = false;
+    bool autoSaveFailureTold_ = false;   // since the last autosave that wrote its file
     // The 金額 total of the lines outside the shown leaf, read from the line buffer once
     // per view (stale after the buffer lost lines).
     double restSum_ = 0;

@@ -94,7 +94,7 @@ void frmQ::ProtectTemplates()
 
 // --- saving ---------------------------------------------------------------------------
 
-bool frmQ::writeDocumentTo(const QString &path)
+QString frmQ::writeDocumentTo(const QString &path)
 {
     // The saves show the root first, as their callers expect. The autosave leaves the
     // user's view, open editor and pick list alone and writes the same lines.
@@ -118,9 +118,8 @@ bool frmQ::writeDocumentTo(const QString &path)
     int number = 0;
     QString error;
     if (saveQuoteDocument(path, d, &number, &error))
-        return true;
-    Dialogs::msgBox(QStringLiteral("存檔錯誤\r\n%1\r\n%2").arg(number).arg(error));
-    return false;
+        return {};
+    return QStringLiteral("存檔錯誤\r\n%1\r\n%2").arg(number).arg(error);
 }
 
 bool frmQ::SaveDocumentAs()
@@ -132,8 +131,10 @@ bool frmQ::SaveDocumentAs()
         return false;
     }
     // A failed write leaves the window naming the file it holds, not the one it missed.
-    if (!writeDocumentTo(path))
+    if (const QString failure = writeDocumentTo(path); !failure.isEmpty()) {
+        Dialogs::msgBox(failure);
         return false;
+    }
     DocFileName = path;
     setWindowTitle(documentCaption(path));
     AddRecentFile(path);
@@ -152,8 +153,10 @@ void frmQ::mSaveF_Click()
         Dialogs::msgBox(QStringLiteral("取消存檔"));
         return;
     }
-    if (!writeDocumentTo(path))
+    if (const QString failure = writeDocumentTo(path); !failure.isEmpty()) {
+        Dialogs::msgBox(failure);
         return;
+    }
     DocFileName = path;
     setWindowTitle(documentCaption(path));
     AddRecentFile(path);
@@ -165,7 +168,15 @@ void frmQ::AutoSaveDocument()
     if (autoSaving_)
         return;
     autoSaving_ = true;
-    writeDocumentTo(ProgramFolder::file(Config::AutoSaveFile));
+    const QString failure = writeDocumentTo(ProgramFolder::file(Config::AutoSaveFile));
+    // A failure that lasts (a full disk, a folder the user may not write) is told once, not
+    // at every interval, until an autosave writes its file again.
+    if (failure.isEmpty()) {
+        autoSaveFailureTold_ = false;
+    } else if (!autoSaveFailureTold_) {
+        autoSaveFailureTold_ = true;
+        Dialogs::msgBox(failure + QStringLiteral("\r\n之後的自動存檔若仍失敗，不再提示，直到自動存檔再次成功。"));
+    }
     autoSaving_ = false;
 }
 

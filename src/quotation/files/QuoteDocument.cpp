@@ -14,12 +14,24 @@ const QString GridSection = QStringLiteral("[Grid]");
 const QString RemarksSection = QStringLiteral("[PageEndPs]");
 const QString FeesSection = QStringLiteral("[D&L]");
 
-// A value must not break its line into fields: its line's separator becomes the
-// full-width form, which code page 950 holds as well. A lone line feed stays, since it
-// does not end a line; a carriage return is refused by the save.
+// A value stays on its line: a carriage return would end the line, so a line break that
+// holds one (CR LF, or a CR alone) is written as a line feed, which the reader keeps
+// inside its line, as it keeps one a cell already holds.
+QString lineValue(const QString &text)
+{
+    if (!text.contains(QLatin1Char('\r')))
+        return text;
+    QString value = text;
+    value.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    value.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return value;
+}
+
+// A value must not break its line into fields either: its line's separator becomes the
+// full-width form, which code page 950 holds as well.
 QString fieldValue(const QString &text, QChar separator)
 {
-    QString value = text;
+    QString value = lineValue(text);
     value.replace(separator, QChar(separator.unicode() - 0x20 + 0xFF00));
     return value;
 }
@@ -208,15 +220,6 @@ Refusal placeLines(QuoteDocument *doc, qsizetype treeLine, qsizetype gridLine)
     return {};
 }
 
-// The first line that holds a carriage return, from 1; 0 when none.
-int lineWithCarriageReturn(const QStringList &lines)
-{
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        if (lines[i].contains(QLatin1Char('\r')))
-            return int(i + 1);
-    return 0;
-}
-
 } // namespace
 
 QStringList writeQuoteDocument(const QuoteDocument &doc)
@@ -226,11 +229,12 @@ QStringList writeQuoteDocument(const QuoteDocument &doc)
     out << TitleSection;
     for (const QString &h : {doc.customer, doc.project, doc.salesperson, doc.category, doc.number,
                              doc.address, doc.date})
-        out << h;
+        out << lineValue(h);
     out << QString() << TreeSection;
     if (doc.treePaths.isEmpty())
         out << RootName;
-    out << doc.treePaths;
+    for (const QString &path : doc.treePaths)
+        out << lineValue(path);
     out << QString() << GridSection;
     const QList<GridRow> rows = doc.lines.isEmpty() ? QList<GridRow>{emptyGridRow()} : doc.lines;
     for (const GridRow &row : rows) {
@@ -241,7 +245,7 @@ QStringList writeQuoteDocument(const QuoteDocument &doc)
     }
     out << QString() << RemarksSection;
     for (int i = 0; i < 5; ++i)
-        out << doc.pageEnd.remarks.value(i);
+        out << lineValue(doc.pageEnd.remarks.value(i));
     out << QString() << FeesSection;
     const PageEnd &pe = doc.pageEnd;
     out << feeLine(pe.design) << feeLine(pe.supervision);
@@ -388,23 +392,7 @@ bool readQuoteDocument(const QStringList &lines, QuoteDocument *doc, QString *re
 bool saveQuoteDocument(const QString &path, const QuoteDocument &doc, int *errorNumber,
                        QString *error)
 {
-    const QStringList lines = writeQuoteDocument(doc);
-    // Written as it is, the value would come back split in two lines.
-    if (const int line = lineWithCarriageReturn(lines)) {
-        // The text up to the carriage return shows the user which value it is.
-        QString shown = lines[line - 1].left(lines[line - 1].indexOf(QLatin1Char('\r')));
-        if (shown.size() > 20)
-            shown = QStringLiteral("…") + shown.right(20);
-        if (error)
-            *error = QStringLiteral("第 %1 行「%2」之後含有歸位字元 (CR)，文件無法保存它；"
-                                    "請刪除該處的換行後再存檔。")
-                         .arg(line)
-                         .arg(shown);
-        if (errorNumber)
-            *errorNumber = int(QFileDevice::WriteError);
-        return false;
-    }
-    return TextFile::writeLines(path, lines, error, errorNumber);
+    return TextFile::writeLines(path, writeQuoteDocument(doc), error, errorNumber);
 }
 
 LoadResult loadQuoteDocument(const QString &path, QuoteDocument *doc, QString *error)

@@ -24,7 +24,9 @@ struct QuoteDocument {
     PageEnd pageEnd;
 };
 
-// The document's lines, in the order the file holds them.
+// The document's lines, in the order the file holds them. A line break in a value is
+// written as a line feed (a carriage return would end the line), which reads back inside
+// its value; a value's field separator as its full-width form.
 QStringList writeQuoteDocument(const QuoteDocument &doc);
 
 // A file's text as the document's lines: a CR ends a line and a LF right after it
@@ -43,9 +45,7 @@ QStringList documentLines(const QString &text);
 bool readQuoteDocument(const QStringList &lines, QuoteDocument *doc, QString *reason = nullptr);
 
 // Writes the file whole; the old file stays intact until the new one is complete.
-// False with the file layer's error number and description when it cannot be written,
-// and without writing when a value holds a carriage return: the reader ends a line at
-// every CR (a lone line feed stays inside its line).
+// False with the file layer's error number and description when it cannot be written.
 bool saveQuoteDocument(const QString &path, const QuoteDocument &doc, int *errorNumber = nullptr,
                        QString *error = nullptr);
 

@@ -588,9 +588,9 @@ private slots:
     }
 
     // A line break pasted into a text cell stays a line break, and the saved quotation
-    // opens with it; a carriage return the document cannot hold (here pasted into the
-    // customer's name) stops the save with the line that holds it, and nothing is written.
-    void pastedLineBreaksAreSavedOrTold()
+    // opens with it; pasted into the customer's name, a one-line box, it is a blank, as
+    // the box showed it, and the save writes it so.
+    void pastedLineBreaksStayInCellsOnly()
     {
         open();
         startLine();
@@ -599,6 +599,13 @@ private slots:
         QApplication::clipboard()->setText(QStringLiteral("一\r\n二\r三\n四"));
         key(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Spec), QStringLiteral("一\n二\n三\n四"));
+
+        w->txtCn->setFocus();
+        w->txtCn->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("王\r\n大明"));
+        key(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w->txtCn->text(), QStringLiteral("王 大明"));
+
         const QString path = fx->file(QStringLiteral("換行.vsk"));
         {
             DialogScript script;
@@ -609,21 +616,7 @@ private slots:
         QuoteDocument saved;
         QCOMPARE(loadQuoteDocument(path, &saved), LoadResult::Loaded);
         QCOMPARE(saved.lines.first()[LineCol::Spec], QStringLiteral("一\n二\n三\n四"));
-
-        w->txtCn->setFocus();
-        w->txtCn->selectAll();
-        QApplication::clipboard()->setText(QStringLiteral("王\r\n大明"));
-        key(Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(w->txtCn->text(), QStringLiteral("王\r\n大明"));
-        {
-            DialogScript script;
-            script.expectSaveFile(fx->file(QStringLiteral("未存.vsk")));
-            script.expectMessage(QStringLiteral("存檔錯誤\r\n2\r\n第 3 行「王」之後含有歸位字元 (CR)，"
-                                                "文件無法保存它；請刪除該處的換行後再存檔。"));
-            w->mSaveAs->trigger();
-            QVERIFY(script.verify());
-        }
-        QVERIFY(!QFile::exists(fx->file(QStringLiteral("未存.vsk"))));
+        QCOMPARE(saved.customer, QStringLiteral("王 大明"));
         QCOMPARE(w->windowTitle(), QStringLiteral("報價系統\t- ") + path);
     }
 

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <functional>
+
 Q_DECLARE_METATYPE(QuoteDocument)
 Q_DECLARE_METATYPE(PageEnd)
 
@@ -208,42 +210,71 @@ private slots:
         QCOMPARE(back.lines[1], d.lines[1]);
     }
 
-    // A carriage return ends a line wherever it stands: the save refuses the value,
-    // names its line, and leaves the file as it was.
-    void carriageReturnIsRefusedBySave_data()
+    // A line break with a carriage return (an older document's value, a vocabulary text, a
+    // header value set by code) is saved, never refused: written as a line feed, which the
+    // reader keeps inside its line, it reads back as a line break where it stood, and every
+    // other value stays in its place.
+    void carriageReturnsAreSavedAsLineBreaks_data()
     {
         QTest::addColumn<QuoteDocument>("doc");
-        QTest::addColumn<QString>("reason");
-        const QString advice = QStringLiteral("之後含有歸位字元 (CR)，文件無法保存它；請刪除該處的換行後再存檔。");
-        QuoteDocument cell = exampleDocument();
-        cell.lines[1][LineCol::Spec] = QStringLiteral("一\r\n二");
-        QTest::newRow("crlf in a cell") << cell << P("第 18 行「Ｑ.客廳.油漆|牆面|一」") + advice;
-        cell = exampleDocument();
-        cell.lines[0][LineCol::Remark] = QStringLiteral("一\r二");
-        QTest::newRow("cr in a cell")
-            << cell << QStringLiteral("第 17 行「…00|300|200|200|1.5|一」") + advice;
-        QuoteDocument header = exampleDocument();
-        header.customer = QStringLiteral("王\r\n大明");
-        QTest::newRow("crlf in the customer") << header << QStringLiteral("第 3 行「王」") + advice;
-        QuoteDocument remark = exampleDocument();
-        remark.pageEnd.remarks[2] = QStringLiteral("\r");
-        QTest::newRow("cr as a remark") << remark << QStringLiteral("第 24 行「」") + advice;
+        QTest::addColumn<QuoteDocument>("readBack");
+        const auto add = [](const char *name, const std::function<void(QuoteDocument &, bool)> &put) {
+            QuoteDocument doc = exampleDocument(), back = exampleDocument();
+            put(doc, true);
+            put(back, false);
+            QTest::newRow(name) << doc << back;
+        };
+        // `cr`: the text as the value holds it; else as it reads back.
+        const auto text = [](bool cr, const char *withCr, const char *withLf) {
+            return QString::fromUtf8(cr ? withCr : withLf);
+        };
+        add("crlf in a cell", [&](QuoteDocument &d, bool cr) {
+            d.lines[1][LineCol::Spec] = text(cr, "一\r\n二", "一\n二");
+        });
+        add("cr in a cell", [&](QuoteDocument &d, bool cr) {
+            d.lines[0][LineCol::Remark] = text(cr, "一\r二", "一\n二");
+        });
+        add("crlf in the customer", [&](QuoteDocument &d, bool cr) {
+            d.customer = text(cr, "王\r\n大明", "王\n大明");
+        });
+        add("address ending in crlf", [&](QuoteDocument &d, bool cr) {
+            d.address = text(cr, "台北市信義路五段7號\r\n", "台北市信義路五段7號\n");
+        });
+        add("date starting with cr", [&](QuoteDocument &d, bool cr) {
+            d.date = text(cr, "\r91/10/05", "\n91/10/05");
+        });
+        add("node name with crlf", [&](QuoteDocument &d, bool cr) {
+            const QString leaf = P("Ｑ.臥室.") + text(cr, "油\r\n漆", "油\n漆");
+            d.treePaths[2] = leaf;
+            d.lines[2][LineCol::Path] = leaf;
+        });
+        add("cr as a remark", [&](QuoteDocument &d, bool cr) {
+            d.pageEnd.remarks[2] = text(cr, "\r", "\n");
+        });
+        add("crlf after the last remark", [&](QuoteDocument &d, bool cr) {
+            d.pageEnd.remarks[4] = text(cr, "保固一年\r\n", "保固一年\n");
+        });
+        add("cr lf mixed in a fee title", [&](QuoteDocument &d, bool cr) {
+            d.pageEnd.design.title = text(cr, "設計\r\n\r規劃\n費", "設計\n\n規劃\n費");
+        });
     }
-    void carriageReturnIsRefusedBySave()
+    void carriageReturnsAreSavedAsLineBreaks()
     {
         QFETCH(QuoteDocument, doc);
-        QFETCH(QString, reason);
+        QFETCH(QuoteDocument, readBack);
         QTemporaryDir dir;
         const QString path = dir.filePath("報價.vsk");
-        QVERIFY(saveQuoteDocument(path, exampleDocument()));
-        int number = 0;
         QString error;
-        QVERIFY(!saveQuoteDocument(path, doc, &number, &error));
-        QCOMPARE(error, reason);
-        QVERIFY(number != 0);
+        QVERIFY2(saveQuoteDocument(path, doc, nullptr, &error), qPrintable(error));
+        QuoteDocument back;
+        QCOMPARE(loadQuoteDocument(path, &back, &error), LoadResult::Loaded);
+        compare(back, readBack);
+        // Saved again, it is the same file.
+        QByteArray bytes;
+        throughBytes(back, &bytes);
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), *TextFile::toCp950(Example));
+        QCOMPARE(f.readAll(), bytes);
     }
 
     void separatorsInPageEndFields()

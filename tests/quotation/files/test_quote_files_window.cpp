@@ -441,8 +441,9 @@ private slots:
         QCOMPARE(recent(), recentBefore);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), otherBytes);
+        // The autosave adds that it tells a lasting failure once.
         const QStringList parts = script.seen().last().text.split("\r\n");
-        QCOMPARE(parts.size(), 3);
+        QCOMPARE(parts.size(), command == "autosave" ? 4 : 3);
         QVERIFY(parts[1].toInt() != 0);
         QVERIFY(!parts[2].isEmpty());
         QCOMPARE(QDir(QFileInfo(other).path()).entryList(QDir::Files | QDir::Hidden).filter(".vsk").size(),
@@ -1021,18 +1022,36 @@ private slots:
         QCOMPARE(w->TimeSv->interval(), 40000);
     }
 
-    void failingAutosaveReportsAtEachSave()
+    // A failing autosave tells the user once, saying so, not at every interval; once an
+    // autosave writes its file again, the next failure is told again.
+    void failingAutosaveTellsOnce()
     {
         open();
         Shared.AutoSaveInterval = 0;
         fill();
-        QDir().mkpath(fx->file(Config::AutoSaveFile));   // nothing can replace a folder
-        DialogScript script;
-        script.expectMessage("存檔錯誤").containing();
-        w->TimeSv_Timer();
-        script.expectMessage("存檔錯誤").containing();
-        w->TimeSv_Timer();
-        script.verify();
+        const QString autosave = fx->file(Config::AutoSaveFile);
+        QDir().mkpath(autosave);   // nothing can replace a folder
+        const QString toldOnce = QStringLiteral("\r\n之後的自動存檔若仍失敗，不再提示，直到自動存檔再次成功。");
+        {
+            DialogScript script;
+            script.expectMessage("存檔錯誤\r\n").containing().withIcon(Icon::None).withCaption("Vosk III");
+            for (int tick = 0; tick < 3; ++tick)
+                w->TimeSv_Timer();
+            QVERIFY(script.verify());
+            QVERIFY(script.seen().last().text.endsWith(toldOnce));
+        }
+        QVERIFY(QDir(autosave).removeRecursively());
+        w->TimeSv_Timer();   // written: nothing to tell
+        QVERIFY(QFileInfo(autosave).isFile());
+        QVERIFY(QFile::remove(autosave));
+        QDir().mkpath(autosave);
+        {
+            DialogScript script;
+            script.expectMessage("存檔錯誤\r\n").containing();
+            w->TimeSv_Timer();
+            w->TimeSv_Timer();
+            QVERIFY(script.verify());
+        }
         QCOMPARE(drive(*w).doc().hfgB.rows().size(), 4);
         QCOMPARE(drive(*w).DocFileName(), QString());
     }
