@@ -292,6 +292,7 @@ void RecordForm::enterAsTab(const QStringList &names)
 void RecordForm::setTabChain(const QStringList &names)
 {
     QList<QWidget *> chain;
+    QList<QWidget *> tabBars;
     for (const QString &n : names) {
         QWidget *w = boxes_.value(n);
         if (!w)
@@ -302,6 +303,7 @@ void RecordForm::setTabChain(const QStringList &names)
         if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
             tabs->setFocusPolicy(Qt::NoFocus);
             w = tabs->tabBar();
+            tabBars << w;
         }
         if (w)
             chain << w;
@@ -310,6 +312,12 @@ void RecordForm::setTabChain(const QStringList &names)
     chain << cmdEdit << cmdY << cmdN;
     for (qsizetype i = 1; i < chain.size(); ++i)
         setTabOrder(chain.at(i - 1), chain.at(i));
+    // The control's policy passed to its tabs as well: they take theirs back, so that Tab
+    // stops on the tab row and the arrows there choose the page. Only now, as tabs that
+    // take the focus would tangle the chain just set (they stand in for the control);
+    // they keep their place after the boxes made before the control.
+    for (QWidget *bar : tabBars)
+        bar->setFocusPolicy(Qt::TabFocus);
 }
 
 bool RecordForm::eventFilter(QObject *watched, QEvent *event)
