@@ -9,6 +9,7 @@
 #include "records/frmPrv.h"
 #include "records/frmSta.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,9 +64,15 @@ void insertRecords(const QString &which)
     }
 }
 
-QString shortNameOf(const QString &name)
+QString whichOf(const RecordForm *w)
 {
-    return name.isEmpty() ? QString() : (name.contains(QStringLiteral("員工")) ? QStringLiteral("e") : QStringLiteral("代")) + name.right(2);
+    return w->objectName() == "frmSta" ? "sta" : w->objectName() == "frmPrv" ? "prv" : "cus";
+}
+
+// The short name (英文姓名) stored with a name: the record's number ends both.
+QString shortNameOf(const RecordForm *w, const QString &name)
+{
+    return (whichOf(w) == "sta" ? QStringLiteral("e") : QStringLiteral("代")) + name.right(2);
 }
 
 int nameColumn(const FlexGrid *grid)
@@ -85,7 +92,7 @@ void checkShown(const RecordForm *w)
     const QString name = highlightedName(w);
     QVERIFY(!name.isEmpty());
     QCOMPARE(w->boxText("T2"), name);
-    QCOMPARE(w->boxText("T3"), shortNameOf(name));
+    QCOMPARE(w->boxText("T3"), shortNameOf(w, name));
     QCOMPARE(w->selectedName(), name);
 }
 
@@ -154,9 +161,8 @@ void moveRow(RecordForm *w, Move move, int *expected)
     case Move::Click: *expected = 5; clickRow(grid, 5); break;
     case Move::Search: {
         *expected = 1;
-        const QString which = w->objectName() == "frmSta" ? "sta" : w->objectName() == "frmPrv" ? "prv" : "cus";
         DialogScript script;
-        script.expectInput(QStringLiteral("請輸入搜尋文字"), wordOf(which) + "07");
+        script.expectInput(QStringLiteral("請輸入搜尋文字"), wordOf(whichOf(w)) + "07");
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QVERIFY(script.verify());
         QCOMPARE(grid->Cols(), 3);
