@@ -22,6 +22,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -80,21 +81,20 @@ RecordForm::RecordForm(const Spec &shape, RecordState &state, QString *selectedN
     HFG = new FlexGrid(this);
     HFG->setObjectName(QStringLiteral("HFG"));
     HFG->setGeometry(twipsRect(0, shape.gridTop, shape.width, shape.gridHeight));
-    connect(HFG, &FlexGrid::cellClick, this, [this](int row, int) {
-        if (row <= 0)
-            return;
-        *selected_ = HFG->TextMatrix(row, nameColumn());
-        LoadRecord();
+    // The record shown is the framed row's, however the row came to be framed: arrows,
+    // page keys, a typed letter, a click, a new list or search.
+    connect(HFG, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
+        if (!listing_ && row != previousRow && row > 0)
+            showFramedRecord();
     });
+
     connect(HFG, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
         if (row <= 0)
             return;
-        *selected_ = HFG->TextMatrix(row, nameColumn());
         SetPageMode(true);
-        LoadRecord();
+        showFramedRecord();
         EnablePanes(false);
     });
-    HFG->installEventFilter(this);
 
     const int y = shape.buttonTop;
     cmdAdd = button(this, "cmdAdd", QStringLiteral("新增"), twipsRect(120, y, 1000, 375));
@@ -292,6 +292,7 @@ void RecordForm::enterAsTab(const QStringList &names)
 void RecordForm::setTabChain(const QStringList &names)
 {
     QList<QWidget *> chain;
+    QList<QWidget *> tabBars;
     for (const QString &n : names) {
         QWidget *w = boxes_.value(n);
         if (!w)
@@ -302,6 +303,7 @@ void RecordForm::setTabChain(const QStringList &names)
         if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
             tabs->setFocusPolicy(Qt::NoFocus);
             w = tabs->tabBar();
+            tabBars << w;
         }
         if (w)
             chain << w;
@@ -310,14 +312,16 @@ void RecordForm::setTabChain(const QStringList &names)
     chain << cmdEdit << cmdY << cmdN;
     for (qsizetype i = 1; i < chain.size(); ++i)
         setTabOrder(chain.at(i - 1), chain.at(i));
+    // The control's policy passed to its tabs as well: they take theirs back, so that Tab
+    // stops on the tab row and the arrows there choose the page. Only now, as tabs that
+    // take the focus would tangle the chain just set (they stand in for the control);
+    // they keep their place after the boxes made before the control.
+    for (QWidget *bar : tabBars)
+        bar->setFocusPolicy(Qt::TabFocus);
 }
 
 bool RecordForm::eventFilter(QObject *watched, QEvent *event)
 {
-    // On the key's release the grid has moved: the record loaded is the row the arrow
-    // went to, the one the list shows chosen.
-    if (watched == HFG && event->type() == QEvent::KeyRelease)
-        gridArrowKey(static_cast<QKeyEvent *>(event)->key());
     if (event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
@@ -359,14 +363,19 @@ bool RecordForm::focusNextPrevChild(bool next)
     return true;
 }
 
-void RecordForm::gridArrowKey(int key)
+void RecordForm::showFramedRecord()
 {
-    if ((key != Qt::Key_Up && key != Qt::Key_Down) || HFG->Row() <= 0)
-        return;
-    const int row = HFG->Row();
-    HFG->setCurrentCell(row, nameColumn());
-    *selected_ = HFG->TextMatrix(row, nameColumn());
-    LoadRecord();
+    // With the heading row current no row is framed: the record selected last stays.
+    if (HFG->Row() > 0)
+        *selected_ = HFG->TextMatrix(HFG->Row(), nameColumn());
+    if (!LoadRecord())
+        showNoRecord();
+}
+
+void RecordForm::showNoRecord()
+{
+    for (const ColumnBoxes &c : shape_.columns)
+        showColumn(c, QVariant());
 }
 
 int RecordForm::nameColumn() const
@@ -468,6 +477,15 @@ void RecordForm::ListByPrefix(const QString &prefix)
 
 void RecordForm::fillList(const Recordset &rows)
 {
+    {
+        const QScopedValueRollback<bool> quiet(listing_, true);
+        fillRows(rows);
+    }
+    showFramedRecord();
+}
+
+void RecordForm::fillRows(const Recordset &rows)
+{
     SetGridHeaders();
     HFG->setRows(rows.recordCount() + 1);
     HFG->setCols(rows.fieldCount() + 1);
@@ -490,7 +508,16 @@ void RecordForm::fillList(const Recordset &rows)
     for (int row = 1; row < HFG->Rows(); ++row)
         numberWidth = qMax(numberWidth, cellWidthFor(HFG, HFG->TextMatrix(row, 1)));
     HFG->setColWidth(1, numberWidth);
-    HFG->setCurrentCell(HFG->Rows() - 1, qMin(5, HFG->Cols() - 1));
+    // The list frames the record shown (a record just saved) or else the one selected
+    // last, when it lists it; otherwise its last row.
+    const QString shown = boxText(QStringLiteral("T2")).isEmpty() ? *selected_ : boxText(QStringLiteral("T2"));
+    int row = HFG->Rows() - 1;
+    for (int r = 1; r < HFG->Rows() && !shown.isEmpty(); ++r)
+        if (HFG->TextMatrix(r, nameColumn()).compare(shown, Qt::CaseInsensitive) == 0) {
+            row = r;
+            break;
+        }
+    HFG->setCurrentCell(row, qMin(5, HFG->Cols() - 1));
 }
 
 void RecordForm::LoadCityLists()
@@ -579,12 +606,9 @@ bool RecordForm::readRecord(const QString &name)
     return true;
 }
 
-void RecordForm::LoadRecord()
+bool RecordForm::LoadRecord()
 {
-    if (selected_->isEmpty())
-        return;
-    // A record deleted meanwhile elsewhere leaves the boxes as they are.
-    readRecord(*selected_);
+    return !selected_->isEmpty() && readRecord(*selected_);
 }
 
 void RecordForm::ClearAllBoxes()
@@ -720,7 +744,11 @@ void RecordForm::cmdN_Click()
             ListByPrefix(state_.CurrentPrefix);
         else
             Combo1->setEditText(QStringLiteral("編號"));
+        return;
     }
+    // What was typed is dropped: the boxes show the list's record again, the one that
+    // 修改 and 傳回報價單 act on.
+    showFramedRecord();
 }
 
 void RecordForm::forgetGoneRecord()
@@ -774,6 +802,15 @@ void RecordForm::Command1_Click()
         state_.RecordMode.clear();
         return;
     }
+    {
+        const QScopedValueRollback<bool> quiet(listing_, true);
+        listHits(answer);
+    }
+    showFramedRecord();
+}
+
+void RecordForm::listHits(const QString &answer)
+{
     HFG->clearAll();
     HFG->setCols(3);
     HFG->setColWidth(0, twips(300));

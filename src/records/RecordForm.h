@@ -100,7 +100,9 @@ public:
     void LoadCityLists();
     void ListByCategory(const QString &category);
     void LoadCategoryFilter();
-    virtual void LoadRecord();
+    // Reads the selected record into the boxes; false when none is selected or no row
+    // bears its name (the boxes are then left as they are).
+    virtual bool LoadRecord();
     virtual void ClearAllBoxes();
 
     // The commands.
@@ -142,7 +144,12 @@ protected:
     // 615 twips from the top of the screen, centred across it.
     void placeWindow();
     void applyRightsGate();
+    // Fills the list with `rows` and shows the record of the row it frames.
     void fillList(const Recordset &rows);
+    // The framed row's record becomes the selected one and is shown; empty boxes when the
+    // row holds none (a search that found nothing, a record deleted meanwhile).
+    void showFramedRecord();
+    virtual void showNoRecord();
     // A database error after our own line saying what failed.
     void showDbError(const DbError &e, const QString &what = QStringLiteral("資料庫讀寫失敗。")) const;
     // Fills a pick-list combo with field 0 of each row, as the rows come.
@@ -186,10 +193,12 @@ protected:
     bool editing_ = false;
 
 private:
-    void gridArrowKey(int key);
+    void fillRows(const Recordset &rows);
+    void listHits(const QString &answer);
     // Empties the boxes and the list and selects nothing: the record is gone.
     void forgetGoneRecord();
     bool listStale_ = false;   // a save found its record deleted meanwhile
+    bool listing_ = false;     // the list is being refilled: its rows are not yet what they show
     int simpleModeBottom() const;
     int nameColumn() const;
 };

@@ -5,6 +5,7 @@
 #include "quotation/editor/CustomerPick.h"
 
 #include "common/Twips.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/grid/FlexGrid.h"
 #include "records/DatePicker.h"
 #include "records/frmPsel.h"
@@ -239,6 +240,14 @@ void frmCus::cmdPp_Click()
 
 void frmCus::cmd2Q_Click()
 {
+    // Empty boxes are no customer: handed back, they would empty the quotation's header.
+    if (boxText(QStringLiteral("T2")).isEmpty()) {
+        if (editing_)
+            Dialogs::msgBox(shape_.missingEntries, Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+        else
+            Dialogs::msgBox(shape_.refusal);
+        return;
+    }
     Shared.HeaderCustomer = boxText(QStringLiteral("T2"));
     Shared.HeaderAddress = boxText(QStringLiteral("cb2")) + boxText(QStringLiteral("T8"));
     // In the form that reopening the quotation looks up from the record.

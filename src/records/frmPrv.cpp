@@ -315,10 +315,10 @@ void frmPrv::fillLinkList(const QString &kind)
         list->addItem(row.value(0).toString());
 }
 
-void frmPrv::LoadRecord()
+bool frmPrv::LoadRecord()
 {
-    if (Shared.CurrentVendor.isEmpty() || !readRecord(Shared.CurrentVendor))
-        return;
+    if (!RecordForm::LoadRecord())
+        return false;
     Lw->clear();
     Lp->clear();
     Fm1->setVisible(ck0->isChecked());
@@ -327,6 +327,16 @@ void frmPrv::LoadRecord()
     Fm2->setVisible(ck1->isChecked());
     if (ck1->isChecked())
         fillLinkList(QStringLiteral("p"));
+    return true;
+}
+
+void frmPrv::showNoRecord()
+{
+    RecordForm::showNoRecord();
+    Lw->clear();
+    Lp->clear();
+    Fm1->hide();
+    Fm2->hide();
 }
 
 void frmPrv::ClearAllBoxes()

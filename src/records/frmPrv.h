@@ -23,7 +23,7 @@ public:
     static RecordState &state();
 
     void EnablePanes(bool enabled) override;
-    void LoadRecord() override;
+    bool LoadRecord() override;
     void ClearAllBoxes() override;
     void cmdPp_Click() override;
     void ListByLink();
@@ -37,6 +37,7 @@ protected:
     void showColumn(const ColumnBoxes &c, const QVariant &value) override;
     void afterAddCleared() override;
     void afterEditRead() override;
+    void showNoRecord() override;
     bool deleteRecord(const QString &name, DbError *error) override;
     void AssignRecordNumber() override;
 

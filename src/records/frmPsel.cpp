@@ -9,6 +9,7 @@
 #include "records/frmPrt.h"
 #include "shell/SharedState.h"
 
+#include <QKeyEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -43,6 +44,14 @@ frmPsel::frmPsel(QWidget *parent)
     setTabOrder(oPsel1, cmdNext);
     setTabOrder(cmdNext, cmdCancel);
     oPsel0->setFocus();
+    // The arrows check the option they move to, as option buttons do; 下一步 (and Enter
+    // with it) waits until an option is checked.
+    for (QRadioButton *o : {oPsel0, oPsel1}) {
+        o->installEventFilter(this);
+        connect(o, &QRadioButton::toggled, this,
+                [this] { cmdNext->setEnabled(oPsel0->isChecked() || oPsel1->isChecked()); });
+    }
+    cmdNext->setEnabled(false);
     connect(cmdNext, &QPushButton::clicked, this, &frmPsel::cmdNext_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -55,10 +64,31 @@ void frmPsel::cmdNext_Click()
                                                         : QStringLiteral("客戶資料列印"));
         printer.setFields(PrintableColumns(Shared.MainDb, Shared.PrintSubject == 2 ? 2 : 1));
         printer.exec();
-    } else {
+    } else if (oPsel0->isChecked()) {
         PrintLabels();
     }
     accept();
+}
+
+bool frmPsel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == oPsel0 || watched == oPsel1)) {
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down: {
+            // Round the two options, checking the one reached.
+            QRadioButton *to = watched == oPsel0 ? oPsel1 : oPsel0;
+            to->setFocus(Qt::TabFocusReason);
+            to->setChecked(true);
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmPsel::PrintLabels()

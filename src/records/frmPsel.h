@@ -1,6 +1,7 @@
 #pragma once
 // The print chooser of the customer and vendor windows: address labels of every record,
-// or a list of chosen columns through the field-list printer.
+// or a list of chosen columns through the field-list printer. It prints the option that is
+// checked; with none checked it prints nothing.
 #include <QDialog>
 
 class QProgressBar;
@@ -19,4 +20,7 @@ public:
 
     void cmdNext_Click();
     void PrintLabels();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };

@@ -1,13 +1,15 @@
 // The record windows by keys alone: Tab and Enter go through a record in the order in
-// which its form reads, the remarks boxes pass Tab on, and the date pickers open, take and
-// drop a day by keys.
+// which its form reads, the remarks boxes pass Tab on, the date pickers open, take and
+// drop a day by keys, and the print chooser prints the option that is checked.
 #include "../support/TestSupport.h"
 
 #include "common/Helpers.h"
 #include "platform/grid/FlexGrid.h"
 #include "records/DatePicker.h"
 #include "records/frmCus.h"
+#include "records/frmPrt.h"
 #include "records/frmPrv.h"
+#include "records/frmPsel.h"
 #include "records/frmSta.h"
 
 #include <QAbstractSpinBox>
@@ -17,6 +19,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -318,6 +322,53 @@ private slots:
         }
     }
 
+    // The vendor window's tab row is a stop of the Tab chain: from it the arrows choose a
+    // page, and Tab goes on into that page's boxes; so every box of every page is reached
+    // by keys alone.
+    void tabReachesEveryVendorPage_data()
+    {
+        QTest::addColumn<bool>("adding");
+        QTest::newRow("新增") << true;
+        QTest::newRow("修改") << false;
+    }
+    void tabReachesEveryVendorPage()
+    {
+        QFETCH(bool, adding);
+        // A vendor of both kinds: its crew and material lists show on the last page.
+        QVERIFY(Shared.MainDb.execute(QStringLiteral("UPDATE \"廠商\" SET \"施工供應\" = '3'"), {}, IgnoreDbError));
+        const auto w = openWindow("prv");
+        QVERIFY(w);
+        startEditing(w.get(), adding);
+        auto *tabs = w->findChild<QTabWidget *>("SSTab1");
+        QTabBar *bar = tabs->tabBar();
+        QWidget *first = w->box(adding ? "T2" : "T3");
+        first->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), first);
+
+        // Round the window by Tab to the tab row, a page chosen there by the arrows, and on.
+        QSet<QWidget *> reached;
+        for (int page = 0; page <= tabs->count(); ++page) {
+            for (int guard = 0; guard < 200 && QApplication::focusWidget() != bar; ++guard) {
+                keyIntoFocus(Qt::Key_Tab);
+                reached << QApplication::focusWidget();
+            }
+            QVERIFY2(QApplication::focusWidget() == bar, "Tab never reaches the tab row");
+            if (page == tabs->count())
+                break;
+            while (tabs->currentIndex() != page)
+                keyIntoFocus(tabs->currentIndex() < page ? Qt::Key_Right : Qt::Key_Left);
+            keyIntoFocus(Qt::Key_Tab);
+            reached << QApplication::focusWidget();
+        }
+        for (int page = 0; page < tabs->count(); ++page) {
+            tabs->setCurrentIndex(page);
+            const QList<QWidget *> stops = expectedStops(tabs->widget(page));
+            QVERIFY(!stops.isEmpty());
+            for (QWidget *c : stops)
+                QVERIFY2(reached.contains(c), qPrintable(nameOf(c) + " on " + tabs->tabText(page) + " never reached"));
+        }
+    }
+
     // The list above the record: from the search box, Tab goes along the top row, into
     // the list, then along the button row (傳回報價單 included when a quotation picks
     // a customer) and back to the search box, each control once, in reading order.
@@ -451,6 +502,66 @@ private slots:
             QVERIFY(QApplication::focusWidget() != text);
         }
         QCOMPARE(text->toPlainText(), enterMovesOn ? QString("a\nb") : QString("a\nb\nc"));
+    }
+
+    // Enter in the print chooser prints the option that is checked, whichever has the
+    // focus; the arrows check the option they move to; with none checked nothing prints.
+    void enterInPrintChooser_data()
+    {
+        // Tab enters the two options once, as option buttons do; the arrows move between them.
+        QTest::addColumn<QStringList>("keys");   // pressed before Enter, from 列印標籤
+        QTest::addColumn<QString>("prints");     // "", "labels" or "report"
+        QTest::newRow("列印標籤 focused, none checked") << QStringList{} << "";
+        QTest::newRow("Right checks 列印報表") << QStringList{"Right"} << "report";
+        QTest::newRow("Down checks 列印報表") << QStringList{"Down"} << "report";
+        QTest::newRow("Up checks 列印報表") << QStringList{"Up"} << "report";
+        QTest::newRow("Right, Left check 列印標籤") << QStringList{"Right", "Left"} << "labels";
+        QTest::newRow("Space checks 列印標籤") << QStringList{"Space"} << "labels";
+        QTest::newRow("列印標籤 checked, 下一步 focused") << QStringList{"Space", "Tab"} << "labels";
+        QTest::newRow("列印報表 checked, back from 下一步") << QStringList{"Right", "Tab", "Backtab"} << "report";
+    }
+    void enterInPrintChooser()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QString, prints);
+        const QByteArray spreadsheet = qgetenv("VOSK_SPREADSHEET");
+        qputenv("VOSK_SPREADSHEET", "none");   // labels then end in this message
+        auto restore = qScopeGuard([&] { qputenv("VOSK_SPREADSHEET", spreadsheet); });
+        const auto w = openWindow("cus");
+        QVERIFY(w);
+        DialogScript script;
+        if (prints == "labels")
+            script.expectMessage(QStringLiteral("系統偵測無 Excel\n無法列印"));
+        QString printed;
+        bool keptOpen = false;
+        QTimer::singleShot(0, [&] {
+            auto *chooser = qobject_cast<frmPsel *>(QApplication::activeModalWidget());
+            QVERIFY(chooser);
+            auto closeAfter = qScopeGuard([chooser] { if (chooser->isVisible()) chooser->reject(); });
+            QTRY_COMPARE(QApplication::focusWidget(), chooser->oPsel0);
+            const QHash<QString, Qt::Key> named{{"Tab", Qt::Key_Tab}, {"Backtab", Qt::Key_Backtab},
+                                                {"Left", Qt::Key_Left}, {"Right", Qt::Key_Right},
+                                                {"Up", Qt::Key_Up}, {"Down", Qt::Key_Down}, {"Space", Qt::Key_Space}};
+            for (const QString &k : keys)
+                keyIntoFocus(named.value(k), k == "Backtab" ? Qt::ShiftModifier : Qt::NoModifier);
+            QTimer report;
+            connect(&report, &QTimer::timeout, chooser, [&] {
+                if (auto *fields = qobject_cast<frmPrt *>(QApplication::activeModalWidget())) {
+                    printed = "report";
+                    fields->reject();
+                }
+            });
+            report.start(10);
+            keyIntoFocus(Qt::Key_Return);
+            keptOpen = chooser->isVisible();
+        });
+        QTest::mouseClick(w->cmdPp, Qt::LeftButton);
+        for (const Dialogs::Request &r : script.seen())
+            if (r.text.startsWith(QStringLiteral("系統偵測無 Excel")))
+                printed = "labels";
+        QVERIFY(script.verify());
+        QCOMPARE(printed, prints);
+        QCOMPARE(keptOpen, prints.isEmpty());   // a choice is still to be made
     }
 
     // F4 and Alt+Down open a date picker's calendar on its box's date (today for an empty

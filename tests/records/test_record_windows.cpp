@@ -357,14 +357,16 @@ private slots:
         QVERIFY(!w.isFullPage());
         QVERIFY(w.selectedName().isEmpty());
         QCOMPARE(w.Combo1->currentText(), QString("編號"));
+        // The list of every customer frames 乙商行: it is shown, and 修改 opens it.
         QTest::mouseClick(w.Command3, Qt::LeftButton);   // 全部客戶
         QCOMPARE(w.HFG->TextMatrix(1, 2), QString("乙商行"));
-        {
-            DialogScript script;
-            script.expectMessage("請先選取表格中一個客戶").withIcon(Dialogs::Icon::None);
-            QTest::mouseClick(w.cmdEdit, Qt::LeftButton);
-            QVERIFY(script.verify());
-        }
+        QCOMPARE(w.HFG->Row(), 1);
+        QCOMPARE(w.selectedName(), QString("乙商行"));
+        QCOMPARE(w.boxText("T2"), QString("乙商行"));
+        QTest::mouseClick(w.cmdEdit, Qt::LeftButton);
+        QVERIFY(w.isEditing());
+        QCOMPARE(w.boxText("T3"), QString("乙商"));
+        QTest::mouseClick(w.cmdN, Qt::LeftButton);
     }
 
     // A record deleted by someone else while it was being edited: the save says so,
@@ -419,8 +421,8 @@ private slots:
     }
 
     // 刪除 of a record that another copy of the program deleted meanwhile says so, then
-    // ends as a delete does: the boxes emptied, nothing selected, the list read again
-    // without it, the simple page.
+    // ends as a delete does: the list read again without it, the record of the row it
+    // frames shown and selected, the simple page.
     void deleteOfRecordGoneMeanwhile_data()
     {
         QTest::addColumn<bool>("staff");
@@ -460,11 +462,12 @@ private slots:
         script.expectMessage("資料刪除失敗，未刪除任何資料。\n錯誤 3167：資料已被刪除或變更。");
         QTest::mouseClick(w->cmdDel, Qt::LeftButton);
         QVERIFY(script.verify());
-        QVERIFY(w->selectedName().isEmpty());
-        QCOMPARE(w->boxText("T2"), QString());
         QVERIFY(!w->isFullPage());
         QCOMPARE(w->HFG->Rows(), 2);
         QCOMPARE(w->HFG->TextMatrix(1, 2), names[0]);
+        QCOMPARE(w->HFG->Row(), 1);
+        QCOMPARE(w->selectedName(), names[0]);
+        QCOMPARE(w->boxText("T2"), names[0]);
         QCOMPARE(cell(table, nameColumn, nameColumn, names[0]), names[0]);
     }
 
@@ -1024,7 +1027,8 @@ private slots:
     }
 
     // Another copy of the program deletes the customer being edited: the save fails, and
-    // 取消 lists the customers again without it; an empty list comes without a notice.
+    // 取消 lists the customers again without it, showing the customer the list frames;
+    // an empty list comes without a notice and shows none.
     void cancelAfterSaveOfDeletedRecordRelists_data()
     {
         QTest::addColumn<QStringList>("others");   // customers besides the one deleted
@@ -1056,8 +1060,9 @@ private slots:
             if (!w.HFG->TextMatrix(r, 2).isEmpty())
                 listed << w.HFG->TextMatrix(r, 2);
         QCOMPARE(listed, others);
-        QVERIFY(w.selectedName().isEmpty());
-        QCOMPARE(w.boxText("T2"), QString());
+        const QString framed = others.isEmpty() ? QString() : others.last();
+        QCOMPARE(w.selectedName(), framed);
+        QCOMPARE(w.boxText("T2"), framed);
         QCOMPARE(w.Combo1->currentText(), QString(others.isEmpty() ? "編號" : "01"));
     }
 };

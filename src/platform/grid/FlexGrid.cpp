@@ -129,6 +129,34 @@ void FlexGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
         bar->setValue(bar->value() - 1);
 }
 
+QModelIndex FlexGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex next = QTableWidget::moveCursor(action, modifiers);
+    if (!next.isValid() || next.row() >= fixedRows_)
+        return next;
+    // Up, PgUp or Ctrl+Home past the first data row stop on it.
+    for (int r = fixedRows_; r < rowCount(); ++r)
+        if (!isRowHidden(r))
+            return model()->index(r, next.column());
+    return currentIndex();
+}
+
+void FlexGrid::keyboardSearch(const QString &search)
+{
+    // The search passes over cells that are not enabled: the heading rows are made so
+    // while it runs, so that a heading that starts with the text is never gone to.
+    QList<QTableWidgetItem *> headings;
+    for (int r = 0; r < qMin(fixedRows_, rowCount()); ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            if (QTableWidgetItem *it = item(r, c); it && (it->flags() & Qt::ItemIsEnabled)) {
+                it->setFlags(it->flags() & ~Qt::ItemIsEnabled);
+                headings << it;
+            }
+    QTableWidget::keyboardSearch(search);
+    for (QTableWidgetItem *it : headings)
+        it->setFlags(it->flags() | Qt::ItemIsEnabled);
+}
+
 // Ctrl+Tab and Ctrl+Shift+Tab leave the grid as Tab and Shift+Tab do.
 bool FlexGrid::event(QEvent *event)
 {

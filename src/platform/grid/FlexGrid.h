@@ -62,6 +62,8 @@ public:
     void setRightClickSelects(bool selects) { rightClickSelects_ = selects; }
 
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    // A typed text goes to the next data row that starts with it, never to a heading row.
+    void keyboardSearch(const QString &search) override;
 
 signals:
     // A left click on a cell, with the cell under the pointer.
@@ -76,6 +78,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void updateGeometries() override;
+    // The keys move among the data rows: only code makes a heading row current.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
