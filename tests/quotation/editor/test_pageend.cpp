@@ -451,12 +451,14 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");   // "" when refused: the box keeps its text
-        const QStringList inputs{"1,500", "１５００", "1,500.5", "-1,500.5", "4.7%", "abc"};
+        // Small figures are shown, saved and printed in the number text form, with an
+        // exponent below 0.0001 ("1E-05"), as every computed figure is.
+        const QStringList inputs{"1,500", "１５００", "1,500.5", "-1,500.5", "4.7%", "abc", "0.00001", "1.5E-07"};
         const QMap<QString, QStringList> shown{
-            {"txtDp", {"1500", "1500", "1500.5", "-1500.5", "", ""}},     // floor area
-            {"txtdx", {"1500", "1500", "1500.5", "-1500.5", "", ""}},     // price per 坪
-            {"txtlx", {"1500", "1500", "1500.5", "-1500.5", "0.047", ""}},   // rate by total
-            {"txtOff", {"1500", "1500", "1500", "-1500", "", ""}},        // discount, whole
+            {"txtDp", {"1500", "1500", "1500.5", "-1500.5", "", "", "1E-05", "1.5E-07"}},     // floor area
+            {"txtdx", {"1500", "1500", "1500.5", "-1500.5", "", "", "1E-05", "1.5E-07"}},     // price per 坪
+            {"txtlx", {"1500", "1500", "1500.5", "-1500.5", "0.047", "", "1E-05", "1.5E-07"}},   // rate by total
+            {"txtOff", {"1500", "1500", "1500", "-1500", "", "", "0", "0"}},        // discount, whole
         };
         for (auto it = shown.begin(); it != shown.end(); ++it)
             for (int i = 0; i < inputs.size(); ++i)
@@ -515,6 +517,7 @@ private slots:
         QTest::newRow("blanks") << " 7 % " << "7%" << "1400";
         QTest::newRow("words") << "五%" << "" << "1000";
         QTest::newRow("letters") << "abc" << "" << "1000";
+        QTest::newRow("small") << "0.00001%" << "1E-05%" << "0";
     }
     void typedTaxRate()
     {
@@ -590,8 +593,9 @@ private slots:
         QTest::newRow("floor area") << "txtDp" << "9999999999999999999999";
         QTest::newRow("price per 坪") << "txtdx" << "1,000,000,000,000,000";
         QTest::newRow("rate by total") << "txtlx" << "１２３４５６７８９０１２３４５６７８%";
-        QTest::newRow("tiny rate by total") << "txtlx" << "0.00000000000000001";
-        QTest::newRow("tax rate") << "cbTax" << "0.00000000000000001%";
+        QTest::newRow("rate by total, 17 digits") << "txtlx" << "0.0000012345678901234567";
+        QTest::newRow("tax rate, 17 digits") << "cbTax" << "0.12345678901234567%";
+        QTest::newRow("floor area, grouped") << "txtDp" << "1,234,567,890,123,456";
     }
     void boxFiguresPastFifteenDigitsAreRefused()
     {
