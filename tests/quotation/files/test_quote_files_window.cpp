@@ -602,28 +602,28 @@ private slots:
         QTest::addColumn<QStringList>("leaves");   // empty: refused
         QTest::addColumn<QString>("reason");       // of a refusal
         const QString atInner = QStringLiteral("的明細所在的階層另有子階層，無法顯示。");
-        const QString wood = P("Ｑ.客廳.木作|天花板|平頂|坪|1|3000|3000|2000|2000|1.5||");
+        const QString wood = P("Ｑ.客廳.木作") + "|天花板|平頂|坪|1|3000|3000|2000|2000|1.5||";
         QTest::newRow("a leaf missing from the tree section")
             << QStringList{P("Ｑ.客廳.木作")}
-            << QStringList{wood, P("Ｑ.臥室.油漆|牆面|乳膠漆|坪|2|1000|2000|700|1400|1.43||")}
+            << QStringList{wood, P("Ｑ.臥室.油漆") + "|牆面|乳膠漆|坪|2|1000|2000|700|1400|1.43||"}
             << QStringList{P("Ｑ.客廳.木作"), P("Ｑ.臥室.油漆")} << QString();
         QTest::newRow("a missing leaf below a leaf without lines")
             << QStringList{P("Ｑ.客廳.木作"), P("Ｑ.臥室")}
-            << QStringList{wood, P("Ｑ.臥室.油漆|牆面|乳膠漆|坪|2|1000|2000|700|1400|1.43||")}
+            << QStringList{wood, P("Ｑ.臥室.油漆") + "|牆面|乳膠漆|坪|2|1000|2000|700|1400|1.43||"}
             << QStringList{P("Ｑ.客廳.木作"), P("Ｑ.臥室.油漆")} << QString();
         QTest::newRow("a line without a path")
             << QStringList{P("Ｑ.客廳.木作")} << QStringList{wood, "|牆面|乳膠漆|坪|2|1000|2000|700|1400|1.43||"}
             << QStringList() << QStringLiteral("第 16 行的明細沒有階層。");
         QTest::newRow("a line at an inner node")
-            << QStringList{P("Ｑ.客廳.木作")} << QStringList{wood, P("Ｑ.客廳|牆面|乳膠漆|坪|2|1000|2000|700|1400|1.43||")}
+            << QStringList{P("Ｑ.客廳.木作")} << QStringList{wood, P("Ｑ.客廳") + "|牆面|乳膠漆|坪|2|1000|2000|700|1400|1.43||"}
             << QStringList() << "第 16 行" + atInner;
         QTest::newRow("a line at the root of a tree with areas")
             << QStringList{P("Ｑ.客廳.木作")} << QStringList{wood, "Ｑ|牆面|乳膠漆|坪|2|1000|2000|700|1400|1.43||"}
             << QStringList() << "第 16 行" + atInner;
         QTest::newRow("a missing leaf below a leaf with lines")
             << QStringList{P("Ｑ.客廳")}
-            << QStringList{P("Ｑ.客廳|天花板|平頂|坪|1|3000|3000|2000|2000|1.5||"),
-                           P("Ｑ.客廳.油漆|牆面|乳膠漆|坪|2|1000|2000|700|1400|1.43||")}
+            << QStringList{P("Ｑ.客廳") + "|天花板|平頂|坪|1|3000|3000|2000|2000|1.5||",
+                           P("Ｑ.客廳.油漆") + "|牆面|乳膠漆|坪|2|1000|2000|700|1400|1.43||"}
             << QStringList() << "第 15 行" + atInner;
     }
     void everyLineIsShownOrTheFileRefused()
