@@ -309,6 +309,47 @@ std::optional<double> ReadTypedNumber(const QString &text, bool percent)
     return f->sign == QLatin1String("-") ? -value : value;
 }
 
+QString WithoutExponent(const QString &text)
+{
+    const QString t = text.trimmed();
+    const qsizetype e = t.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
+    if (e < 0 || !IsNumber(t))
+        return text;
+    const bool negative = t.startsWith(QLatin1Char('-'));
+    QString mantissa = t.left(e);
+    if (mantissa.startsWith(QLatin1Char('-')) || mantissa.startsWith(QLatin1Char('+')))
+        mantissa.remove(0, 1);
+    qsizetype point = mantissa.indexOf(QLatin1Char('.'));
+    if (point < 0)
+        point = mantissa.size();
+    QString digits = mantissa;
+    digits.remove(QLatin1Char('.'));
+    bool ok = false;
+    const qint64 exponent = t.mid(e + 1).toLongLong(&ok);
+    constexpr qsizetype Longest = 40;
+    if (!ok || exponent > Longest || exponent < -Longest)
+        return text;
+    const qsizetype shifted = point + qsizetype(exponent);
+    QString plain;
+    if (shifted <= 0)
+        plain = QStringLiteral("0.") + QString(-shifted, QLatin1Char('0')) + digits;
+    else if (shifted >= digits.size())
+        plain = digits + QString(shifted - digits.size(), QLatin1Char('0'));
+    else
+        plain = digits.left(shifted) + QLatin1Char('.') + digits.mid(shifted);
+    if (plain.contains(QLatin1Char('.'))) {
+        while (plain.endsWith(QLatin1Char('0')))
+            plain.chop(1);
+        if (plain.endsWith(QLatin1Char('.')))
+            plain.chop(1);
+    }
+    while (plain.size() > 1 && plain.startsWith(QLatin1Char('0')) && plain.at(1) != QLatin1Char('.'))
+        plain.remove(0, 1);
+    if (plain.size() > Longest)
+        return text;
+    return negative && plain != QLatin1String("0") ? QLatin1Char('-') + plain : plain;
+}
+
 bool FigureFits(const QString &text)
 {
     const LeadingNumber number = leadingNumber(text);

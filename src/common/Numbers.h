@@ -29,6 +29,12 @@ QString PlainFigures(const QString &text);
 // and whether it had one: "5 %" is {"5", true}, "５" is {"5", false}.
 std::pair<QString, bool> SplitPercent(const QString &text);
 
+// A number written with an exponent, written out with the same digits and no exponent
+// ("1.234568E+07" → "12345680", "1.5E-07" → "0.00000015"), for a box that takes digits
+// and a point only; any other text as it is, and so is one whose plain form would be
+// longer than 40 characters.
+QString WithoutExponent(const QString &text);
+
 // The figures the window and the prints show in full and add exactly: a figure fits
 // when it has at most 15 significant digits and stays below 10^15, written plainly or
 // with an exponent ("1.234568E+07", "1.5E-07" and "0.00001" fit; "1E+15" and

@@ -310,6 +310,30 @@ private slots:
         QCOMPARE(TypedNumberText(text).value_or("-"), plain);
     }
 
+    void writesWithoutExponent_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("a single as an older file wrote it") << "1.234568E+07" << "12345680";
+        QTest::newRow("small") << "1.5E-07" << "0.00000015";
+        QTest::newRow("rate") << "1E-05" << "0.00001";
+        QTest::newRow("lower-case, point inside") << "12.5e-1" << "1.25";
+        QTest::newRow("negative") << "-2.5E+03" << "-2500";
+        QTest::newRow("plus sign") << "+1E2" << "100";
+        QTest::newRow("no exponent") << "1500" << "1500";
+        QTest::newRow("not a number") << "3E元" << "3E元";
+        QTest::newRow("too long written out") << "1E-300" << "1E-300";
+        QTest::newRow("zero") << "0E+05" << "0";
+        QTest::newRow("exponent past any double") << "1E99999999999999999999" << "1E99999999999999999999";
+    }
+    void writesWithoutExponent()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, plain);
+        QCOMPARE(WithoutExponent(text), plain);
+        QCOMPARE(ReadNumber(WithoutExponent(text)), ReadNumber(text));
+    }
+
     void splitsPercent_data()
     {
         QTest::addColumn<QString>("text");

@@ -803,6 +803,32 @@ private slots:
         QCOMPARE(saved.value(saved.indexOf("[Grid]") + 1).section('|', 4, 9), shown);
     }
 
+    // A picked cost as an older file wrote it edits as any figure: the number box shows it
+    // in the digits it takes, and a key typed into it recomputes the line.
+    void exponentFigureEditsInPlace()
+    {
+        open();
+        const QString leaf = P("Ｑ.客廳.木作");
+        const QString path = docs + "/single.vsk";
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(documentBytes({leaf}, {leaf + "|鋼構|H型鋼|噸|1|16049384|16049384|1.234568E+07|1.234568E+07|1.3||鋼構"}));
+        f.close();
+        DialogScript script;
+        script.expectOpenFile(path);
+        w->mOpen->trigger();
+        w->ShowNode(drive(*w).doc().tree.find(leaf));
+        pressCell(1, LineCol::Cost);
+        QCOMPARE(QApplication::focusWidget(), w->txt);
+        QCOMPARE(w->txt->text(), QStringLiteral("12345680"));
+        keyIntoFocus(Qt::Key_End);
+        keyIntoFocus(Qt::Key_Backspace);
+        QVERIFY(script.verify());
+        QCOMPARE(drive(*w).doc().hfgQ[0].mid(LineCol::Qty, 6).join('|'),
+                 QStringLiteral("1|1604938|1604938|1234568|1234568|1.3"));
+        QCOMPARE(w->lbSumT->text(), QStringLiteral("1604938"));
+    }
+
     // A page end as an older version saved it: the panel shows the figures that count, in
     // the form its boxes keep, and adds up as shown.
     void storedPageEndAddsUpAsShown()
