@@ -173,6 +173,38 @@ private slots:
         QCOMPARE(FeeText(base, factor), fee);
     }
 
+    // The figures of a stored page end that read no number whole are named with what
+    // they count as; those read as meant, blank ones and a base by total are not.
+    void storedNotNumbers_data()
+    {
+        QTest::addColumn<PageEnd>("stored");
+        QTest::addColumn<QStringList>("notes");
+        PageEnd plain;
+        plain.design = FeeLine{Qt::Checked, "設計費", false, "30", "1,500", ""};
+        plain.supervision = FeeLine{Qt::Checked, "監工費", true, "abc", "4.7%", ""};
+        plain.discount = "-1.5";
+        plain.taxRate = QStringLiteral("\x01") + "５％";
+        QTest::newRow("read as meant") << plain << QStringList();
+        PageEnd blank;
+        blank.discount = " ";
+        blank.taxRate = "";
+        QTest::newRow("blank") << blank << QStringList();
+        PageEnd words;
+        words.design = FeeLine{Qt::Checked, "設計費", false, "30坪", "2,00", ""};
+        words.supervision = FeeLine{Qt::Checked, "管理費", true, "", "5%%", ""};
+        words.taxRate = "五%";
+        words.discount = "-5元";
+        QTest::newRow("no number whole")
+            << words << QStringList{"設計費的坪數「30坪」以 30 計算", "設計費的每坪單價「2,00」以 2 計算",
+                                    "管理費的比率「5%%」以 5 計算", "稅率「五%」以 0% 計算", "折扣「-5元」以 -5 計算"};
+    }
+    void storedNotNumbers()
+    {
+        QFETCH(PageEnd, stored);
+        QFETCH(QStringList, notes);
+        QCOMPARE(PageEndNotNumbers(stored), notes);
+    }
+
     void rateOnEnter_data()
     {
         QTest::addColumn<QString>("text");
