@@ -8,11 +8,29 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 
 namespace {
 
-bool isBlank(char16_t c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool isBlank(char16_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 bool isDigit(char16_t c) { return c >= '0' && c <= '9'; }
+
+// A character as the figure a person sees in it: the full-width forms of the ASCII
+// characters ("１２．５％", typed in full-width mode or pasted from a Chinese document)
+// as those characters, the ideographic blank as a blank, and 0 for a character that
+// shows nothing (a control character other than a blank, a zero-width space, a
+// byte-order mark), which no reading may count.
+char16_t shownAs(char16_t c)
+{
+    if (c < 0x80)
+        return c < 0x20 && !isBlank(c) ? 0 : c == 0x7F ? 0 : c;
+    if (c >= 0xFF01 && c <= 0xFF5E)
+        return char16_t(c - 0xFEE0);
+    if (c == 0x3000)
+        return ' ';
+    const QChar::Category k = QChar::category(c);
+    return k == QChar::Other_Control || k == QChar::Other_Format ? 0 : c;
+}
 
 // The leading number of a text as plain ASCII, blanks dropped. Showing a view reads
 // every cell of its lines, so the characters stay on the stack unless a number is
@@ -27,12 +45,15 @@ LeadingNumber leadingNumber(QStringView text)
     LeadingNumber out;
     const char16_t *s = text.utf16();
     const qsizetype n = text.size();
+    auto at = [&](qsizetype i) { return i < n ? shownAs(s[i]) : char16_t(u'\uFFFF'); };
+    // Blanks and what shows nothing are skipped wherever they stand.
+    auto skip = [&](qsizetype &i) {
+        for (char16_t c; i < n && ((c = at(i)) == 0 || isBlank(c)); ++i) {}
+    };
     qsizetype i = 0;
-    auto skip = [&](qsizetype &at) { while (at < n && isBlank(s[at])) ++at; };
-
     skip(i);
-    if (i < n && (s[i] == '+' || s[i] == '-')) {
-        if (s[i] == '-')
+    if (at(i) == '+' || at(i) == '-') {
+        if (at(i) == '-')
             out.chars.append('-');
         ++i;
     }
@@ -40,10 +61,10 @@ LeadingNumber leadingNumber(QStringView text)
     bool point = false;
     for (;; ++i) {
         skip(i);
-        if (i < n && isDigit(s[i])) {
-            out.chars.append(char(s[i]));
+        if (isDigit(at(i))) {
+            out.chars.append(char(at(i)));
             digits = true;
-        } else if (i < n && s[i] == '.' && !point) {
+        } else if (at(i) == '.' && !point) {
             out.chars.append('.');
             point = true;
         } else {
@@ -58,18 +79,18 @@ LeadingNumber leadingNumber(QStringView text)
     // An exponent counts only when at least one digit follows its letter and sign.
     qsizetype j = i;
     skip(j);
-    if (j < n && (s[j] == 'e' || s[j] == 'E')) {
+    if (at(j) == 'e' || at(j) == 'E') {
         const qsizetype mantissaSize = out.chars.size();
         out.chars.append('e');
         ++j;
         skip(j);
-        if (j < n && (s[j] == '+' || s[j] == '-'))
-            out.chars.append(char(s[j++]));
+        if (at(j) == '+' || at(j) == '-')
+            out.chars.append(char(at(j++)));
         bool expDigits = false;
         for (;; ++j) {
             skip(j);
-            if (j < n && isDigit(s[j])) {
-                out.chars.append(char(s[j]));
+            if (isDigit(at(j))) {
+                out.chars.append(char(at(j)));
                 expDigits = true;
             } else {
                 break;
@@ -119,13 +140,14 @@ bool IsNumber(const QString &text)
 {
     const QString t = text.trimmed();
     const LeadingNumber number = leadingNumber(t);
-    if (number.chars.isEmpty())
+    if (number.chars.isEmpty() || number.end != t.size())
         return false;
-    // Blanks inside the number are skipped by the reading, not by this test.
-    for (qsizetype i = 0; i < number.end; ++i)
-        if (isBlank(t[i].unicode()))
+    // The plain form only: blanks inside, full-width figures and characters that show
+    // nothing are skipped by the reading, not by this test.
+    for (QChar c : t)
+        if (shownAs(c.unicode()) != c.unicode() || isBlank(c.unicode()))
             return false;
-    return number.end == t.size();
+    return true;
 }
 
 QString NumberText(double value) { return general(value, 15); }
@@ -202,39 +224,81 @@ double RoundProduct(double a, double b)
     return negative ? -out : out;
 }
 
-std::optional<double> ReadTypedNumber(const QString &text, bool percent)
+QString PlainFigures(const QString &text)
 {
-    QString t;
-    t.reserve(text.size());
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 0xFF01 && u <= 0xFF5E)   // full-width forms of the ASCII characters
-            t += QChar(char16_t(u - 0xFEE0));
-        else if (u == 0x3000)
-            t += QLatin1Char(' ');
-        else
-            t += c;
-    }
-    t = t.trimmed();
-    bool fraction = false;
-    if (percent && t.endsWith(QLatin1Char('%'))) {
-        t.chop(1);
-        t = t.trimmed();
-        fraction = true;
-    }
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (const char16_t u = shownAs(c.unicode()))
+            out += QChar(u);
+    return out;
+}
+
+std::pair<QString, bool> SplitPercent(const QString &text)
+{
+    const QString t = PlainFigures(text).trimmed();
+    if (t.endsWith(QLatin1Char('%')))
+        return {t.chopped(1).trimmed(), true};
+    return {t, false};
+}
+
+namespace {
+
+// A number as a person writes it, taken apart: the sign as written, the digits and
+// point without groups, and the exponent's digits.
+struct TypedForm {
+    QString sign, mantissa;
+    int exponent = 0;
+};
+
+std::optional<TypedForm> typedForm(const QString &plain)
+{
     // Sign, a whole part plain or grouped by threes, decimals, and an exponent only
-    // without groups (the number text form writes one for large numbers).
+    // without groups (the number text form writes one for large and small numbers).
     static const QRegularExpression form(QStringLiteral(
         R"(^([+-]?)(?:(\d{1,3}(?:,\d{3})+)(\.\d*)?|(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)$)"));
-    const QRegularExpressionMatch m = form.match(t);
+    const QRegularExpressionMatch m = form.match(plain);
     if (!m.hasMatch())
         return std::nullopt;
-    const QString mantissa = m.captured(2).isEmpty()
-        ? m.captured(4) : m.captured(2).remove(QLatin1Char(',')) + m.captured(3);
-    int exponent = m.captured(5).isEmpty() ? 0 : m.captured(5).mid(1).toInt();
+    TypedForm f;
+    f.sign = m.captured(1);
+    f.mantissa = m.captured(2).isEmpty() ? m.captured(4)
+                                         : m.captured(2).remove(QLatin1Char(',')) + m.captured(3);
+    if (!m.captured(5).isEmpty()) {
+        bool ok = false;
+        f.exponent = m.captured(5).mid(1).toInt(&ok);
+        if (!ok)
+            return std::nullopt;   // an exponent past any double
+    }
+    return f;
+}
+
+} // namespace
+
+std::optional<QString> TypedNumberText(const QString &text)
+{
+    const QString t = PlainFigures(text).trimmed();
+    const std::optional<TypedForm> f = typedForm(t);
+    if (!f || !ReadTypedNumber(t))
+        return std::nullopt;
+    if (!t.contains(QLatin1Char(',')))
+        return t;   // the exponent as written
+    return f->sign + f->mantissa;
+}
+
+std::optional<double> ReadTypedNumber(const QString &text, bool percent)
+{
+    QString t = PlainFigures(text).trimmed();
+    bool fraction = false;
+    if (percent)
+        std::tie(t, fraction) = SplitPercent(t);
+    const std::optional<TypedForm> f = typedForm(t);
+    if (!f)
+        return std::nullopt;
+    int exponent = f->exponent;
     if (fraction)   // shifted in the decimal, so that 4.7% is the double nearest 0.047
         exponent -= 2;
-    QByteArray chars = mantissa.toLatin1();
+    QByteArray chars = f->mantissa.toLatin1();
     if (exponent != 0)
         chars += 'e' + QByteArray::number(exponent);
     double value = 0;
@@ -242,7 +306,78 @@ std::optional<double> ReadTypedNumber(const QString &text, bool percent)
         return std::nullopt;
     if (!std::isfinite(value))
         return std::nullopt;
-    return m.captured(1) == QLatin1String("-") ? -value : value;
+    return f->sign == QLatin1String("-") ? -value : value;
+}
+
+QString WithoutExponent(const QString &text)
+{
+    const QString t = text.trimmed();
+    const qsizetype e = t.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
+    if (e < 0 || !IsNumber(t))
+        return text;
+    const bool negative = t.startsWith(QLatin1Char('-'));
+    QString mantissa = t.left(e);
+    if (mantissa.startsWith(QLatin1Char('-')) || mantissa.startsWith(QLatin1Char('+')))
+        mantissa.remove(0, 1);
+    qsizetype point = mantissa.indexOf(QLatin1Char('.'));
+    if (point < 0)
+        point = mantissa.size();
+    QString digits = mantissa;
+    digits.remove(QLatin1Char('.'));
+    bool ok = false;
+    const qint64 exponent = t.mid(e + 1).toLongLong(&ok);
+    constexpr qsizetype Longest = 40;
+    if (!ok || exponent > Longest || exponent < -Longest)
+        return text;
+    const qsizetype shifted = point + qsizetype(exponent);
+    QString plain;
+    if (shifted <= 0)
+        plain = QStringLiteral("0.") + QString(-shifted, QLatin1Char('0')) + digits;
+    else if (shifted >= digits.size())
+        plain = digits + QString(shifted - digits.size(), QLatin1Char('0'));
+    else
+        plain = digits.left(shifted) + QLatin1Char('.') + digits.mid(shifted);
+    if (plain.contains(QLatin1Char('.'))) {
+        while (plain.endsWith(QLatin1Char('0')))
+            plain.chop(1);
+        if (plain.endsWith(QLatin1Char('.')))
+            plain.chop(1);
+    }
+    while (plain.size() > 1 && plain.startsWith(QLatin1Char('0')) && plain.at(1) != QLatin1Char('.'))
+        plain.remove(0, 1);
+    if (plain.size() > Longest)
+        return text;
+    return negative && plain != QLatin1String("0") ? QLatin1Char('-') + plain : plain;
+}
+
+bool FigureFits(const QString &text)
+{
+    const LeadingNumber number = leadingNumber(text);
+    if (number.chars.isEmpty()) {
+        // No number counts 0, but what an overflow once wrote into a cell is no figure.
+        const QString t = PlainFigures(text).remove(QLatin1Char(' ')).toUpper();
+        const QStringView rest = QStringView(t).mid(t.startsWith(u'-') || t.startsWith(u'+') ? 1 : 0);
+        return !rest.startsWith(u"INF") && !rest.startsWith(u"NAN");
+    }
+    // Significant digits: the mantissa's, without the zeros that only place the point.
+    QByteArray digits;
+    for (char c : number.chars) {
+        if (c == 'e')
+            break;
+        if (isDigit(char16_t(c)))
+            digits += c;
+    }
+    while (digits.startsWith('0'))
+        digits.remove(0, 1);
+    while (digits.endsWith('0'))
+        digits.chop(1);
+    if (digits.size() > FigureDigits)
+        return false;
+    const char *first = number.chars.constData() + (number.chars.front() == '-' ? 1 : 0);
+    double value = 0;
+    const auto r = std::from_chars(first, number.chars.constData() + number.chars.size(), value);
+    // Past the range of a double either way, it shows as no figure it counts as.
+    return r.ec == std::errc() && std::isfinite(value) && value < FigureLimit;
 }
 
 void ExactSum::add(double value)

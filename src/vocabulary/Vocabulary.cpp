@@ -1,8 +1,7 @@
 #include "vocabulary/Vocabulary.h"
 
 #include "common/ListMerge.h"
-
-#include <QLocale>
+#include "common/Numbers.h"
 
 const QList<LookupListDef> &LookupLists()
 {
@@ -33,9 +32,7 @@ NameListDef NameList(const QString &kind)
 
 double CellNumber(const QString &text)
 {
-    bool ok = false;
-    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
-    return ok ? v : 0.0;
+    return ReadTypedNumber(text).value_or(0.0);
 }
 
 QStringList ReadColumn(const Database &db, const QString &table, const QString &valueColumn,

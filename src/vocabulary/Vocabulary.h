@@ -43,7 +43,8 @@ struct AddOnRow {
     bool operator==(const AddOnRow &) const = default;
 };
 
-// The number a grid cell reads as, 0 when it does not read as a number.
+// The number a grid cell reads as, as typed ("1,500", full-width figures: ReadTypedNumber),
+// 0 when it does not read as a number.
 double CellNumber(const QString &text);
 
 // One column of a table in the order of another column.

@@ -35,6 +35,13 @@ private slots:
         QTest::newRow("exponent sign without digits") << "3e-x" << 3.0;
         QTest::newRow("unit after") << "30坪" << 30.0;
         QTest::newRow("out of range") << "1E999" << 0.0;
+        // The figures a person sees: full width, and nothing for what shows nothing.
+        QTest::newRow("full-width figures") << "－１２．５" << -12.5;
+        QTest::newRow("ideographic blank") << "　7" << 7.0;
+        QTest::newRow("control character before") << QStringLiteral("\x01") + "5%" << 5.0;
+        QTest::newRow("zero-width space inside") << "1\u200B000" << 1000.0;
+        QTest::newRow("byte-order mark before") << "\uFEFF42" << 42.0;
+        QTest::newRow("grouped stored figure reads its first group") << "1,000,000" << 1.0;
     }
     void reads()
     {
@@ -57,6 +64,10 @@ private slots:
         QTest::newRow("blank inside") << "1 000" << false;
         QTest::newRow("point alone") << "." << false;
         QTest::newRow("text") << "abc" << false;
+        QTest::newRow("exponent form of a single") << "1.234568E+07" << true;
+        QTest::newRow("full-width") << "１２" << false;
+        QTest::newRow("control character") << QStringLiteral("\x01") + "5" << false;
+        QTest::newRow("ideographic blanks around") << "　5　" << true;
     }
     void tellsNumbers()
     {
@@ -255,6 +266,14 @@ private slots:
         QTest::newRow("sign alone") << "-" << false << "-";
         QTest::newRow("percent alone") << "%" << true << "-";
         QTest::newRow("two points") << "1.2.3" << false << "-";
+        QTest::newRow("control character before") << QStringLiteral("\x01") + "5%" << true << "0.05";
+        QTest::newRow("zero-width space inside") << "1\u200B500" << false << "1500";
+        QTest::newRow("blank inside") << "1 500" << false << "-";
+        QTest::newRow("line inside") << "1\n500" << false << "-";
+        QTest::newRow("small") << "0.00001" << false << "1E-05";
+        QTest::newRow("small exponent") << "1.5E-07" << false << "1.5E-07";
+        QTest::newRow("exponent past an int") << "1e99999999999" << false << "-";
+        QTest::newRow("out of range") << "1e400" << false << "-";
     }
     void readsTypedNumbers()
     {
@@ -263,6 +282,118 @@ private slots:
         QFETCH(QString, value);
         const std::optional<double> read = ReadTypedNumber(text, percent);
         QCOMPARE(read ? NumberText(*read) : QStringLiteral("-"), value);
+    }
+
+    // The same number with its own digits, as a stored figure is mended to.
+    void typedNumberText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("plain");   // "-" when not a number
+        QTest::newRow("grouped") << "1,000,000" << "1000000";
+        QTest::newRow("grouped, negative, decimals") << "-1,500.25" << "-1500.25";
+        QTest::newRow("full-width") << "１，５００．５" << "1500.5";
+        QTest::newRow("control character before") << QStringLiteral("\x01") + "5" << "5";
+        QTest::newRow("line end after") << " 12 \r\n" << "12";
+        QTest::newRow("plain stays") << "12.50" << "12.50";
+        QTest::newRow("sign as written") << "+5" << "+5";
+        QTest::newRow("exponent as written") << "1.234568E+07" << "1.234568E+07";
+        QTest::newRow("20 digits, kept whole") << "12,345,678,901,234,567,890" << "12345678901234567890";
+        QTest::newRow("groups of two") << "1,50" << "-";
+        QTest::newRow("percent") << "5%" << "-";
+        QTest::newRow("unit") << "3元" << "-";
+        QTest::newRow("empty") << "" << "-";
+    }
+    void typedNumberText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, plain);
+        QCOMPARE(TypedNumberText(text).value_or("-"), plain);
+    }
+
+    void writesWithoutExponent_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("a single as an older file wrote it") << "1.234568E+07" << "12345680";
+        QTest::newRow("small") << "1.5E-07" << "0.00000015";
+        QTest::newRow("rate") << "1E-05" << "0.00001";
+        QTest::newRow("lower-case, point inside") << "12.5e-1" << "1.25";
+        QTest::newRow("negative") << "-2.5E+03" << "-2500";
+        QTest::newRow("plus sign") << "+1E2" << "100";
+        QTest::newRow("no exponent") << "1500" << "1500";
+        QTest::newRow("not a number") << "3E元" << "3E元";
+        QTest::newRow("too long written out") << "1E-300" << "1E-300";
+        QTest::newRow("zero") << "0E+05" << "0";
+        QTest::newRow("exponent past any double") << "1E99999999999999999999" << "1E99999999999999999999";
+    }
+    void writesWithoutExponent()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, plain);
+        QCOMPARE(WithoutExponent(text), plain);
+        QCOMPARE(ReadNumber(WithoutExponent(text)), ReadNumber(text));
+    }
+
+    void splitsPercent_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("percent");
+        QTest::newRow("percent") << "5%" << "5" << true;
+        QTest::newRow("full-width") << "５％" << "5" << true;
+        QTest::newRow("blanks") << " 4.7 % " << "4.7" << true;
+        QTest::newRow("control character before") << QStringLiteral("\x01") + "5%" << "5" << true;
+        QTest::newRow("none") << "0.05" << "0.05" << false;
+        QTest::newRow("sign alone") << "%" << "" << true;
+        QTest::newRow("only the last") << "5%%" << "5%" << true;
+    }
+    void splitsPercent()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, number);
+        QFETCH(bool, percent);
+        QCOMPARE(SplitPercent(text), std::make_pair(number, percent));
+    }
+
+    // The figures shown in full and added exactly: 15 significant digits below 10^15,
+    // with or without an exponent.
+    void figureFits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("no number") << "abc" << true;
+        QTest::newRow("15 nines") << "999999999999999" << true;
+        QTest::newRow("16 digits") << "1000000000000000" << false;
+        QTest::newRow("20 digits") << "12345678901234567890" << false;
+        QTest::newRow("200 nines") << QString(200, '9') << false;
+        QTest::newRow("15 digits with a point") << "12345678901234.5" << true;
+        QTest::newRow("16 significant digits") << "1234567890123.456" << false;
+        QTest::newRow("zeros around do not count") << "000123.4500000000000000" << true;
+        QTest::newRow("small, 15 digits") << "0.000123456789012345" << true;
+        QTest::newRow("small, 16 digits") << "0.0001234567890123456" << false;
+        QTest::newRow("tiny, one digit") << "0.00000000000000001" << true;
+        QTest::newRow("negative") << "-999999999999999" << true;
+        QTest::newRow("full-width") << "１２３４５" << true;
+        QTest::newRow("exponent past the limit") << "1E+40" << false;
+        QTest::newRow("exponent at the limit") << "1E+15" << false;
+        QTest::newRow("exponent below the limit") << "9.99999999999999E+14" << true;
+        QTest::newRow("a single as an older file wrote it") << "1.234568E+07" << true;
+        QTest::newRow("small exponent") << "1.5E-07" << true;
+        QTest::newRow("rate written small") << "1E-05" << true;
+        QTest::newRow("exponent with 16 digits") << "1.234567890123456E+03" << false;
+        QTest::newRow("letter without exponent digits") << "12e" << true;
+        QTest::newRow("overflow text") << "INF" << false;
+        QTest::newRow("negative overflow text") << "-INF" << false;
+        QTest::newRow("not a number text") << "nan" << false;
+        QTest::newRow("stored 1.8e308") << "1.8e308" << false;
+        QTest::newRow("past a double") << "1E999" << false;
+    }
+    void figureFits()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, fits);
+        QCOMPARE(FigureFits(text), fits);
     }
 };
 

@@ -55,6 +55,9 @@ private slots:
         QTest::newRow("two points") << "1.2.3" << 0.0;
         QTest::newRow("letters") << "abc" << 0.0;
         QTest::newRow("blanks around") << " 3.5 " << 3.5;
+        QTest::newRow("grouped") << "1,500" << 1500.0;
+        QTest::newRow("full-width") << "１２．５" << 12.5;
+        QTest::newRow("overflow text") << "inf" << 0.0;
     }
     void cellNumber()
     {

@@ -97,32 +97,20 @@ bool numberKeyRefused(int key, Qt::KeyboardModifiers modifiers, const QString &k
 
 std::optional<QString> numberBoxPaste(const QString &text)
 {
-    if (!ReadTypedNumber(text))
-        return std::nullopt;
-    QString plain;
-    for (QChar c : text) {
-        if (c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E)   // full-width forms
-            c = QChar(char16_t(c.unicode() - 0xFEE0));
-        if (!c.isSpace() && c != u',')
-            plain += c;
-    }
-    if (plain.isEmpty() || numberBoxText(plain) != plain)
+    // A sign or an exponent is no figure the box takes.
+    const std::optional<QString> plain = TypedNumberText(text);
+    if (!plain || numberBoxText(*plain) != *plain)
         return std::nullopt;
     return plain;
 }
 
 QString numberBoxText(const QString &text)
 {
+    // Text pasted from a Chinese document often has its figures full width.
     QString kept;
-    for (QChar c : text) {
-        // Text pasted from a Chinese document often has its figures full width.
-        if (c >= u'\uFF10' && c <= u'\uFF19')
-            c = QChar(c.unicode() - 0xFF10 + '0');
-        else if (c == u'\uFF0E')
-            c = u'.';
+    for (QChar c : PlainFigures(text))
         if (numberBoxKeeps(c))
             kept += c;
-    }
     return kept;
 }
 

@@ -40,30 +40,17 @@ QString BasisUnit(bool byTotal)
     return byTotal ? QStringLiteral("元") : QStringLiteral("坪");
 }
 
-namespace {
-
-// The rate text without its percent sign, and whether it had one.
-std::pair<QString, bool> withoutPercent(const QString &rate)
-{
-    const QString t = rate.trimmed();
-    if (t.endsWith(QLatin1Char('%')) || t.endsWith(QChar(0xFF05)))
-        return {t.chopped(1), true};
-    return {t, false};
-}
-
-} // namespace
-
 double TaxRatePercent(const QString &rate)
 {
     // "5%" is 5; a rate typed without "%" keeps all its digits ("10" is 10, not 1). A text
     // of an older file that is no number reads its leading number, as before.
-    const QString number = withoutPercent(rate).first;
+    const QString number = SplitPercent(rate).first;
     return ReadTypedNumber(number).value_or(ReadNumber(number));
 }
 
 std::optional<QString> TaxRateText(const QString &typed)
 {
-    const auto [number, percent] = withoutPercent(typed);
+    const auto [number, percent] = SplitPercent(typed);
     const std::optional<double> value = ReadTypedNumber(number);
     if (!value)
         return std::nullopt;
@@ -82,9 +69,34 @@ QString PageEndFigureProblem(const PageEnd &computed)
     return {};
 }
 
+QStringList PageEndNotNumbers(const PageEnd &pe)
+{
+    QStringList notes;
+    auto note = [&](const QString &name, const QString &text, const QString &counted) {
+        const QString shown = PlainFigures(text);
+        if (shown.trimmed().isEmpty())
+            return;   // a blank box counts nothing, as an empty one
+        notes << QStringLiteral("%1「%2」以 %3 計算")
+                     .arg(name, shown.size() > 20 ? shown.left(20) + QStringLiteral("…") : shown, counted);
+    };
+    for (const FeeLine *fee : {&pe.design, &pe.supervision}) {
+        // A base by total is 合計 itself, never read from the box.
+        if (!fee->byTotal && !fee->base.isEmpty() && !ReadTypedNumber(fee->base))
+            note(fee->title + QStringLiteral("的坪數"), fee->base, NumberText(BoxNumber(fee->base)));
+        if (!fee->factor.isEmpty() && !ReadTypedNumber(fee->factor, fee->byTotal))
+            note(fee->title + (fee->byTotal ? QStringLiteral("的比率") : QStringLiteral("的每坪單價")),
+                 fee->factor, NumberText(BoxNumber(fee->factor, fee->byTotal)));
+    }
+    if (!pe.taxRate.isEmpty() && !TaxRateText(pe.taxRate))
+        note(QStringLiteral("稅率"), pe.taxRate, NumberText(TaxRatePercent(pe.taxRate)) + u'%');
+    if (!pe.discount.isEmpty() && !ReadTypedNumber(pe.discount))
+        note(QStringLiteral("折扣"), pe.discount, NumberText(DiscountMoney(pe.discount)));
+    return notes;
+}
+
 std::optional<QString> RateOnEnter(const QString &text)
 {
-    if (withoutPercent(text).second)
+    if (SplitPercent(text).second)
         return std::nullopt;
     const std::optional<double> value = ReadTypedNumber(text);
     if (!value)

@@ -74,7 +74,8 @@ PageEnd FollowSum(const PageEnd &pageEnd, const QString &sum);
 QString BaseFromSum(const QString &sum);
 // The unit shown after the base: "元" by total, "坪" by floor area.
 QString BasisUnit(bool byTotal);
-// The tax rate in percent: the rate text's number, a trailing "%" (or "％") dropped.
+// The tax rate in percent: the rate text's number, a trailing "%" (or "％") dropped
+// (SplitPercent).
 double TaxRatePercent(const QString &rate);
 // A typed tax rate as the box keeps it: full-width digits, groups and a full-width "％"
 // read as meant ("５％" → "5%"); nullopt for a text that is no rate.
@@ -82,6 +83,10 @@ std::optional<QString> TaxRateText(const QString &typed);
 // The first figure of a computed page end that the panel and the prints cannot show in
 // full (more than 15 digits), named for the user; "" when all fit.
 QString PageEndFigureProblem(const PageEnd &computed);
+// The figures of a stored page end that read no number whole once the panel has taken
+// those it can as meant ("30坪" as a floor area, a discount "1,5"), each named with the
+// number it counts as; a base by total is 合計 and not read.
+QStringList PageEndNotNumbers(const PageEnd &pageEnd);
 // Enter in the tax-rate box: a text that is a number, taken as a fraction, becomes a
 // whole percentage ("0.05" → "5%"); any other text is left alone (nullopt).
 std::optional<QString> RateOnEnter(const QString &text);

@@ -129,10 +129,6 @@ void RecalcAfterPick(GridRow &row)
 
 namespace {
 
-constexpr double FigureLimit = 1e15;
-
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-
 QString figureName(int col)
 {
     switch (col) {
@@ -156,49 +152,6 @@ const int FigureColumns[] = {LineCol::Qty, LineCol::Price, LineCol::Amount,
                              LineCol::Cost, LineCol::CostTotal, LineCol::Ratio};
 
 } // namespace
-
-bool FigureFits(const QString &text)
-{
-    // Read as ReadNumber reads: blanks skipped, a sign, digits with one point, and an
-    // exponent only when a digit follows its letter.
-    QString plain;
-    for (QChar c : text)
-        if (c != u' ' && c != u'\t' && c != u'\n')
-            plain += c;
-    qsizetype i = 0;
-    if (i < plain.size() && (plain[i] == u'+' || plain[i] == u'-'))
-        ++i;
-    // What an overflow used to write into a cell.
-    const QString rest = plain.mid(i, 3).toUpper();
-    if (rest == QLatin1String("INF") || rest == QLatin1String("NAN"))
-        return false;
-    QString whole, fraction;
-    while (i < plain.size() && isDigit(plain[i]))
-        whole += plain[i++];
-    if (i < plain.size() && plain[i] == u'.') {
-        ++i;
-        while (i < plain.size() && isDigit(plain[i]))
-            fraction += plain[i++];
-    }
-    if (whole.isEmpty() && fraction.isEmpty())
-        return true;   // no number: counts 0
-    if (i < plain.size() && (plain[i] == u'e' || plain[i] == u'E')) {
-        qsizetype j = i + 1;
-        if (j < plain.size() && (plain[j] == u'+' || plain[j] == u'-'))
-            ++j;
-        if (j < plain.size() && isDigit(plain[j]))
-            return false;
-    }
-    while (whole.startsWith(u'0'))
-        whole.remove(0, 1);
-    while (fraction.endsWith(u'0'))
-        fraction.chop(1);
-    qsizetype digits = whole.size() + fraction.size();
-    if (whole.isEmpty())
-        for (qsizetype k = 0; k < fraction.size() && fraction[k] == u'0'; ++k)
-            --digits;   // the zeros after the point only place the figure
-    return whole.size() <= FigureDigits && digits <= FigureDigits;
-}
 
 FigureTotals FigureTotalsOf(const QList<GridRow> &rows)
 {
@@ -263,6 +216,37 @@ QString LinesFigureProblem(const QList<GridRow> &rows)
     if (t.cost >= FigureLimit)
         return QStringLiteral("成本合計超過 %1 位數").arg(FigureDigits);
     return {};
+}
+
+QStringList ReadStoredFigures(QList<GridRow> &rows)
+{
+    QStringList notes;
+    for (GridRow &row : rows)
+        for (int c : FigureColumns) {
+            if (c >= row.size())
+                continue;
+            const QString &text = row.at(c);
+            if (text.isEmpty() || IsNumber(text))
+                continue;
+            if (const std::optional<QString> plain = TypedNumberText(text)) {
+                row[c] = *plain;
+            } else if (FigureFits(text)) {   // a figure past the limit is told as such
+                notes << QStringLiteral("%1 的%2「%3」以 %4 計算")
+                             .arg((row.value(LineCol::Path) + u' ' + row.value(LineCol::Item)).trimmed(),
+                                  figureName(c), quoted(PlainFigures(text)), NumberText(ReadNumber(text)));
+            }
+        }
+    return notes;
+}
+
+QString NotNumbersMessage(const QStringList &notes)
+{
+    constexpr int Shown = 5;
+    QString text = QStringLiteral("報價單有數字欄位不是數字，計算與列印只取它開頭的數字：\n")
+        + notes.mid(0, Shown).join(u'\n');
+    if (notes.size() > Shown)
+        text += QStringLiteral("\n…共 %1 處").arg(notes.size());
+    return text + QStringLiteral("\n照檔案原樣保留，請修改後再列印或存檔");
 }
 
 PriceRights PriceRightsOf(qint16 userRights)

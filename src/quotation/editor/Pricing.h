@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // The six entries of the menu 計算設定(&C), three pairs of which one entry each is checked.
@@ -44,13 +45,10 @@ void RecalcAfterEdit(GridRow &row, int editedColumn, const CalcModes &modes);
 // After an item or detail pick: 單價, 金額, 成本複計.
 void RecalcAfterPick(GridRow &row);
 
-// The figures a quotation may hold: what the window and the prints show in full and add
-// exactly. A figure fits when it has at most 15 significant digits, stays below 10^15
-// and is written without an exponent (an empty or non-numeric text counts 0 and fits).
-// The document's 金額 and 成本複計, each counted by its size, add up below 10^15, so
-// that every total of any part of it (a view, a group, the whole) fits as well.
-constexpr int FigureDigits = 15;
-bool FigureFits(const QString &text);
+// The figures a quotation may hold are those that fit (FigureFits of common/Numbers):
+// what the window and the prints show in full and add exactly. The document's 金額 and
+// 成本複計, each counted by its size, add up below 10^15, so that every total of any part
+// of it (a view, a group, the whole) fits as well.
 
 // Σ|金額| (whole, as counted) and Σ|成本複計| of lines.
 struct FigureTotals {
@@ -77,6 +75,17 @@ QString PickedFigureProblem(const GridRow &line, const FigureTotals &was, const 
 // The first figure of the lines that does not fit, or their totals past the limit,
 // described for the user ("" when all fit).
 QString LinesFigureProblem(const QList<GridRow> &rows);
+
+// The number cells (數量 .. 比例) of a stored document's lines as they were meant: a
+// figure written with groups, in full-width figures or with a character that shows
+// nothing ("1,000,000", "１２", a control character before "5") takes its plain form
+// ("1000000"), so that it counts as it shows. Returns the cells that still read no number
+// whole ("1,50", "3元", "1.2.3"), each named with the number it counts as, for the user
+// to mend; they stay as the file holds them.
+QStringList ReadStoredFigures(QList<GridRow> &rows);
+
+// The message that tells those cells (and the page end's, PageEndNotNumbers) on opening.
+QString NotNumbersMessage(const QStringList &notes);
 
 // The rights flags that decide what prices and costs a user may see.
 struct PriceRights {

@@ -23,12 +23,6 @@ int QuoteLinesModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : LineCol::Count;
 }
 
-static bool looksNumeric(const QString &text)
-{
-    bool ok = false;
-    text.toDouble(&ok);
-    return ok;
-}
 
 QVariant QuoteLinesModel::data(const QModelIndex &index, int role) const
 {
@@ -61,7 +55,7 @@ QVariant QuoteLinesModel::data(const QModelIndex &index, int role) const
         if (col == LineCol::Unit)
             return int(Qt::AlignCenter);
         if (col == LineCol::Item || col == LineCol::Spec || col == LineCol::Remark
-            || !looksNumeric(doc_->hfgQ[index.row()].value(col)))
+            || !IsNumber(doc_->hfgQ[index.row()].value(col)))
             return int(Qt::AlignLeft | Qt::AlignVCenter);
         return int(Qt::AlignRight | Qt::AlignVCenter);
     default:

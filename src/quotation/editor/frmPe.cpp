@@ -100,12 +100,6 @@ QFrame *line(QWidget *parent, int left, int top, int right, const QColor &colour
     return f;
 }
 
-// A tax rate as the box keeps it, without its sign.
-QString withoutPercentSign(const QString &text)
-{
-    return text.endsWith(QLatin1Char('%')) ? text.chopped(1) : text;
-}
-
 } // namespace
 
 frmPe::frmPe(QWidget *parent) : QGroupBox(QStringLiteral("頁尾備註 設計 監工費"), parent)
@@ -386,10 +380,13 @@ bool frmPe::acceptBox(QLineEdit *box)
     }
     QString refusal = QStringLiteral("請輸入數字");
     if (accepted) {
-        // Figures past what the panel and the prints show in full are refused as well;
-        // so is one the box itself cannot show, which would show as "1E+20".
+        // Figures past what the panel and the prints show in full are refused as well:
+        // a fee or total they would take past 15 digits, or the typed figure itself, read
+        // with its own digits before the box writes it in the number text form (which
+        // would round them to 15).
         const QString problem = figureProblemWith(box, *accepted);
-        if (problem.isEmpty() && FigureFits(withoutPercentSign(*accepted))) {
+        const QString digits = TypedNumberText(SplitPercent(text).first).value_or(QString());
+        if (problem.isEmpty() && FigureFits(digits) && FigureFits(SplitPercent(*accepted).first)) {
             box->setText(*accepted);
             box->setModified(false);   // a text that was already so raised no change
             typedFrom_[box] = box->text();

@@ -512,10 +512,11 @@ void frmQ::OpenCellEditor()
         QString start = text;
         if (col == LineCol::Cost)
             lines->changeRow(row, [&](GridRow &line) { start = startCostEditor(line); });
-        // The cell's own text is shown as it stands; the box filters what is typed or
-        // pasted into it.
+        // The cell's own text is shown as it stands, a figure with an exponent (as an
+        // older file wrote a picked cost) written out in the digits the box takes, so
+        // that it can be edited; the box filters what is typed or pasted into it.
         txt->setValidator(nullptr);
-        txt->setText(start);
+        txt->setText(WithoutExponent(start));
         txt->setValidator(numberBoxValidator_);
         txt->show();
         txt->raise();

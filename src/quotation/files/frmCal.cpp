@@ -148,10 +148,11 @@ void frmCal::Command3_Click()
             if (hfgC->colWidth(j) == 0)
                 continue;
             const QString text = hfgC->TextMatrix(i, j);
+            const auto [number, percent] = SplitPercent(text);
             if (i > 0 && IsNumber(text)) {
                 sheet.setNumber(i + 1, j, ReadNumber(text));
-            } else if (i > 0 && text.endsWith(QLatin1Char('%')) && IsNumber(text.chopped(1))) {
-                sheet.setNumber(i + 1, j, ReadNumber(text) / 100);
+            } else if (i > 0 && percent && IsNumber(number)) {
+                sheet.setNumber(i + 1, j, ReadNumber(number) / 100);
                 sheet.setNumberFormat(i + 1, j, QStringLiteral("0%"));
             } else if (!text.isEmpty()) {
                 sheet.setText(i + 1, j, text);

@@ -4,6 +4,7 @@
 #include "common/Numbers.h"
 #include "quotation/files/StatTable.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -24,11 +25,16 @@ int decimalsOf(double value)
     // Most amounts are whole: no text needed to know they have no decimals.
     if (std::abs(value) < 1e15 && value == std::trunc(value))
         return 0;
+    // The decimals the number text form shows, an exponent form ("1E-05") counted out:
+    // a small price or rate prints as the window shows it, not as 0. A number format
+    // holds at most 30 decimals.
     const QString text = NumberText(value);
-    const qsizetype point = text.indexOf(QLatin1Char('.'));
-    if (point < 0 || text.contains(QLatin1Char('E')))
-        return 0;
-    return int(text.size() - point - 1);
+    const qsizetype e = text.indexOf(QLatin1Char('E'));
+    const QStringView mantissa = QStringView(text).left(e < 0 ? text.size() : e);
+    const qsizetype point = mantissa.indexOf(QLatin1Char('.'));
+    const int decimals = point < 0 ? 0 : int(mantissa.size() - point - 1);
+    const int exponent = e < 0 ? 0 : QStringView(text).mid(e + 1).toInt();
+    return std::clamp(decimals - exponent, 0, 30);
 }
 
 // A heading line: a name (or remark) without quantity, price or amount. Its zero cost and

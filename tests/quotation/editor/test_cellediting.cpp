@@ -164,6 +164,7 @@ private slots:
         QTest::newRow("a spreadsheet cell's line end") << "1,500\r\n" << "1500";
         QTest::newRow("full-width") << QStringLiteral("１５００") << "1500";
         QTest::newRow("full-width point and comma") << QStringLiteral("１，２００．５") << "1200.5";
+        QTest::newRow("a zero-width space from a web page") << QStringLiteral("1\u200B500") << "1500";
         QTest::newRow("trailing point kept") << "12." << "12.";
         QTest::newRow("negative") << "-500" << "-";
         QTest::newRow("negative grouped") << "-1,250.5" << "-";

@@ -173,6 +173,38 @@ private slots:
         QCOMPARE(FeeText(base, factor), fee);
     }
 
+    // The figures of a stored page end that read no number whole are named with what
+    // they count as; those read as meant, blank ones and a base by total are not.
+    void storedNotNumbers_data()
+    {
+        QTest::addColumn<PageEnd>("stored");
+        QTest::addColumn<QStringList>("notes");
+        PageEnd plain;
+        plain.design = FeeLine{Qt::Checked, "設計費", false, "30", "1,500", ""};
+        plain.supervision = FeeLine{Qt::Checked, "監工費", true, "abc", "4.7%", ""};
+        plain.discount = "-1.5";
+        plain.taxRate = QStringLiteral("\x01") + "５％";
+        QTest::newRow("read as meant") << plain << QStringList();
+        PageEnd blank;
+        blank.discount = " ";
+        blank.taxRate = "";
+        QTest::newRow("blank") << blank << QStringList();
+        PageEnd words;
+        words.design = FeeLine{Qt::Checked, "設計費", false, "30坪", "2,00", ""};
+        words.supervision = FeeLine{Qt::Checked, "管理費", true, "", "5%%", ""};
+        words.taxRate = "五%";
+        words.discount = "-5元";
+        QTest::newRow("no number whole")
+            << words << QStringList{"設計費的坪數「30坪」以 30 計算", "設計費的每坪單價「2,00」以 2 計算",
+                                    "管理費的比率「5%%」以 5 計算", "稅率「五%」以 0% 計算", "折扣「-5元」以 -5 計算"};
+    }
+    void storedNotNumbers()
+    {
+        QFETCH(PageEnd, stored);
+        QFETCH(QStringList, notes);
+        QCOMPARE(PageEndNotNumbers(stored), notes);
+    }
+
     void rateOnEnter_data()
     {
         QTest::addColumn<QString>("text");
@@ -451,12 +483,14 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");   // "" when refused: the box keeps its text
-        const QStringList inputs{"1,500", "１５００", "1,500.5", "-1,500.5", "4.7%", "abc"};
+        // Small figures are shown, saved and printed in the number text form, with an
+        // exponent below 0.0001 ("1E-05"), as every computed figure is.
+        const QStringList inputs{"1,500", "１５００", "1,500.5", "-1,500.5", "4.7%", "abc", "0.00001", "1.5E-07"};
         const QMap<QString, QStringList> shown{
-            {"txtDp", {"1500", "1500", "1500.5", "-1500.5", "", ""}},     // floor area
-            {"txtdx", {"1500", "1500", "1500.5", "-1500.5", "", ""}},     // price per 坪
-            {"txtlx", {"1500", "1500", "1500.5", "-1500.5", "0.047", ""}},   // rate by total
-            {"txtOff", {"1500", "1500", "1500", "-1500", "", ""}},        // discount, whole
+            {"txtDp", {"1500", "1500", "1500.5", "-1500.5", "", "", "1E-05", "1.5E-07"}},     // floor area
+            {"txtdx", {"1500", "1500", "1500.5", "-1500.5", "", "", "1E-05", "1.5E-07"}},     // price per 坪
+            {"txtlx", {"1500", "1500", "1500.5", "-1500.5", "0.047", "", "1E-05", "1.5E-07"}},   // rate by total
+            {"txtOff", {"1500", "1500", "1500", "-1500", "", "", "0", "0"}},        // discount, whole
         };
         for (auto it = shown.begin(); it != shown.end(); ++it)
             for (int i = 0; i < inputs.size(); ++i)
@@ -515,6 +549,7 @@ private slots:
         QTest::newRow("blanks") << " 7 % " << "7%" << "1400";
         QTest::newRow("words") << "五%" << "" << "1000";
         QTest::newRow("letters") << "abc" << "" << "1000";
+        QTest::newRow("small") << "0.00001%" << "1E-05%" << "0";
     }
     void typedTaxRate()
     {
@@ -590,8 +625,9 @@ private slots:
         QTest::newRow("floor area") << "txtDp" << "9999999999999999999999";
         QTest::newRow("price per 坪") << "txtdx" << "1,000,000,000,000,000";
         QTest::newRow("rate by total") << "txtlx" << "１２３４５６７８９０１２３４５６７８%";
-        QTest::newRow("tiny rate by total") << "txtlx" << "0.00000000000000001";
-        QTest::newRow("tax rate") << "cbTax" << "0.00000000000000001%";
+        QTest::newRow("rate by total, 17 digits") << "txtlx" << "0.0000012345678901234567";
+        QTest::newRow("tax rate, 17 digits") << "cbTax" << "0.12345678901234567%";
+        QTest::newRow("floor area, grouped") << "txtDp" << "1,234,567,890,123,456";
     }
     void boxFiguresPastFifteenDigitsAreRefused()
     {

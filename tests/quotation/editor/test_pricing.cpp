@@ -155,36 +155,6 @@ private slots:
         QCOMPARE(numbers(row), expected);
     }
 
-    void figureFits_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("fits");
-        QTest::newRow("empty") << "" << true;
-        QTest::newRow("no number") << "abc" << true;
-        QTest::newRow("15 nines") << "999999999999999" << true;
-        QTest::newRow("16 digits") << "1000000000000000" << false;
-        QTest::newRow("20 digits") << "12345678901234567890" << false;
-        QTest::newRow("200 nines") << QString(200, '9') << false;
-        QTest::newRow("15 digits with a point") << "12345678901234.5" << true;
-        QTest::newRow("16 significant digits") << "1234567890123.456" << false;
-        QTest::newRow("zeros around do not count") << "000123.4500000000000000" << true;
-        QTest::newRow("small, 15 digits") << "0.000123456789012345" << true;
-        QTest::newRow("small, 16 digits") << "0.0001234567890123456" << false;
-        QTest::newRow("negative") << "-999999999999999" << true;
-        QTest::newRow("exponent") << "1E+40" << false;
-        QTest::newRow("small exponent") << "1.5E-07" << false;
-        QTest::newRow("letter without exponent digits") << "12e" << true;
-        QTest::newRow("overflow text") << "INF" << false;
-        QTest::newRow("negative overflow text") << "-INF" << false;
-        QTest::newRow("stored 1.8e308") << "1.8e308" << false;
-    }
-    void figureFits()
-    {
-        QFETCH(QString, text);
-        QFETCH(bool, fits);
-        QCOMPARE(FigureFits(text), fits);
-    }
-
     // A typed value is refused when it, a figure it recomputes or the document's totals
     // would not show in full; the message names what would not.
     void typedFigureProblem_data()
@@ -216,8 +186,12 @@ private slots:
         QTest::newRow("tiny 成本 gives a ratio past")
             << QList<CalcEntry>{CalcEntry::mEcCr} << line("a", "1", "999999999999", "999999999999", "", "", "")
             << int(Cost) << "0.0001" << 0.0 << "成本「0.0001」會使比例超過 15 位數，無法輸入";
-        QTest::newRow("tiny cost total") << atLoad << line("a", "0.001", "", "", "", "", "") << int(Cost) << "0.01" << 0.0
-                                         << "成本「0.01」會使成本複計超過 15 位數，無法輸入";
+        // A small figure, written with an exponent, is as ordinary as any.
+        QTest::newRow("tiny cost total") << atLoad << line("a", "0.001", "", "", "", "", "") << int(Cost) << "0.01" << 0.0 << "";
+        QTest::newRow("cost of 0.00001") << atLoad << line("a", "3", "", "", "", "", "1") << int(Cost) << "0.00001" << 0.0 << "";
+        QTest::newRow("cost past 15 digits by its decimals")
+            << atLoad << line("a", "3", "", "", "", "", "1") << int(Cost) << "0.0000012345678901234567" << 0.0
+            << "成本「0.000001234567890123…」超過 15 位數，無法輸入";
         QTest::newRow("document total passes") << atLoad << priced << int(Qty) << "10" << 999999999998600.0
                                                << "數量「10」會使報價單的金額合計超過 15 位數，無法輸入";
         QTest::newRow("document total stays below") << atLoad << priced << int(Qty) << "10" << 999999999996999.0 << "";
@@ -261,6 +235,45 @@ private slots:
         QFETCH(QList<GridRow>, rows);
         QFETCH(QString, problem);
         QCOMPARE(LinesFigureProblem(rows), problem);
+    }
+
+    // A stored number cell counts as it shows: written with groups, full width or with a
+    // character that shows nothing it takes its plain form; one that reads no number
+    // whole stays and is named with what it counts as.
+    void readStoredFigures_data()
+    {
+        QTest::addColumn<GridRow>("row");
+        QTest::addColumn<QString>("read");   // 數量|單價|金額|成本|成本複計|比例 after reading
+        QTest::addColumn<QStringList>("notes");
+        QTest::newRow("plain figures stay") << line("a", "2", "150", "300", "100", "200", "1.5")
+                                            << "2|150|300|100|200|1.5" << QStringList();
+        QTest::newRow("exponent forms stay") << line("a", "1", "1.6E+07", "1.6E+07", "1.234568E+07", "1.234568E+07", "1.3")
+                                             << "1|1.6E+07|1.6E+07|1.234568E+07|1.234568E+07|1.3" << QStringList();
+        QTest::newRow("grouped") << line("a", "1", "1,000,000", "1,000,000", "", "", "")
+                                 << "1|1000000|1000000|||" << QStringList();
+        QTest::newRow("full-width") << line("a", "１２", "１００", "１２００", "", "", "１．５")
+                                    << "12|100|1200|||1.5" << QStringList();
+        QTest::newRow("control character before") << line("a", QStringLiteral("\x01") + "5", "20", "100", "", "", "")
+                                                  << "5|20|100|||" << QStringList();
+        QTest::newRow("no number whole")
+            << line("a", "1,50", "3元", "1.2.3", "", "", "約1.5")
+            << "1,50|3元|1.2.3|||約1.5"
+            << QStringList{"a 的數量「1,50」以 1 計算", "a 的單價「3元」以 3 計算", "a 的金額「1.2.3」以 1.2 計算",
+                           "a 的比例「約1.5」以 0 計算"};
+        QTest::newRow("past the limit is told as such") << line("a", "1", "INF", "1.8e308", "", "", "")
+                                                        << "1|INF|1.8e308|||" << QStringList();
+    }
+    void readStoredFigures()
+    {
+        QFETCH(GridRow, row);
+        QFETCH(QString, read);
+        QFETCH(QStringList, notes);
+        QList<GridRow> rows{row};
+        QCOMPARE(ReadStoredFigures(rows), notes);
+        QCOMPARE(numbers(rows[0]), read);
+        // counted as shown
+        QCOMPARE(UpdateViewTotals(rows, PriceRights{}).sum,
+                 NumberText(RoundTo(ReadNumber(rows[0][Amount]), 0)));
     }
 
     void recalcAfterPick()

@@ -51,6 +51,16 @@ static QByteArray documentBytes(const QStringList &tree, const QStringList &grid
     return *TextFile::toCp950(lines.join("\r\n") + "\r\n");
 }
 
+// The same with a page end: the [D&L] lines (design fee, supervision fee, totals, check
+// boxes) after five empty remarks.
+static QByteArray documentBytes(const QStringList &tree, const QStringList &grid, const QStringList &feesAndTotals)
+{
+    QStringList lines = {"0n", "[Title]", "新客戶", "", "", "", "1100105_", "", "110/01/05", "", "[Tree]"};
+    lines << tree << "" << "[Grid]" << grid << "" << "[PageEndPs]" << "" << "" << "" << "" << "" << ""
+          << "[D&L]" << feesAndTotals;
+    return *TextFile::toCp950(lines.join("\r\n") + "\r\n");
+}
+
 static const QString Filter =
     QStringLiteral("All Files (*.*)|*.*|維斯克 檔案(*.vsk)|*.vsk|Text Files(*.txt)|*.txt");
 
@@ -593,28 +603,28 @@ private slots:
         QTest::addColumn<QStringList>("leaves");   // empty: refused
         QTest::addColumn<QString>("reason");       // of a refusal
         const QString atInner = QStringLiteral("的明細所在的階層另有子階層，無法顯示。");
-        const QString wood = P("Ｑ.客廳.木作|天花板|平頂|坪|1|3000|3000|2000|2000|1.5||");
+        const QString wood = P("Ｑ.客廳.木作") + "|天花板|平頂|坪|1|3000|3000|2000|2000|1.5||";
         QTest::newRow("a leaf missing from the tree section")
             << QStringList{P("Ｑ.客廳.木作")}
-            << QStringList{wood, P("Ｑ.臥室.油漆|牆面|乳膠漆|坪|2|1000|2000|700|1400|1.43||")}
+            << QStringList{wood, P("Ｑ.臥室.油漆") + "|牆面|乳膠漆|坪|2|1000|2000|700|1400|1.43||"}
             << QStringList{P("Ｑ.客廳.木作"), P("Ｑ.臥室.油漆")} << QString();
         QTest::newRow("a missing leaf below a leaf without lines")
             << QStringList{P("Ｑ.客廳.木作"), P("Ｑ.臥室")}
-            << QStringList{wood, P("Ｑ.臥室.油漆|牆面|乳膠漆|坪|2|1000|2000|700|1400|1.43||")}
+            << QStringList{wood, P("Ｑ.臥室.油漆") + "|牆面|乳膠漆|坪|2|1000|2000|700|1400|1.43||"}
             << QStringList{P("Ｑ.客廳.木作"), P("Ｑ.臥室.油漆")} << QString();
         QTest::newRow("a line without a path")
             << QStringList{P("Ｑ.客廳.木作")} << QStringList{wood, "|牆面|乳膠漆|坪|2|1000|2000|700|1400|1.43||"}
             << QStringList() << QStringLiteral("第 16 行的明細沒有階層。");
         QTest::newRow("a line at an inner node")
-            << QStringList{P("Ｑ.客廳.木作")} << QStringList{wood, P("Ｑ.客廳|牆面|乳膠漆|坪|2|1000|2000|700|1400|1.43||")}
+            << QStringList{P("Ｑ.客廳.木作")} << QStringList{wood, P("Ｑ.客廳") + "|牆面|乳膠漆|坪|2|1000|2000|700|1400|1.43||"}
             << QStringList() << "第 16 行" + atInner;
         QTest::newRow("a line at the root of a tree with areas")
             << QStringList{P("Ｑ.客廳.木作")} << QStringList{wood, "Ｑ|牆面|乳膠漆|坪|2|1000|2000|700|1400|1.43||"}
             << QStringList() << "第 16 行" + atInner;
         QTest::newRow("a missing leaf below a leaf with lines")
             << QStringList{P("Ｑ.客廳")}
-            << QStringList{P("Ｑ.客廳|天花板|平頂|坪|1|3000|3000|2000|2000|1.5||"),
-                           P("Ｑ.客廳.油漆|牆面|乳膠漆|坪|2|1000|2000|700|1400|1.43||")}
+            << QStringList{P("Ｑ.客廳") + "|天花板|平頂|坪|1|3000|3000|2000|2000|1.5||",
+                           P("Ｑ.客廳.油漆") + "|牆面|乳膠漆|坪|2|1000|2000|700|1400|1.43||"}
             << QStringList() << "第 15 行" + atInner;
     }
     void everyLineIsShownOrTheFileRefused()
@@ -714,6 +724,110 @@ private slots:
         QStringList saved;
         QVERIFY(TextFile::readLines(path, &saved));
         QCOMPARE(saved.mid(saved.indexOf("[Grid]") + 1, grid.size()), grid);
+    }
+
+    // Figures as older files hold them: an exponent form of up to 15 digits is an ordinary
+    // figure (no message); one written with groups, full width or with a character that
+    // shows nothing is read as meant, and 合計, the page end and the statistics every print
+    // reads count it as it shows; one that reads no number whole stays and is told with
+    // what it counts as. Saved again, the file holds what the window shows.
+    void olderFiguresReadAsShown_data()
+    {
+        QTest::addColumn<QString>("grid");         // one line of the leaf
+        QTest::addColumn<QStringList>("dl");        // the [D&L] lines
+        QTest::addColumn<QString>("shown");        // 數量|單價|金額|成本|成本複計|比例 after the open
+        QTest::addColumn<QString>("sum");           // 合計
+        QTest::addColumn<QString>("tax");           // 稅金 at the rate the box shows
+        QTest::addColumn<QStringList>("told");      // the lines of the message, none when quiet
+        const QString leaf = P("Ｑ.客廳.木作");
+        const QString ctl = QStringLiteral("\x01");
+        const QStringList plainDl{"設計費,True,,,", "監工費,True,,,", "0:5%:0:0::0", "0,0,1"};
+        QTest::newRow("picked costs as singles") << leaf + "|鋼構|H型鋼|噸|1|1.6E+07|1.6E+07|1.234568E+07|1.234568E+07|1.3||鋼構"
+                                                 << plainDl << "1|1.6E+07|1.6E+07|1.234568E+07|1.234568E+07|1.3"
+                                                 << "16000000" << "800000" << QStringList();
+        QTest::newRow("small figures") << leaf + "|螺絲|不鏽鋼|支|3|0.00001|0|1.5E-07|4.5E-07|66.67||"
+                                       << plainDl << "3|0.00001|0|1.5E-07|4.5E-07|66.67" << "0" << "0"
+                                       << QStringList();
+        QTest::newRow("grouped") << leaf + "|櫃|木作|式|1|1,000,000|1,000,000|800,000|800,000|1.25||"
+                                 << plainDl << "1|1000000|1000000|800000|800000|1.25" << "1000000" << "50000"
+                                 << QStringList();
+        QTest::newRow("full-width") << leaf + "|櫃|木作|式|２|５００|１０００||||"
+                                    << plainDl << "2|500|1000|||" << "1000" << "50" << QStringList();
+        QTest::newRow("control characters") << leaf + "|櫃|木作|式|1|" + ctl + "500|" + ctl + "500||||"
+                                            << QStringList{"設計費,True,,,", "監工費,True,,,", "0:" + ctl + "5%:0:0::0", "0,0,1"}
+                                            << "1|500|500|||" << "500" << "25" << QStringList();
+        QTest::newRow("no number whole")
+            << leaf + "|櫃|木作|式|1,50|300|3元|||約1.3||"
+            << QStringList{"設計費,False,30坪,2000,", "監工費,True,,,", "0:5%:0:0:1,5:0", "1,0,1"}
+            << "1,50|300|3元|||約1.3" << "3" << "3000"
+            << QStringList{"報價單有數字欄位不是數字，計算與列印只取它開頭的數字：",
+                           leaf + " 櫃 的數量「1,50」以 1 計算", leaf + " 櫃 的金額「3元」以 3 計算",
+                           leaf + " 櫃 的比例「約1.3」以 0 計算", "設計費的坪數「30坪」以 30 計算",
+                           "折扣「1,5」以 1 計算", "照檔案原樣保留，請修改後再列印或存檔"};
+    }
+    void olderFiguresReadAsShown()
+    {
+        QFETCH(QString, grid);
+        QFETCH(QStringList, dl);
+        QFETCH(QString, shown);
+        QFETCH(QString, sum);
+        QFETCH(QString, tax);
+        QFETCH(QStringList, told);
+        open();
+        const QString path = docs + "/older.vsk";
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(documentBytes({P("Ｑ.客廳.木作")}, {grid}, dl));
+        f.close();
+        DialogScript script;
+        script.expectOpenFile(path);
+        if (!told.isEmpty())
+            script.expectMessage(told.join('\n')).withIcon(Icon::Warning);
+        w->mOpen->trigger();
+        QVERIFY(script.verify());
+        QCOMPARE(drive(*w).doc().hfgQ[0].mid(LineCol::Qty, 6).join('|'), shown);
+        QCOMPARE(w->lbSumT->text(), sum);
+        // The page end counts 合計 and the rate as they show: 總價 is 合計 and the design fee.
+        const frmPe &pe = *w->frmPe;
+        QCOMPARE(pe.cbTax->currentText(), QStringLiteral("5%"));
+        QCOMPARE(pe.lbTax->text(), tax);
+        QCOMPARE(ReadNumber(pe.lbNtax->text()), ReadNumber(sum) + ReadNumber(pe.txtDt->text()));
+        // What every print reads: the statistics of the lines.
+        QVERIFY(drive(*w).FillStatTable());
+        DbError error;
+        const Recordset total = drive(*w).StatsDb().query(QStringLiteral("SELECT * FROM \"TOTAL\""), {}, &error);
+        QCOMPARE(NumberText(total.field(0).toDouble()), sum);
+        // Saved again, the file holds the figures as the window shows them.
+        savedAs("older.vsk");
+        QStringList saved;
+        QVERIFY(TextFile::readLines(path, &saved));
+        QCOMPARE(saved.value(saved.indexOf("[Grid]") + 1).section('|', 4, 9), shown);
+    }
+
+    // A picked cost as an older file wrote it edits as any figure: the number box shows it
+    // in the digits it takes, and a key typed into it recomputes the line.
+    void exponentFigureEditsInPlace()
+    {
+        open();
+        const QString leaf = P("Ｑ.客廳.木作");
+        const QString path = docs + "/single.vsk";
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(documentBytes({leaf}, {leaf + "|鋼構|H型鋼|噸|1|16049384|16049384|1.234568E+07|1.234568E+07|1.3||鋼構"}));
+        f.close();
+        DialogScript script;
+        script.expectOpenFile(path);
+        w->mOpen->trigger();
+        w->ShowNode(drive(*w).doc().tree.find(leaf));
+        pressCell(1, LineCol::Cost);
+        QCOMPARE(QApplication::focusWidget(), w->txt);
+        QCOMPARE(w->txt->text(), QStringLiteral("12345680"));
+        keyIntoFocus(Qt::Key_End);
+        keyIntoFocus(Qt::Key_Backspace);
+        QVERIFY(script.verify());
+        QCOMPARE(drive(*w).doc().hfgQ[0].mid(LineCol::Qty, 6).join('|'),
+                 QStringLiteral("1|1604938|1604938|1234568|1234568|1.3"));
+        QCOMPARE(w->lbSumT->text(), QStringLiteral("1604938"));
     }
 
     // A page end as an older version saved it: the panel shows the figures that count, in

@@ -811,6 +811,107 @@ private slots:
         QCOMPARE(w.lbSumT->text(), sum);
     }
 
+    // Figures as older files hold them print as the window shows them: a stored document
+    // opened, a rate typed into the page-end panel, then 區域首頁(估價) and the report's
+    // front page. Each printed line shows the window's figures, and everything adds up.
+    void olderFiguresPrintAsShown_data()
+    {
+        QTest::addColumn<GridRow>("stored");   // the first line as the file holds it
+        QTest::addColumn<QString>("taxRate");  // as the file holds it
+        QTest::addColumn<QString>("rate");     // typed as the design fee's rate by total
+        QTest::addColumn<QString>("shown");    // 數量|單價|金額 of that line in the window
+        QTest::addColumn<QString>("sum");      // 合計
+        QTest::newRow("picked cost as a single, small rate")
+            << line("鋼構", "1", "1.6E+07", "1.6E+07", "1.234568E+07", "1.234568E+07", "1.3", "", "", "噸")
+            << "5%" << "0.00001" << "1|1.6E+07|1.6E+07" << "16025000";
+        QTest::newRow("grouped") << line("櫃", "1", "1,000,000", "1,000,000", "800,000", "800,000", "1.25", "", "", "式")
+                                 << "5%" << "0.1" << "1|1000000|1000000" << "1025000";
+        QTest::newRow("full width, a control character before the tax rate")
+            << line("櫃", "２", "５００", "１０００", "", "", "", "", "", "式") << QStringLiteral("\x01") + "5%" << "4.7%"
+            << "2|500|1000" << "26000";
+        QTest::newRow("small figures") << line("螺絲", "3", "0.00001", "0", "1.5E-07", "4.5E-07", "66.67", "", "", "支")
+                                       << "5%" << "0.0001%" << "3|0.00001|0" << "25000";
+    }
+    void olderFiguresPrintAsShown()
+    {
+        QFETCH(GridRow, stored);
+        QFETCH(QString, taxRate);
+        QFETCH(QString, rate);
+        QFETCH(QString, shown);
+        QFETCH(QString, sum);
+        const QString wood = QStringLiteral("Ｑ‧客廳‧木作");
+        QuoteDocument older;
+        older.treePaths = {wood};
+        older.lines = {stored, priced("門", "25000")};
+        for (GridRow &r : older.lines)
+            r[LineCol::Path] = wood;
+        older.pageEnd.taxRate = taxRate;
+        const QString file = out.filePath(QStringLiteral("older.vsk"));
+        QVERIFY(saveQuoteDocument(file, older));
+
+        window.showWindow();
+        frmQ &w = *window.w;
+        DialogScript script;   // no message: every figure reads as it shows
+        script.expectOpenFile(file);
+        w.mOpen->trigger();
+        QVERIFY(script.verify());
+        QCOMPARE(drive(w).doc().hfgQ.value(0).mid(LineCol::Qty, 3).join('|'), shown);
+        QCOMPARE(w.lbSumT->text(), sum);
+
+        frmPe &pe = *w.frmPe;
+        QTest::mouseClick(w.cmdPe, Qt::LeftButton);
+        QVERIFY(pe.isVisible());
+        QCOMPARE(pe.cbTax->currentText(), QStringLiteral("5%"));
+        QTest::mouseClick(pe.ckD, Qt::LeftButton);
+        QTest::mouseClick(pe.txtdx, Qt::LeftButton);
+        typeIntoFocus(rate);
+        keyIntoFocus(Qt::Key_Tab);
+        QVERIFY(script.verify());
+        QCOMPARE(pe.txtdx->text(), NumberText(*ReadTypedNumber(rate, true)));
+        QCOMPARE(pe.txtDt->text(), NumberText(RoundProduct(ReadNumber(sum), *ReadTypedNumber(rate, true))));
+
+        qputenv("VOSK_SPREADSHEET", "true");
+        script.expectOpenFile(window.fx->file(QStringLiteral("templates/PrintQ/報價單.xlsx")));
+        w.mPa->trigger();
+        QVERIFY(script.verify());
+        qunsetenv("VOSK_SPREADSHEET");
+        const Panel panel{sum, pe.values()};
+        {
+            const Shown front(drive(w).LastWorkbookPath(), 1);
+            QList<Printed> rows;
+            for (int i = 0; i < 25; ++i)
+                rows << printedRow(front, 8 + i, false);
+            checkTotals(rows, panel, true, false);
+            const Shown detail(drive(w).LastWorkbookPath(), 2);
+            int r = 8;
+            while (r < 60 && detail.text(r, 2) != stored[LineCol::Item])
+                ++r;
+            QVERIFY2(r < 60, "the line is not printed");
+            QStringList printed, inWindow;
+            for (int c = 0; c < 3; ++c) {
+                printed << NumberText(num(detail.text(r, 4 + c)));
+                inWindow << NumberText(ReadNumber(shown.section('|', c, c)));
+            }
+            // 金額 prints whole, as the window counts it.
+            inWindow[2] = NumberText(RoundTo(ReadNumber(inWindow[2]), 0));
+            QCOMPARE(printed, inWindow);
+        }
+        if (QTest::currentTestFailed())
+            return;
+        QFile::remove(drive(w).LastWorkbookPath());
+
+        QVERIFY(drive(w).FillReportFrontPage());
+        Database report = Database::open(window.fx->file(Config::ReportDbFile), QString(), nullptr);
+        QVERIFY(report.isOpen());
+        QList<Printed> pfp;
+        const Recordset front = report.query(QStringLiteral("SELECT * FROM \"pfp\""), {}, IgnoreDbError);
+        for (const QVariantList &r : front.rows())
+            pfp << Printed{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
+                           r.value(3).toString(), r.value(4).toString()};
+        checkTotals(pfp, panel, true, false);
+        report.close();
+    }
+
     void unusedKindsPrintNoEmptyPage()
     {
         // Forty work kinds without lines beside one kind of 25 lines: the details fill
