@@ -351,21 +351,27 @@ QStringList decodeLines(const QByteArray &bytes, int *damagedLine)
     return lines;
 }
 
-bool readLinesInPlace(const QString &path, QList<std::optional<QString>> *lines, QString *error)
+bool readBytes(const QString &path, QByteArray *bytes, QString *error)
 {
     QFile f(path);
+    bytes->clear();
+    if (f.open(QIODevice::ReadOnly)) {
+        *bytes = f.readAll();
+        if (f.error() == QFileDevice::NoError)
+            return true;
+        bytes->clear();
+    }
+    if (error)
+        *error = readFailure(path, f.error());
+    return false;
+}
+
+bool readLinesInPlace(const QString &path, QList<std::optional<QString>> *lines, QString *error)
+{
     lines->clear();
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = readFailure(path, f.error());
+    QByteArray bytes;
+    if (!readBytes(path, &bytes, error))
         return false;
-    }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        if (error)
-            *error = readFailure(path, f.error());
-        return false;
-    }
     *lines = decodeLinesInPlace(bytes);
     return true;
 }

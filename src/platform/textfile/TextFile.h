@@ -42,6 +42,8 @@ QList<std::optional<QString>> decodeLinesInPlace(const QByteArray &bytes);
 // system shows of the file (a folder in its place, a read-only file or folder), else the
 // kind of failure. The system's own texts are English.
 
+// Reads the file's bytes; false (and the reason) when it cannot be read.
+bool readBytes(const QString &path, QByteArray *bytes, QString *error = nullptr);
 // Reads every line; false (and the reason) when the file cannot be read, or when a line
 // is no text: `lines` then holds the other lines.
 bool readLines(const QString &path, QStringList *lines, QString *error = nullptr);

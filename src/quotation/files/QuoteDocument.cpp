@@ -3,7 +3,6 @@
 #include "platform/textfile/TextFile.h"
 #include "quotation/editor/QuoteTree.h"
 
-#include <QFile>
 #include <QStringTokenizer>
 
 namespace {
@@ -397,18 +396,9 @@ bool saveQuoteDocument(const QString &path, const QuoteDocument &doc, int *error
 
 LoadResult loadQuoteDocument(const QString &path, QuoteDocument *doc, QString *error)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = f.errorString();
+    QByteArray bytes;
+    if (!TextFile::readBytes(path, &bytes, error))
         return LoadResult::Unreadable;
-    }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        if (error)
-            *error = f.errorString();
-        return LoadResult::Unreadable;
-    }
     // Bytes that are no text would be read garbled, and saved over the original.
     const std::optional<QString> text = TextFile::decodeTextStrict(bytes, error);
     if (!text)

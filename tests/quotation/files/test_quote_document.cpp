@@ -671,7 +671,11 @@ private slots:
         QCOMPARE(loadQuoteDocument(junk, &d), LoadResult::NotADocument);
         QString error;
         QCOMPARE(loadQuoteDocument(dir.filePath("none.vsk"), &d, &error), LoadResult::Unreadable);
-        QVERIFY(!error.isEmpty());
+        QCOMPARE(error, QStringLiteral("找不到這個檔案。"));
+        // a folder named as a document: told in the program's words, not the system's English
+        QVERIFY(QDir(dir.path()).mkdir("folder.vsk"));
+        QCOMPARE(loadQuoteDocument(dir.filePath("folder.vsk"), &d, &error), LoadResult::Unreadable);
+        QCOMPARE(error, QStringLiteral("這是一個資料夾，不是檔案。"));
 
         // a folder that cannot hold the file: reported, the old file untouched
         int number = 0;
