@@ -486,7 +486,7 @@ private slots:
         QTimer::singleShot(0, [&] {
             auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
             QVERIFY(dialog);
-            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            QTRY_VERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
             auto closeDialog = qScopeGuard([dialog] { if (dialog->isVisible()) dialog->reject(); });
             auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
             QVERIFY(file);
