@@ -3,10 +3,9 @@
 // leaves a control, which keys open a pop-up and which act as a click.
 class QKeyEvent;
 
-// Tab and Shift+Tab go on to the window's next or previous control. A control that keeps
-// Tab for itself (a grid whose editor moves along the row) lets Ctrl+Tab and
-// Ctrl+Shift+Tab leave it as Tab leaves any other control, and the controls that do not
-// take them as Tab. With Alt or Meta the key belongs to the desktop.
+// Tab and Shift+Tab go on to the window's next or previous control; so do Ctrl+Tab and
+// Ctrl+Shift+Tab, also out of a control that keeps Tab for itself (a grid whose editor
+// moves along the row). With Alt or Meta the key belongs to the desktop.
 enum class TabKey { None, Tab, ControlTab };
 // Which Tab the key is; `next` tells which way it goes (Shift: back).
 TabKey tabKey(const QKeyEvent *key, bool *next);
