@@ -1,5 +1,7 @@
 #include "records/DatePicker.h"
 
+#include "platform/keys/ControlKeys.h"
+
 #include <QCalendarWidget>
 #include <QEvent>
 #include <QKeyEvent>
@@ -39,15 +41,11 @@ void DatePicker::showCalendar()
 
 bool DatePicker::event(QEvent *event)
 {
-    // Tab and Shift+Tab go to the next or previous control, not to the next part of the date.
-    if (event->type() == QEvent::KeyPress) {
-        auto *k = static_cast<QKeyEvent *>(event);
-        if (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-            && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)) {
-            const bool forward = k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier);
-            return QWidget::focusNextPrevChild(forward);
-        }
-    }
+    // Tab and Shift+Tab (Ctrl+Tab too) go to the next or previous control, not to the next
+    // part of the date.
+    bool next = true;
+    if (event->type() == QEvent::KeyPress && tabKey(static_cast<QKeyEvent *>(event), &next) != TabKey::None)
+        return QWidget::focusNextPrevChild(next);
     return QDateEdit::event(event);
 }
 

@@ -125,6 +125,7 @@ void frmSet::buildRightsTab(QWidget *page)
     hfgSec->setCols(14);
     hfgSec->setFixedRows(2);
     hfgSec->setFixedCols(2);
+    hfgSec->setClickByKeys(true);   // Space or Enter ticks a right as a click does
     connect(hfgSec, &FlexGrid::cellClick, this, &frmSet::hfgSec_Click);
 
     Command2 = button(QStringLiteral("套用"), "Command2", page, onPage(225, 5475, 1035, 375));

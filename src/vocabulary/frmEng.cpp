@@ -7,6 +7,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/WindowTeardown.h"
 #include "platform/grid/FlexGrid.h"
+#include "platform/keys/ControlKeys.h"
 #include "platform/workbook/Spreadsheet.h"
 #include "platform/workbook/Workbook.h"
 #include "shell/OpenMainDb.h"
@@ -206,9 +207,9 @@ bool frmEng::eventFilter(QObject *watched, QEvent *event)
     const QString text = key->text();
     // Tab moves on as Enter does and Shift+Tab back one cell; neither is typed nor
     // takes the focus out of the grid.
-    const bool tab = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
-        && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+    bool next = true;
+    const bool tab = tabKey(key, &next) == TabKey::Tab;
+    const bool back = !next;
     if (tab && (watched == txtW || watched == cbW || watched == cbW->lineEdit())) {
         if (back)
             previousCell(hfgW, 3, &frmEng::EditWorkItemCell);

@@ -168,6 +168,7 @@ private:
     void setWorkItemsPending(bool pending);
     void setAddOnsPending(bool pending);
     void hfgW_MouseDown(Qt::MouseButton button, int row, int col);
+    void takeWorkItemRow(int row, int col);
     void hfgD_MouseDown(Qt::MouseButton button, int row, int col);
     void placeEditor(QWidget *editor, FlexGrid *grid, int row, int col, bool withHeight);
     void workItemEditorChanged(const QString &text);

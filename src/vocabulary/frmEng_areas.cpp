@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QCursor>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -99,6 +98,7 @@ FlexGrid *frmEng::areaGrid(int g)
         auto *grid = plainGrid(areaHost_, "hfgA", 12);
         grid->setObjectName(QStringLiteral("hfgA") + QString::number(index));
         grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        grid->setClickByKeys(true);
         connect(grid, &FlexGrid::mouseDown, this,
                 [this, index](Qt::MouseButton b, int row, int) { hfgA_MouseDown(index, b, row); });
         connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, txtA, &QWidget::hide);
@@ -241,7 +241,7 @@ void frmEng::hfgA_MouseDown(int g, Qt::MouseButton button, int row)
         CurrentAreaGrid = g;
         if (row >= 0)
             hfgA[g]->setCurrentCell(row, 0);
-        mA->popup(QCursor::pos());
+        mA->popup(hfgA[g]->pressPoint());
     }
 }
 

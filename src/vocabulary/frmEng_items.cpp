@@ -9,7 +9,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,6 +29,7 @@ void frmEng::buildWorkItemsTab(QWidget *page)
     hfgW = named(new FlexGrid(page), "hfgW", onPage(765, 825, 6390, 6990));
     hfgW->setFont(vocabFont(12));
     hfgW->setRightClickSelects(false);
+    hfgW->setClickByKeys(true);
     hfgW->setCols(4);
     hfgW->setRows(2);
     cmdUpW = arrow(Qt::UpArrow, "cmdUpW", page, onPage(150, 2175, 500, 615));
@@ -54,6 +54,7 @@ void frmEng::buildWorkItemsTab(QWidget *page)
     hfgD = named(new FlexGrid(page), "hfgD", onPage(7200, 1125, 3090, 6690));
     hfgD->setFont(vocabFont(12));
     hfgD->setRightClickSelects(false);
+    hfgD->setClickByKeys(true);
     hfgD->setCols(2);
     hfgD->setRows(2);
     cmUpD = arrow(Qt::UpArrow, "cmUpD", page, onPage(10300, 2025, 450, 615));
@@ -84,6 +85,13 @@ void frmEng::buildWorkItemsTab(QWidget *page)
     connect(cmdPrt, &QPushButton::clicked, this, &frmEng::ExportKindItems);
     connect(cmdPrd, &QPushButton::clicked, this, &frmEng::ExportItemAddOns);
     connect(hfgW, &FlexGrid::mouseDown, this, &frmEng::hfgW_MouseDown);
+    // Moved to by keys, an item row loads its add-ons as a click on it does; its editor
+    // opens only for Space or Enter, so that the arrows go on moving. Tab back to the
+    // item whose add-ons show keeps what is being changed there.
+    connect(hfgW, &FlexGrid::keyedRow, this, [this](int row, int col) {
+        if (row < 1 || lbl2->text().isEmpty() || hfgW->TextMatrix(row, 0) != CurrentWorkItem)
+            takeWorkItemRow(row, col);
+    });
     connect(hfgD, &FlexGrid::mouseDown, this, &frmEng::hfgD_MouseDown);
     for (QScrollBar *s : {hfgW->verticalScrollBar(), hfgW->horizontalScrollBar()})
         connect(s, &QScrollBar::valueChanged, this, [this] { txtW->hide(); cbW->hide(); });
@@ -196,19 +204,25 @@ void frmEng::setAddOnsPending(bool pending)
 void frmEng::hfgW_MouseDown(Qt::MouseButton button, int row, int col)
 {
     if (button == Qt::LeftButton) {
-        EditRow = row;
-        if (row >= 1) {
-            EditCol = col;
-            CurrentWorkItem = hfgW->TextMatrix(row, 0);
-            lbl2->setText(CurrentWorkItem + QStringLiteral(" 的"));
-            if (Editing)
-                EditWorkItemCell();
-            LoadAddOns();
-        }
+        takeWorkItemRow(row, col);
+        if (row >= 1 && Editing)
+            EditWorkItemCell();
     } else if (button == Qt::RightButton && hasEditRight()) {
         EditRow = row;
-        mW->popup(QCursor::pos());
+        mW->popup(hfgW->pressPoint());
     }
+}
+
+// The item of the row is the one whose add-ons show.
+void frmEng::takeWorkItemRow(int row, int col)
+{
+    EditRow = row;
+    if (row < 1)
+        return;
+    EditCol = col;
+    CurrentWorkItem = hfgW->TextMatrix(row, 0);
+    lbl2->setText(CurrentWorkItem + QStringLiteral(" 的"));
+    LoadAddOns();
 }
 
 void frmEng::hfgD_MouseDown(Qt::MouseButton button, int row, int col)
@@ -227,7 +241,7 @@ void frmEng::hfgD_MouseDown(Qt::MouseButton button, int row, int col)
             return;
         }
         EditRow = row;
-        mD->popup(QCursor::pos());
+        mD->popup(hfgD->pressPoint());
     }
 }
 

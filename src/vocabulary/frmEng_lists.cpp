@@ -35,6 +35,7 @@ void frmEng::buildListsTab(QWidget *page)
         g->setObjectName(QStringLiteral("hfgS") + QString::number(i));
         g->setGeometry(onPage(p.left, p.top, p.width, p.height));
         g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        g->setClickByKeys(true);
         auto *caption = new QLabel(lists[i].caption, page);
         caption->setFont(vocabFont(11.25));
         setForeColor(caption, p.color);

@@ -1,6 +1,7 @@
 // The program driven by the keyboard alone: every grid and list of every window lets Tab
-// go, a customer is picked and handed to the quotation window by keys, Ctrl+Y redoes in
-// the text boxes whatever the desktop's key scheme.
+// go, every grid's pop-up and click is reached by keys, a customer is picked and handed to
+// the quotation window by keys, Ctrl+Y redoes in the text boxes whatever the desktop's key
+// scheme.
 #include "../support/QuoteWindowFixture.h"
 #include "../support/TestSupport.h"
 
@@ -17,15 +18,19 @@
 #include "vocabulary/frmEm.h"
 #include "vocabulary/frmEng.h"
 
+#include "../support/QuoteWindowDriver.h"
 #include "platform/grid/FlexGrid.h"
+#include "platform/grid/KeyedRows.h"
 #include "platform/tree/TreeView.h"
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QCursor>
 #include <QListWidget>
 #include <QMenu>
 #include <QTableView>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -115,6 +120,42 @@ static void addNodes(frmQ *q, const QString &key, QAction *command, const QStrin
     command->trigger();
     q->lstAK->findItems(name, Qt::MatchExactly).first()->setSelected(true);
     q->mADakO->trigger();
+}
+
+// The pop-up that keys opened: the active pop-up, standing at the view's current cell,
+// not where the mouse pointer rests.
+static void verifyPopupAtCell(QMenu *menu, const QAbstractItemView *view)
+{
+    QTRY_COMPARE(QApplication::activePopupWidget(), menu);
+    const QPoint cell = cellPopupPoint(view, view->currentIndex());
+    QVERIFY2((menu->pos() - cell).manhattanLength() <= 4,
+             qPrintable(QStringLiteral("the pop-up at %1,%2, the cell at %3,%4")
+                            .arg(menu->pos().x()).arg(menu->pos().y()).arg(cell.x()).arg(cell.y())));
+}
+
+// Down through the open pop-up to the entry, and Enter.
+static void chooseByKeys(QMenu *menu, QAction *action)
+{
+    QCOMPARE(QApplication::activePopupWidget(), menu);
+    for (int i = 0; i < 20 && menu->activeAction() != action; ++i)
+        keyIntoFocus(Qt::Key_Down);
+    QCOMPARE(menu->activeAction(), action);
+    keyIntoFocus(Qt::Key_Return);
+    QVERIFY(!menu->isVisible());
+}
+
+// The pointer rests over the view's first cell, away from where the keys act.
+static void pointerAtFirstCell(const QAbstractItemView *view)
+{
+    QCursor::setPos(view->viewport()->mapToGlobal(view->visualRect(view->model()->index(0, 0)).center()));
+}
+
+static QStringList firstColumn(const QList<QStringList> &table)
+{
+    QStringList out;
+    for (const QStringList &row : table)
+        out << row.value(0);
+    return out;
 }
 
 class TestKeyboard : public QObject {
@@ -410,6 +451,205 @@ private slots:
         QCOMPARE(q->txtCn->text(), QStringLiteral("乙公司"));
         QCOMPARE(q->cbEcn->currentText(), QStringLiteral("乙公司"));
         QCOMPARE(q->txtAddr->text(), QStringLiteral("臺中市工地路 5 號"));
+    }
+
+    // Every grid whose pop-up or click acts, by keys alone. The Menu key and Shift+F10 open
+    // the grid's pop-up at the current cell, for the row the keys highlighted (in the
+    // quotation grid the rows of highlighted cells), and what is stored after 套用 is what
+    // was highlighted; in the vocabulary's items, the row moved to by keys loads its
+    // add-ons. Space and Enter do what a click does: a pick list opens its editor on the
+    // row, a right is ticked with the one it includes.
+    void gridCommandsByKeys_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        for (const char *grid : {"quotation lines", "areas", "work items", "add-ons"}) {
+            QTest::newRow(QByteArray(grid) + ", Menu") << grid << int(Qt::Key_Menu) << 0;
+            QTest::newRow(QByteArray(grid) + ", Shift+F10") << grid << int(Qt::Key_F10) << int(Qt::ShiftModifier);
+        }
+        for (const char *grid : {"pick list", "rights"}) {
+            QTest::newRow(QByteArray(grid) + ", Space") << grid << int(Qt::Key_Space) << 0;
+            QTest::newRow(QByteArray(grid) + ", Enter") << grid << int(Qt::Key_Return) << 0;
+        }
+    }
+    void gridCommandsByKeys()
+    {
+        QFETCH(QString, grid);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        const auto press = [key, modifiers] { keyIntoFocus(Qt::Key(key), Qt::KeyboardModifiers(modifiers)); };
+        const auto down = [](int times) {
+            for (int i = 0; i < times; ++i)
+                keyIntoFocus(Qt::Key_Down);
+        };
+        if (grid == QLatin1String("quotation lines")) {
+            fx.reset();
+            quote.open(4095, addLeafVocabulary);
+            frmQ *q = quote.w.get();
+            addNodes(q, QStringLiteral("Ｑ"), q->mAddA, QStringLiteral("客廳"));
+            addNodes(q, QStringLiteral("Ｑ‧客廳"), q->mAddT, QStringLiteral("木作"));
+            treePress(q, QStringLiteral("Ｑ‧客廳‧木作"), Qt::LeftButton);
+            QList<GridRow> lines;
+            for (int i = 1; i <= 5; ++i) {
+                GridRow line = emptyGridRow();
+                line[LineCol::Item] = QStringLiteral("品名%1").arg(i);
+                lines << line;
+            }
+            drive(*q).setLines(lines);
+            auto items = [q] {
+                QStringList out;
+                for (const GridRow &line : drive(*q).doc().hfgQ)
+                    out << line[LineCol::Item];
+                return out;
+            };
+            q->hfgQ->setFocus(Qt::TabFocusReason);
+            keyIntoFocus(Qt::Key_Home, Qt::ControlModifier);
+            down(1);
+            for (int i = 0; i < 2; ++i)
+                keyIntoFocus(Qt::Key_Down, Qt::ShiftModifier);   // 品名2 to 品名4
+            pointerAtFirstCell(q->hfgQ);
+            press();
+            verifyPopupAtCell(q->mQ, q->hfgQ);
+            chooseByKeys(q->mQ, q->mDelQ);
+            QCOMPARE(items(), QStringList({"品名1", "品名5"}));
+            // Nothing highlighted but the current cell: the commands take its line.
+            keyIntoFocus(Qt::Key_Home, Qt::ControlModifier);
+            press();
+            chooseByKeys(q->mQ, q->mCpq);
+            down(1);
+            press();
+            verifyPopupAtCell(q->mQ, q->hfgQ);
+            chooseByKeys(q->mQ, q->mInsQcp);
+            QCOMPARE(items(), QStringList({"品名1", "品名1", "品名5"}));
+            return;
+        }
+        if (grid == QLatin1String("rights")) {
+            std::unique_ptr<QWidget> owned(openWindow(QStringLiteral("frmSet")));
+            auto *w = static_cast<frmSet *>(owned.get());
+            w->hfgSec->setFocus(Qt::TabFocusReason);
+            // The first right of the first staff member, not the headings.
+            QCOMPARE(w->hfgSec->Row(), 2);
+            QCOMPARE(w->hfgSec->Col(), 2);
+            for (int i = 0; i < 3; ++i)
+                keyIntoFocus(Qt::Key_Right);   // 客戶資料 編輯
+            press();
+            QCOMPARE(w->hfgSec->TextMatrix(2, 5), QStringLiteral("★"));
+            QCOMPARE(w->hfgSec->TextMatrix(2, 6), QStringLiteral("★"));   // with 查詢
+            QCOMPARE(w->hfgSec->TextMatrix(2, 2), QString());
+            DialogScript script;
+            script.expectMessage(QStringLiteral("所做的變更下次啟動才會生效"));
+            w->Command2->setFocus(Qt::TabFocusReason);
+            keyIntoFocus(Qt::Key_Space);
+            QVERIFY(script.verify());
+            QCOMPARE(readTable(QStringLiteral("SELECT \"權限\" FROM \"員工\" WHERE \"中文姓名\" = ?"),
+                               {QStringLiteral("王小明")}),
+                     QList<QStringList>{{QStringLiteral("24")}});
+            return;
+        }
+
+        const Database &db = Shared.MainDb;
+        QVERIFY(db.execute(R"(INSERT INTO "別" ("k_id", "k") VALUES (1, '住宅'))", {}, IgnoreDbError));
+        int sort = 0;
+        for (const char *area : {"玄關", "客廳", "餐廳", "廚房"})
+            QVERIFY(db.execute(R"(INSERT INTO "k2a" ("k", "a", "sort") VALUES ('住宅', ?, ?))",
+                               {QString::fromUtf8(area), ++sort}, IgnoreDbError));
+        QVERIFY(db.execute(R"(INSERT INTO "種" ("t_id", "t") VALUES (1, '拆除'))", {}, IgnoreDbError));
+        QVERIFY(db.execute(R"(INSERT INTO "種" ("t_id", "t") VALUES (2, '木作'))", {}, IgnoreDbError));
+        for (const char *item : {"平頂天花板", "木作櫃", "隔間牆"})
+            QVERIFY(db.execute(R"(INSERT INTO "t2w" ("t", "w", "sort", "u", "c", "s") VALUES ('木作', ?, ?, '坪', 3000, 1.4))",
+                               {QString::fromUtf8(item), ++sort}, IgnoreDbError));
+        for (const char *addOn : {"含門片", "內部抽屜"})
+            QVERIFY(db.execute(R"(INSERT INTO "w2d" ("w", "d", "c", "sort") VALUES ('木作櫃', ?, 500, ?))",
+                               {QString::fromUtf8(addOn), ++sort}, IgnoreDbError));
+        std::unique_ptr<QWidget> owned(openWindow(QStringLiteral("frmEng")));
+        auto *w = static_cast<frmEng *>(owned.get());
+        DialogScript script;
+        if (grid == QLatin1String("areas")) {
+            const QString areasOf = QStringLiteral("SELECT \"a\" FROM \"k2a\" WHERE \"k\" = ? ORDER BY \"sort\"");
+            QStringList expected = firstColumn(readTable(areasOf, {w->cbK->currentText()}));
+            QVERIFY(expected.size() > 3);
+            FlexGrid *g = w->hfgA[0];
+            g->setFocus(Qt::TabFocusReason);
+            QCOMPARE(g->Row(), 0);
+            down(2);
+            pointerAtFirstCell(g);
+            press();
+            verifyPopupAtCell(w->mA, g);
+            script.expectMessage(QStringLiteral("確定刪除?"), Dialogs::Answer::Yes);
+            chooseByKeys(w->mA, w->mDelA);
+            press();
+            chooseByKeys(w->mA, w->mAp);
+            expected.removeAt(2);
+            QCOMPARE(firstColumn(readTable(areasOf, {w->cbK->currentText()})), expected);
+        } else if (grid == QLatin1String("work items") || grid == QLatin1String("add-ons")) {
+            w->Tab1->setCurrentIndex(1);
+            w->cbT->setCurrentIndex(w->cbT->findText(QStringLiteral("木作")));
+            w->LoadWorkItems();
+            const QString itemsOf = QStringLiteral("SELECT \"w\" FROM \"t2w\" WHERE \"t\" = ? ORDER BY \"sort\"");
+            const QString addOnsOf = QStringLiteral("SELECT \"d\" FROM \"w2d\" WHERE \"w\" = ? ORDER BY \"sort\"");
+            QStringList items = firstColumn(readTable(itemsOf, {QStringLiteral("木作")}));
+            const int cabinet = int(items.indexOf(QStringLiteral("木作櫃")));
+            QVERIFY(cabinet >= 0 && cabinet + 1 < items.size());
+            w->hfgW->setFocus(Qt::TabFocusReason);
+            QCOMPARE(w->hfgW->Row(), 1);
+            QCOMPARE(w->lbl2->text(), items[0] + QStringLiteral(" 的"));
+            down(cabinet);
+            // The add-ons of the item the keys moved to.
+            QCOMPARE(w->lbl2->text(), QStringLiteral("木作櫃 的"));
+            QStringList addOns = firstColumn(readTable(addOnsOf, {QStringLiteral("木作櫃")}));
+            QCOMPARE(addOns.size(), 2);
+            QCOMPARE(w->hfgD->TextMatrix(1, 0), addOns[0]);
+            QCOMPARE(w->hfgD->TextMatrix(2, 0), addOns[1]);
+            if (grid == QLatin1String("work items")) {
+                down(1);
+                const QString next = items[cabinet + 1];
+                QCOMPARE(w->lbl2->text(), next + QStringLiteral(" 的"));
+                pointerAtFirstCell(w->hfgW);
+                press();
+                verifyPopupAtCell(w->mW, w->hfgW);
+                script.expectMessage(QStringLiteral("確定刪除? 【%1】\r\n如刪除會將所有加成一並刪除").arg(next),
+                                     Dialogs::Answer::Yes);
+                chooseByKeys(w->mW, w->mDelW);
+                press();
+                chooseByKeys(w->mW, w->mWap);
+                items.removeAt(cabinet + 1);
+                QCOMPARE(firstColumn(readTable(itemsOf, {QStringLiteral("木作")})), items);
+            } else {
+                w->hfgD->setFocus(Qt::TabFocusReason);
+                QCOMPARE(w->hfgD->Row(), 1);
+                down(1);
+                pointerAtFirstCell(w->hfgD);
+                press();
+                verifyPopupAtCell(w->mD, w->hfgD);
+                script.expectMessage(QStringLiteral("確定刪除?"), Dialogs::Answer::Yes);
+                chooseByKeys(w->mD, w->mDelD);
+                press();
+                chooseByKeys(w->mD, w->mDap);
+                addOns.removeAt(1);
+                QCOMPARE(firstColumn(readTable(addOnsOf, {QStringLiteral("木作櫃")})), addOns);
+            }
+        } else if (grid == QLatin1String("pick list")) {
+            w->Tab1->setCurrentIndex(2);
+            const QString units = QStringLiteral("SELECT \"u\" FROM \"u\" ORDER BY \"sort\"");
+            QStringList expected = firstColumn(readTable(units));
+            QVERIFY(expected.size() > 2);
+            FlexGrid *g = w->hfgS[0];
+            g->setFocus(Qt::TabFocusReason);
+            QCOMPARE(g->Row(), 0);
+            down(1);
+            press();
+            QVERIFY(w->txtS->isVisible());
+            QCOMPARE(QApplication::focusWidget(), w->txtS);
+            QCOMPARE(w->txtS->text(), expected[1]);
+            QCOMPARE(w->txtS->geometry().center().y(),
+                     g->viewport()->mapTo(w->txtS->parentWidget(), g->visualRect(g->model()->index(1, 0)).center()).y());
+            typeIntoFocus(QStringLiteral("平方公尺"));
+            owned->close();   // the pick lists are stored as the window closes
+            expected[1] = QStringLiteral("平方公尺");
+            QCOMPARE(firstColumn(readTable(units)), expected);
+        }
+        QVERIFY(script.verify());
     }
 
     // An option button with the focus shows a mark, also when the focus came by a click

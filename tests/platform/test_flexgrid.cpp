@@ -1,9 +1,12 @@
-// The small grid: cells, header rows, merging, sorting, row moves and the cell under the
-// pointer.
+// The small grid: cells, header rows, merging, sorting, row moves, the cell under the
+// pointer and the keys that press it; combo boxes that keep typed text.
 #include "TestSupport.h"
 
 #include "platform/grid/FlexGrid.h"
+#include "platform/grid/TypedText.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 
@@ -17,6 +20,29 @@ class TestFlexGrid : public QObject {
             s << g.TextMatrix(r, col);
         return s;
     }
+
+    // A grid of `rows` rows under `fixedRows` header rows, cells named by row and column,
+    // shown beside a box that the focus can come from.
+    struct Shown {
+        QWidget window;
+        QLineEdit *before = new QLineEdit(&window);
+        FlexGrid *grid = new FlexGrid(&window);
+        Shown(int fixedRows, int fixedCols, int rows)
+        {
+            grid->setCols(4);
+            grid->setRows(fixedRows + rows);
+            grid->setFixedRows(fixedRows);
+            grid->setFixedCols(fixedCols);
+            for (int r = 0; r < grid->Rows(); ++r)
+                for (int c = 0; c < grid->Cols(); ++c)
+                    grid->setTextMatrix(r, c, r < fixedRows ? QStringLiteral("Head%1").arg(c)
+                                                            : QStringLiteral("%1-%2").arg(QChar(u'a' + r)).arg(c));
+            grid->setGeometry(0, 30, 300, 200);
+            window.resize(300, 240);
+            window.show();
+            window.activateWindow();
+        }
+    };
 
 private slots:
     void cellsAndSizes()
@@ -179,6 +205,172 @@ private slots:
             QCOMPARE(g.Row(), r);
             QVERIFY2(g.visualItemRect(g.item(r, 0)).top() >= headerHeight, qPrintable(QString::number(r)));
         }
+    }
+
+    // The keys keep to the data rows: reached by Tab the grid starts on its first data
+    // cell (past a hidden column and the fixed columns), and no key moves above the first
+    // data row, nor does a typed letter that the headings begin with.
+    void keysKeepToDataRows_data()
+    {
+        QTest::addColumn<int>("fixedRows");
+        QTest::addColumn<int>("fixedCols");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("typed");
+        for (int fixed : {1, 2}) {
+            const QByteArray rows = QByteArray::number(fixed) + " header rows, ";
+            QTest::newRow(rows + "Up") << fixed << 0 << int(Qt::Key_Up) << 0 << "";
+            QTest::newRow(rows + "PgUp") << fixed << 0 << int(Qt::Key_PageUp) << 0 << "";
+            QTest::newRow(rows + "Ctrl+Home") << fixed << 0 << int(Qt::Key_Home) << int(Qt::ControlModifier) << "";
+            QTest::newRow(rows + "typed letter") << fixed << 0 << 0 << 0 << "H";
+        }
+        QTest::newRow("2 fixed columns, Up") << 2 << 2 << int(Qt::Key_Up) << 0 << "";
+    }
+    void keysKeepToDataRows()
+    {
+        QFETCH(int, fixedRows);
+        QFETCH(int, fixedCols);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, typed);
+        Shown shown(fixedRows, fixedCols, 5);
+        FlexGrid *g = shown.grid;
+        g->setColWidth(0, 0);
+        g->setCurrentCell(0, 0);   // as a window lays its grid out
+        QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+        QSignalSpy moved(g, &FlexGrid::keyedRow);
+        shown.before->setFocus();
+        QTest::keyClick(shown.before, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), g);
+        QCOMPARE(g->Row(), fixedRows);
+        QCOMPARE(g->Col(), qMax(fixedCols, 1));
+        QCOMPARE(moved.size(), 1);   // the row a click would have loaded
+        QTest::keyClick(g, Qt::Key_Down);
+        QCOMPARE(g->Row(), fixedRows + 1);
+        QCOMPARE(moved.size(), 2);
+        if (typed.isEmpty()) {
+            QTest::keyClick(g, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            QTest::keyClick(g, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        } else {
+            QTest::keyClicks(g, typed);
+        }
+        QCOMPARE(g->Row(), typed.isEmpty() ? fixedRows : fixedRows + 1);
+        // A click on a heading still makes it current, as before.
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 3)).center());
+        QCOMPARE(g->Row(), 0);
+    }
+
+    // The Menu key and Shift+F10 press the current cell as the right button does, with the
+    // pop-up's place at the cell; Space and Enter as the left button does where the grid's
+    // click acts, and otherwise not at all (Enter is then left to the window's default
+    // button).
+    void keysPressTheCurrentCell_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("clickByKeys");
+        QTest::addColumn<int>("button");   // 0: no press
+        QTest::newRow("Menu") << int(Qt::Key_Menu) << 0 << false << int(Qt::RightButton);
+        QTest::newRow("Shift+F10") << int(Qt::Key_F10) << int(Qt::ShiftModifier) << false << int(Qt::RightButton);
+        QTest::newRow("F10 alone") << int(Qt::Key_F10) << 0 << true << 0;
+        QTest::newRow("Space") << int(Qt::Key_Space) << 0 << true << int(Qt::LeftButton);
+        QTest::newRow("Enter") << int(Qt::Key_Return) << 0 << true << int(Qt::LeftButton);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true << int(Qt::LeftButton);
+        QTest::newRow("Enter, no click action") << int(Qt::Key_Return) << 0 << false << 0;
+        QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << int(Qt::ControlModifier) << true << 0;
+    }
+    void keysPressTheCurrentCell()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, clickByKeys);
+        QFETCH(int, button);
+        Shown shown(1, 0, 5);
+        FlexGrid *g = shown.grid;
+        g->setClickByKeys(clickByKeys);
+        QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+        g->setFocus();
+        g->setCurrentCell(3, 2);
+        // The pointer rests elsewhere, over another cell.
+        QTest::mouseMove(g->viewport(), g->visualRect(g->model()->index(1, 0)).center());
+        QSignalSpy down(g, &FlexGrid::mouseDown);
+        QSignalSpy click(g, &FlexGrid::cellClick);
+        QTest::keyClick(g, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(down.size(), button ? 1 : 0);
+        QCOMPARE(click.size(), button == Qt::LeftButton ? 1 : 0);
+        QCOMPARE(g->Row(), 3);
+        if (!button)
+            return;
+        QCOMPARE(down[0][0].value<Qt::MouseButton>(), Qt::MouseButton(button));
+        QCOMPARE(down[0][1].toInt(), 3);
+        QCOMPARE(down[0][2].toInt(), 2);
+        const QRect cell = g->visualRect(g->model()->index(3, 2));
+        QVERIFY(QRect(g->viewport()->mapToGlobal(cell.topLeft()), cell.size()).adjusted(-1, -1, 1, 1)
+                    .contains(g->pressPoint()));
+    }
+
+    // Only the keys report a row change as theirs: the arrows within a row and a move by
+    // code report nothing.
+    void keyedRowOnlyByKeys()
+    {
+        Shown shown(1, 0, 5);
+        FlexGrid *g = shown.grid;
+        QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+        g->setFocus();
+        g->setCurrentCell(2, 0);
+        QSignalSpy moved(g, &FlexGrid::keyedRow);
+        QTest::keyClick(g, Qt::Key_Right);
+        g->setCurrentCell(4, 1);
+        QCOMPARE(moved.size(), 0);
+        QTest::keyClick(g, Qt::Key_PageUp);
+        QCOMPARE(moved.size(), 1);
+        QCOMPARE(moved[0][0].toInt(), 1);
+        QTest::keyClick(g, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(moved.size(), 2);
+        QCOMPARE(moved[1][0].toInt(), 5);
+    }
+
+    // An editable combo box that keeps typed text: Enter and leaving the box take no typed
+    // text as a pick from the list, even one that matches an entry, add nothing to the
+    // list and complete nothing.
+    void typedTextStaysTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("key");   // 0: the focus leaves the box
+        QTest::newRow("entry, Enter") << "Beta Co" << int(Qt::Key_Return);
+        QTest::newRow("entry, keypad Enter") << "Beta Co" << int(Qt::Key_Enter);
+        QTest::newRow("entry, focus leaves") << "Beta Co" << 0;
+        QTest::newRow("entry's beginning, Enter") << "Be" << int(Qt::Key_Return);
+        QTest::newRow("no entry, Enter") << "Gamma Co" << int(Qt::Key_Return);
+    }
+    void typedTextStaysTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QWidget window;
+        auto *combo = new QComboBox(&window);
+        combo->setEditable(true);
+        combo->addItems({QStringLiteral("Alpha Co"), QStringLiteral("Beta Co")});
+        keepTypedText(combo);
+        auto *other = new QLineEdit(&window);
+        other->move(0, 40);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        combo->setFocus();
+        QSignalSpy picked(combo, &QComboBox::activated);
+        QSignalSpy changed(combo, &QComboBox::currentIndexChanged);
+        combo->lineEdit()->clear();
+        QTest::keyClicks(combo->lineEdit(), typed);
+        if (key)
+            QTest::keyClick(combo->lineEdit(), Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        else
+            other->setFocus();
+        QCOMPARE(combo->currentText(), typed);
+        QCOMPARE(combo->currentIndex(), 0);
+        QCOMPARE(picked.size(), 0);
+        QCOMPARE(changed.size(), 0);
+        QCOMPARE(combo->count(), 2);
     }
 };
 

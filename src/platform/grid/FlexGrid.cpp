@@ -1,7 +1,8 @@
 #include "platform/grid/FlexGrid.h"
 
 #include "platform/grid/CurrentCell.h"
-#include "platform/grid/ListBox.h"
+#include "platform/grid/KeyedRows.h"
+#include "platform/keys/ControlKeys.h"
 
 #include <QCollator>
 #include <QHeaderView>
@@ -161,7 +162,7 @@ void FlexGrid::keyboardSearch(const QString &search)
 bool FlexGrid::event(QEvent *event)
 {
     bool next = true;
-    if (event->type() == QEvent::KeyPress && isControlTab(static_cast<QKeyEvent *>(event), &next)) {
+    if (event->type() == QEvent::KeyPress && tabKey(static_cast<QKeyEvent *>(event), &next) == TabKey::ControlTab) {
         focusNextPrevChild(next);
         return true;
     }
@@ -180,6 +181,7 @@ bool FlexGrid::eventFilter(QObject *watched, QEvent *event)
     mouseCol_ = index.isValid() ? index.column() : -1;
     if (event->type() == QEvent::MouseMove)
         return false;
+    pressPoint_ = mouse->globalPosition().toPoint();
     if (mouseRow_ >= 0 && (mouse->button() != Qt::RightButton || rightClickSelects_))
         setCurrentCell(mouseRow_, mouseCol_);
     if (mouse->button() == Qt::LeftButton && mouseRow_ >= 0)
@@ -405,6 +407,7 @@ void FlexGrid::trackMouse(const QPoint &pos)
 void FlexGrid::mousePressEvent(QMouseEvent *event)
 {
     trackMouse(event->position().toPoint());
+    pressPoint_ = event->globalPosition().toPoint();
     if (event->button() != Qt::RightButton || rightClickSelects_)
         QTableWidget::mousePressEvent(event);
     if (event->button() == Qt::LeftButton && mouseRow_ >= 0)
@@ -416,4 +419,59 @@ void FlexGrid::mouseMoveEvent(QMouseEvent *event)
 {
     trackMouse(event->position().toPoint());
     QTableWidget::mouseMoveEvent(event);
+}
+
+// The press of a key on the current cell, reported as the mouse's press there is.
+void FlexGrid::pressByKey(Qt::MouseButton button)
+{
+    mouseRow_ = currentRow();
+    mouseCol_ = currentColumn();
+    pressPoint_ = cellPopupPoint(this, currentIndex());
+    if (button == Qt::LeftButton && mouseRow_ >= 0)
+        emit cellClick(mouseRow_, mouseCol_);
+    emit mouseDown(button, mouseRow_, mouseCol_);
+}
+
+void FlexGrid::keyPressEvent(QKeyEvent *event)
+{
+    if (isMenuKey(event)) {
+        pressByKey(Qt::RightButton);
+        return;
+    }
+    if (clickByKeys_ && isClickKey(event)) {
+        pressByKey(Qt::LeftButton);
+        return;
+    }
+    const int before = currentRow();
+    QTableWidget::keyPressEvent(event);
+    if (currentRow() >= 0 && currentRow() != before)
+        emit keyedRow(currentRow(), currentColumn());
+}
+
+int FlexGrid::firstDataCol() const
+{
+    for (int c = fixedCols_; c < columnCount(); ++c)
+        if (!isColumnHidden(c))
+            return c;
+    return -1;
+}
+
+// Reached other than by the mouse, the grid starts on a data cell: the keys act on
+// records, not headings. Tab reports the row it comes to, as the keys that move do.
+void FlexGrid::focusInEvent(QFocusEvent *event)
+{
+    QTableWidget::focusInEvent(event);
+    if (event->reason() == Qt::MouseFocusReason || rowCount() <= fixedRows_)
+        return;
+    const int before = currentRow();
+    const bool dataCol = currentColumn() >= fixedCols_ && !isColumnHidden(currentColumn());
+    if (before < fixedRows_ || !dataCol) {
+        const int col = dataCol ? currentColumn() : firstDataCol();
+        if (col < 0)
+            return;
+        setCurrentCell(qMax(before, fixedRows_), col);
+    }
+    const bool byTab = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    if (currentRow() != before || byTab)
+        emit keyedRow(currentRow(), currentColumn());
 }

@@ -5,7 +5,10 @@
 // of the table, so TextMatrix reaches them like any other cell; while the rows are
 // scrolled, a copy of the header rows stays at the top. Tab and Ctrl+Tab (with Shift, back)
 // leave the grid for the window's next control; its current cell is framed while it has
-// the focus.
+// the focus. The keys keep to the data rows: a grid that gets the focus by keys starts on a
+// data cell, and the arrows, page keys, Home/End and typed letters never make a header row
+// current (a click on it still does). The Menu key and Shift+F10 press the current cell as
+// the right button does, and where the grid's click acts, Space and Enter as the left.
 #include <QColor>
 #include <QTableWidget>
 
@@ -54,12 +57,21 @@ public:
     // Moves a row to another position (the rows between shift by one).
     void setRowPosition(int row, int position);
 
-    // The cell under the mouse pointer at the last mouse event, -1 outside the cells.
+    // The cell under the mouse pointer at the last mouse event, or the cell the keys
+    // pressed; -1 outside the cells.
     int MouseRow() const { return mouseRow_; }
     int MouseCol() const { return mouseCol_; }
 
     // Whether a right click makes the cell under the pointer current (the default).
     void setRightClickSelects(bool selects) { rightClickSelects_ = selects; }
+
+    // Where a pop-up for the last press opens, on screen: at the pointer for a press of the
+    // mouse, at the current cell for the Menu key, Shift+F10, Space or Enter.
+    QPoint pressPoint() const { return pressPoint_; }
+
+    // Whether Space and Enter press the current cell as the left button does; for the grids
+    // whose click acts (off by default, so that Enter reaches a dialog's default button).
+    void setClickByKeys(bool on) { clickByKeys_ = on; }
 
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     // A typed text goes to the next data row that starts with it, never to a heading row.
@@ -69,12 +81,18 @@ signals:
     // A left click on a cell, with the cell under the pointer.
     void cellClick(int row, int col);
     // Any button pressed over the grid, with the cell under the pointer (-1 outside
-    // the cells), after the grid has handled the press.
+    // the cells), after the grid has handled the press; also the keys that press a cell.
     void mouseDown(Qt::MouseButton button, int row, int col);
+    // The row the keys put the current cell on: another row by the arrows, page keys,
+    // Home/End or a typed letter, or the current row when Tab brings the focus in. A click
+    // reports itself by cellClick.
+    void keyedRow(int row, int col);
 
 protected:
     bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void updateGeometries() override;
@@ -87,6 +105,8 @@ private:
     void fillItems();
     void styleFixedCell(int row, int col);
     void trackMouse(const QPoint &pos);
+    void pressByKey(Qt::MouseButton button);
+    int firstDataCol() const;
     int headerHeight() const;
     void placeHeader();
     void copyHeaderSpans();
@@ -96,6 +116,8 @@ private:
     int mouseRow_ = -1;
     int mouseCol_ = -1;
     bool rightClickSelects_ = true;
+    bool clickByKeys_ = false;
+    QPoint pressPoint_;
     // The header rows over the top of the scrolled rows: a second view of the same cells.
     QTableView *header_ = nullptr;
 };

@@ -1,17 +1,8 @@
 #include "platform/grid/ListBox.h"
 
-#include <QKeyEvent>
+#include "platform/keys/ControlKeys.h"
 
-bool isControlTab(const QKeyEvent *key, bool *next)
-{
-    if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
-        return false;
-    const Qt::KeyboardModifiers m = key->modifiers();
-    if (!(m & Qt::ControlModifier) || (m & (Qt::AltModifier | Qt::MetaModifier)))
-        return false;
-    *next = key->key() == Qt::Key_Tab && !(m & Qt::ShiftModifier);
-    return true;
-}
+#include <QKeyEvent>
 
 ListBox::ListBox(QWidget *parent) : QListWidget(parent)
 {
@@ -21,7 +12,7 @@ ListBox::ListBox(QWidget *parent) : QListWidget(parent)
 bool ListBox::event(QEvent *event)
 {
     bool next = true;
-    if (event->type() == QEvent::KeyPress && isControlTab(static_cast<QKeyEvent *>(event), &next)) {
+    if (event->type() == QEvent::KeyPress && tabKey(static_cast<QKeyEvent *>(event), &next) == TabKey::ControlTab) {
         focusNextPrevChild(next);
         return true;
     }

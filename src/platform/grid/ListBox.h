@@ -4,12 +4,6 @@
 // keys move inside the list.
 #include <QListWidget>
 
-class QKeyEvent;
-
-// Whether the key is Ctrl+Tab or Ctrl+Shift+Tab, which leave a grid or list as Tab and
-// Shift+Tab do; `next` tells which way.
-bool isControlTab(const QKeyEvent *key, bool *next);
-
 class ListBox : public QListWidget {
     Q_OBJECT
 public:

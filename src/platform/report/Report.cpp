@@ -4,6 +4,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/textfile/OwnerOnly.h"
 
+#include <QAction>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -649,6 +650,11 @@ QPrintPreviewDialog *preview(const QString &layoutFile, const QString &databaseF
                              Dialogs::msgBox(QStringLiteral("無法列印"), Dialogs::Buttons::Ok,
                                              Dialogs::Icon::Critical);
                      });
+    // The tool bar's buttons take no focus: Ctrl+P prints as its print button does, and its
+    // print dialog, all keys, also writes the PDF.
+    for (QAction *action : dialog->findChildren<QAction *>())
+        if (action->text() == QPrintPreviewDialog::tr("Print"))
+            action->setShortcut(QKeySequence::Print);
     const QRect screen = dialog->screen()->availableGeometry();
     dialog->resize(qMin(900, screen.width()), screen.height() * 9 / 10);
     dialog->open();

@@ -1,6 +1,6 @@
 #include "platform/tree/TreeView.h"
 
-#include "platform/grid/ListBox.h"
+#include "platform/keys/ControlKeys.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -177,7 +177,7 @@ void TreeView::select(QTreeWidgetItem *item)
 bool TreeView::event(QEvent *event)
 {
     bool next = true;
-    if (event->type() == QEvent::KeyPress && isControlTab(static_cast<QKeyEvent *>(event), &next)) {
+    if (event->type() == QEvent::KeyPress && tabKey(static_cast<QKeyEvent *>(event), &next) == TabKey::ControlTab) {
         focusNextPrevChild(next);
         return true;
     }
@@ -204,8 +204,7 @@ void TreeView::mousePressEvent(QMouseEvent *event)
 
 void TreeView::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Menu
-        || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier)) {
+    if (isMenuKey(event)) {
         emit menuKeyPressed(currentItem());
         return;
     }

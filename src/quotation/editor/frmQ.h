@@ -289,6 +289,7 @@ private:
     void detailPicked();
     void runRowCommand(bool (*command)(RowEditState &, QList<GridRow> &));
     void takeRowSelection();
+    void openRowMenuByKeys();
     void addItemsToVocabulary();
     void pickCustomer();
     // The cell the open editor writes into, whatever cell is current later.

@@ -7,7 +7,9 @@
 
 #include "common/Twips.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/grid/KeyedRows.h"
 #include "platform/grid/TypedText.h"
+#include "platform/keys/ControlKeys.h"
 #include "quotation/editor/CellEditing.h"
 #include "quotation/editor/CustomerPick.h"
 #include "quotation/editor/Pricing.h"
@@ -185,16 +187,15 @@ bool frmQ::editingEvent(QObject *watched, QEvent *event)
     if (!editorOrList)
         return false;
     const int key = ke->key();
-    const bool shortcut = ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    const bool back = key == Qt::Key_Backtab || (ke->modifiers() & Qt::ShiftModifier);
     // Tab and Shift+Tab move along the row as Enter does, or back; Ctrl+Tab leaves the
     // grid, as it does from any control that keeps Tab for itself.
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-        if (ke->modifiers() & Qt::ControlModifier)
-            leaveGrid(back);
-        else if (!shortcut)
-            moveEditorTo(back ? previousColumnOnTab(editorCol_, NoPriceRight, NoCostRight)
-                              : nextColumnOnEnter(editorCol_, NoPriceRight, NoCostRight));
+    bool next = true;
+    if (const TabKey tab = tabKey(ke, &next); tab != TabKey::None) {
+        if (tab == TabKey::ControlTab)
+            leaveGrid(!next);
+        else
+            moveEditorTo(next ? nextColumnOnEnter(editorCol_, NoPriceRight, NoCostRight)
+                              : previousColumnOnTab(editorCol_, NoPriceRight, NoCostRight));
         return true;
     }
     if (key == Qt::Key_Escape) {
@@ -245,23 +246,28 @@ bool frmQ::listKey(QListWidget *list, QKeyEvent *ke)
     }
 }
 
-// Keys in the grid itself, no editor open: Enter or F2 opens the editor of the current
-// cell as a left press does; Tab, Shift+Tab and Ctrl+Tab go on to the window's next or
-// previous control, so that the keyboard reaches the tree and the rest of the window.
+// Keys in the grid itself, no editor open: Space, Enter or F2 opens the editor of the
+// current cell as a left press does; the Menu key or Shift+F10 opens the row pop-up; Tab,
+// Shift+Tab and Ctrl+Tab go on to the window's next or previous control, so that the
+// keyboard reaches the tree and the rest of the window.
 bool frmQ::gridKey(QKeyEvent *ke)
 {
     const QModelIndex current = hfgQ->currentIndex();
-    switch (ke->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_F2:
+    bool next = true;
+    if (tabKey(ke, &next) != TabKey::None) {
+        leaveGrid(!next);
+        return true;
+    }
+    if (isMenuKey(ke)) {
+        openRowMenuByKeys();
+        return true;
+    }
+    if (isClickKey(ke) || ke->key() == Qt::Key_F2) {
         if (current.isValid())
             gridPress(Qt::LeftButton, QPoint(), current.row() + 1, current.column());
         return true;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        leaveGrid(ke->key() == Qt::Key_Backtab || (ke->modifiers() & Qt::ShiftModifier));
-        return true;
+    }
+    switch (ke->key()) {
     case Qt::Key_Home: {
         // The line's first column with an editor (品名), not the row selector; Ctrl+Home
         // the first line's.
@@ -274,6 +280,22 @@ bool frmQ::gridKey(QKeyEvent *ke)
     default:
         return false;
     }
+}
+
+// The row pop-up opened by keys, as a right press on the current line's selector opens it,
+// at the current cell. It acts on the rows the keys highlighted (the rows of highlighted
+// cells; the current line when none is), which it highlights whole, as a drag over the
+// selectors does.
+void frmQ::openRowMenuByKeys()
+{
+    const QModelIndex current = hfgQ->currentIndex();
+    const QList<int> rows = highlightedRows(hfgQ);
+    if (!current.isValid() || rows.isEmpty())
+        return;
+    hfgQ->selectionModel()->select(QItemSelection(lines->index(rows.first(), 0),
+                                                  lines->index(rows.last(), lines->columnCount() - 1)),
+                                   QItemSelectionModel::ClearAndSelect);
+    gridPress(Qt::RightButton, cellPopupPoint(hfgQ, current), current.row() + 1, LineCol::Selector);
 }
 
 void frmQ::giveGridACurrentCell()

@@ -1,6 +1,7 @@
 // The reports as drawn: every cell's text whole inside its cell (long names wrap or shrink,
 // numbers shrink), bold text that copies as written, the page set up in the
-// preview kept, a PDF reported written only when it was, Qt's dialogs in Chinese.
+// preview kept, a PDF reported written only when it was, the preview's print and PDF
+// reached by keys, Qt's dialogs in Chinese.
 #include "TestSupport.h"
 #include "Umask.h"
 #include "WriteFailures.h"
@@ -16,13 +17,18 @@
 #include <QLibraryInfo>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QTranslator>
 
 namespace {
@@ -448,6 +454,59 @@ private slots:
         QVERIFY2(Report::toPdf(fx.file("pb.rpt"), fx.file("pt.db"), fx.file("pb.pdf"), &error), qPrintable(error));
     }
 
+
+    // From the keyboard alone: Ctrl+P in the preview opens the print dialog, as the tool
+    // bar's print button does (the tool bar takes no focus), and the dialog's keys write
+    // the PDF; with Qt's own texts in English and in Chinese, as the program shows them.
+    void previewPrintsByKeys_data()
+    {
+        QTest::addColumn<bool>("chinese");
+        QTest::newRow("English") << false;
+        QTest::newRow("Chinese") << true;
+    }
+    void previewPrintsByKeys()
+    {
+        QFETCH(bool, chinese);
+        QTranslator translator;
+        if (chinese) {
+            QVERIFY2(translator.load(QLocale(QLocale::Chinese, QLocale::Taiwan), "qtbase", "_",
+                                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)),
+                     "Qt's zh_TW translations are not installed");
+            QCoreApplication::installTranslator(&translator);
+        }
+        auto removeTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+        QString error;
+        QPointer<QPrintPreviewDialog> preview = Report::preview(fx.file("pb.rpt"), fx.file("pt.db"), nullptr, &error);
+        QVERIFY2(preview, qPrintable(error));
+        auto closePreview = qScopeGuard([&preview] { if (preview) preview->close(); });
+        preview->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(preview));
+        const QString pdf = fx.file(chinese ? "按鍵列印.pdf" : "keys.pdf");
+        bool typed = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QTRY_VERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
+            auto closeDialog = qScopeGuard([dialog] { if (dialog->isVisible()) dialog->reject(); });
+            auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+            QVERIFY(file);
+            for (int i = 0; i < 20 && QApplication::focusWidget() != file; ++i)
+                keyIntoFocus(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), file);
+            keyIntoFocus(Qt::Key_A, Qt::ControlModifier);
+            typeIntoFocus(pdf);
+            typed = true;
+            // A completion offered for the path takes the first Enter.
+            for (int i = 0; i < 3 && dialog->isVisible(); ++i)
+                keyIntoFocus(Qt::Key_Return);
+        });
+        QTest::keyClick(preview, Qt::Key_P, Qt::ControlModifier);
+        QVERIFY(typed);
+        QTRY_VERIFY(!preview || !preview->isVisible());   // printed, the preview closes
+        QFile written(pdf);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll().startsWith("%PDF-"));
+    }
 
     void qtDialogsSpeakChinese()
     {
