@@ -45,7 +45,7 @@ namespace {
 class NumberBoxValidator : public QValidator {
 public:
     using QValidator::QValidator;
-    State validate(QString &input, int &pos) const override
+    State validate(QString &input, int &) const override
     {
         const QString kept = numberBoxText(input);
         if (kept.size() != input.size()) {
