@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "common/Password.h"
 #include "platform/keys/FocusMarks.h"
 #include "platform/keys/TextKeys.h"
 #include "shell/OpenMainDb.h"
@@ -25,6 +26,8 @@ void initTestEnvironment()
     // As the program does at start-up.
     installTextKeys();
     installFocusMarks();
+    // Hashes at the least cost: no test but the password's own measures what one costs.
+    useLeastPasswordHashCostForTests(true);
     // No test may ever block on a real dialog.
     Dialogs::setHandler([](const Dialogs::Request &r) {
         QTest::qFail(qPrintable("unexpected " + describe(r)), __FILE__, __LINE__);

@@ -18,19 +18,25 @@ using namespace workbook_detail;
 
 namespace {
 
-// What a template may hold. A real one has a few dozen parts, some thousand strings and
-// some ten thousand XML nodes; within these bounds any template opens and prints in a few
-// hundred MB and a few seconds, whereas a small file can otherwise parse into gigabytes.
-// Past a bound the template is refused before any cell is filled.
+// What opening a template may cost. Bounded is the memory its parts take unpacked,
+// parsed and indexed, not what they hold: a firm's template with a logo, a detail sheet
+// formatted tens of thousands of rows deep and a price list on another sheet costs some
+// tens of MB, whereas a small file can otherwise parse into gigabytes. The cost of every
+// part is counted before any part is parsed; past a bound the template is refused, the
+// refusal naming the part that costs most.
 // What the parts unpack to, and how many there are, is looked at before any part is
 // unpacked (a zip bomb, a damaged header).
 constexpr zip_uint64_t MaxUnpackedBytes = zip_uint64_t(128) << 20;
 constexpr zip_int64_t MaxParts = 1000;
-constexpr size_t MaxSharedStrings = 100000;
-// Tags and attributes of the parts read as XML, counted before each is parsed.
-constexpr size_t MaxNodes = 1000000;
+constexpr qint64 MaxCostBytes = qint64(256) << 20;
+// Memory a parsed tag and a parsed attribute take at most: the parser's node with its
+// share of the indexes built over it (a row's entry, a shared string's text).
+constexpr qint64 TagBytes = 128;
+constexpr qint64 AttributeBytes = 40;
 // The spreadsheet program's own limit for the text of one cell.
 constexpr qsizetype MaxStringLength = 32767;
+// A text's UTF-8 bytes are at most seven per character (an escape).
+constexpr qsizetype MaxTextBytes = 7 * MaxStringLength;
 
 constexpr unsigned XmlParse = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
 
@@ -122,15 +128,32 @@ bool readPackage(const QString &path, std::vector<std::pair<std::string, QByteAr
     return ok;
 }
 
-// Tags and attributes a part parses into, at most: each '<' opens a tag (a text lies
-// before one), each '=' may give an attribute. Counted before the part is parsed, so that
-// millions of tiny elements are refused without being built.
-size_t nodeEstimate(const QByteArray &xml)
+bool isXmlPart(const std::string &name)
 {
-    size_t n = 0;
-    for (const char c : xml)
-        n += c == '<' || c == '=';
-    return n;
+    return name.ends_with(".xml") || name.ends_with(".rels");
+}
+
+// What parsing an XML part costs in memory, at most: the parser's copy of it and its tags
+// and attributes (each '<' opens a tag, a text lies before one; each '=' may give an
+// attribute). Counted without parsing, so that millions of tiny elements are refused
+// without being built. `longestRun` is the longest stretch without a tag: a text longer
+// than any cell holds is refused before it is parsed.
+qint64 parseCost(const QByteArray &xml, qsizetype *longestRun)
+{
+    qint64 tags = 0, attributes = 0;
+    qsizetype run = 0, longest = 0;
+    for (const char c : xml) {
+        if (c == '<') {
+            ++tags;
+            longest = std::max(longest, run);
+            run = 0;
+        } else {
+            ++run;
+            attributes += c == '=';
+        }
+    }
+    *longestRun = std::max(longest, run);
+    return xml.size() + tags * TagBytes + attributes * AttributeBytes;
 }
 
 // A text of the file longer than a cell may hold. Its UTF-8 bytes are at least its
@@ -140,7 +163,7 @@ bool tooLong(const char *utf8)
     const size_t bytes = std::strlen(utf8);
     if (bytes <= size_t(MaxStringLength))
         return false;
-    return bytes > 7 * size_t(MaxStringLength) || decodeText(utf8).size() > MaxStringLength;
+    return bytes > size_t(MaxTextBytes) || decodeText(utf8).size() > MaxStringLength;
 }
 
 struct LongTextFinder : pugi::xml_tree_walker {
@@ -154,23 +177,13 @@ struct LongTextFinder : pugi::xml_tree_walker {
 
 QString tooLongText() { return QStringLiteral("範本有一段文字超過 %1 字").arg(MaxStringLength); }
 
-// Parses the parts of one template within the bounds, noting the first reason to refuse it.
+// Parses the parts of one template, noting the first reason to refuse it.
 struct PartParser {
-    size_t nodes = 0;
     QString reason;
 
-    bool count(const QByteArray &xml)
-    {
-        nodes += nodeEstimate(xml);
-        if (nodes > MaxNodes)
-            reason = QStringLiteral("範本的 XML 內容超過 %1 個節點").arg(MaxNodes);
-        return nodes <= MaxNodes;
-    }
     bool parse(const QByteArray *xml, pugi::xml_document &doc, unsigned options = XmlParse)
     {
-        if (!xml || !count(*xml))
-            return fail(damaged());
-        if (!doc.load_buffer(xml->constData(), size_t(xml->size()), options))
+        if (!xml || !doc.load_buffer(xml->constData(), size_t(xml->size()), options))
             return fail(damaged());
         LongTextFinder finder;
         doc.traverse(finder);
@@ -252,6 +265,68 @@ bool hasSuffix(const char *s, const char *suffix)
     return a >= b && std::strcmp(s + a - b, suffix) == 0;
 }
 
+// The main part's name, from the package's root relationships.
+std::string mainPartOf(const pugi::xml_document &rootRels)
+{
+    std::string path;
+    for (pugi::xml_node r : rootRels.child("Relationships").children("Relationship"))
+        if (hasSuffix(r.attribute("Type").value(), "/officeDocument"))
+            path = resolveTarget("", r.attribute("Target").value());
+    return path;
+}
+
+// How a refusal names a part: a worksheet by its tab's name, as the user knows it. The
+// few small parts that say so are read for it; anything else is named as stored.
+QString partLabel(const WorkbookData &d, const std::string &part)
+{
+    const QString stored = QString::fromUtf8(part.c_str());
+    auto small = [&d](const std::string &name, pugi::xml_document &doc) {
+        const QByteArray *xml = d.part(name);
+        return xml && xml->size() < (1 << 20) && doc.load_buffer(xml->constData(), size_t(xml->size()));
+    };
+    pugi::xml_document rootRels, book, rels;
+    if (!small("_rels/.rels", rootRels))
+        return stored;
+    const std::string main = mainPartOf(rootRels);
+    if (!small(main, book) || !small(relsPathOf(main), rels))
+        return stored;
+    for (pugi::xml_node r : rels.child("Relationships").children("Relationship"))
+        if (resolveTarget(main, r.attribute("Target").value()) == part)
+            for (pugi::xml_node sh : book.child("workbook").child("sheets").children("sheet"))
+                if (std::strcmp(sh.attribute("r:id").value(), r.attribute("Id").value()) == 0)
+                    return QStringLiteral("工作表「%1」（%2）").arg(QString::fromUtf8(sh.attribute("name").value()), stored);
+    return QStringLiteral("「%1」").arg(stored);
+}
+
+// Whether opening the template stays within its memory bound, counted before any part
+// is parsed.
+bool withinCost(const WorkbookData &d, PartParser &parser)
+{
+    qint64 total = 0, most = -1;
+    std::string costliest;
+    for (const auto &[name, data] : d.entries) {
+        // Every part is held unpacked; the XML parts are parsed besides.
+        qint64 cost = data.size();
+        if (isXmlPart(name)) {
+            qsizetype longestRun = 0;
+            cost += parseCost(data, &longestRun);
+            if (longestRun > MaxTextBytes)
+                return parser.fail(tooLongText());
+        }
+        total += cost;
+        if (cost > most) {
+            most = cost;
+            costliest = name;
+        }
+    }
+    if (total <= MaxCostBytes)
+        return true;
+    return parser.fail(QStringLiteral("範本的%1內容過多：開啟範本約需 %2 MB 記憶體，超過上限 %3 MB")
+                           .arg(partLabel(d, costliest))
+                           .arg((total + (1 << 20) - 1) >> 20)
+                           .arg(MaxCostBytes >> 20));
+}
+
 // The template parsed, or null with the parser's reason.
 std::shared_ptr<WorkbookData> loadTemplate(const QString &templatePath, PartParser &parser)
 {
@@ -263,14 +338,14 @@ std::shared_ptr<WorkbookData> loadTemplate(const QString &templatePath, PartPars
         parser.fail(QStringLiteral("範本缺少 [Content_Types].xml"));
         return nullptr;
     }
+    if (!withinCost(*d, parser))
+        return nullptr;
 
     // The package's main part, from its root relationships.
     pugi::xml_document rootRels;
     if (!parser.parse(d->part("_rels/.rels"), rootRels, pugi::parse_default))
         return nullptr;
-    for (pugi::xml_node r : rootRels.child("Relationships").children("Relationship"))
-        if (hasSuffix(r.attribute("Type").value(), "/officeDocument"))
-            d->workbookPath = resolveTarget("", r.attribute("Target").value());
+    d->workbookPath = mainPartOf(rootRels);
     if (!parser.parse(d->part(d->workbookPath), d->workbookXml))
         return nullptr;
 
@@ -289,10 +364,6 @@ std::shared_ptr<WorkbookData> loadTemplate(const QString &templatePath, PartPars
             if (!parser.parse(d->part(target), sst))
                 return nullptr;
             for (pugi::xml_node si : sst.child("sst").children("si")) {
-                if (d->sharedStrings.size() == MaxSharedStrings) {
-                    parser.fail(QStringLiteral("範本的共用字串超過 %1 個").arg(MaxSharedStrings));
-                    return nullptr;
-                }
                 d->sharedStrings.push_back(stringItemText(si));
                 if (d->sharedStrings.back().size() > MaxStringLength) {
                     parser.fail(tooLongText());
@@ -302,7 +373,7 @@ std::shared_ptr<WorkbookData> loadTemplate(const QString &templatePath, PartPars
         }
     }
     if (const QByteArray *st = d->part(d->stylesPath))
-        if (!parser.count(*st) || !d->styles.load(*st)) {
+        if (!d->styles.load(*st)) {
             parser.fail(damaged());
             return nullptr;
         }
@@ -319,13 +390,28 @@ std::shared_ptr<WorkbookData> loadTemplate(const QString &templatePath, PartPars
             parser.fail(damaged());
             return nullptr;
         }
-        int next = 1;
+        qint64 next = 1;
         for (pugi::xml_node row : sheet->sheetData.children("row")) {
-            // Rows without a number follow the one before.
-            const int r = row.attribute("r") ? row.attribute("r").as_int() : next;
+            // Rows without a number follow the one before. A number off the sheet is
+            // refused here, so that no later step counts past the last row.
+            const qint64 r = row.attribute("r") ? row.attribute("r").as_llong() : next;
+            if (r < 1 || r > CellRange::MaxRows) {
+                parser.fail(QStringLiteral("範本的工作表「%1」的列號「%2」不在 1 到 %3 之間")
+                                .arg(sheet->name, row.attribute("r") ? QString::fromUtf8(row.attribute("r").value())
+                                                                     : QString::number(r))
+                                .arg(CellRange::MaxRows));
+                return nullptr;
+            }
             if (!row.attribute("r"))
                 row.append_attribute("r") = r;
-            sheet->rows[r] = row;
+            for (pugi::xml_node c = row.child("c"); c; c = c.next_sibling("c"))
+                if (cellColumn(c.attribute("r").value()) > CellRange::MaxColumns) {
+                    parser.fail(QStringLiteral("範本的工作表「%1」的儲存格「%2」在最後一欄 %3 之後")
+                                    .arg(sheet->name, QString::fromUtf8(c.attribute("r").value()),
+                                         CellRange::columnName(CellRange::MaxColumns)));
+                    return nullptr;
+                }
+            sheet->rows[int(r)] = row;
             next = r + 1;
         }
         d->sheets.push_back(std::move(sheet));
