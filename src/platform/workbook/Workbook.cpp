@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <zip.h>
 
 using namespace workbook_detail;
@@ -73,8 +74,67 @@ bool leavesPackage(const std::string &name)
     return false;
 }
 
+quint64 littleEndian(const char *p, int bytes)
+{
+    quint64 v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = v << 8 | quint8(p[i]);
+    return v;
+}
+
+// The number of parts in the package's directory, counted in the directory itself without
+// the archive library (which takes long over hundreds of thousands of parts, and whose
+// count a writer may have cut to 16 bits); -1 when the directory is not found, which the
+// library then reports.
+qint64 countParts(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    // The end record (22 bytes and a comment of up to 65,535) closes the file.
+    const qint64 tail = std::min<qint64>(f.size(), 22 + 65535);
+    if (!f.seek(f.size() - tail))
+        return -1;
+    const QByteArray end = f.read(tail);
+    const qsizetype at = end.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (at < 0 || end.size() - at < 22)
+        return -1;
+    quint64 size = littleEndian(end.constData() + at + 12, 4);
+    quint64 offset = littleEndian(end.constData() + at + 16, 4);
+    if (at >= 20 && end.mid(at - 20, 4) == QByteArray("PK\x06\x07", 4)) {
+        // A large package: its own end record, which the locator points at, holds the place.
+        QByteArray end64;
+        if (f.seek(qint64(std::min<quint64>(littleEndian(end.constData() + at - 20 + 8, 8), quint64(f.size())))))
+            end64 = f.read(56);
+        if (end64.size() < 56 || !end64.startsWith(QByteArray("PK\x06\x06", 4)))
+            return -1;
+        size = littleEndian(end64.constData() + 40, 8);
+        offset = littleEndian(end64.constData() + 48, 8);
+    }
+    if (size > quint64(f.size()) || offset > quint64(f.size()) - size || !f.seek(qint64(offset)))
+        return -1;
+    // At most 32 MB of the directory is read: a longer one is counted that far, and left to
+    // the library when that much holds no more parts than the bound.
+    constexpr qint64 readAtMost = qint64(32) << 20;
+    const QByteArray directory = f.read(std::min(qint64(size), readAtMost));
+    qint64 parts = 0;
+    for (qsizetype p = 0; p + 46 <= directory.size() && std::memcmp(directory.constData() + p, "PK\x01\x02", 4) == 0; ++parts)
+        p += 46 + qsizetype(littleEndian(directory.constData() + p + 28, 2) + littleEndian(directory.constData() + p + 30, 2)
+                            + littleEndian(directory.constData() + p + 32, 2));
+    return parts > MaxParts || qint64(size) <= readAtMost ? parts : -1;
+}
+
+QString tooManyParts(qint64 n)
+{
+    return QStringLiteral("範本有 %1 個組件，超過上限 %2 個").arg(n).arg(MaxParts);
+}
+
 bool readPackage(const QString &path, std::vector<std::pair<std::string, QByteArray>> *entries, QString *reason)
 {
+    if (const qint64 parts = countParts(path); parts > MaxParts) {
+        *reason = tooManyParts(parts);
+        return false;
+    }
     int err = 0;
     zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
     if (!za) {
@@ -84,7 +144,7 @@ bool readPackage(const QString &path, std::vector<std::pair<std::string, QByteAr
     // Every part's name and size is looked at before any part is unpacked.
     const zip_int64_t n = zip_get_num_entries(za, 0);
     if (n > MaxParts) {
-        *reason = QStringLiteral("範本有 %1 個組件，超過上限 %2 個").arg(n).arg(MaxParts);
+        *reason = tooManyParts(n);
         zip_discard(za);
         return false;
     }
