@@ -638,12 +638,18 @@ private slots:
     {
         Workbook wb;
         QVERIFY(wb.open(basic()));
-        const int copies = CellRange::MaxRows / 5;   // the last copy would end below the sheet
-        QVERIFY(!wb.sheet(1).copyRangeDown(CellRange::fromName("A1:C5"), copies));
+        // Blocks of 1,025 rows (the five rows of data at their top): 1,023 of them, the
+        // template's and 1,022 copies, end a row above the sheet's end; one copy more would
+        // end below it.
+        const int height = 1025;
+        QVERIFY(!wb.sheet(1).copyRangeDown(CellRange(1, 1, height, 3), 1023));
         // The copies that fit are made: the last one ends a row above the sheet's end.
-        QCOMPARE(wb.sheet(1).text(CellRange::MaxRows - 5, 1), QStringLiteral("plain"));
-        QCOMPARE(wb.sheet(1).text(CellRange::MaxRows - 1, 1), QStringLiteral("5"));
+        const int lastCopy = CellRange::MaxRows - height;
+        QCOMPARE(wb.sheet(1).text(lastCopy, 1), QStringLiteral("plain"));
+        QCOMPARE(wb.sheet(1).text(lastCopy + 4, 1), QStringLiteral("5"));
+        QCOMPARE(wb.sheet(1).text(CellRange::MaxRows - height - height, 1), QStringLiteral("plain"));
         QCOMPARE(wb.sheet(1).text(CellRange::MaxRows, 1), QString());
+        QVERIFY(!wb.sheet(1).copyRangeDown(CellRange(lastCopy, 1, CellRange::MaxRows - 1, 3), 1));
         QVERIFY(!wb.sheet(1).addHorizontalPageBreaks({5, CellRange::MaxRows + 1}));
     }
 
@@ -1142,6 +1148,9 @@ private slots:
         // Many tiny cells on one sheet: the refusal names the sheet as its tab does.
         QTest::newRow("3 million empty cells") << QByteArray("cells") << 3000000
                                                << QStringLiteral("範本的工作表「Sheet1」（xl/worksheets/sheet1.xml）內容過多");
+        // The same in a part whose name does not say XML: charged when it is reached.
+        QTest::newRow("3 million empty cells in a .bin part") << QByteArray("cells.bin") << 3000000
+                                                             << QStringLiteral("範本的工作表「Sheet1」（xl/worksheets/sheet1.bin）內容過多");
         QTest::newRow("no [Content_Types].xml") << QByteArray("untyped") << 0
                                                 << QStringLiteral("範本缺少 [Content_Types].xml");
         QTest::newRow("a part above the package") << QByteArray("../../.bashrc") << 0
@@ -1172,12 +1181,16 @@ private slots:
         } else if (kind == "parts") {
             for (int i = 0; i < count; ++i)
                 parts[QStringLiteral("xl/media/p%1.bin").arg(i)] = QByteArray::number(i);
-        } else if (kind == "cells") {
+        } else if (kind.startsWith("cells")) {
             QByteArray rows = "<sheetData><row r=\"1\">";
             rows.reserve(qsizetype(count) * 6);
             for (int i = 0; i < count; ++i)
                 rows += "<c/>";
-            parts[QStringLiteral("xl/worksheets/sheet1.xml")].replace("<sheetData>", rows + "</row>").replace("<row r=\"1\">", "<row r=\"2\">");
+            QByteArray sheet = parts.take(QStringLiteral("xl/worksheets/sheet1.xml"));
+            sheet.replace("<row r=\"1\">", "<row r=\"2\">").replace("<sheetData>", rows + "</row>");
+            const QString name = kind == "cells" ? QStringLiteral("sheet1.xml") : QStringLiteral("sheet1.bin");
+            parts[QStringLiteral("xl/worksheets/") + name] = sheet;
+            parts[QStringLiteral("xl/_rels/workbook.xml.rels")].replace("worksheets/sheet1.xml", name.toUtf8().prepend("worksheets/"));
         } else if (kind == "untyped") {
             parts.remove(QStringLiteral("[Content_Types].xml"));
         } else {
@@ -1197,7 +1210,7 @@ private slots:
         } else {
             QVERIFY(XlsxFixture::writeParts(file, parts));
         }
-        if (kind != "strings" && kind != "long" && kind != "parts" && kind != "untyped" && kind != "cells")
+        if (kind != "strings" && kind != "long" && kind != "parts" && kind != "untyped" && !kind.startsWith("cells"))
             QVERIFY(readParts(file).contains(QString::fromUtf8(kind)));   // the archive kept the name
         parts.clear();
 

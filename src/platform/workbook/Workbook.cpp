@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <set>
 #include <zip.h>
 
 using namespace workbook_detail;
@@ -237,13 +238,42 @@ struct LongTextFinder : pugi::xml_tree_walker {
 
 QString tooLongText() { return QStringLiteral("範本有一段文字超過 %1 字").arg(MaxStringLength); }
 
-// Parses the parts of one template, noting the first reason to refuse it.
+QString partLabel(const WorkbookData &d, const std::string &part);
+
+QString tooCostly(const WorkbookData &d, const std::string &part, qint64 cost)
+{
+    return QStringLiteral("範本的%1內容過多：開啟範本約需 %2 MB 記憶體，超過上限 %3 MB")
+        .arg(partLabel(d, part))
+        .arg((cost + (1 << 20) - 1) >> 20)
+        .arg(MaxCostBytes >> 20);
+}
+
+// Parses the parts of one template, noting the first reason to refuse it. What parsing
+// costs is charged before each part is parsed: every part named as XML at once (see
+// withinCost), any other part the relationships make parse when it is reached.
 struct PartParser {
     QString reason;
+    qint64 cost = 0;
+    std::set<const QByteArray *> charged;
 
-    bool parse(const QByteArray *xml, pugi::xml_document &doc, unsigned options = XmlParse)
+    bool charge(const WorkbookData &d, const std::string &name, const QByteArray &xml)
     {
-        if (!xml || !doc.load_buffer(xml->constData(), size_t(xml->size()), options))
+        if (!charged.insert(&xml).second)
+            return true;
+        qsizetype longestRun = 0;
+        cost += parseCost(xml, &longestRun);
+        if (longestRun > MaxTextBytes)
+            return fail(tooLongText());
+        return cost <= MaxCostBytes || fail(tooCostly(d, name, cost));
+    }
+    bool parse(const WorkbookData &d, const std::string &name, pugi::xml_document &doc, unsigned options = XmlParse)
+    {
+        const QByteArray *xml = d.part(name);
+        if (!xml)
+            return fail(damaged());
+        if (!charge(d, name, *xml))
+            return false;
+        if (!doc.load_buffer(xml->constData(), size_t(xml->size()), options))
             return fail(damaged());
         LongTextFinder finder;
         doc.traverse(finder);
@@ -359,32 +389,28 @@ QString partLabel(const WorkbookData &d, const std::string &part)
 }
 
 // Whether opening the template stays within its memory bound, counted before any part
-// is parsed.
+// is parsed: every part held unpacked, the parts named as XML parsed besides.
 bool withinCost(const WorkbookData &d, PartParser &parser)
 {
-    qint64 total = 0, most = -1;
+    qint64 most = -1;
     std::string costliest;
     for (const auto &[name, data] : d.entries) {
-        // Every part is held unpacked; the XML parts are parsed besides.
         qint64 cost = data.size();
         if (isXmlPart(name)) {
             qsizetype longestRun = 0;
             cost += parseCost(data, &longestRun);
+            parser.charged.insert(&data);
             if (longestRun > MaxTextBytes)
                 return parser.fail(tooLongText());
         }
-        total += cost;
+        parser.cost += cost;
         if (cost > most) {
             most = cost;
             costliest = name;
         }
     }
-    if (total <= MaxCostBytes)
-        return true;
-    return parser.fail(QStringLiteral("範本的%1內容過多：開啟範本約需 %2 MB 記憶體，超過上限 %3 MB")
-                           .arg(partLabel(d, costliest))
-                           .arg((total + (1 << 20) - 1) >> 20)
-                           .arg(MaxCostBytes >> 20));
+    // Past the bound, the part that costs most is named, whichever crossed it.
+    return parser.cost <= MaxCostBytes || parser.fail(tooCostly(d, costliest, parser.cost));
 }
 
 // The template parsed, or null with the parser's reason.
@@ -403,14 +429,14 @@ std::shared_ptr<WorkbookData> loadTemplate(const QString &templatePath, PartPars
 
     // The package's main part, from its root relationships.
     pugi::xml_document rootRels;
-    if (!parser.parse(d->part("_rels/.rels"), rootRels, pugi::parse_default))
+    if (!parser.parse(*d, "_rels/.rels", rootRels, pugi::parse_default))
         return nullptr;
     d->workbookPath = mainPartOf(rootRels);
-    if (!parser.parse(d->part(d->workbookPath), d->workbookXml))
+    if (!parser.parse(*d, d->workbookPath, d->workbookXml))
         return nullptr;
 
     pugi::xml_document rels;
-    if (!parser.parse(d->part(relsPathOf(d->workbookPath)), rels, pugi::parse_default))
+    if (!parser.parse(*d, relsPathOf(d->workbookPath), rels, pugi::parse_default))
         return nullptr;
     std::map<std::string, std::string> targets;
     for (pugi::xml_node r : rels.child("Relationships").children("Relationship")) {
@@ -421,7 +447,7 @@ std::shared_ptr<WorkbookData> loadTemplate(const QString &templatePath, PartPars
             d->stylesPath = target;
         else if (hasSuffix(type, "/sharedStrings")) {
             pugi::xml_document sst;
-            if (!parser.parse(d->part(target), sst))
+            if (!parser.parse(*d, target, sst))
                 return nullptr;
             for (pugi::xml_node si : sst.child("sst").children("si")) {
                 d->sharedStrings.push_back(stringItemText(si));
@@ -432,17 +458,20 @@ std::shared_ptr<WorkbookData> loadTemplate(const QString &templatePath, PartPars
             }
         }
     }
-    if (const QByteArray *st = d->part(d->stylesPath))
+    if (const QByteArray *st = d->part(d->stylesPath)) {
+        if (!parser.charge(*d, d->stylesPath, *st))
+            return nullptr;
         if (!d->styles.load(*st)) {
             parser.fail(damaged());
             return nullptr;
         }
+    }
 
     for (pugi::xml_node s : d->workbookXml.child("workbook").child("sheets").children("sheet")) {
         auto sheet = std::make_unique<SheetPart>();
         sheet->name = QString::fromUtf8(s.attribute("name").value());
         sheet->path = targets[s.attribute("r:id").value()];
-        if (!parser.parse(d->part(sheet->path), sheet->doc))
+        if (!parser.parse(*d, sheet->path, sheet->doc))
             return nullptr;
         pugi::xml_node ws = sheet->doc.child("worksheet");
         sheet->sheetData = ws.child("sheetData");
