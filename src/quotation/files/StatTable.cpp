@@ -17,6 +17,10 @@ static QVariant cellNumber(const QString &text)
 
 bool FillStatTable(const Database &statsDb, const QList<GridRow> &rootView, DbError *error)
 {
+    // The table is rebuilt from the document before every use: its commits need not wait
+    // for the disk (a crash of the program loses nothing; of the machine, the last fill).
+    // An engine without the setting refuses it and writes as before.
+    statsDb.execute(QStringLiteral("PRAGMA synchronous = OFF"), {}, IgnoreDbError);
     Transaction t(statsDb, error);
     if (!t.isActive())
         return false;
