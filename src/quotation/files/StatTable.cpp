@@ -29,6 +29,7 @@ bool FillStatTable(const Database &statsDb, const QList<GridRow> &rootView, DbEr
     const QString insert = QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                                .arg(sqlName(StatTable));
     QString path;
+    QVariant area = nullText(), kind = nullText();
     int block = 0;
     QList<QVariantList> rows;
     rows.reserve(rootView.size());
@@ -38,8 +39,13 @@ bool FillStatTable(const Database &statsDb, const QList<GridRow> &rootView, DbEr
         if (!rowPath.isEmpty()) {
             path = rowPath;
             ++block;
+            // The first two levels below the root, once per block.
+            const QStringList parts = path.split(PathSeparator);
+            area = parts.size() > 1 ? QVariant(parts[1]) : nullText();
+            kind = parts.size() > 2 ? QVariant(parts[2]) : nullText();
         }
         QVariantList values;
+        values.reserve(15);
         values << path;
         for (int col = LineCol::Item; col <= LineCol::Remark; ++col) {
             const QString text = row.value(col);
@@ -50,10 +56,7 @@ bool FillStatTable(const Database &statsDb, const QList<GridRow> &rootView, DbEr
             else
                 values << text;
         }
-        const QStringList parts = path.split(PathSeparator);
-        values << (parts.size() > 1 ? QVariant(parts[1]) : nullText());
-        values << (parts.size() > 2 ? QVariant(parts[2]) : nullText());
-        values << block << r;
+        values << area << kind << block << r;
         rows << values;
     }
     // One prepared statement for all rows: a print of thousands of lines waits on this.
