@@ -14,6 +14,13 @@ bool isPasswordHash(const QString &stored);
 bool samePassword(const QString &a, const QString &b);
 // An empty stored value never verifies.
 bool verifyPassword(const QString &typed, const QString &stored);
+// A hash that matches no password, made at the cost of hashPassword: checking a typed
+// password against it costs what checking a real one costs.
+QString unusablePasswordHash();
+// Tests that do not measure what hashing costs make their hashes at the library's least
+// cost, so that a busy machine does not run them out of time. A stored hash carries its
+// own cost, so hashes of either cost verify alike. Never called by the program.
+void useLeastPasswordHashCostForTests(bool least);
 // How many hash checks verifyPassword has made in this run (what a login costs is
 // measured in these, not in time).
 int passwordHashChecks();

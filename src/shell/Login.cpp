@@ -3,19 +3,13 @@
 #include "common/Password.h"
 #include "shell/Config.h"
 
-// A hash of a random password that was thrown away, made with the parameters of
-// hashPassword: checking a password against it costs what a real check costs, and it
-// matches nothing.
-static const QString DummyHash = QStringLiteral(
-    "$argon2id$v=19$m=65536,t=2,p=1$3+Cmeo45CwgARsTlqvr25g$e/VKEQldj2OmleL4LZH1NTCVgQoLX0uLP7u5+IzWUM0");
-
 // Every check pays for one hash, whether the stored value is a hash, plain text, empty or
 // missing (no such name): how long a refusal takes tells nothing about the accounts.
 static bool verifyAtFullCost(const QString &typed, const QString &stored)
 {
     if (isPasswordHash(stored))
         return verifyPassword(typed, stored);
-    verifyPassword(typed, DummyHash);
+    verifyPassword(typed, unusablePasswordHash());
     return verifyPassword(typed, stored);
 }
 

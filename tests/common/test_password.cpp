@@ -5,16 +5,36 @@
 class TestPassword : public QObject {
     Q_OBJECT
 private slots:
+    // The program's hashes are made at the interactive cost; the tests' own at the least
+    // cost. A hash of either cost verifies whichever cost new hashes are made with.
+    void hashThenVerify_data()
+    {
+        QTest::addColumn<bool>("least");
+        QTest::addColumn<QString>("cost");   // as the stored value states it
+        QTest::newRow("the program's cost") << false << "$m=65536,t=2,p=1$";
+        QTest::newRow("the tests' least cost") << true << "$m=8,t=1,p=1$";
+    }
     void hashThenVerify()
     {
+        QFETCH(bool, least);
+        QFETCH(QString, cost);
+        useLeastPasswordHashCostForTests(least);
         const QString hash = hashPassword(QStringLiteral("Secret-密碼1"));
         QVERIFY(isPasswordHash(hash));
+        QVERIFY2(hash.contains(cost), qPrintable(hash));
         QVERIFY(!hash.contains(QStringLiteral("Secret")));
-        QVERIFY(verifyPassword(QStringLiteral("Secret-密碼1"), hash));
-        QVERIFY(!verifyPassword(QStringLiteral("secret-密碼1"), hash));
-        QVERIFY(!verifyPassword(QString(), hash));
+        QVERIFY(unusablePasswordHash().contains(cost));
+        for (const bool verifyingLeast : {false, true}) {
+            useLeastPasswordHashCostForTests(verifyingLeast);
+            QVERIFY(verifyPassword(QStringLiteral("Secret-密碼1"), hash));
+            QVERIFY(!verifyPassword(QStringLiteral("secret-密碼1"), hash));
+            QVERIFY(!verifyPassword(QString(), hash));
+            QVERIFY(!verifyPassword(QString(), unusablePasswordHash()));
+        }
         // Salted: the same password never gives the same stored value twice.
+        useLeastPasswordHashCostForTests(least);
         QVERIFY(hashPassword(QStringLiteral("Secret-密碼1")) != hash);
+        useLeastPasswordHashCostForTests(true);
     }
 
     void legacyPlainText_data()

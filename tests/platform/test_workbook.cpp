@@ -14,6 +14,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <sys/resource.h>
+#include <limits>
+#include <map>
+#include <sstream>
 #include <zlib.h>
 
 Q_DECLARE_METATYPE(CellRange)
@@ -122,6 +125,160 @@ ZipPart zeroPart(const QByteArray &name, int megabytes)
     for (int i = 0; i < megabytes; ++i)
         crc = crc32_combine(crc, crcMb, Mb);
     return {name, block.repeated(megabytes) + tail, 8, quint32(crc), quint32(megabytes) * Mb};
+}
+
+QByteArray xmlBytes(const pugi::xml_document &doc)
+{
+    std::ostringstream out;
+    doc.save(out, "", pugi::format_raw);
+    return QByteArray::fromStdString(out.str());
+}
+
+pugi::xml_document *parsed(std::map<QString, pugi::xml_document> &docs, QMap<QString, QByteArray> &parts, const QString &name)
+{
+    pugi::xml_document &doc = docs[name];
+    if (!doc.first_child()) {
+        const QByteArray &bytes = parts[name];
+        doc.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default | pugi::parse_declaration);
+    }
+    return &doc;
+}
+
+// The child `name` of a worksheet, placed before the first of `before` it holds.
+pugi::xml_node sheetChildBefore(pugi::xml_node ws, const char *name, std::initializer_list<const char *> before)
+{
+    if (pugi::xml_node c = ws.child(name))
+        return c;
+    for (pugi::xml_node c = ws.first_child(); c; c = c.next_sibling())
+        for (const char *b : before)
+            if (std::strcmp(c.name(), b) == 0)
+                return ws.insert_child_before(name, c);
+    return ws.append_child(name);
+}
+
+pugi::xml_node addRelationship(pugi::xml_document &rels, const char *id, const char *type, const char *target)
+{
+    pugi::xml_node list = rels.child("Relationships");
+    if (!list) {
+        list = rels.append_child("Relationships");
+        list.append_attribute("xmlns") = "http://schemas.openxmlformats.org/package/2006/relationships";
+    }
+    pugi::xml_node r = list.append_child("Relationship");
+    r.append_attribute("Id") = id;
+    r.append_attribute("Type") = (std::string("http://schemas.openxmlformats.org/officeDocument/2006/relationships/") + type).c_str();
+    r.append_attribute("Target") = target;
+    return r;
+}
+
+// A firm's template made of a shipped one: a logo on the front sheet, 50 more styles,
+// 2,000 merges and `formattedRows` formatted rows of 10 columns on the detail sheet, and
+// with `priceListRows` a third sheet holding a price list of shared strings.
+void firmTemplate(QMap<QString, QByteArray> &parts, int formattedRows, int priceListRows)
+{
+    std::map<QString, pugi::xml_document> docs;
+    const QString types = QStringLiteral("[Content_Types].xml");
+    pugi::xml_node typeList = parsed(docs, parts, types)->child("Types");
+    auto override = [&](const char *part, const char *type) {
+        pugi::xml_node o = typeList.append_child("Override");
+        o.append_attribute("PartName") = part;
+        o.append_attribute("ContentType") = type;
+    };
+
+    pugi::xml_node xfs = parsed(docs, parts, QStringLiteral("xl/styles.xml"))->child("styleSheet").child("cellXfs");
+    const int firstStyle = int(std::distance(xfs.children("xf").begin(), xfs.children("xf").end()));
+    for (int i = 0; i < 50; ++i) {
+        pugi::xml_node xf = xfs.append_copy(xfs.child("xf"));
+        (xf.attribute("numFmtId") ? xf.attribute("numFmtId") : xf.append_attribute("numFmtId")) = i % 5 + 1;
+        (xf.attribute("applyNumberFormat") ? xf.attribute("applyNumberFormat") : xf.append_attribute("applyNumberFormat")) = 1;
+    }
+    (xfs.attribute("count") ? xfs.attribute("count") : xfs.append_attribute("count")) = firstStyle + 50;
+
+    // The logo: a picture part, its drawing, and the front sheet's reference to it.
+    QByteArray picture("\x89PNG\r\n\x1a\n", 8);
+    for (quint32 x = 1; picture.size() < 200000; x = x * 1103515245u + 12345u)
+        picture.append(char(x >> 16));
+    parts[QStringLiteral("xl/media/logo.png")] = picture;
+    parts[QStringLiteral("xl/drawings/drawing1.xml")] =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
+        "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+        "<xdr:oneCellAnchor><xdr:from><xdr:col>0</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>0</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from>"
+        "<xdr:ext cx=\"1200000\" cy=\"400000\"/><xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"2\" name=\"logo\"/><xdr:cNvPicPr/></xdr:nvPicPr>"
+        "<xdr:blipFill><a:blip r:embed=\"rIdLogo\"/><a:stretch><a:fillRect/></a:stretch></xdr:blipFill>"
+        "<xdr:spPr><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic><xdr:clientData/></xdr:oneCellAnchor></xdr:wsDr>";
+    pugi::xml_document drawingRels;
+    addRelationship(drawingRels, "rIdLogo", "image", "../media/logo.png");
+    parts[QStringLiteral("xl/drawings/_rels/drawing1.xml.rels")] = xmlBytes(drawingRels);
+    addRelationship(*parsed(docs, parts, QStringLiteral("xl/worksheets/_rels/sheet1.xml.rels")), "rIdDrawing", "drawing", "../drawings/drawing1.xml");
+    pugi::xml_node front = parsed(docs, parts, QStringLiteral("xl/worksheets/sheet1.xml"))->child("worksheet");
+    if (!front.attribute("xmlns:r"))
+        front.append_attribute("xmlns:r") = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    sheetChildBefore(front, "drawing", {"legacyDrawing", "legacyDrawingHF", "picture", "oleObjects", "tableParts", "extLst"})
+        .append_attribute("r:id") = "rIdDrawing";
+    pugi::xml_node png = typeList.prepend_child("Default");
+    png.append_attribute("Extension") = "png";
+    png.append_attribute("ContentType") = "image/png";
+    override("/xl/drawings/drawing1.xml", "application/vnd.openxmlformats-officedocument.drawing+xml");
+
+    // The detail sheet formatted far below its page block, with merges among the rows.
+    pugi::xml_node detail = parsed(docs, parts, QStringLiteral("xl/worksheets/sheet2.xml"))->child("worksheet");
+    pugi::xml_node data = detail.child("sheetData");
+    const int firstRow = data.last_child() ? data.last_child().attribute("r").as_int() + 1 : 1;
+    for (int r = firstRow; r <= formattedRows; ++r) {
+        pugi::xml_node row = data.append_child("row");
+        row.append_attribute("r") = r;
+        row.append_attribute("ht") = "18";
+        row.append_attribute("customHeight") = "1";
+        for (int c = 1; c <= 10; ++c) {
+            pugi::xml_node cell = row.append_child("c");
+            cell.append_attribute("r") = CellRange::cellName(r, c).toUtf8().constData();
+            cell.append_attribute("s") = firstStyle + (r + c) % 50;
+        }
+    }
+    pugi::xml_node merges = sheetChildBefore(detail, "mergeCells", {"phoneticPr", "conditionalFormatting", "dataValidations",
+        "hyperlinks", "printOptions", "pageMargins", "pageSetup", "headerFooter", "rowBreaks", "colBreaks", "drawing", "extLst"});
+    for (int i = 0; i < 2000; ++i)
+        merges.append_child("mergeCell").append_attribute("ref") =
+            QStringLiteral("F%1:G%1").arg(41 + i * 10).toUtf8().constData();
+    (merges.attribute("count") ? merges.attribute("count") : merges.append_attribute("count")) =
+        int(std::distance(merges.children("mergeCell").begin(), merges.children("mergeCell").end()));
+
+    if (priceListRows) {
+        const QString sstName = QStringLiteral("xl/sharedStrings.xml");
+        const bool hadStrings = parts.contains(sstName);
+        pugi::xml_document *sst = parsed(docs, parts, sstName);
+        if (!hadStrings) {
+            pugi::xml_node root = sst->append_child("sst");
+            root.append_attribute("xmlns") = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+            addRelationship(*parsed(docs, parts, QStringLiteral("xl/_rels/workbook.xml.rels")), "rIdStrings", "sharedStrings", "sharedStrings.xml");
+            override("/xl/sharedStrings.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml");
+        }
+        pugi::xml_node strings = sst->child("sst");
+        int next = int(std::distance(strings.children("si").begin(), strings.children("si").end()));
+        QByteArray sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                           "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+        for (int r = 1; r <= priceListRows; ++r) {
+            const QByteArray n = QByteArray::number(r);
+            strings.append_child("si").append_child("t").text() = QStringLiteral("品項%1").arg(r).toUtf8().constData();
+            strings.append_child("si").append_child("t").text() = QStringLiteral("規格 %1x60cm").arg(r % 300).toUtf8().constData();
+            sheet += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"s\"><v>" + QByteArray::number(next) + "</v></c>"
+                     "<c r=\"B" + n + "\" t=\"s\"><v>" + QByteArray::number(next + 1) + "</v></c>"
+                     "<c r=\"C" + n + "\" s=\"" + QByteArray::number(firstStyle) + "\"><v>" + QByteArray::number(r % 97 * 25) + "</v></c>"
+                     "<c r=\"D" + n + "\" s=\"" + QByteArray::number(firstStyle + 1) + "\"><v>" + QByteArray::number(r % 89 * 20) + "</v></c></row>";
+            next += 2;
+        }
+        parts[QStringLiteral("xl/worksheets/sheet99.xml")] = sheet + "</sheetData></worksheet>";
+        addRelationship(*parsed(docs, parts, QStringLiteral("xl/_rels/workbook.xml.rels")), "rIdPriceList", "worksheet", "worksheets/sheet99.xml");
+        pugi::xml_node sheets = parsed(docs, parts, QStringLiteral("xl/workbook.xml"))->child("workbook").child("sheets");
+        pugi::xml_node s = sheets.append_child("sheet");
+        s.append_attribute("name") = "價目表";
+        s.append_attribute("sheetId") = 99;
+        s.append_attribute("r:id") = "rIdPriceList";
+        override("/xl/worksheets/sheet99.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml");
+    }
+    for (const auto &[name, doc] : docs)
+        parts[name] = xmlBytes(doc);
 }
 
 long peakMemoryKb()
@@ -481,12 +638,18 @@ private slots:
     {
         Workbook wb;
         QVERIFY(wb.open(basic()));
-        const int copies = CellRange::MaxRows / 5;   // the last copy would end below the sheet
-        QVERIFY(!wb.sheet(1).copyRangeDown(CellRange::fromName("A1:C5"), copies));
+        // Blocks of 1,025 rows (the five rows of data at their top): 1,023 of them, the
+        // template's and 1,022 copies, end a row above the sheet's end; one copy more would
+        // end below it.
+        const int height = 1025;
+        QVERIFY(!wb.sheet(1).copyRangeDown(CellRange(1, 1, height, 3), 1023));
         // The copies that fit are made: the last one ends a row above the sheet's end.
-        QCOMPARE(wb.sheet(1).text(CellRange::MaxRows - 5, 1), QStringLiteral("plain"));
-        QCOMPARE(wb.sheet(1).text(CellRange::MaxRows - 1, 1), QStringLiteral("5"));
+        const int lastCopy = CellRange::MaxRows - height;
+        QCOMPARE(wb.sheet(1).text(lastCopy, 1), QStringLiteral("plain"));
+        QCOMPARE(wb.sheet(1).text(lastCopy + 4, 1), QStringLiteral("5"));
+        QCOMPARE(wb.sheet(1).text(CellRange::MaxRows - height - height, 1), QStringLiteral("plain"));
         QCOMPARE(wb.sheet(1).text(CellRange::MaxRows, 1), QString());
+        QVERIFY(!wb.sheet(1).copyRangeDown(CellRange(lastCopy, 1, CellRange::MaxRows - 1, 3), 1));
         QVERIFY(!wb.sheet(1).addHorizontalPageBreaks({5, CellRange::MaxRows + 1}));
     }
 
@@ -605,7 +768,37 @@ private slots:
         QVERIFY(wb.open(basic()));
         QVERIFY(!wb.sheet(1).insertRows(1, CellRange::MaxRows));
         QVERIFY(!wb.sheet(1).insertRows(0, 1));
+        // Below the last used row: the new rows themselves must fit.
+        QVERIFY(!wb.sheet(1).insertRows(10, std::numeric_limits<int>::max()));
+        QVERIFY(!wb.sheet(1).insertRows(CellRange::MaxRows, 2));
+        QVERIFY(!wb.sheet(2).insertRows(CellRange::MaxRows - 1, std::numeric_limits<int>::max()));
+        QVERIFY(wb.sheet(2).insertRows(CellRange::MaxRows, 1));
         QCOMPARE(wb.sheet(1).text(1, 1), QStringLiteral("plain"));
+    }
+
+    // Numbers of the template that reach the sheet's end (a break at the largest number,
+    // a rule down to the last row) stay on the sheet when rows are inserted above them.
+    void insertKeepsReferencesOnTheSheet()
+    {
+        const QString p = basic(QStringLiteral("<rowBreaks count=\"1\" manualBreakCount=\"1\"><brk id=\"2147483647\" max=\"16383\" man=\"1\"/></rowBreaks>"
+                                               "<colBreaks count=\"1\" manualBreakCount=\"1\"><brk id=\"3\" max=\"2147483647\" man=\"1\"/></colBreaks>"));
+        QMap<QString, QByteArray> parts = readParts(p);
+        QByteArray &sheet = parts[QStringLiteral("xl/worksheets/sheet1.xml")];
+        sheet.replace("<mergeCell ref=\"A4:B5\"/>", "<mergeCell ref=\"A4:B5\"/><mergeCell ref=\"D1000000:E1048576\"/>");
+        sheet.replace("<mergeCells count=\"2\">", "<mergeCells count=\"3\">");
+        const QString q = path(QStringLiteral("to-the-end.xlsx"));
+        QVERIFY(XlsxFixture::writeParts(q, parts));
+        Workbook wb;
+        QVERIFY(wb.open(q));
+        QVERIFY(wb.sheet(1).insertRows(2, 5));
+        const QString out = path(QStringLiteral("to-the-end-out.xlsx"));
+        QVERIFY(wb.saveAs(out));
+        const auto doc = readXml(out, QStringLiteral("xl/worksheets/sheet1.xml"));
+        QCOMPARE(mergeRefs(*doc), QStringList({QStringLiteral("A7:B7"), QStringLiteral("A9:B10"),
+                                               QStringLiteral("D1000005:E1048576")}));
+        const pugi::xml_node ws = doc->child("worksheet");
+        QCOMPARE(attr(ws.child("rowBreaks").child("brk"), "id"), QString::number(CellRange::MaxRows - 1));
+        QCOMPARE(attr(ws.child("colBreaks").child("brk"), "max"), QStringLiteral("2147483647"));
     }
 
     void rowHeights()
@@ -910,20 +1103,40 @@ private slots:
             QVERIFY2(peakMemoryKb() - before < 100 * 1024, qPrintable(QString::number(peakMemoryKb() - before)));
     }
 
-    // Templates that hold more than any real one: each is refused with its reason before
-    // anything is written, or opens, fills and saves within a few hundred MB and a few
-    // seconds. Each runs in a process of its own, so that a regression fails here rather
-    // than taking the machine's memory.
+    // One probe run: its outcome line and its cost line checked against the bounds (a
+    // sanitized build may take three times the memory and time).
+    static QString probe(const QStringList &arguments, long maxMb, long maxMs)
+    {
+        QProcess probe;
+        probe.start(QStringLiteral(TEMPLATE_PROBE), arguments);
+        if (!probe.waitForFinished(240000))
+            return QStringLiteral("probe did not end");
+        const QStringList out = QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'));
+        if (probe.exitCode() != 0 || out.size() < 2)
+            return QStringLiteral("probe failed: ") + out.join('|') + QString::fromUtf8(probe.readAllStandardError());
+        const QStringList cost = out[1].split(QLatin1Char(' '));   // peak KB cpu milliseconds sanitized 0|1
+        if (cost.size() != 6)
+            return QStringLiteral("no cost line: ") + out[1];
+        const long scale = cost[5] == QLatin1String("1") ? 3 : 1;
+        qInfo("%s: %s", qPrintable(out[0].left(60)), qPrintable(out[1]));
+        if (cost[1].toLong() <= 0 || cost[1].toLong() > scale * maxMb * 1024 || cost[3].toLong() > scale * maxMs)
+            return QStringLiteral("over its bound: ") + out[1];
+        return out[0];
+    }
+
+    // Templates that cost more than any real one: each is refused with its reason, naming
+    // what is too large, before anything is written; or opens, fills and saves. Either
+    // within 300 MB and 3 s of the processor's time. Each runs in a process of its own, so
+    // that a regression fails here rather than taking the machine's memory.
     void hostileTemplates_data()
     {
         QTest::addColumn<QByteArray>("kind");
         QTest::addColumn<int>("count");
-        QTest::addColumn<QString>("refusal");   // part of the reason; "" when it opens
-        QTest::newRow("7 million tiny shared strings") << QByteArray("strings") << 7000000
-                                                       << QStringLiteral("範本的 XML 內容超過 1000000 個節點");
-        QTest::newRow("shared strings past the bound") << QByteArray("strings") << 100001
-                                                       << QStringLiteral("範本的共用字串超過 100000 個");
-        QTest::newRow("shared strings at the bound") << QByteArray("strings") << 100000 << QString();
+        QTest::addColumn<QString>("refusal");   // the start of the reason; "" when it opens
+        QTest::newRow("600,000 tiny shared strings") << QByteArray("strings") << 600000
+                                                     << QStringLiteral("範本的「xl/sharedStrings.xml」內容過多：開啟範本約需 ");
+        // A firm's price list: many strings, each costing what it holds.
+        QTest::newRow("100,001 shared strings") << QByteArray("strings") << 100001 << QString();
         QTest::newRow("one string of 100 MB") << QByteArray("long") << (100 << 20)
                                               << QStringLiteral("範本有一段文字超過 32767 字");
         QTest::newRow("one string a character too long") << QByteArray("long") << 32768
@@ -932,6 +1145,12 @@ private slots:
         QTest::newRow("200,000 parts") << QByteArray("parts") << 200000
                                        << QStringLiteral("範本有 200007 個組件，超過上限 1000 個");
         QTest::newRow("1,000 parts") << QByteArray("parts") << 993 << QString();
+        // Many tiny cells on one sheet: the refusal names the sheet as its tab does.
+        QTest::newRow("3 million empty cells") << QByteArray("cells") << 3000000
+                                               << QStringLiteral("範本的工作表「Sheet1」（xl/worksheets/sheet1.xml）內容過多");
+        // The same in a part whose name does not say XML: charged when it is reached.
+        QTest::newRow("3 million empty cells in a .bin part") << QByteArray("cells.bin") << 3000000
+                                                             << QStringLiteral("範本的工作表「Sheet1」（xl/worksheets/sheet1.bin）內容過多");
         QTest::newRow("no [Content_Types].xml") << QByteArray("untyped") << 0
                                                 << QStringLiteral("範本缺少 [Content_Types].xml");
         QTest::newRow("a part above the package") << QByteArray("../../.bashrc") << 0
@@ -953,7 +1172,7 @@ private slots:
             QByteArray sst = head;
             sst.reserve(head.size() + qsizetype(count) * 24);
             for (int i = 0; i < count; ++i)
-                sst += count > 1000000 ? QByteArray("<si><t>a</t></si>") : "<si><t>字" + QByteArray::number(i) + "</t></si>";
+                sst += count > 500000 ? QByteArray("<si><t>a</t></si>") : "<si><t>字" + QByteArray::number(i) + "</t></si>";
             parts[QStringLiteral("xl/sharedStrings.xml")] = sst + "</sst>";
         } else if (kind == "long") {
             // Three-byte characters where it is near the bound: the length counts characters.
@@ -962,6 +1181,16 @@ private slots:
         } else if (kind == "parts") {
             for (int i = 0; i < count; ++i)
                 parts[QStringLiteral("xl/media/p%1.bin").arg(i)] = QByteArray::number(i);
+        } else if (kind.startsWith("cells")) {
+            QByteArray rows = "<sheetData><row r=\"1\">";
+            rows.reserve(qsizetype(count) * 6);
+            for (int i = 0; i < count; ++i)
+                rows += "<c/>";
+            QByteArray sheet = parts.take(QStringLiteral("xl/worksheets/sheet1.xml"));
+            sheet.replace("<row r=\"1\">", "<row r=\"2\">").replace("<sheetData>", rows + "</row>");
+            const QString name = kind == "cells" ? QStringLiteral("sheet1.xml") : QStringLiteral("sheet1.bin");
+            parts[QStringLiteral("xl/worksheets/") + name] = sheet;
+            parts[QStringLiteral("xl/_rels/workbook.xml.rels")].replace("worksheets/sheet1.xml", name.toUtf8().prepend("worksheets/"));
         } else if (kind == "untyped") {
             parts.remove(QStringLiteral("[Content_Types].xml"));
         } else {
@@ -970,26 +1199,103 @@ private slots:
         const QString file = path(QStringLiteral("hostile.xlsx"));
         const QString printed = path(QStringLiteral("hostile-printed.xlsx"));
         QFile::remove(printed);
-        QVERIFY(XlsxFixture::writeParts(file, parts));
-        if (kind != "strings" && kind != "long" && kind != "parts" && kind != "untyped")
+        if (kind == "parts") {
+            // Packed as stored: a packing library takes long over so many parts.
+            QList<ZipPart> zip;
+            for (auto it = parts.begin(); it != parts.end(); ++it)
+                zip << ZipPart{it.key().toUtf8(), it.value(), 0,
+                               quint32(crc32(0, reinterpret_cast<const Bytef *>(it.value().constData()), uInt(it.value().size()))),
+                               quint32(it.value().size())};
+            QVERIFY(writeZip(file, zip));
+        } else {
+            QVERIFY(XlsxFixture::writeParts(file, parts));
+        }
+        if (kind != "strings" && kind != "long" && kind != "parts" && kind != "untyped" && !kind.startsWith("cells"))
             QVERIFY(readParts(file).contains(QString::fromUtf8(kind)));   // the archive kept the name
         parts.clear();
 
-        QProcess probe;
-        probe.start(QStringLiteral(TEMPLATE_PROBE), {file, printed});
-        QVERIFY(probe.waitForFinished(120000));
-        QCOMPARE(probe.exitCode(), 0);
-        const QStringList out = QString::fromUtf8(probe.readAllStandardOutput()).split(QLatin1Char('\n'));
-        QVERIFY2(out.size() >= 2, qPrintable(out.join('|')));
-        QCOMPARE(out[0], refusal.isEmpty() ? QStringLiteral("opened") : QStringLiteral("refused ") + refusal);
+        const QString outcome = probe({file, printed}, 300, 3000);
+        if (refusal.isEmpty())
+            QCOMPARE(outcome, QStringLiteral("opened"));
+        else
+            QVERIFY2(outcome.startsWith(QStringLiteral("refused ") + refusal), qPrintable(outcome));
         QCOMPARE(QFileInfo::exists(printed), refusal.isEmpty());
-        const QStringList cost = out[1].split(QLatin1Char(' '));   // peak KB ms milliseconds sanitized 0|1
-        QCOMPARE(cost.size(), 6);
-        const long scale = cost[5] == QLatin1String("1") ? 3 : 1;
-        QVERIFY2(cost[1].toLong() > 0 && cost[1].toLong() < scale * 400 * 1024, qPrintable(out[1]));
-        QVERIFY2(cost[3].toLong() < scale * 10000, qPrintable(out[1]));
     }
 
+    // Row and cell numbers past the sheet's end are refused where the template is read,
+    // never counted on from.
+    void templateRowsPastTheSheetAreRefused_data()
+    {
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("refusal");
+        const QString rowPast = QStringLiteral("範本的工作表「Sheet1」的列號「%1」不在 1 到 1048576 之間");
+        QTest::newRow("the last row") << "<row r=\"1048576\"><c r=\"A1048576\"/></row>" << QString();
+        QTest::newRow("the row after it") << "<row r=\"1048577\"/>" << rowPast.arg(1048577);
+        QTest::newRow("the largest integer") << "<row r=\"1\"/><row r=\"2147483647\"/>" << rowPast.arg(2147483647);
+        QTest::newRow("past the integers") << "<row r=\"99999999999999999999\"/>" << rowPast.arg(QStringLiteral("99999999999999999999"));
+        QTest::newRow("row zero") << "<row r=\"0\"/>" << rowPast.arg(0);
+        QTest::newRow("an unnumbered row after the last") << "<row r=\"1048576\"/><row/>" << rowPast.arg(1048577);
+        QTest::newRow("the last column") << "<row r=\"1\"><c r=\"XFD1\"/></row>" << QString();
+        QTest::newRow("past the last column") << "<row r=\"1\"><c r=\"XFE1\"/></row>"
+                                              << QStringLiteral("範本的工作表「Sheet1」的儲存格「XFE1」在最後一欄 XFD 之後");
+        QTest::newRow("a column of many letters") << "<row r=\"1\"><c r=\"ZZZZZZZZZZZZZZZZ1\"/></row>"
+                                                  << QStringLiteral("範本的工作表「Sheet1」的儲存格「ZZZZZZZZZZZZZZZZ1」在最後一欄 XFD 之後");
+    }
+    void templateRowsPastTheSheetAreRefused()
+    {
+        QFETCH(QString, rows);
+        QFETCH(QString, refusal);
+        XlsxFixture f;
+        f.sheets << QStringLiteral("<sheetData>") + rows + QStringLiteral("</sheetData>");
+        const QString p = path(QStringLiteral("rows.xlsx"));
+        QVERIFY(f.write(p));
+        Workbook wb;
+        QString reason;
+        QCOMPARE(wb.open(p, &reason), refusal.isEmpty());
+        QCOMPARE(reason, refusal);
+        if (refusal.isEmpty()) {
+            QVERIFY(wb.sheet(1).setText(CellRange::MaxRows, 1, QStringLiteral("末列")));
+            QVERIFY(!wb.sheet(1).insertRows(1, 1));   // the last row is in use
+        }
+    }
+
+    // A firm's own templates: the shipped one with a logo, 50 styles, 2,000 merges and a
+    // detail sheet formatted 30,000 rows deep; or 20,000 rows deep with a 25,000-row price
+    // list on a third sheet. The quotation window prints 1,000 lines into each within a
+    // few seconds of the processor's time and under 800 MB, every line on the detail sheet.
+    void firmTemplatesPrint_data()
+    {
+        QTest::addColumn<int>("formattedRows");
+        QTest::addColumn<int>("priceListRows");
+        QTest::newRow("a logo, 50 styles, 2,000 merges, 30,000 formatted rows") << 30000 << 0;
+        QTest::newRow("20,000 formatted rows and a 25,000-row price list") << 20000 << 25000;
+    }
+    void firmTemplatesPrint()
+    {
+        QFETCH(int, formattedRows);
+        QFETCH(int, priceListRows);
+        ProgramFolderFixture fx;
+        QVERIFY2(fx.ok(), qPrintable(fx.error()));
+        QMap<QString, QByteArray> parts = readParts(fx.file(QStringLiteral("templates/PrintQ/報價單.xlsx")));
+        QVERIFY(parts.contains(QStringLiteral("xl/worksheets/sheet2.xml")));
+        firmTemplate(parts, formattedRows, priceListRows);
+        const QString file = path(QStringLiteral("firm.xlsx"));
+        const QString printed = path(QStringLiteral("firm-printed.xlsx"));
+        QVERIFY(XlsxFixture::writeParts(file, parts));
+        parts.clear();
+
+        QCOMPARE(probe({QStringLiteral("--print"), file, printed}, 800, 10000), QStringLiteral("printed"));
+        Workbook wb;
+        QVERIFY(wb.open(printed));
+        QCOMPARE(wb.sheetCount(), priceListRows ? 3 : 2);
+        int lines = 0;
+        for (int row = 1; row <= 3000; ++row)
+            for (int column = 1; column <= 7; ++column)
+                lines += wb.sheet(2).text(row, column).startsWith(QStringLiteral("木作天花板"));
+        QCOMPARE(lines, 1000);
+        if (priceListRows)
+            QCOMPARE(wb.sheet(3).text(priceListRows, 1), QStringLiteral("品項%1").arg(priceListRows));
+    }
     // A missing or damaged workbook: every later call fails quietly.
     void missingWorkbookFailsQuietly_data()
     {

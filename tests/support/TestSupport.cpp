@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "common/Password.h"
 #include "platform/keys/FocusMarks.h"
 #include "platform/keys/LineBreaks.h"
 #include "platform/keys/TextKeys.h"
@@ -27,6 +28,8 @@ void initTestEnvironment()
     installTextKeys();
     installFocusMarks();
     installLineBreaks();
+    // Hashes at the least cost: no test but the password's own measures what one costs.
+    useLeastPasswordHashCostForTests(true);
     // No test may ever block on a real dialog.
     Dialogs::setHandler([](const Dialogs::Request &r) {
         QTest::qFail(qPrintable("unexpected " + describe(r)), __FILE__, __LINE__);

@@ -12,25 +12,33 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <set>
 #include <zip.h>
 
 using namespace workbook_detail;
 
 namespace {
 
-// What a template may hold. A real one has a few dozen parts, some thousand strings and
-// some ten thousand XML nodes; within these bounds any template opens and prints in a few
-// hundred MB and a few seconds, whereas a small file can otherwise parse into gigabytes.
-// Past a bound the template is refused before any cell is filled.
+// What opening a template may cost. Bounded is the memory its parts take unpacked,
+// parsed and indexed, not what they hold: a firm's template with a logo, a detail sheet
+// formatted tens of thousands of rows deep and a price list on another sheet costs some
+// tens of MB, whereas a small file can otherwise parse into gigabytes. The cost of every
+// part is counted before any part is parsed; past a bound the template is refused, the
+// refusal naming the part that costs most.
 // What the parts unpack to, and how many there are, is looked at before any part is
 // unpacked (a zip bomb, a damaged header).
 constexpr zip_uint64_t MaxUnpackedBytes = zip_uint64_t(128) << 20;
 constexpr zip_int64_t MaxParts = 1000;
-constexpr size_t MaxSharedStrings = 100000;
-// Tags and attributes of the parts read as XML, counted before each is parsed.
-constexpr size_t MaxNodes = 1000000;
+constexpr qint64 MaxCostBytes = qint64(256) << 20;
+// Memory a parsed tag and a parsed attribute take at most: the parser's node with its
+// share of the indexes built over it (a row's entry, a shared string's text).
+constexpr qint64 TagBytes = 128;
+constexpr qint64 AttributeBytes = 40;
 // The spreadsheet program's own limit for the text of one cell.
 constexpr qsizetype MaxStringLength = 32767;
+// A text's UTF-8 bytes are at most seven per character (an escape).
+constexpr qsizetype MaxTextBytes = 7 * MaxStringLength;
 
 constexpr unsigned XmlParse = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
 
@@ -67,8 +75,67 @@ bool leavesPackage(const std::string &name)
     return false;
 }
 
+quint64 littleEndian(const char *p, int bytes)
+{
+    quint64 v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = v << 8 | quint8(p[i]);
+    return v;
+}
+
+// The number of parts in the package's directory, counted in the directory itself without
+// the archive library (which takes long over hundreds of thousands of parts, and whose
+// count a writer may have cut to 16 bits); -1 when the directory is not found, which the
+// library then reports.
+qint64 countParts(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    // The end record (22 bytes and a comment of up to 65,535) closes the file.
+    const qint64 tail = std::min<qint64>(f.size(), 22 + 65535);
+    if (!f.seek(f.size() - tail))
+        return -1;
+    const QByteArray end = f.read(tail);
+    const qsizetype at = end.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (at < 0 || end.size() - at < 22)
+        return -1;
+    quint64 size = littleEndian(end.constData() + at + 12, 4);
+    quint64 offset = littleEndian(end.constData() + at + 16, 4);
+    if (at >= 20 && end.mid(at - 20, 4) == QByteArray("PK\x06\x07", 4)) {
+        // A large package: its own end record, which the locator points at, holds the place.
+        QByteArray end64;
+        if (f.seek(qint64(std::min<quint64>(littleEndian(end.constData() + at - 20 + 8, 8), quint64(f.size())))))
+            end64 = f.read(56);
+        if (end64.size() < 56 || !end64.startsWith(QByteArray("PK\x06\x06", 4)))
+            return -1;
+        size = littleEndian(end64.constData() + 40, 8);
+        offset = littleEndian(end64.constData() + 48, 8);
+    }
+    if (size > quint64(f.size()) || offset > quint64(f.size()) - size || !f.seek(qint64(offset)))
+        return -1;
+    // At most 32 MB of the directory is read: a longer one is counted that far, and left to
+    // the library when that much holds no more parts than the bound.
+    constexpr qint64 readAtMost = qint64(32) << 20;
+    const QByteArray directory = f.read(std::min(qint64(size), readAtMost));
+    qint64 parts = 0;
+    for (qsizetype p = 0; p + 46 <= directory.size() && std::memcmp(directory.constData() + p, "PK\x01\x02", 4) == 0; ++parts)
+        p += 46 + qsizetype(littleEndian(directory.constData() + p + 28, 2) + littleEndian(directory.constData() + p + 30, 2)
+                            + littleEndian(directory.constData() + p + 32, 2));
+    return parts > MaxParts || qint64(size) <= readAtMost ? parts : -1;
+}
+
+QString tooManyParts(qint64 n)
+{
+    return QStringLiteral("範本有 %1 個組件，超過上限 %2 個").arg(n).arg(MaxParts);
+}
+
 bool readPackage(const QString &path, std::vector<std::pair<std::string, QByteArray>> *entries, QString *reason)
 {
+    if (const qint64 parts = countParts(path); parts > MaxParts) {
+        *reason = tooManyParts(parts);
+        return false;
+    }
     int err = 0;
     zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
     if (!za) {
@@ -78,7 +145,7 @@ bool readPackage(const QString &path, std::vector<std::pair<std::string, QByteAr
     // Every part's name and size is looked at before any part is unpacked.
     const zip_int64_t n = zip_get_num_entries(za, 0);
     if (n > MaxParts) {
-        *reason = QStringLiteral("範本有 %1 個組件，超過上限 %2 個").arg(n).arg(MaxParts);
+        *reason = tooManyParts(n);
         zip_discard(za);
         return false;
     }
@@ -122,15 +189,32 @@ bool readPackage(const QString &path, std::vector<std::pair<std::string, QByteAr
     return ok;
 }
 
-// Tags and attributes a part parses into, at most: each '<' opens a tag (a text lies
-// before one), each '=' may give an attribute. Counted before the part is parsed, so that
-// millions of tiny elements are refused without being built.
-size_t nodeEstimate(const QByteArray &xml)
+bool isXmlPart(const std::string &name)
 {
-    size_t n = 0;
-    for (const char c : xml)
-        n += c == '<' || c == '=';
-    return n;
+    return name.ends_with(".xml") || name.ends_with(".rels");
+}
+
+// What parsing an XML part costs in memory, at most: the parser's copy of it and its tags
+// and attributes (each '<' opens a tag, a text lies before one; each '=' may give an
+// attribute). Counted without parsing, so that millions of tiny elements are refused
+// without being built. `longestRun` is the longest stretch without a tag: a text longer
+// than any cell holds is refused before it is parsed.
+qint64 parseCost(const QByteArray &xml, qsizetype *longestRun)
+{
+    qint64 tags = 0, attributes = 0;
+    qsizetype run = 0, longest = 0;
+    for (const char c : xml) {
+        if (c == '<') {
+            ++tags;
+            longest = std::max(longest, run);
+            run = 0;
+        } else {
+            ++run;
+            attributes += c == '=';
+        }
+    }
+    *longestRun = std::max(longest, run);
+    return xml.size() + tags * TagBytes + attributes * AttributeBytes;
 }
 
 // A text of the file longer than a cell may hold. Its UTF-8 bytes are at least its
@@ -140,7 +224,7 @@ bool tooLong(const char *utf8)
     const size_t bytes = std::strlen(utf8);
     if (bytes <= size_t(MaxStringLength))
         return false;
-    return bytes > 7 * size_t(MaxStringLength) || decodeText(utf8).size() > MaxStringLength;
+    return bytes > size_t(MaxTextBytes) || decodeText(utf8).size() > MaxStringLength;
 }
 
 struct LongTextFinder : pugi::xml_tree_walker {
@@ -154,22 +238,41 @@ struct LongTextFinder : pugi::xml_tree_walker {
 
 QString tooLongText() { return QStringLiteral("範本有一段文字超過 %1 字").arg(MaxStringLength); }
 
-// Parses the parts of one template within the bounds, noting the first reason to refuse it.
-struct PartParser {
-    size_t nodes = 0;
-    QString reason;
+QString partLabel(const WorkbookData &d, const std::string &part);
 
-    bool count(const QByteArray &xml)
+QString tooCostly(const WorkbookData &d, const std::string &part, qint64 cost)
+{
+    return QStringLiteral("範本的%1內容過多：開啟範本約需 %2 MB 記憶體，超過上限 %3 MB")
+        .arg(partLabel(d, part))
+        .arg((cost + (1 << 20) - 1) >> 20)
+        .arg(MaxCostBytes >> 20);
+}
+
+// Parses the parts of one template, noting the first reason to refuse it. What parsing
+// costs is charged before each part is parsed: every part named as XML at once (see
+// withinCost), any other part the relationships make parse when it is reached.
+struct PartParser {
+    QString reason;
+    qint64 cost = 0;
+    std::set<const QByteArray *> charged;
+
+    bool charge(const WorkbookData &d, const std::string &name, const QByteArray &xml)
     {
-        nodes += nodeEstimate(xml);
-        if (nodes > MaxNodes)
-            reason = QStringLiteral("範本的 XML 內容超過 %1 個節點").arg(MaxNodes);
-        return nodes <= MaxNodes;
+        if (!charged.insert(&xml).second)
+            return true;
+        qsizetype longestRun = 0;
+        cost += parseCost(xml, &longestRun);
+        if (longestRun > MaxTextBytes)
+            return fail(tooLongText());
+        return cost <= MaxCostBytes || fail(tooCostly(d, name, cost));
     }
-    bool parse(const QByteArray *xml, pugi::xml_document &doc, unsigned options = XmlParse)
+    bool parse(const WorkbookData &d, const std::string &name, pugi::xml_document &doc, unsigned options = XmlParse)
     {
-        if (!xml || !count(*xml))
+        const QByteArray *xml = d.part(name);
+        if (!xml)
             return fail(damaged());
+        if (!charge(d, name, *xml))
+            return false;
         if (!doc.load_buffer(xml->constData(), size_t(xml->size()), options))
             return fail(damaged());
         LongTextFinder finder;
@@ -252,6 +355,64 @@ bool hasSuffix(const char *s, const char *suffix)
     return a >= b && std::strcmp(s + a - b, suffix) == 0;
 }
 
+// The main part's name, from the package's root relationships.
+std::string mainPartOf(const pugi::xml_document &rootRels)
+{
+    std::string path;
+    for (pugi::xml_node r : rootRels.child("Relationships").children("Relationship"))
+        if (hasSuffix(r.attribute("Type").value(), "/officeDocument"))
+            path = resolveTarget("", r.attribute("Target").value());
+    return path;
+}
+
+// How a refusal names a part: a worksheet by its tab's name, as the user knows it. The
+// few small parts that say so are read for it; anything else is named as stored.
+QString partLabel(const WorkbookData &d, const std::string &part)
+{
+    const QString stored = QString::fromUtf8(part.c_str());
+    auto small = [&d](const std::string &name, pugi::xml_document &doc) {
+        const QByteArray *xml = d.part(name);
+        return xml && xml->size() < (1 << 20) && doc.load_buffer(xml->constData(), size_t(xml->size()));
+    };
+    pugi::xml_document rootRels, book, rels;
+    if (!small("_rels/.rels", rootRels))
+        return stored;
+    const std::string main = mainPartOf(rootRels);
+    if (!small(main, book) || !small(relsPathOf(main), rels))
+        return stored;
+    for (pugi::xml_node r : rels.child("Relationships").children("Relationship"))
+        if (resolveTarget(main, r.attribute("Target").value()) == part)
+            for (pugi::xml_node sh : book.child("workbook").child("sheets").children("sheet"))
+                if (std::strcmp(sh.attribute("r:id").value(), r.attribute("Id").value()) == 0)
+                    return QStringLiteral("工作表「%1」（%2）").arg(QString::fromUtf8(sh.attribute("name").value()), stored);
+    return QStringLiteral("「%1」").arg(stored);
+}
+
+// Whether opening the template stays within its memory bound, counted before any part
+// is parsed: every part held unpacked, the parts named as XML parsed besides.
+bool withinCost(const WorkbookData &d, PartParser &parser)
+{
+    qint64 most = -1;
+    std::string costliest;
+    for (const auto &[name, data] : d.entries) {
+        qint64 cost = data.size();
+        if (isXmlPart(name)) {
+            qsizetype longestRun = 0;
+            cost += parseCost(data, &longestRun);
+            parser.charged.insert(&data);
+            if (longestRun > MaxTextBytes)
+                return parser.fail(tooLongText());
+        }
+        parser.cost += cost;
+        if (cost > most) {
+            most = cost;
+            costliest = name;
+        }
+    }
+    // Past the bound, the part that costs most is named, whichever crossed it.
+    return parser.cost <= MaxCostBytes || parser.fail(tooCostly(d, costliest, parser.cost));
+}
+
 // The template parsed, or null with the parser's reason.
 std::shared_ptr<WorkbookData> loadTemplate(const QString &templatePath, PartParser &parser)
 {
@@ -263,19 +424,19 @@ std::shared_ptr<WorkbookData> loadTemplate(const QString &templatePath, PartPars
         parser.fail(QStringLiteral("範本缺少 [Content_Types].xml"));
         return nullptr;
     }
+    if (!withinCost(*d, parser))
+        return nullptr;
 
     // The package's main part, from its root relationships.
     pugi::xml_document rootRels;
-    if (!parser.parse(d->part("_rels/.rels"), rootRels, pugi::parse_default))
+    if (!parser.parse(*d, "_rels/.rels", rootRels, pugi::parse_default))
         return nullptr;
-    for (pugi::xml_node r : rootRels.child("Relationships").children("Relationship"))
-        if (hasSuffix(r.attribute("Type").value(), "/officeDocument"))
-            d->workbookPath = resolveTarget("", r.attribute("Target").value());
-    if (!parser.parse(d->part(d->workbookPath), d->workbookXml))
+    d->workbookPath = mainPartOf(rootRels);
+    if (!parser.parse(*d, d->workbookPath, d->workbookXml))
         return nullptr;
 
     pugi::xml_document rels;
-    if (!parser.parse(d->part(relsPathOf(d->workbookPath)), rels, pugi::parse_default))
+    if (!parser.parse(*d, relsPathOf(d->workbookPath), rels, pugi::parse_default))
         return nullptr;
     std::map<std::string, std::string> targets;
     for (pugi::xml_node r : rels.child("Relationships").children("Relationship")) {
@@ -286,13 +447,9 @@ std::shared_ptr<WorkbookData> loadTemplate(const QString &templatePath, PartPars
             d->stylesPath = target;
         else if (hasSuffix(type, "/sharedStrings")) {
             pugi::xml_document sst;
-            if (!parser.parse(d->part(target), sst))
+            if (!parser.parse(*d, target, sst))
                 return nullptr;
             for (pugi::xml_node si : sst.child("sst").children("si")) {
-                if (d->sharedStrings.size() == MaxSharedStrings) {
-                    parser.fail(QStringLiteral("範本的共用字串超過 %1 個").arg(MaxSharedStrings));
-                    return nullptr;
-                }
                 d->sharedStrings.push_back(stringItemText(si));
                 if (d->sharedStrings.back().size() > MaxStringLength) {
                     parser.fail(tooLongText());
@@ -301,17 +458,20 @@ std::shared_ptr<WorkbookData> loadTemplate(const QString &templatePath, PartPars
             }
         }
     }
-    if (const QByteArray *st = d->part(d->stylesPath))
-        if (!parser.count(*st) || !d->styles.load(*st)) {
+    if (const QByteArray *st = d->part(d->stylesPath)) {
+        if (!parser.charge(*d, d->stylesPath, *st))
+            return nullptr;
+        if (!d->styles.load(*st)) {
             parser.fail(damaged());
             return nullptr;
         }
+    }
 
     for (pugi::xml_node s : d->workbookXml.child("workbook").child("sheets").children("sheet")) {
         auto sheet = std::make_unique<SheetPart>();
         sheet->name = QString::fromUtf8(s.attribute("name").value());
         sheet->path = targets[s.attribute("r:id").value()];
-        if (!parser.parse(d->part(sheet->path), sheet->doc))
+        if (!parser.parse(*d, sheet->path, sheet->doc))
             return nullptr;
         pugi::xml_node ws = sheet->doc.child("worksheet");
         sheet->sheetData = ws.child("sheetData");
@@ -319,13 +479,28 @@ std::shared_ptr<WorkbookData> loadTemplate(const QString &templatePath, PartPars
             parser.fail(damaged());
             return nullptr;
         }
-        int next = 1;
+        qint64 next = 1;
         for (pugi::xml_node row : sheet->sheetData.children("row")) {
-            // Rows without a number follow the one before.
-            const int r = row.attribute("r") ? row.attribute("r").as_int() : next;
+            // Rows without a number follow the one before. A number off the sheet is
+            // refused here, so that no later step counts past the last row.
+            const qint64 r = row.attribute("r") ? row.attribute("r").as_llong() : next;
+            if (r < 1 || r > CellRange::MaxRows) {
+                parser.fail(QStringLiteral("範本的工作表「%1」的列號「%2」不在 1 到 %3 之間")
+                                .arg(sheet->name, row.attribute("r") ? QString::fromUtf8(row.attribute("r").value())
+                                                                     : QString::number(r))
+                                .arg(CellRange::MaxRows));
+                return nullptr;
+            }
             if (!row.attribute("r"))
                 row.append_attribute("r") = r;
-            sheet->rows[r] = row;
+            for (pugi::xml_node c = row.child("c"); c; c = c.next_sibling("c"))
+                if (cellColumn(c.attribute("r").value()) > CellRange::MaxColumns) {
+                    parser.fail(QStringLiteral("範本的工作表「%1」的儲存格「%2」在最後一欄 %3 之後")
+                                    .arg(sheet->name, QString::fromUtf8(c.attribute("r").value()),
+                                         CellRange::columnName(CellRange::MaxColumns)));
+                    return nullptr;
+                }
+            sheet->rows[int(r)] = row;
             next = r + 1;
         }
         d->sheets.push_back(std::move(sheet));

@@ -1,5 +1,9 @@
 #include "platform/workbook/WorkbookParts.h"
 
+#include "platform/workbook/CellRange.h"
+
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace workbook_detail {
@@ -34,6 +38,15 @@ void appendEscape(std::string &out, unsigned code)
 }
 
 } // namespace
+
+int cellColumn(const char *ref)
+{
+    constexpr int pastLast = CellRange::MaxColumns + 1;
+    int c = 0;
+    for (; *ref >= 'A' && *ref <= 'Z'; ++ref)
+        c = std::min(c * 26 + (*ref - 'A' + 1), pastLast);
+    return c;
+}
 
 std::string encodeText(const QString &text)
 {
@@ -230,7 +243,8 @@ int StylePart::numberFormatId(const QString &code)
     for (pugi::xml_node f = numFmts.child("numFmt"); f; f = f.next_sibling("numFmt")) {
         if (wanted == f.attribute("formatCode").value())
             return f.attribute("numFmtId").as_int();
-        next = std::max(next, f.attribute("numFmtId").as_int() + 1);
+        // A number at the type's end is not counted past (the format's own ids are small).
+        next = std::max(next, int(std::min<qint64>(f.attribute("numFmtId").as_llong() + 1, INT_MAX)));
     }
     if (!numFmts) {
         numFmts = root_.prepend_child("numFmts");   // numFmts is the first child of styleSheet

@@ -80,6 +80,10 @@ struct WorkbookData {
 // Sets the sheet's dimension element (when it has one) to the rows and columns in use.
 void updateDimension(SheetPart &sheet);
 
+// The column of a cell reference ("AB12" is 28); a column past the sheet's last one
+// reads as one past it, however many letters it has.
+int cellColumn(const char *ref);
+
 // Texts of cells follow the file format's escaping of control characters (_xHHHH_).
 std::string encodeText(const QString &text);
 QString decodeText(const char *utf8);

@@ -58,10 +58,7 @@ void setAttr(pugi::xml_node n, const char *name, int value)
 
 int columnOf(const char *ref)
 {
-    int c = 0;
-    for (; *ref >= 'A' && *ref <= 'Z'; ++ref)
-        c = c * 26 + (*ref - 'A' + 1);
-    return c;
+    return cellColumn(ref);
 }
 
 std::string refOf(int row, int column)
@@ -199,8 +196,10 @@ QString shiftRows(const QString &refs, int from, int n)
     for (auto it = corner.globalMatch(refs); it.hasNext();) {
         const auto m = it.next();
         out += refs.mid(last, m.capturedStart() - last);
-        const int row = m.captured(2).toInt();
-        out += m.captured(1) + QString::number(row >= from ? row + n : row);
+        // A reference moved past the last row stays on the sheet's last row, as a range
+        // down to the sheet's end does.
+        const qint64 row = m.captured(2).toLongLong();
+        out += m.captured(1) + QString::number(row >= from ? std::min<qint64>(row + n, CellRange::MaxRows) : row);
         last = m.capturedEnd();
     }
     return out + refs.mid(last);
@@ -512,11 +511,12 @@ bool Worksheet::mergeCells(const CellRange &range)
 
 bool Worksheet::insertRows(int row, int count)
 {
-    if (!sheet_ || row < 1 || row > CellRange::MaxRows || count < 1)
+    // The new rows, and every row moved down, stay on the sheet.
+    if (!sheet_ || row < 1 || row > CellRange::MaxRows || count < 1 || count > CellRange::MaxRows - row + 1)
         return false;
     const int lastUsed = sheet_->rows.empty() ? 0 : sheet_->rows.rbegin()->first;
-    if (lastUsed >= row && lastUsed + count > CellRange::MaxRows)
-        return false;   // rows would fall off the sheet
+    if (lastUsed >= row && count > CellRange::MaxRows - lastUsed)
+        return false;
 
     // Renumber the rows from `row` down.
     std::map<int, pugi::xml_node> rows;
@@ -559,12 +559,14 @@ bool Worksheet::insertRows(int row, int count)
     for (pugi::xml_node v : ws.child("dataValidations").children("dataValidation"))
         setAttr(v, "sqref", shiftRows(v.attribute("sqref").value(), row, count).c_str());
     // A break belongs to the row below it (break id = that row - 1).
+    // Numbers read as the file holds them, whatever their size: none is moved past the
+    // sheet's last row.
     for (pugi::xml_node b : ws.child("rowBreaks").children("brk"))
-        if (b.attribute("id").as_int() + 1 >= row)
-            setAttr(b, "id", b.attribute("id").as_int() + count);
+        if (const qint64 id = b.attribute("id").as_llong(); id + 1 >= row)
+            setAttr(b, "id", int(std::min<qint64>(id + count, CellRange::MaxRows - 1)));
     for (pugi::xml_node b : ws.child("colBreaks").children("brk"))
-        if (b.attribute("max") && b.attribute("max").as_int() >= row && b.attribute("max").as_int() + count <= CellRange::MaxRows)
-            setAttr(b, "max", b.attribute("max").as_int() + count);
+        if (const qint64 max = b.attribute("max").as_llong(); b.attribute("max") && max >= row && max + count <= CellRange::MaxRows)
+            setAttr(b, "max", int(max + count));
 
     pugi::xml_node names = data_->workbookXml.child("workbook").child("definedNames");
     for (pugi::xml_node n : names.children("definedName")) {

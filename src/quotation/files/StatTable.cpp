@@ -17,6 +17,10 @@ static QVariant cellNumber(const QString &text)
 
 bool FillStatTable(const Database &statsDb, const QList<GridRow> &rootView, DbError *error)
 {
+    // The table is rebuilt from the document before every use: its commits need not wait
+    // for the disk (a crash of the program loses nothing; of the machine, the last fill).
+    // An engine without the setting refuses it and writes as before.
+    statsDb.execute(QStringLiteral("PRAGMA synchronous = OFF"), {}, IgnoreDbError);
     Transaction t(statsDb, error);
     if (!t.isActive())
         return false;
@@ -25,6 +29,7 @@ bool FillStatTable(const Database &statsDb, const QList<GridRow> &rootView, DbEr
     const QString insert = QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                                .arg(sqlName(StatTable));
     QString path;
+    QVariant area = nullText(), kind = nullText();
     int block = 0;
     QList<QVariantList> rows;
     rows.reserve(rootView.size());
@@ -34,8 +39,13 @@ bool FillStatTable(const Database &statsDb, const QList<GridRow> &rootView, DbEr
         if (!rowPath.isEmpty()) {
             path = rowPath;
             ++block;
+            // The first two levels below the root, once per block.
+            const QStringList parts = path.split(PathSeparator);
+            area = parts.size() > 1 ? QVariant(parts[1]) : nullText();
+            kind = parts.size() > 2 ? QVariant(parts[2]) : nullText();
         }
         QVariantList values;
+        values.reserve(15);
         values << path;
         for (int col = LineCol::Item; col <= LineCol::Remark; ++col) {
             const QString text = row.value(col);
@@ -46,10 +56,7 @@ bool FillStatTable(const Database &statsDb, const QList<GridRow> &rootView, DbEr
             else
                 values << text;
         }
-        const QStringList parts = path.split(PathSeparator);
-        values << (parts.size() > 1 ? QVariant(parts[1]) : nullText());
-        values << (parts.size() > 2 ? QVariant(parts[2]) : nullText());
-        values << block << r;
+        values << area << kind << block << r;
         rows << values;
     }
     // One prepared statement for all rows: a print of thousands of lines waits on this.
