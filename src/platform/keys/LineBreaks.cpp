@@ -43,18 +43,6 @@ QLineEdit *oneLineBox(QObject *watched)
     return box;
 }
 
-// A line edit's undo takes back inserts that follow each other together; a move of the
-// cursor ends the step, as the box's own paste does before and after its text.
-void endUndoStep(QLineEdit *box)
-{
-    const int start = box->selectionStart(), length = int(box->selectedText().size());
-    const int at = box->cursorPosition();
-    box->setCursorPosition(at > 0 ? at - 1 : at + 1);
-    box->setCursorPosition(at);
-    if (length > 0)
-        box->setSelection(start == at ? start + length : start, start == at ? -length : length);
-}
-
 // The clipboard's text into the box as one line, as one step that Ctrl+Z takes back. The
 // box's validator, mask and length limit see it as they see the box's own paste.
 void pasteOneLine(QLineEdit *box, QClipboard::Mode mode)
@@ -171,6 +159,16 @@ QString oneLineText(const QString &text)
         line += c;
     }
     return line;
+}
+
+void endUndoStep(QLineEdit *box)
+{
+    const int start = box->selectionStart(), length = int(box->selectedText().size());
+    const int at = box->cursorPosition();
+    box->setCursorPosition(at > 0 ? at - 1 : at + 1);
+    box->setCursorPosition(at);
+    if (length > 0)
+        box->setSelection(start == at ? start + length : start, start == at ? -length : length);
 }
 
 void keepPastedLineBreaks(QWidget *box)

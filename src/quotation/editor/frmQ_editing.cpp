@@ -10,6 +10,7 @@
 #include "platform/grid/KeyedRows.h"
 #include "platform/grid/TypedText.h"
 #include "platform/keys/ControlKeys.h"
+#include "platform/keys/LineBreaks.h"
 #include "quotation/editor/CellEditing.h"
 #include "quotation/editor/CustomerPick.h"
 #include "quotation/editor/Pricing.h"
@@ -327,18 +328,6 @@ void frmQ::cancelCellEdit()
     HideCellEditors();
     if (row >= 1 && row <= lines->rowCount())
         hfgQ->setCurrentIndex(lines->index(row - 1, col));
-}
-
-// A line edit's undo takes back inserts that follow each other together; a move of the
-// cursor ends the step, as the box's own paste does before and after the text.
-static void endUndoStep(QLineEdit *box)
-{
-    const int start = box->selectionStart(), length = int(box->selectedText().size());
-    const int at = box->cursorPosition();
-    box->setCursorPosition(at > 0 ? at - 1 : at + 1);
-    box->setCursorPosition(at);
-    if (length > 0)
-        box->setSelection(start == at ? start + length : start, start == at ? -length : length);
 }
 
 // A paste takes a number as the user meant it ("1,500", full-width figures, a line end
