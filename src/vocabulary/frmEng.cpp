@@ -95,6 +95,32 @@ bool frmEng::reportError(const DbError &error, const QString &what)
     return true;
 }
 
+// A move away from what changes wait on (another category, kind or work item) never drops
+// them unasked: the user applies them where they were made, drops them, or takes the move
+// back. `back` shows what was left, `onward` what was moved to, neither loading anything.
+// True when the move goes on; the caller then loads what it moved to.
+bool frmEng::settleBeforeMove(QPushButton *applyButton, void (frmEng::*apply)(), void (frmEng::*cancel)(),
+                              const std::function<void()> &back, const std::function<void()> &onward)
+{
+    if (!applyButton->isEnabled())
+        return true;
+    switch (Dialogs::msgBox(PendingQuestion, Dialogs::Buttons::YesNoCancel, Dialogs::Icon::Question)) {
+    case Dialogs::Answer::Yes:
+        back();
+        (this->*apply)();
+        if (applyButton->isEnabled())
+            return false;   // not stored: the changes stay waiting where they were made
+        onward();
+        return true;
+    case Dialogs::Answer::No:
+        (this->*cancel)();
+        return true;
+    default:
+        back();
+        return false;
+    }
+}
+
 void frmEng::Form_Load()
 {
     hfgA[0]->setColWidth(0, hfgA[0]->width() - twips(60));

@@ -154,6 +154,8 @@ private:
     void Tab1_Click(int index);
     bool hasEditRight() const;
     bool reportError(const DbError &error, const QString &what = QStringLiteral("詞庫資料讀寫失敗。"));
+    bool settleBeforeMove(QPushButton *applyButton, void (frmEng::*apply)(), void (frmEng::*cancel)(),
+                          const std::function<void()> &back, const std::function<void()> &onward);
 
     FlexGrid *areaGrid(int g);
     int visibleAreaGrids() const;
@@ -165,10 +167,13 @@ private:
     void hfgA_MouseDown(int g, Qt::MouseButton button, int row);
     void txtA_Change();
 
+    void cbT_Chosen();
+    void showKind(int index);
     void setWorkItemsPending(bool pending);
     void setAddOnsPending(bool pending);
     void hfgW_MouseDown(Qt::MouseButton button, int row, int col);
-    void takeWorkItemRow(int row, int col);
+    bool takeWorkItemRow(int row, int col);
+    void backToAddOnItemRow();
     void hfgD_MouseDown(Qt::MouseButton button, int row, int col);
     void placeEditor(QWidget *editor, FlexGrid *grid, int row, int col, bool withHeight);
     void workItemEditorChanged(const QString &text);
@@ -194,6 +199,7 @@ private:
     // The box's text before the choice now being made: as loaded, or as typed since.
     QString categoryText_;
     QList<WorkItemRow> loadedWorkItems_;
+    int loadedKind_ = -1;   // the entry of cbT whose items loadedWorkItems_ holds
     QList<AddOnRow> loadedAddOns_;
     QList<QStringList> loadedLists_;
     int currentTab_ = 0;

@@ -133,34 +133,18 @@ void frmEng::LoadAreas()
     showAreas();
 }
 
-// A category chosen in the box (an arrow, the wheel, the list) shows its areas. Changes
-// waiting on the areas shown are never dropped unasked: as on leaving the tab, the user
-// applies them (under the box's text before the choice, as 套用 would have), drops them,
-// or takes the choice back.
+// A category chosen in the box (an arrow, the wheel, the list) shows its areas; changes
+// waiting on the areas shown are applied under the box's text before the choice, as 套用
+// would have, dropped, or kept with the choice taken back.
 void frmEng::cbK_Chosen()
 {
     if (committingTypedCategory_)
         return;
-    if (cmAp->isEnabled()) {
-        const QString chosen = cbK->currentText();
-        const QString before = categoryText_;
-        switch (Dialogs::msgBox(PendingQuestion, Dialogs::Buttons::YesNoCancel, Dialogs::Icon::Question)) {
-        case Dialogs::Answer::Yes:
-            showCategoryText(before);
-            ApplyAreas();
-            if (cmAp->isEnabled())
-                return;   // not stored: the areas stay waiting under their category
-            showCategoryText(chosen);
-            break;
-        case Dialogs::Answer::No:
-            CancelAreas();   // loads the chosen category's areas
-            return;
-        default:
-            showCategoryText(before);
-            return;
-        }
-    }
-    LoadAreas();
+    const QString chosen = cbK->currentText();
+    const QString before = categoryText_;
+    if (settleBeforeMove(cmAp, &frmEng::ApplyAreas, &frmEng::CancelAreas,
+                         [&] { showCategoryText(before); }, [&] { showCategoryText(chosen); }))
+        LoadAreas();
 }
 
 // The box showing `text`, its list at that entry when it is one, without a choice.

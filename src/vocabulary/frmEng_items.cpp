@@ -80,7 +80,7 @@ void frmEng::buildWorkItemsTab(QWidget *page)
     mW = popupMenu(this, "mW", &mAddW, "mAddW", &mDelW, "mDelW", &mEditW, "mEditW", &mWap, "mWap", &mWc, "mWc");
     mD = popupMenu(this, "mD", &mAddD, "mAddD", &mDelD, "mDelD", &mEditD, "mEditD", &mDap, "mDap", &mDc, "mDc");
 
-    connect(cbT, &QComboBox::activated, this, [this] { LoadWorkItems(); });
+    connect(cbT, &QComboBox::activated, this, &frmEng::cbT_Chosen);
     connect(Command2, &QPushButton::clicked, this, [this] { openListEditor(QStringLiteral("t")); });
     connect(cmdPrt, &QPushButton::clicked, this, &frmEng::ExportKindItems);
     connect(cmdPrd, &QPushButton::clicked, this, &frmEng::ExportItemAddOns);
@@ -147,6 +147,7 @@ void frmEng::LoadUnits()
 void frmEng::LoadWorkItems()
 {
     RemovedWorkItems.clear();
+    loadedKind_ = cbT->currentIndex();
     DbError e;
     const QList<WorkItemRow> items = ReadWorkItems(Shared.MainDb, cbT->currentText(), &e);
     reportError(e);
@@ -166,6 +167,26 @@ void frmEng::LoadWorkItems()
             hfgW->setTextMatrix(r + 1, c, cells[c]);
     }
     hfgW->setUpdatesEnabled(true);
+}
+
+// A kind chosen in the box (an arrow, a page key, the list) shows its work items; item
+// changes waiting are applied under the kind they were made in, dropped, or kept with the
+// choice taken back. The add-ons shown stay, with their changes: they belong to an item,
+// not to a kind.
+void frmEng::cbT_Chosen()
+{
+    const int chosen = cbT->currentIndex();
+    const int before = loadedKind_;
+    if (settleBeforeMove(cmWp, &frmEng::ApplyWorkItems, &frmEng::CancelWorkItems,
+                         [&] { showKind(before); }, [&] { showKind(chosen); }))
+        LoadWorkItems();
+}
+
+// The box on entry `index`, without a choice.
+void frmEng::showKind(int index)
+{
+    const QSignalBlocker block(cbT);
+    cbT->setCurrentIndex(index);
 }
 
 void frmEng::LoadAddOns()
@@ -204,8 +225,7 @@ void frmEng::setAddOnsPending(bool pending)
 void frmEng::hfgW_MouseDown(Qt::MouseButton button, int row, int col)
 {
     if (button == Qt::LeftButton) {
-        takeWorkItemRow(row, col);
-        if (row >= 1 && Editing)
+        if (takeWorkItemRow(row, col) && row >= 1 && Editing)
             EditWorkItemCell();
     } else if (button == Qt::RightButton && hasEditRight()) {
         EditRow = row;
@@ -213,16 +233,40 @@ void frmEng::hfgW_MouseDown(Qt::MouseButton button, int row, int col)
     }
 }
 
-// The item of the row is the one whose add-ons show.
-void frmEng::takeWorkItemRow(int row, int col)
+// The item of the row is the one whose add-ons show. Add-on changes waiting are applied to
+// the item they were made for, dropped, or kept with the current row put back on that item;
+// false when the row stays.
+bool frmEng::takeWorkItemRow(int row, int col)
 {
     EditRow = row;
     if (row < 1)
-        return;
+        return true;
+    const QString item = hfgW->TextMatrix(row, 0);
+    const bool shown = !lbl2->text().isEmpty() && item == CurrentWorkItem;
+    if (!shown || !cmdP->isEnabled()) {
+        if (!settleBeforeMove(cmdP, &frmEng::ApplyAddOns, &frmEng::CancelAddOns,
+                              [this] { backToAddOnItemRow(); }, [this, row, col] { hfgW->setCurrentCell(row, col); })) {
+            EditRow = hfgW->currentRow();
+            return false;
+        }
+        CurrentWorkItem = item;
+        lbl2->setText(CurrentWorkItem + QStringLiteral(" 的"));
+        LoadAddOns();
+    }
     EditCol = col;
-    CurrentWorkItem = hfgW->TextMatrix(row, 0);
-    lbl2->setText(CurrentWorkItem + QStringLiteral(" 的"));
-    LoadAddOns();
+    return true;
+}
+
+// The current row back on the item whose add-ons show, when the grid holds it (after a
+// change of kind it may not). Add-ons belong to an item's name: any row of it will do.
+void frmEng::backToAddOnItemRow()
+{
+    for (int r = 1; r < hfgW->Rows(); ++r) {
+        if (hfgW->TextMatrix(r, 0) == CurrentWorkItem) {
+            hfgW->setCurrentCell(r, qMax(hfgW->currentColumn(), 0));
+            return;
+        }
+    }
 }
 
 void frmEng::hfgD_MouseDown(Qt::MouseButton button, int row, int col)
@@ -354,8 +398,11 @@ void frmEng::previousCell(FlexGrid *grid, int lastCol, void (frmEng::*edit)())
     (this->*edit)();
 }
 
+// The new item shows no add-ons: those waiting for the item shown are settled first.
 void frmEng::AddWorkItem()
 {
+    if (!settleBeforeMove(cmdP, &frmEng::ApplyAddOns, &frmEng::CancelAddOns, [] {}, [] {}))
+        return;
     ModifyMode = false;
     Editing = true;
     lbl2->clear();

@@ -351,6 +351,129 @@ private slots:
         QCOMPARE(readTable("SELECT d FROM w2d WHERE w = 'A'"), (Rows{{"dA"}}));
     }
 
+    // Leaving what waits to be applied on the second tab asks, as leaving the tab does:
+    // another kind in the kinds box (arrows, page keys, the list) while work-item changes
+    // wait, or another work item's row (keys, a click) while the shown item's add-on
+    // changes wait. Yes stores them where they were made and shows what was moved to, no
+    // drops them and shows it, cancel takes the move back with the changes still waiting.
+    void tabTwoMoveAsksBeforeDropping_data()
+    {
+        QTest::addColumn<bool>("itemRow");           // else the kinds box
+        QTest::addColumn<int>("key");                // 0: a pick from the list, or a click; -1: 新增
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("shown");          // the kind, or the item whose add-ons show
+        QTest::addColumn<QStringList>("onScreen");   // its work items, or those add-ons
+        QTest::addColumn<QStringList>("stored");     // 油漆's items, or A's add-ons, as stored
+        const QStringList pq{"P", "Q"}, qp{"Q", "P"}, ab{"A", "B"}, none{""};
+        const struct { const char *name; int key; QString to; QStringList items; } kinds[] = {
+            {"kind down", Qt::Key_Down, "泥作", none},
+            {"kind up", Qt::Key_Up, "木作", ab},
+            {"kind page down", Qt::Key_PageDown, "泥作", none},
+            {"kind pick", 0, "木作", ab},
+        };
+        for (const auto &k : kinds) {
+            const QString name = QString::fromUtf8(k.name);
+            QTest::newRow(qPrintable(name + ", yes")) << false << k.key << int(Answer::Yes) << k.to << k.items << qp;
+            QTest::newRow(qPrintable(name + ", no")) << false << k.key << int(Answer::No) << k.to << k.items << pq;
+            QTest::newRow(qPrintable(name + ", cancel")) << false << k.key << int(Answer::Cancel) << "油漆" << qp << pq;
+        }
+        const QStringList moved{"dA2", "dA"}, kept{"dA", "dA2"};
+        for (const auto &[name, key] : {std::pair{"row down", int(Qt::Key_Down)}, std::pair{"row click", 0}}) {
+            const QString n = QString::fromUtf8(name);
+            QTest::newRow(qPrintable(n + ", yes")) << true << key << int(Answer::Yes) << "B 的" << QStringList{"dB"} << moved;
+            QTest::newRow(qPrintable(n + ", no")) << true << key << int(Answer::No) << "B 的" << QStringList{"dB"} << kept;
+            QTest::newRow(qPrintable(n + ", cancel")) << true << key << int(Answer::Cancel) << "A 的" << moved << kept;
+        }
+        // A new work item shows no add-ons: it leaves those of the item shown as well.
+        QTest::newRow("new item, yes") << true << -1 << int(Answer::Yes) << "" << none << moved;
+        QTest::newRow("new item, no") << true << -1 << int(Answer::No) << "" << none << kept;
+        QTest::newRow("new item, cancel") << true << -1 << int(Answer::Cancel) << "A 的" << moved << kept;
+    }
+    void tabTwoMoveAsksBeforeDropping()
+    {
+        QFETCH(bool, itemRow);
+        QFETCH(int, key);
+        QFETCH(int, answer);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, onScreen);
+        QFETCH(QStringList, stored);
+        exec(QStringLiteral("INSERT INTO \"種\" VALUES (3, '泥作')"));
+        exec("INSERT INTO t2w VALUES ('油漆', 'P', 2, '式', 1, 1), ('油漆', 'Q', 3, '式', 2, 1)");
+        exec("INSERT INTO w2d VALUES ('A', 'dA2', 11, 3)");
+        frmEng *w = openEng();
+        QVERIFY(w);
+        clickTab(w, 1);
+        const bool cancel = Answer(answer) == Answer::Cancel;
+        DialogScript script;
+        if (!itemRow) {
+            // To 油漆 from the list, nothing waiting: no question.
+            QTest::mouseClick(w->cbT, Qt::LeftButton);
+            keyIntoFocus(Qt::Key_Down);
+            keyIntoFocus(Qt::Key_Return);
+            QCOMPARE(column(w->hfgW, 0, 1), (QStringList{"P", "Q"}));
+            click(w->hfgW, 1, 0);
+            QTest::mouseClick(w->cmdDnW, Qt::LeftButton);   // P below Q, waiting
+            QVERIFY(w->cmWp->isEnabled());
+            QTest::mouseClick(w->cbT, Qt::LeftButton);      // the list opens
+            script.expectMessage(QStringLiteral("正在編輯中\r\n是否套用?"), Answer(answer))
+                .withButtons(Dialogs::Buttons::YesNoCancel).withIcon(Icon::Question);
+            if (key) {
+                keyIntoFocus(Qt::Key_Escape);
+                QCOMPARE(QApplication::focusWidget(), w->cbT);
+                keyIntoFocus(Qt::Key(key));
+            } else {
+                keyIntoFocus(Qt::Key_Up);
+                keyIntoFocus(Qt::Key_Return);
+            }
+            QVERIFY(script.verify());
+            QCOMPARE(w->cbT->currentText(), shown);
+            QCOMPARE(column(w->hfgW, 0, 1), onScreen);
+            QCOMPARE(w->cmWp->isEnabled(), cancel);
+            QStringList items;
+            for (const QStringList &r : readTable("SELECT w FROM t2w WHERE t = '油漆' ORDER BY sort"))
+                items << r[0];
+            QCOMPARE(items, stored);
+            if (cancel)
+                QCOMPARE(QApplication::focusWidget(), w->cbT);
+            return;
+        }
+        click(w->hfgW, 1, 0);   // A: its add-ons show
+        w->hfgD->setCurrentCell(1, 0);
+        QTest::mouseClick(w->cmDnD, Qt::LeftButton);   // dA below dA2, waiting
+        QVERIFY(w->cmdP->isEnabled());
+        click(w->hfgW, 1, 0);   // A again: its add-ons are those waiting, nothing asked
+        QCOMPARE(column(w->hfgD, 0, 1), (QStringList{"dA2", "dA"}));
+        script.expectMessage(QStringLiteral("正在編輯中\r\n是否套用?"), Answer(answer))
+            .withButtons(Dialogs::Buttons::YesNoCancel).withIcon(Icon::Question);
+        const bool newItem = key < 0;
+        if (newItem) {
+            click(w->hfgW, 1, 0, Qt::RightButton);
+            QVERIFY(w->mW->isVisible());
+            w->mW->hide();
+            w->mAddW->trigger();
+        } else if (key) {
+            keyIntoFocus(Qt::Key(key));
+        } else {
+            click(w->hfgW, 2, 0);
+        }
+        QVERIFY(script.verify());
+        QCOMPARE(w->lbl2->text(), shown);
+        QCOMPARE(column(w->hfgD, 0, 1), onScreen);
+        QCOMPARE(w->hfgW->currentRow(), cancel ? 1 : newItem ? 3 : 2);
+        QCOMPARE(w->hfgW->Rows(), !cancel && newItem ? 4 : 3);
+        QCOMPARE(w->cmdP->isEnabled(), cancel);
+        QStringList addOns;
+        for (const QStringList &r : readTable("SELECT d FROM w2d WHERE w = 'A' ORDER BY sort"))
+            addOns << r[0];
+        QCOMPARE(addOns, stored);
+        if (cancel || newItem)
+            return;
+        // Nothing waits now: back to A without a question.
+        keyIntoFocus(Qt::Key_Up);
+        QCOMPARE(w->lbl2->text(), QStringLiteral("A 的"));
+        QCOMPARE(column(w->hfgD, 0, 1), stored);
+    }
+
     void modifyWorkItems()
     {
         frmEng *w = openEng();
