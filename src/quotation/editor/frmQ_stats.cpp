@@ -85,7 +85,6 @@ bool frmQ::FillStatTable()
         }
         StatTableHolds = {true, doc.hfgQ, false, {}, StatsDb.changesByOthers()};
     }
-    statsWindow()->PrepareGrid();
     return true;
 }
 
@@ -131,6 +130,7 @@ void frmQ::runStatistics(bool byKind)
     w->hfgC->setRows(2);
     if (!FillStatTable())
         return;
+    w->PrepareGrid();   // here, not in the fill: a print needs no statistics window
     DbError e;
     const Recordset total = StatsDb.query(QStringLiteral("SELECT * FROM \"TOTAL\""), {}, &e);
     if (byKind && doc.KindsOnly)

@@ -24,6 +24,20 @@ bool FillStatTable(const Database &statsDb, const QList<GridRow> &rootView, DbEr
     Transaction t(statsDb, error);
     if (!t.isActive())
         return false;
+    // The table's indexes are dropped and built again once all rows are in: cheaper than
+    // keeping them up to date row by row.
+    DbError e;
+    const Recordset indexes = statsDb.query(
+        QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL"),
+        {StatTable}, &e);
+    if (e) {
+        if (error)
+            *error = e;
+        return false;
+    }
+    for (const QVariantList &index : indexes.rows())
+        if (!statsDb.execute(QStringLiteral("DROP INDEX %1").arg(sqlName(index.value(0).toString())), {}, error))
+            return false;
     if (!statsDb.execute(QStringLiteral("DELETE FROM %1").arg(sqlName(StatTable)), {}, error))
         return false;
     const QString insert = QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
@@ -62,6 +76,9 @@ bool FillStatTable(const Database &statsDb, const QList<GridRow> &rootView, DbEr
     // One prepared statement for all rows: a print of thousands of lines waits on this.
     if (!statsDb.executeEach(insert, rows, error))
         return false;
+    for (const QVariantList &index : indexes.rows())
+        if (!statsDb.execute(index.value(1).toString(), {}, error))
+            return false;
     return t.commit(error);
 }
 
