@@ -128,7 +128,7 @@ qint64 median(std::vector<qint64> v)
 
 
 // One round, in a process of its own (bench_print --round DOCUMENT PRINTS OUT): opens the
-// document through the window as a user does, shows a leaf, then prints PRINTS times;
+// document through the window as a user does, shows a leaf and the window, then prints PRINTS times;
 // prints the milliseconds of each print on one line and copies the first print's workbook
 // to OUT.
 int round(const QString &document, int prints, const QString &out)
@@ -152,6 +152,10 @@ int round(const QString &document, int prints, const QString &out)
             return 1;
         }
         w.ShowNode(drive(w).doc().tree.find(QStringLiteral("Ｑ‧區域1‧工種1")));   // a leaf, as a user would have it
+        // On the screen, as the user sees it before choosing the print: the window's layout
+        // is made when it is shown, not by the print.
+        w.showMaximized();
+        QCoreApplication::processEvents();
         for (int i = 0; i < prints; ++i) {
             QElapsedTimer t;
             t.start();
