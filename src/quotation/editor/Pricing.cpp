@@ -422,10 +422,14 @@ namespace {
 // Asks until the answer is empty (returned as "") or a number.
 QString askNumber(const QString &prompt, const AskFn &ask, const TellFn &tell)
 {
+    // An answer is read as the number boxes read it ("1,000", full-width figures), and
+    // handed on in plain digits.
     for (;;) {
         const QString answer = ask(prompt);
-        if (answer.isEmpty() || IsNumber(answer))
-            return answer;
+        if (answer.trimmed().isEmpty())
+            return QString();
+        if (const std::optional<QString> number = TypedNumberText(answer))
+            return *number;
         tell({NotANumberMessage});
     }
 }

@@ -500,7 +500,7 @@ private slots:
             << QStringList{RatioPrompt, RatioPrompt, RatioPrompt}
             << QStringList{NotANumberMessage, NotANumberMessage} << true;
         QTest::newRow("scale asks again then ends")
-            << true << false << true << "100" << QStringList{"1,000", ""}
+            << true << false << true << "100" << QStringList{"1,00", ""}
             << QStringList{TotalPrompt, TotalPrompt} << QStringList{NotANumberMessage} << false;
         QTest::newRow("scale refused with total 0") << true << false << true << "0" << QStringList{"100"} << none << QStringList{ZeroTotalMessage} << false;
         QTest::newRow("scale refused with empty total") << true << true << false << "" << QStringList{"100"} << none << QStringList{ZeroTotalMessage} << false;
@@ -549,6 +549,42 @@ private slots:
             QCOMPARE(target.view, before.view);
             QCOMPARE(target.buffer, before.buffer);
         }
+    }
+
+    // The prompts read an answer as the number boxes do: the same lines as for the plain figure.
+    void answersReadAsTyped_data()
+    {
+        QTest::addColumn<bool>("scale");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("grouped amount") << true << "1,000" << "1000";
+        QTest::newRow("full-width amount") << true << "１２０" << "120";
+        QTest::newRow("full-width ratio") << false << "１．５" << "1.5";
+        QTest::newRow("ratio with blanks") << false << " 1.5 " << "1.5";
+        QTest::newRow("grouped ratio") << false << "1,200.5" << "1200.5";
+    }
+    void answersReadAsTyped()
+    {
+        QFETCH(bool, scale);
+        QFETCH(QString, answer);
+        QFETCH(QString, plain);
+        auto run = [scale](const QString &typed) {
+            RescaleTarget target;
+            target.rootShown = target.leafShown = true;
+            target.sum = "100";
+            target.view = {line("a", "1", "100", "100", "100", "100", "1")};
+            target.buffer = target.view;
+            Boxes boxes;
+            boxes.answers = {typed};
+            const bool changed = scale ? RunScaleCommand(target, boxes.ask(), boxes.tell())
+                                       : RunRatioCommand(target, boxes.ask(), boxes.tell());
+            return std::make_pair(changed && boxes.notices.isEmpty(), target.view);
+        };
+        const auto typed = run(answer);
+        const auto expected = run(plain);
+        QVERIFY(expected.first);
+        QVERIFY(typed.first);
+        QCOMPARE(typed.second, expected.second);
     }
 
     void scaleUsesSinglePrecision()
