@@ -14,7 +14,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <sys/resource.h>
+#include <latch>
 #include <limits>
+#include <thread>
 #include <map>
 #include <sstream>
 #include <zlib.h>
@@ -1494,6 +1496,38 @@ private slots:
         qputenv("VOSK_SPREADSHEET", "true");
         QVERIFY(!Workbook::openInSpreadsheet(path(QStringLiteral("missing.xlsx"))));
         qunsetenv("VOSK_SPREADSHEET");
+    }
+
+    // Prints of the same second (two windows, two programs of one user) each keep their own
+    // workbook: none is written over another's.
+    void savesOfOneSecondKeepTheirOwnFiles()
+    {
+        XlsxFixture f;
+        f.sheets << QStringLiteral("<sheetData/>");
+        const QString p = path(QStringLiteral("同秒.xlsx"));
+        QVERIFY(f.write(p));
+        constexpr int Prints = 8;
+        std::vector<Workbook> books(Prints);
+        for (Workbook &wb : books)
+            QVERIFY(wb.open(p));
+        for (int i = 0; i < Prints; ++i)
+            books[i].sheet(1).setText(1, 1, QString::number(i));
+        std::vector<QString> saved(Prints);
+        std::latch start(Prints);
+        std::vector<std::thread> printing;
+        for (int i = 0; i < Prints; ++i)
+            printing.emplace_back([&, i] {
+                start.arrive_and_wait();
+                saved[i] = books[i].saveToCache();
+            });
+        for (std::thread &t : printing)
+            t.join();
+        for (int i = 0; i < Prints; ++i) {
+            QVERIFY2(!saved[i].isEmpty(), qPrintable(QString::number(i)));
+            Workbook back;
+            QVERIFY(back.open(saved[i]));
+            QCOMPARE(back.sheet(1).text(1, 1), QString::number(i));
+        }
     }
 
     // A workbook holds the firm's prices: the cache folders the program makes and the

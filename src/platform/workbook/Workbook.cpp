@@ -624,10 +624,21 @@ QString Workbook::saveToCache() const
         return {};
     const QString base = QFileInfo(d_->templatePath).completeBaseName() + '_'
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    // The name is taken by creating the file, so that prints of the same second, in this
+    // program or another one started by the same user, never write over each other.
     QString path = folder + '/' + base + QStringLiteral(".xlsx");
-    for (int n = 2; QFileInfo::exists(path); ++n)
+    for (int n = 2;; ++n) {
+        QFile reserved(path);
+        if (reserved.open(QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            break;
+        if (n > 1000)
+            return {};   // the folder takes no file
         path = folder + '/' + base + '-' + QString::number(n) + QStringLiteral(".xlsx");
-    return saveAs(path) ? path : QString();
+    }
+    if (saveAs(path))
+        return path;
+    QFile::remove(path);
+    return {};
 }
 
 bool Workbook::openInSpreadsheet(const QString &path)
