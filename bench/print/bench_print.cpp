@@ -13,6 +13,7 @@
 #include "quotation/files/QuoteDocument.h"
 #include "QuoteWindowDriver.h"
 #include "quotation/workbooks/XlLayout.h"
+#include "shell/Memory.h"
 #include "shell/OpenMainDb.h"
 #include "shell/PrintSettings.h"
 #include "shell/ProgramFolder.h"
@@ -28,6 +29,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 
@@ -155,7 +157,11 @@ int round(const QString &document, int prints, const QString &out)
         // On the screen, as the user sees it before choosing the print: the window's layout
         // is made when it is shown, not by the print.
         w.showMaximized();
-        QCoreApplication::processEvents();
+        QElapsedTimer shown;
+        shown.start();
+        while ((!w.windowHandle() || !w.windowHandle()->isExposed()) && shown.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::processEvents();   // painted
         for (int i = 0; i < prints; ++i) {
             QElapsedTimer t;
             t.start();
@@ -199,6 +205,7 @@ QList<qint64> runRound(const QString &document, int prints, const QString &out)
 
 int main(int argc, char **argv)
 {
+    SetUpMemory();   // as the program does
     QApplication app(argc, argv);
     if (argc == 5 && QByteArray(argv[1]) == "--round")
         return round(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(), QString::fromLocal8Bit(argv[4]));

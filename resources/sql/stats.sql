@@ -101,6 +101,8 @@ SELECT "tre", "Des", "Siz", "Uni", "Qua", "Unp", "Top", "Unc", "Toc",
        CASE WHEN "Top" IS NULL AND "Toc" IS NULL THEN NULL
             ELSE COALESCE("Top", 0) - COALESCE("Toc", 0) END AS "Pro",
        "Rem", "AoT" AS "Aot"
-FROM (SELECT "統計".*, MIN("sot") OVER (PARTITION BY "sn", "tre") AS "firstSot"
-      FROM "統計") AS "lines"
+FROM "統計" AS "lines"
+     JOIN (SELECT "sn" AS "firstSn", "tre" AS "firstTre", MIN("sot") AS "firstSot"
+           FROM "統計" GROUP BY "sn", "tre") AS "paths"
+       ON "firstSn" IS "sn" AND "firstTre" IS "tre"
 ORDER BY "sn", "firstSot", "sot";

@@ -1,6 +1,7 @@
 #include "platform/keys/FocusMarks.h"
 #include "platform/keys/LineBreaks.h"
 #include "platform/keys/TextKeys.h"
+#include "shell/Memory.h"
 #include "shell/OpenMainDb.h"
 #include "shell/SharedState.h"
 #include "shell/frmSplash.h"
@@ -13,6 +14,7 @@
 
 int main(int argc, char *argv[])
 {
+    SetUpMemory();
     // The toolbar keeps itself on top at the top right of the screen; that needs the X11
     // platform, also under a Wayland desktop (through XWayland).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))

@@ -126,6 +126,38 @@ private slots:
         QCOMPARE(db.query("SELECT * FROM t", {}, IgnoreDbError).recordCount(), 3);
     }
 
+    // Rows the engine binds and rows only the driver binds (a date) in one run keep their
+    // order; a row with fewer values than the statement leaves the rest without a value,
+    // whatever the row before held; a failing row stops the run, whichever binds it.
+    void executeEachMixesRowsOfBothKinds()
+    {
+        QTemporaryDir dir;
+        const Database db = Database::create(dir.filePath("t.db"), nullptr);
+        QVERIFY(db.execute("CREATE TABLE t (k INTEGER PRIMARY KEY, v, w)", {}, IgnoreDbError));
+        const QList<QVariantList> rows{{1, "a", "x"}, {2, QDate(2026, 12, 15), "y"}, {3, QStringLiteral("木門")},
+                                       {4, QDate(2026, 12, 16)}, {5, 2.5, "z"}};
+        DbError e;
+        QVERIFY(db.executeEach("INSERT INTO t VALUES (?, ?, ?)", rows.size(),
+                               [&rows](qsizetype row, QVariantList &values) {
+                                   QVERIFY(values.isEmpty());
+                                   values = rows[row];
+                               },
+                               &e));
+        const Recordset rs = db.query("SELECT k, quote(v), quote(w) FROM t ORDER BY rowid", {}, IgnoreDbError);
+        QStringList stored;
+        for (const QVariantList &r : rs.rows())
+            stored << QStringLiteral("%1 %2 %3").arg(r[0].toString(), r[1].toString(), r[2].toString());
+        QCOMPARE(stored, (QStringList{"1 'a' 'x'", "2 '2026-12-15' 'y'", "3 '木門' NULL", "4 '2026-12-16' NULL",
+                                      "5 2.5 'z'"}));
+        for (const QList<QVariantList> &failing : {QList<QVariantList>{{6, "b"}, {1, "c"}, {7, "d"}},
+                                                   QList<QVariantList>{{6, "b"}, {1, QDate(2026, 1, 1)}, {7, "d"}}}) {
+            QVERIFY(db.execute("DELETE FROM t WHERE k > 5", {}, IgnoreDbError));
+            QVERIFY(!db.executeEach("INSERT INTO t VALUES (?, ?, NULL)", failing, &e));
+            QCOMPARE(e.number, int(DbErrors::DuplicateKey));
+            QCOMPARE(db.query("SELECT k FROM t WHERE k > 5", {}, IgnoreDbError).recordCount(), 1);
+        }
+    }
+
     // A bulk run stores each value as a single statement does: no value (a null string
     // included) as NULL, an empty text as text, numbers as numbers.
     void executeEachStoresValuesAsExecuteDoes_data()
@@ -179,8 +211,12 @@ private slots:
         QTemporaryDir dir;
         const Database db = Database::create(dir.filePath("t.db"), nullptr);
         QVERIFY(db.execute("CREATE TABLE t (k INTEGER, v)", {}, IgnoreDbError));
+        // Repeats one after the other (a text, an empty text, no value), as a print's lines
+        // repeat their paths and units.
         const QVariantList values{QVariant(), QString(""), QStringLiteral("木門"), 1500.25, 3, qlonglong(1) << 40,
-                                  QByteArray("\x01\x02", 2), 0.0};
+                                  QByteArray("\x01\x02", 2), 0.0, QStringLiteral("木門"), QStringLiteral("木門"),
+                                  QString(""), QVariant(), QString(""), QString(""), QVariant(), QVariant(),
+                                  QStringLiteral("木門 "), QStringLiteral("木門")};
         for (int k = 0; k < values.size(); ++k)
             QVERIFY(db.execute("INSERT INTO t VALUES (?, ?)", {k, values[k]}, IgnoreDbError));
         DbError e;

@@ -370,6 +370,24 @@ private slots:
         QCOMPARE(order, (QStringList{"b1", "b3", "a1", "b2"}));
         QCOMPARE(p.rows().at(0).at(9).toDouble(), 40.0);   // price minus cost
         QCOMPARE(p.rows().at(0).at(10).toString(), QString("r"));
+        // Not numbered, and a line without a path: each path still keeps its lines together,
+        // in the order the paths first occur.
+        QVERIFY(db.insertRow("統計", {QVariant(), "n1", "", "", 0, 0, 0, 0, 0, 0, "", QVariant(), QVariant(), 1, 5},
+                             IgnoreDbError));
+        QVERIFY(db.insertRow("統計", {QVariant(), "n2", "", "", 0, 0, 0, 0, 0, 0, "", QVariant(), QVariant(), 1, 6},
+                             IgnoreDbError));
+        QVERIFY(db.insertRow("統計", {"Ｑ‧A‧K", "a2", "", "", 0, 0, 0, 0, 0, 0, "", "A", "K", 2, 7}, IgnoreDbError));
+        for (const auto &[numbering, expected] :
+             {std::pair{QString(), QStringList{"b1", "b3", "n1", "n2", "a1", "a2", "b2"}},
+              std::pair{QString("UPDATE \"統計\" SET \"sn\" = NULL"), QStringList{"b1", "b3", "a1", "a2", "b2", "n1", "n2"}}}) {
+            if (!numbering.isEmpty())
+                QVERIFY(db.execute(numbering, {}, IgnoreDbError));
+            order.clear();
+            const Recordset lines = db.query("SELECT * FROM \"AlbyP\"", {}, IgnoreDbError);
+            for (const QVariantList &r : lines.rows())
+                order << r.at(1).toString();
+            QCOMPARE(order, expected);
+        }
 
         // An empty table: one totals row, no groups.
         QVERIFY(db.execute("DELETE FROM \"統計\"", {}, IgnoreDbError));

@@ -8,6 +8,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -276,8 +278,9 @@ static DbError engineError(sqlite3 *db, int rc)
 }
 
 // A column's value as the driver gives it: whole numbers as 64-bit integers, no value as a
-// null text.
-static QVariant columnValue(sqlite3_stmt *st, int i)
+// null text. A text equal to the row before's value (`above`, if any) shares its text: a
+// print reads thousands of lines whose paths, units and remarks repeat.
+static QVariant columnValue(sqlite3_stmt *st, int i, const QVariant *above)
 {
     switch (sqlite3_column_type(st, i)) {
     case SQLITE_INTEGER:
@@ -289,8 +292,12 @@ static QVariant columnValue(sqlite3_stmt *st, int i)
     case SQLITE_BLOB:
         return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
     default: {
-        const void *text = sqlite3_column_text16(st, i);
-        return QVariant(QString(static_cast<const QChar *>(text), sqlite3_column_bytes16(st, i) / 2));
+        const QStringView text(static_cast<const QChar *>(sqlite3_column_text16(st, i)),
+                               sqlite3_column_bytes16(st, i) / 2);
+        if (above && !above->isNull() && above->typeId() == QMetaType::QString
+            && *static_cast<const QString *>(above->constData()) == text)
+            return *above;
+        return QVariant(text.toString());
     }
     }
 }
@@ -329,10 +336,11 @@ Recordset Database::query(const QString &sql, const QVariantList &params, DbErro
             for (int i = 0; i < columns; ++i)
                 names << QString(static_cast<const QChar *>(sqlite3_column_name16(st, i))).remove(QLatin1Char('"'));
             while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                const QVariant *above = rows.isEmpty() ? nullptr : rows.constLast().constData();
                 QVariantList row;
                 row.reserve(columns);
                 for (int i = 0; i < columns; ++i)
-                    row << columnValue(st, i);
+                    row << columnValue(st, i, above ? above + i : nullptr);
                 rows << row;
             }
         }
@@ -371,61 +379,65 @@ bool Database::execute(const QString &sql, const QVariantList &params, DbError *
 bool Database::executeEach(const QString &sql, const QList<QVariantList> &paramRows,
                            DbError *error) const
 {
+    return executeEach(
+        sql, paramRows.size(), [&paramRows](qsizetype row, QVariantList &values) { values = paramRows[row]; },
+        error);
+}
+
+bool Database::executeEach(const QString &sql, qsizetype rowCount,
+                           const std::function<void(qsizetype row, QVariantList &values)> &rowValues,
+                           DbError *error) const
+{
     if (!d_)
         return notOpen(error);
-    // Straight to the engine when every value allows: the driver's own work for each run
-    // costs more than the engine's, and a print inserts thousands of rows.
+    // A run whose values the engine takes goes straight to it: the driver's own work for
+    // each run costs more than the engine's, and a print inserts thousands of rows. Any
+    // other run goes through the driver.
     sqlite3 *db = engineOf(connection());
-    bool direct = db != nullptr;
-    for (const QVariantList &params : paramRows)
-        for (const QVariant &v : params)
-            direct = direct && bindsDirectly(v);
-    if (direct) {
-        auto fail = [&](int rc) {
-            if (error)
-                *error = engineError(db, rc);
-            return false;
-        };
-        sqlite3_stmt *st = nullptr;
-        const int prepared = sqlite3_prepare16_v2(db, sql.utf16(), int(sql.size() * 2), &st, nullptr);
-        if (prepared != SQLITE_OK) {
-            sqlite3_finalize(st);
-            return fail(prepared);
-        }
-        for (const QVariantList &params : paramRows) {
-            sqlite3_reset(st);
-            int rc = SQLITE_OK;
-            for (int i = 0; i < params.size() && rc == SQLITE_OK; ++i)
-                rc = bindDirectly(st, i + 1, params[i]);
-            if (rc == SQLITE_OK)
-                rc = sqlite3_step(st);
-            if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-                rc = rc == SQLITE_OK ? sqlite3_errcode(db) : rc;
-                const bool failed = fail(rc);
-                sqlite3_finalize(st);
-                return failed;
-            }
-        }
+    sqlite3_stmt *st = nullptr;
+    std::optional<QSqlQuery> driven;
+    int drivenBound = 0;
+    auto fail = [&](const DbError &e) {
         sqlite3_finalize(st);
         if (error)
-            *error = {};
-        return true;
-    }
-    QSqlQuery q(connection());
-    if (!q.prepare(sql)) {
-        if (error)
-            *error = toDbError(q.lastError());
+            *error = e;
         return false;
-    }
-    for (const QVariantList &params : paramRows) {
-        for (int i = 0; i < params.size(); ++i)
-            q.bindValue(i, params[i]);
-        if (!q.exec()) {
-            if (error)
-                *error = toDbError(q.lastError());
-            return false;
+    };
+    QVariantList values;
+    for (qsizetype row = 0; row < rowCount; ++row) {
+        values.clear();
+        rowValues(row, values);
+        if (db && std::all_of(values.cbegin(), values.cend(), bindsDirectly)) {
+            if (!st) {
+                const int prepared = sqlite3_prepare16_v2(db, sql.utf16(), int(sql.size() * 2), &st, nullptr);
+                if (prepared != SQLITE_OK)
+                    return fail(engineError(db, prepared));
+            }
+            sqlite3_reset(st);
+            // Texts are bound in place: nothing of the run before may stay bound.
+            sqlite3_clear_bindings(st);
+            int rc = SQLITE_OK;
+            for (int i = 0; i < values.size() && rc == SQLITE_OK; ++i)
+                rc = bindDirectly(st, i + 1, values[i]);
+            if (rc == SQLITE_OK)
+                rc = sqlite3_step(st);
+            if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+                return fail(engineError(db, rc == SQLITE_OK ? sqlite3_errcode(db) : rc));
+        } else {
+            if (!driven) {
+                driven.emplace(connection());
+                if (!driven->prepare(sql))
+                    return fail(toDbError(driven->lastError()));
+            }
+            // The driver keeps what the run before bound where this one binds nothing.
+            for (int i = 0; i < std::max(int(values.size()), drivenBound); ++i)
+                driven->bindValue(i, values.value(i));
+            drivenBound = std::max(int(values.size()), drivenBound);
+            if (!driven->exec())
+                return fail(toDbError(driven->lastError()));
         }
     }
+    sqlite3_finalize(st);
     if (error)
         *error = {};
     return true;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class QSqlDatabase;
@@ -80,12 +81,17 @@ public:
     // IgnoreDbError where a failure truly changes nothing (say why at the call).
     Recordset query(const QString &sql, const QVariantList &params, DbError *error) const;
     bool execute(const QString &sql, const QVariantList &params, DbError *error) const;
-    // Runs one statement once for each parameter list, prepared once (bulk inserts); stops
-    // at the first failure.
     // A number that changes whenever another connection has committed a change to the
     // file (this connection's own changes leave it); -1 when it cannot be read.
     qint64 changesByOthers() const;
+    // Runs one statement once for each parameter list, prepared once (bulk inserts); stops
+    // at the first failure.
     bool executeEach(const QString &sql, const QList<QVariantList> &paramRows,
+                     DbError *error) const;
+    // The same for `rowCount` runs whose parameters `rowValues` puts in an emptied list,
+    // row after row in order: thousands of rows need not be held at once.
+    bool executeEach(const QString &sql, qsizetype rowCount,
+                     const std::function<void(qsizetype row, QVariantList &values)> &rowValues,
                      DbError *error) const;
     // Runs an UPDATE or DELETE meant for exactly one row: touching no row is an error
     // (3167: the record was deleted or changed meanwhile; callers say what failed), so a save never reports

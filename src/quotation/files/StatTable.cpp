@@ -45,10 +45,10 @@ bool FillStatTable(const Database &statsDb, const QList<GridRow> &rootView, DbEr
     QString path;
     QVariant area = nullText(), kind = nullText();
     int block = 0;
-    QList<QVariantList> rows;
-    rows.reserve(rootView.size());
-    for (int r = 1; r <= rootView.size(); ++r) {
-        const GridRow &row = rootView[r - 1];
+    // One prepared statement for all rows, each row's values made as it is written: a
+    // print of thousands of lines waits on this.
+    const bool inserted = statsDb.executeEach(insert, rootView.size(), [&](qsizetype i, QVariantList &values) {
+        const GridRow &row = rootView[i];
         const QString rowPath = row.value(LineCol::Path);
         if (!rowPath.isEmpty()) {
             path = rowPath;
@@ -58,8 +58,6 @@ bool FillStatTable(const Database &statsDb, const QList<GridRow> &rootView, DbEr
             area = parts.size() > 1 ? QVariant(parts[1]) : nullText();
             kind = parts.size() > 2 ? QVariant(parts[2]) : nullText();
         }
-        QVariantList values;
-        values.reserve(15);
         values << path;
         for (int col = LineCol::Item; col <= LineCol::Remark; ++col) {
             const QString text = row.value(col);
@@ -70,11 +68,9 @@ bool FillStatTable(const Database &statsDb, const QList<GridRow> &rootView, DbEr
             else
                 values << text;
         }
-        values << area << kind << block << r;
-        rows << values;
-    }
-    // One prepared statement for all rows: a print of thousands of lines waits on this.
-    if (!statsDb.executeEach(insert, rows, error))
+        values << area << kind << block << int(i + 1);
+    }, error);
+    if (!inserted)
         return false;
     for (const QVariantList &index : indexes.rows())
         if (!statsDb.execute(index.value(1).toString(), {}, error))
