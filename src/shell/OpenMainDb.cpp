@@ -28,26 +28,35 @@ static QString notTextReason(const QString &iniPath, const QStringList &lineNumb
                                                   .arg(lineNumbers.join(QStringLiteral("、"))));
 }
 
-// The three folders of Mdbpath.ini's lines. A line 2 or 3 that is no text takes the
-// folder a new program folder has, and `told` says so: the file keeps its bytes until
-// the user applies the folders.
-static QStringList foldersOf(QList<std::optional<QString>> lines, const QString &iniPath, QString *told)
+// The three folders of Mdbpath.ini's lines. A line 2 or 3 that is no text, or that the
+// file lacks, takes the folder a new program folder has, and `told` says so: the file
+// keeps its bytes until the user applies the folders.
+static QStringList foldersOf(const QList<std::optional<QString>> &lines, const QString &iniPath, QString *told)
 {
     static const QString names[] = {QString(), QStringLiteral("列印套表路徑"), QStringLiteral("開存檔路徑")};
+    told->clear();
+    // A file that holds no line names no folder; the folder prompt follows.
+    if (lines.isEmpty())
+        return {QString(), QString(), QString()};
     const QStringList defaults = ProgramFolder::defaultFolders();
-    lines.resize(qMax(lines.size(), qsizetype(3)), QString());
     QStringList folders{lines[0].value_or(QString())};
-    QStringList damaged, taken;
+    QStringList damaged, missing, taken;
     for (int i = 1; i < 3; ++i) {
-        folders << lines[i].value_or(defaults[i]);
-        if (lines[i])
+        if (i < lines.size() && lines[i]) {
+            folders << *lines[i];
             continue;
-        damaged << QString::number(i + 1);
+        }
+        folders << defaults[i];
+        (i < lines.size() ? damaged : missing) << QString::number(i + 1);
         taken << QStringLiteral("%1改用預設的 %2。").arg(names[i], QDir::toNativeSeparators(defaults[i]));
     }
-    told->clear();
+    QStringList reasons;
     if (!damaged.isEmpty())
-        *told = notTextReason(iniPath, damaged) + QStringLiteral("\r\n") + taken.join(QStringLiteral("\r\n"))
+        reasons << notTextReason(iniPath, damaged);
+    if (!missing.isEmpty())
+        reasons << ProgramFolder::unreadText(iniPath, QStringLiteral("沒有第 %1 行。").arg(missing.join(QStringLiteral("、"))));
+    if (!reasons.isEmpty())
+        *told = (reasons + taken).join(QStringLiteral("\r\n"))
             + QStringLiteral("\r\n檔案保持原樣，直到在系統設定中套用新的路徑。");
     return folders;
 }
@@ -65,10 +74,10 @@ bool OpenMainDb()
         e = DbError{DbErrors::FileNotFound, QStringLiteral("找不到檔案 '%1'。").arg(shownIni)};
     else if (!TextFile::readLinesInPlace(iniPath, &lines, &why))
         e = DbError{DbErrors::FileNotFound, ProgramFolder::unreadText(iniPath, why)};
-    else if (!lines.isEmpty() && !lines[0])
+    else if (lines.isEmpty())
+        e = DbError{DbErrors::FileNotFound, QStringLiteral("檔案 '%1' 是空的。").arg(shownIni)};
+    else if (!lines[0])
         e = DbError{DbErrors::FileNotFound, notTextReason(iniPath, {QStringLiteral("1")})};
-    else if (lines.size() < 3)
-        e = DbError{DbErrors::FileNotFound, QStringLiteral("檔案 '%1' 少於三行。").arg(shownIni)};
     QString damagedFolders;
     const QStringList folders = foldersOf(lines, iniPath, &damagedFolders);
     Shared.DbFolder = folders[0];

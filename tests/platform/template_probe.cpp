@@ -14,6 +14,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/workbook/Workbook.h"
 #include "quotation/editor/frmQ.h"
+#include "shell/Memory.h"
 #include "shell/OpenMainDb.h"
 #include "shell/ProgramFolder.h"
 #include "shell/SharedState.h"
@@ -142,6 +143,7 @@ QString print(const QString &templatePath, const QString &out)
 
 int main(int argc, char **argv)
 {
+    SetUpMemory();   // as the program does
 #ifndef PROBE_NO_LIMIT
     const rlimit limit{rlim_t(2) << 30, rlim_t(2) << 30};
     setrlimit(RLIMIT_AS, &limit);

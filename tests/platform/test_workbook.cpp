@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <sys/resource.h>
+#include <ctime>
 #include <latch>
 #include <limits>
 #include <thread>
@@ -907,6 +908,73 @@ private slots:
         // The value and the other cells are untouched.
         QCOMPARE(attr(cellNode(*sheet, "A1"), "t"), QStringLiteral("s"));
         QCOMPARE(attr(cellNode(*sheet, "A4"), "s"), QStringLiteral("1"));
+    }
+
+    // A template that carries tens of thousands of formats and fonts (a firm's sheets copied
+    // into it over the years): styling thousands of cells, each of its own format, costs a
+    // fraction of a second of the processor's time, and each cell gets the format it asked
+    // for, with the lists' counts kept.
+    void manyStylesCostLittle()
+    {
+        constexpr int Styles = 40000, NumberFormats = 3000, Cells = 4000;
+        XlsxFixture f;
+        f.fonts = QStringLiteral("<fonts count=\"%1\">").arg(Styles);
+        f.cellXfs = QStringLiteral("<cellXfs count=\"%1\">").arg(Styles);
+        for (int i = 0; i < Styles; ++i) {
+            f.fonts += QStringLiteral("<font><sz val=\"%1\"/><name val=\"F%2\"/></font>").arg(8 + i % 20).arg(i);
+            f.cellXfs += QStringLiteral("<xf numFmtId=\"0\" fontId=\"%1\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>").arg(i);
+        }
+        f.fonts += QStringLiteral("</fonts>");
+        f.cellXfs += QStringLiteral("</cellXfs>");
+        f.numFmts = QStringLiteral("<numFmts count=\"%1\">").arg(NumberFormats);
+        for (int i = 0; i < NumberFormats; ++i)
+            f.numFmts += QStringLiteral("<numFmt numFmtId=\"%1\" formatCode=\"0.0&quot;%2&quot;\"/>").arg(164 + i).arg(i);
+        f.numFmts += QStringLiteral("</numFmts>");
+        QString rows;
+        for (int r = 1; r <= Cells; ++r)
+            rows += QStringLiteral("<row r=\"%1\"><c r=\"A%1\" s=\"%2\"><v>%1</v></c></row>").arg(r).arg(r * 7 % Styles);
+        f.sheets << QStringLiteral("<sheetData>") + rows + QStringLiteral("</sheetData>");
+        const QString p = path(QStringLiteral("多格式.xlsx"));
+        QVERIFY(f.write(p));
+        Workbook wb;
+        QVERIFY(wb.open(p));
+        Worksheet ws = wb.sheet(1);
+        const std::clock_t start = std::clock();
+        for (int r = 1; r <= Cells; ++r) {
+            // a format the template has, or one it gets
+            QVERIFY(ws.setNumberFormat(r, 1, r % 2 ? QStringLiteral("0.0\"%1\"").arg(r % NumberFormats) : QStringLiteral("0.00\"x%1\"").arg(r / 2 % 10)));
+            QVERIFY(ws.setBold(r, 1));
+        }
+        const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
+        QVERIFY2(seconds < 3, qPrintable(QString::number(seconds)));   // under a second, sanitized too
+        const QString out = path(QStringLiteral("多格式-styled.xlsx"));
+        QVERIFY(wb.saveAs(out));
+
+        auto styles = readXml(out, QStringLiteral("xl/styles.xml"));
+        auto sheet = readXml(out, QStringLiteral("xl/worksheets/sheet1.xml"));
+        std::vector<pugi::xml_node> xfs, fonts;
+        std::map<int, QString> codes;
+        pugi::xml_node root = styles->child("styleSheet");
+        for (pugi::xml_node x : root.child("cellXfs").children("xf"))
+            xfs.push_back(x);
+        for (pugi::xml_node x : root.child("fonts").children("font"))
+            fonts.push_back(x);
+        for (pugi::xml_node x : root.child("numFmts").children("numFmt"))
+            codes[x.attribute("numFmtId").as_int()] = attr(x, "formatCode");
+        QCOMPARE(attr(root.child("cellXfs"), "count").toInt(), int(xfs.size()));
+        QCOMPARE(attr(root.child("fonts"), "count").toInt(), int(fonts.size()));
+        QCOMPARE(attr(root.child("numFmts"), "count").toInt(), int(codes.size()));
+        QCOMPARE(int(codes.size()), NumberFormats + 10);
+        for (int r : {1, 2, 3, 10, 2999, 3001, Cells}) {
+            const pugi::xml_node xf = xfs.at(size_t(attr(cellNode(*sheet, QStringLiteral("A%1").arg(r).toUtf8().constData()), "s").toInt()));
+            QCOMPARE(codes[xf.attribute("numFmtId").as_int()],
+                     r % 2 ? QStringLiteral("0.0\"%1\"").arg(r % NumberFormats) : QStringLiteral("0.00\"x%1\"").arg(r / 2 % 10));
+            const pugi::xml_node font = fonts.at(size_t(xf.attribute("fontId").as_int()));
+            QVERIFY(font.child("b"));
+            const int original = r * 7 % Styles;
+            QCOMPARE(attr(font.child("sz"), "val"), QString::number(8 + original % 20));
+            QCOMPARE(attr(font.child("name"), "val"), QStringLiteral("F%1").arg(original));
+        }
     }
 
     void bordersRanges()

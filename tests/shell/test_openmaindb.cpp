@@ -195,18 +195,17 @@ private slots:
         QCOMPARE(bytes(ini), before);
     }
 
-    // A folder file that is missing or short names no database: the prompt, and the
-    // file written anew from the answer.
-    void missingOrShortFolderFilePrompts_data()
+    // A folder file that is missing or empty names no database: the prompt, and the file
+    // written anew from the answer. (One without its line 2 or 3 keeps its database line:
+    // see the settings files' test.)
+    void missingOrEmptyFolderFilePrompts_data()
     {
         QTest::addColumn<bool>("present");
         QTest::addColumn<QStringList>("content");   // "DB" stands for the real folder
         QTest::newRow("missing") << false << QStringList{};
-        QTest::newRow("one line") << true << QStringList{"DB"};
-        QTest::newRow("two lines") << true << QStringList{"DB", "DB"};
         QTest::newRow("empty") << true << QStringList{};
     }
-    void missingOrShortFolderFilePrompts()
+    void missingOrEmptyFolderFilePrompts()
     {
         QFETCH(bool, present);
         QFETCH(QStringList, content);

@@ -34,6 +34,9 @@ static QByteArray bytesOf(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// How a test writes line 2 or 3 of Mdbpath.ini.
+enum FolderLine { Good, Damaged, Missing };
+
 class TestSettingsFiles : public QObject {
     Q_OBJECT
 private slots:
@@ -135,24 +138,39 @@ private slots:
     // A folder file whose database line opens the database keeps the folders it can
     // read: a damaged template or document line takes the folder a new program folder
     // has and is told once; the file keeps its bytes, the good line with them.
+    // Line 2 or 3 of Mdbpath.ini that is no text, or that the file lacks, takes its default
+    // and is told once; the good lines stay in use and the file as it was.
     void damagedFolderLineKeepsTheGoodOnes_data()
     {
-        QTest::addColumn<bool>("templatesDamaged");
-        QTest::addColumn<bool>("documentsDamaged");
+        QTest::addColumn<int>("templatesLine");
+        QTest::addColumn<int>("documentsLine");
+        QTest::addColumn<bool>("lastLineEnded");
         QTest::addColumn<QString>("told");   // %1: the file, %2: the program folder
-        const QString head = QStringLiteral("無法讀取 %1：第 %3 行不是 Big5 (CP950) 也不是 UTF-8 文字。\r\n");
+        const QString damaged = QStringLiteral("無法讀取 %1：第 %3 行不是 Big5 (CP950) 也不是 UTF-8 文字。\r\n");
+        const QString missing = QStringLiteral("無法讀取 %1：沒有第 %3 行。\r\n");
         const QString templates = QStringLiteral("列印套表路徑改用預設的 %2/templates。\r\n");
         const QString documents = QStringLiteral("開存檔路徑改用預設的 %2/documents。\r\n");
         const QString kept = QStringLiteral("檔案保持原樣，直到在系統設定中套用新的路徑。");
-        QTest::newRow("line 2 damaged") << true << false << QString(head).replace("%3", "2") + templates + kept;
-        QTest::newRow("line 3 damaged") << false << true << QString(head).replace("%3", "3") + documents + kept;
+        const auto at = [](QString text, const char *lines) { return text.replace("%3", QString::fromUtf8(lines)); };
+        QTest::newRow("line 2 damaged") << int(Damaged) << int(Good) << true << at(damaged, "2") + templates + kept;
+        QTest::newRow("line 3 damaged") << int(Good) << int(Damaged) << true << at(damaged, "3") + documents + kept;
         QTest::newRow("lines 2 and 3 damaged")
-            << true << true << QString(head).replace("%3", "2、3") + templates + documents + kept;
+            << int(Damaged) << int(Damaged) << true << at(damaged, "2、3") + templates + documents + kept;
+        QTest::newRow("no line 3") << int(Good) << int(Missing) << true << at(missing, "3") + documents + kept;
+        QTest::newRow("no line 3, line 2 unended")
+            << int(Good) << int(Missing) << false << at(missing, "3") + documents + kept;
+        QTest::newRow("the database line alone")
+            << int(Missing) << int(Missing) << true << at(missing, "2、3") + templates + documents + kept;
+        QTest::newRow("the database line alone, unended")
+            << int(Missing) << int(Missing) << false << at(missing, "2、3") + templates + documents + kept;
+        QTest::newRow("line 2 damaged, no line 3")
+            << int(Damaged) << int(Missing) << true << at(damaged, "2") + at(missing, "3") + templates + documents + kept;
     }
     void damagedFolderLineKeepsTheGoodOnes()
     {
-        QFETCH(bool, templatesDamaged);
-        QFETCH(bool, documentsDamaged);
+        QFETCH(int, templatesLine);
+        QFETCH(int, documentsLine);
+        QFETCH(bool, lastLineEnded);
         QFETCH(QString, told);
         ProgramFolderFixture fx;
         QVERIFY2(fx.ok(), qPrintable(fx.error()));
@@ -161,9 +179,12 @@ private slots:
         const QString firmTemplates = fx.file("公司範本");
         const QString firmDocuments = fx.file("報價單 No.5");
         const QByteArray damaged("\xFF\xFE\x80");
-        const QByteArray bytes = big5(dbFolder + "\r\n")
-            + (templatesDamaged ? big5("/公司") + damaged : big5(firmTemplates)) + "\r\n"
-            + (documentsDamaged ? damaged + big5("報價單") : big5(firmDocuments)) + "\r\n";
+        QList<QByteArray> lines{big5(dbFolder)};
+        if (templatesLine != Missing)
+            lines << (templatesLine == Damaged ? big5("/公司") + damaged : big5(firmTemplates));
+        if (documentsLine != Missing)
+            lines << (documentsLine == Damaged ? damaged + big5("報價單") : big5(firmDocuments));
+        const QByteArray bytes = lines.join("\r\n") + (lastLineEnded ? "\r\n" : "");
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
@@ -179,8 +200,8 @@ private slots:
         QVERIFY(script.verify());
         QVERIFY(Shared.MainDb.isOpen());
         QCOMPARE(Shared.DbFolder, dbFolder);
-        QCOMPARE(Shared.TemplateFolder, templatesDamaged ? fx.file("templates") : firmTemplates);
-        QCOMPARE(Shared.DocFolder, documentsDamaged ? fx.file("documents") : firmDocuments);
+        QCOMPARE(Shared.TemplateFolder, templatesLine == Good ? firmTemplates : fx.file("templates"));
+        QCOMPARE(Shared.DocFolder, documentsLine == Good ? firmDocuments : fx.file("documents"));
         QCOMPARE(bytesOf(path), bytes);
     }
 

@@ -115,7 +115,22 @@ bool StylePart::load(const QByteArray &xml)
     cellXfs_ = root_.child("cellXfs");
     fonts_ = root_.child("fonts");
     borders_ = root_.child("borders");
+    const auto entries = [](pugi::xml_node list, const char *name) {
+        std::vector<pugi::xml_node> items;
+        for (pugi::xml_node x = list.child(name); x; x = x.next_sibling(name))
+            items.push_back(x);
+        return items;
+    };
+    xfs_ = entries(cellXfs_, "xf");
+    fontList_ = entries(fonts_, "font");
+    borderList_ = entries(borders_, "border");
     return bool(root_) && bool(cellXfs_);
+}
+
+// The entry at `index` of a list, a null node past its ends.
+static pugi::xml_node entryAt(const std::vector<pugi::xml_node> &items, int index)
+{
+    return index >= 0 && size_t(index) < items.size() ? items[size_t(index)] : pugi::xml_node();
 }
 
 QByteArray StylePart::save() const
@@ -134,36 +149,25 @@ std::string StylePart::key(pugi::xml_node n)
 
 int StylePart::xfCount() const
 {
-    int n = 0;
-    for (pugi::xml_node x = cellXfs_.child("xf"); x; x = x.next_sibling("xf"))
-        ++n;
-    return n;
+    return int(xfs_.size());
 }
 
 pugi::xml_node StylePart::xf(int index) const
 {
-    int i = 0;
-    for (pugi::xml_node x = cellXfs_.child("xf"); x; x = x.next_sibling("xf"), ++i)
-        if (i == index)
-            return x;
-    return {};
+    return entryAt(xfs_, index);
 }
 
-int StylePart::addUnique(pugi::xml_node list, pugi::xml_node item, std::map<std::string, int> &cache)
+int StylePart::addUnique(pugi::xml_node list, std::vector<pugi::xml_node> &items, pugi::xml_node item,
+                         std::map<std::string, int> &cache)
 {
-    const char *name = item.name();
-    if (cache.empty()) {
-        int i = 0;
-        for (pugi::xml_node x = list.child(name); x; x = x.next_sibling(name), ++i)
-            cache.emplace(key(x), i);
-    }
+    if (cache.empty())
+        for (size_t i = 0; i < items.size(); ++i)
+            cache.emplace(key(items[i]), int(i));
     const std::string k = key(item);
     if (auto it = cache.find(k); it != cache.end())
         return it->second;
-    list.append_copy(item);
-    int index = -1;
-    for (pugi::xml_node x = list.child(name); x; x = x.next_sibling(name))
-        ++index;
+    items.push_back(list.append_copy(item));
+    const int index = int(items.size()) - 1;
     cache.emplace(k, index);
     list.attribute("count") ? list.attribute("count").set_value(index + 1)
                             : list.append_attribute("count").set_value(index + 1);
@@ -173,7 +177,7 @@ int StylePart::addUnique(pugi::xml_node list, pugi::xml_node item, std::map<std:
 
 int StylePart::addXf(pugi::xml_node xf)
 {
-    return addUnique(cellXfs_, xf, xfCache_);
+    return addUnique(cellXfs_, xfs_, xf, xfCache_);
 }
 
 int StylePart::fontWithBold(int fontId, bool bold)
@@ -181,36 +185,24 @@ int StylePart::fontWithBold(int fontId, bool bold)
     if (!fonts_)
         return -1;
     pugi::xml_document scratch;
-    pugi::xml_node base;
-    int i = 0;
-    for (pugi::xml_node f = fonts_.child("font"); f; f = f.next_sibling("font"), ++i)
-        if (i == fontId)
-            base = f;
+    const pugi::xml_node base = entryAt(fontList_, fontId);
     pugi::xml_node font = base ? scratch.append_copy(base) : scratch.append_child("font");
     font.remove_child("b");
     if (bold)
         font.prepend_child("b");   // b comes first among a font's properties
-    return addUnique(fonts_, font, fontCache_);
+    return addUnique(fonts_, fontList_, font, fontCache_);
 }
 
 double StylePart::fontSize(int fontId) const
 {
-    int i = 0;
-    for (pugi::xml_node f = fonts_.child("font"); f; f = f.next_sibling("font"), ++i)
-        if (i == fontId)
-            return f.child("sz").attribute("val").as_double(11);
-    return 11;
+    return entryAt(fontList_, fontId).child("sz").attribute("val").as_double(11);
 }
 
 int StylePart::borderThinAround(int borderId)
 {
     if (!borders_)
         return -1;
-    pugi::xml_node base;
-    int i = 0;
-    for (pugi::xml_node b = borders_.child("border"); b; b = b.next_sibling("border"), ++i)
-        if (i == borderId)
-            base = b;
+    const pugi::xml_node base = entryAt(borderList_, borderId);
     pugi::xml_document scratch;
     pugi::xml_node border = scratch.append_child("border");
     for (pugi::xml_attribute a : base.attributes())
@@ -226,7 +218,7 @@ int StylePart::borderThinAround(int borderId)
             border.append_copy(e);
         else if (std::strcmp(edge, "diagonal") == 0)
             border.append_child(edge);
-    return addUnique(borders_, border, borderCache_);
+    return addUnique(borders_, borderList_, border, borderCache_);
 }
 
 int StylePart::numberFormatId(const QString &code)
@@ -238,28 +230,31 @@ int StylePart::numberFormatId(const QString &code)
     if (auto it = builtIn.find(code); it != builtIn.end())
         return it->second;
     pugi::xml_node numFmts = root_.child("numFmts");
-    int next = 164;
+    if (numFmtIds_.empty())
+        for (pugi::xml_node f = numFmts.child("numFmt"); f; f = f.next_sibling("numFmt")) {
+            ++numFmtCount_;
+            numFmtIds_.emplace(f.attribute("formatCode").value(), f.attribute("numFmtId").as_int());
+            // A number at the type's end is not counted past (the format's own ids are small).
+            nextNumFmtId_ = std::max(nextNumFmtId_, int(std::min<qint64>(f.attribute("numFmtId").as_llong() + 1, INT_MAX)));
+        }
     const std::string wanted = code.toStdString();
-    for (pugi::xml_node f = numFmts.child("numFmt"); f; f = f.next_sibling("numFmt")) {
-        if (wanted == f.attribute("formatCode").value())
-            return f.attribute("numFmtId").as_int();
-        // A number at the type's end is not counted past (the format's own ids are small).
-        next = std::max(next, int(std::min<qint64>(f.attribute("numFmtId").as_llong() + 1, INT_MAX)));
-    }
+    if (auto it = numFmtIds_.find(wanted); it != numFmtIds_.end())
+        return it->second;
     if (!numFmts) {
         numFmts = root_.prepend_child("numFmts");   // numFmts is the first child of styleSheet
         numFmts.append_attribute("count") = 0;
     }
+    const int id = nextNumFmtId_;
     pugi::xml_node f = numFmts.append_child("numFmt");
-    f.append_attribute("numFmtId") = next;
+    f.append_attribute("numFmtId") = id;
     f.append_attribute("formatCode") = wanted.c_str();
-    int count = 0;
-    for (pugi::xml_node x = numFmts.child("numFmt"); x; x = x.next_sibling("numFmt"))
-        ++count;
-    numFmts.attribute("count") ? numFmts.attribute("count").set_value(count)
-                               : numFmts.append_attribute("count").set_value(count);
+    numFmtIds_.emplace(wanted, id);
+    ++numFmtCount_;
+    nextNumFmtId_ = std::max(nextNumFmtId_, int(std::min<qint64>(qint64(id) + 1, INT_MAX)));
+    numFmts.attribute("count") ? numFmts.attribute("count").set_value(numFmtCount_)
+                               : numFmts.append_attribute("count").set_value(numFmtCount_);
     dirty_ = true;
-    return next;
+    return id;
 }
 
 } // namespace workbook_detail

@@ -54,12 +54,18 @@ public:
 
 private:
     int addXf(pugi::xml_node xf);
-    int addUnique(pugi::xml_node list, pugi::xml_node item, std::map<std::string, int> &cache);
+    int addUnique(pugi::xml_node list, std::vector<pugi::xml_node> &items, pugi::xml_node item,
+                  std::map<std::string, int> &cache);
     static std::string key(pugi::xml_node n);
     pugi::xml_document doc_;
     pugi::xml_node root_;
     pugi::xml_node cellXfs_, fonts_, borders_;
+    // The lists' entries by index: a print looks a format up for every cell it styles, and
+    // a template may hold thousands.
+    std::vector<pugi::xml_node> xfs_, fontList_, borderList_;
     std::map<std::string, int> xfCache_, fontCache_, borderCache_;
+    std::map<std::string, int> numFmtIds_;   // the custom number formats by code, once read
+    int numFmtCount_ = 0, nextNumFmtId_ = 164;
     bool dirty_ = false;
 };
 

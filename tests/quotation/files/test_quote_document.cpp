@@ -277,6 +277,35 @@ private slots:
         QCOMPARE(f.readAll(), bytes);
     }
 
+    // A value whose text holds a section's heading on a line of its own (a pasted note, an
+    // older document's value) reads back as saved: only the document's own lines are
+    // headings.
+    void headingsInsideValuesReadBack_data()
+    {
+        QTest::addColumn<QuoteDocument>("doc");
+        const auto add = [](const char *name, const std::function<void(QuoteDocument &)> &put) {
+            QuoteDocument doc = exampleDocument();
+            put(doc);
+            QTest::newRow(name) << doc;
+        };
+        add("the customer", [](QuoteDocument &d) { d.customer = QStringLiteral("王\n[Tree]"); });
+        add("the date", [](QuoteDocument &d) { d.date = QStringLiteral("[Tree]\n[Grid]"); });
+        add("a node name", [](QuoteDocument &d) {
+            d.treePaths[2] = d.lines[2][LineCol::Path] = P("Ｑ.臥室.油漆\n[Grid]");
+        });
+        add("a cell", [](QuoteDocument &d) { d.lines[1][LineCol::Remark] = QStringLiteral("一\n[PageEndPs]\n"); });
+        add("the last line's cell", [](QuoteDocument &d) { d.lines[2][LineCol::VocabItem] = QStringLiteral("\n[PageEndPs]"); });
+        add("a remark", [](QuoteDocument &d) { d.pageEnd.remarks[0] = QStringLiteral("保固一年\n[D&L]"); });
+        add("the last remark", [](QuoteDocument &d) { d.pageEnd.remarks[4] = QStringLiteral("[D&L]\n[D&L]"); });
+        add("a remark alone", [](QuoteDocument &d) { d.pageEnd.remarks[3] = QStringLiteral("[D&L]"); });
+        add("a fee title", [](QuoteDocument &d) { d.pageEnd.design.title = QStringLiteral("設計\n[D&L]"); });
+    }
+    void headingsInsideValuesReadBack()
+    {
+        QFETCH(QuoteDocument, doc);
+        compare(throughBytes(doc), doc);
+    }
+
     void separatorsInPageEndFields()
     {
         QuoteDocument d = exampleDocument();
