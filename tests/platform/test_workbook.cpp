@@ -1305,6 +1305,10 @@ private slots:
         QTest::newRow("past the integers") << "<row r=\"99999999999999999999\"/>" << rowPast.arg(QStringLiteral("99999999999999999999"));
         QTest::newRow("row zero") << "<row r=\"0\"/>" << rowPast.arg(0);
         QTest::newRow("an unnumbered row after the last") << "<row r=\"1048576\"/><row/>" << rowPast.arg(1048577);
+        const QString rowAgain = QStringLiteral("範本的工作表「Sheet1」的列號「%1」重複，或排在較大的列號之後");
+        QTest::newRow("a row given twice") << "<row r=\"2\"/><row r=\"3\"/><row r=\"3\"/>" << rowAgain.arg(3);
+        QTest::newRow("a row before its predecessor") << "<row r=\"5\"/><row r=\"4\"/>" << rowAgain.arg(4);
+        QTest::newRow("a numbered row after unnumbered ones") << "<row/><row/><row r=\"2\"/>" << rowAgain.arg(2);
         QTest::newRow("the last column") << "<row r=\"1\"><c r=\"XFD1\"/></row>" << QString();
         QTest::newRow("past the last column") << "<row r=\"1\"><c r=\"XFE1\"/></row>"
                                               << QStringLiteral("範本的工作表「Sheet1」的儲存格「XFE1」在最後一欄 XFD 之後");

@@ -491,6 +491,14 @@ std::shared_ptr<WorkbookData> loadTemplate(const QString &templatePath, PartPars
                                 .arg(CellRange::MaxRows));
                 return nullptr;
             }
+            // Rows stand in ascending order, each once: a row given again or before its
+            // predecessor would be written twice or out of place, which the spreadsheet
+            // program reports as a damaged workbook.
+            if (r < next) {
+                parser.fail(QStringLiteral("範本的工作表「%1」的列號「%2」重複，或排在較大的列號之後")
+                                .arg(sheet->name).arg(r));
+                return nullptr;
+            }
             if (!row.attribute("r"))
                 row.append_attribute("r") = r;
             for (pugi::xml_node c = row.child("c"); c; c = c.next_sibling("c"))
