@@ -1,6 +1,7 @@
 // Opens one template in a process of its own, so that a template that costs too much fails
-// its test instead of taking the machine's memory: the process runs under an address-space
-// limit (where the sanitizers allow one), and its peak memory is its own.
+// its test instead of taking the machine's memory: the process takes memory as the program
+// does, runs under an address-space limit (where the sanitizers allow one), and its peak
+// memory is its own.
 //   template_probe TEMPLATE OUT     fills it as a print does (the header scan, page blocks,
 //                                   the save) and saves it as OUT
 //   template_probe --print TEMPLATE OUT  the quotation window's 區域首頁(估價) print of a
