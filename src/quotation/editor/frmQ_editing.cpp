@@ -5,6 +5,8 @@
 // window's controls.
 #include "quotation/editor/frmQ.h"
 
+#include "common/Numbers.h"
+
 #include "common/Twips.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/KeyedRows.h"
@@ -98,7 +100,9 @@ void frmQ::buildEditing()
     connect(cbS, &QComboBox::currentTextChanged, this, [this](const QString &t) {
         if (editorCol_ == LineCol::Ratio && figureRefused(cbS->lineEdit(), t))
             return;
-        setEditedCell(LineCol::Ratio, t);
+        // Figures typed full width go into the cell as the number boxes take them, so the
+        // cell shows and saves the number it counts.
+        setEditedCell(LineCol::Ratio, PlainFigures(t));
         afterNumberEdit();
     });
     connect(cbPs, &QComboBox::currentTextChanged, this, [this](const QString &t) { setEditedCell(LineCol::Remark, t); });

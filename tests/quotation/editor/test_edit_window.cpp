@@ -587,6 +587,46 @@ private slots:
         QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Price), QStringLiteral("1,000"));
     }
 
+    // A ratio typed or pasted in full-width figures is stored as the figures it shows, as
+    // the number boxes store them: the cell shows, saves and counts the same number.
+    void fullWidthRatioIsStoredPlain_data()
+    {
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("price");   // 成本 100 times the ratio
+        QTest::newRow("typed") << false << QStringLiteral("１.５") << "1.5" << "150";
+        QTest::newRow("typed, full-width point") << false << QStringLiteral("１．２５") << "1.25" << "125";
+        QTest::newRow("pasted") << true << QStringLiteral("２") << "2" << "200";
+        QTest::newRow("plain") << false << QStringLiteral("1.5") << "1.5" << "150";
+    }
+    void fullWidthRatioIsStoredPlain()
+    {
+        QFETCH(bool, paste);
+        QFETCH(QString, text);
+        QFETCH(QString, stored);
+        QFETCH(QString, price);
+        open();
+        startLine();
+        type(QStringLiteral("木地板"));
+        typeNumber(1, LineCol::Qty, "2");
+        typeNumber(1, LineCol::Price, "150");
+        typeNumber(1, LineCol::Cost, "100");
+        press(1, LineCol::Ratio);
+        QCOMPARE(QApplication::focusWidget(), w->cbS);
+        key(Qt::Key_A, Qt::ControlModifier);
+        if (paste) {
+            QApplication::clipboard()->setText(text);
+            key(Qt::Key_V, Qt::ControlModifier);
+        } else {
+            type(text);
+        }
+        key(Qt::Key_Return);
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Ratio), stored);
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Price), price);
+        QCOMPARE(w->hfgQ->model()->index(0, LineCol::Ratio).data().toString(), stored);
+    }
+
     // A line break pasted into a text cell stays a line break, and the saved quotation
     // opens with it; pasted into the customer's name, a one-line box, it is a blank, as
     // the box showed it, and the save writes it so.
