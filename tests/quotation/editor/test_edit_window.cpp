@@ -147,6 +147,26 @@ class TestEditWindow : public QObject {
         QCOMPARE(QApplication::focusWidget(), w->txt);
         type(keys);
     }
+    // A new window with one line: 木地板, 2 at 150, costing 100.
+    void openWithPricedLine()
+    {
+        open();
+        startLine();
+        type(QStringLiteral("木地板"));
+        typeNumber(1, LineCol::Qty, "2");
+        typeNumber(1, LineCol::Price, "150");
+        typeNumber(1, LineCol::Cost, "100");
+    }
+    // Types the text into the focused box, or pastes it there by Ctrl+V.
+    void typeOrPaste(bool paste, const QString &text)
+    {
+        if (paste) {
+            QApplication::clipboard()->setText(text);
+            key(Qt::Key_V, Qt::ControlModifier);
+        } else {
+            type(text);
+        }
+    }
     QString line(int row)
     {
         QStringList cells;
@@ -606,21 +626,11 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, stored);
         QFETCH(QString, price);
-        open();
-        startLine();
-        type(QStringLiteral("木地板"));
-        typeNumber(1, LineCol::Qty, "2");
-        typeNumber(1, LineCol::Price, "150");
-        typeNumber(1, LineCol::Cost, "100");
+        openWithPricedLine();
         press(1, LineCol::Ratio);
         QCOMPARE(QApplication::focusWidget(), w->cbS);
         key(Qt::Key_A, Qt::ControlModifier);
-        if (paste) {
-            QApplication::clipboard()->setText(text);
-            key(Qt::Key_V, Qt::ControlModifier);
-        } else {
-            type(text);
-        }
+        typeOrPaste(paste, text);
         key(Qt::Key_Return);
         QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Ratio), stored);
         QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Price), price);
@@ -1125,24 +1135,14 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, kept);
         QFETCH(QString, message);
-        open();
-        startLine();
-        type(QStringLiteral("木地板"));
-        typeNumber(1, LineCol::Qty, "2");
-        typeNumber(1, LineCol::Price, "150");
-        typeNumber(1, LineCol::Cost, "100");
+        openWithPricedLine();
         QCOMPARE(line(1).section('|', 3), QStringLiteral("2|100|200|100|200|1"));
 
         press(1, column);
         QWidget *editor = QApplication::focusWidget();
         DialogScript script;
         script.expectMessage(message).withIcon(Dialogs::Icon::Warning);
-        if (paste) {
-            QApplication::clipboard()->setText(text);
-            key(Qt::Key_V, Qt::ControlModifier);
-        } else {
-            type(text);
-        }
+        typeOrPaste(paste, text);
         QVERIFY(script.verify());
         QCOMPARE(drive(*w).doc().GTxM(1, column), kept);
         QCOMPARE(QApplication::focusWidget(), editor);
