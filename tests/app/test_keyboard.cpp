@@ -122,6 +122,14 @@ static void addNodes(frmQ *q, const QString &key, QAction *command, const QStrin
     q->mADakO->trigger();
 }
 
+// Adds the leaf 客廳‧木作 by the tree's pop-up commands and shows its lines.
+static void showLeaf(frmQ *q)
+{
+    addNodes(q, QStringLiteral("Ｑ"), q->mAddA, QStringLiteral("客廳"));
+    addNodes(q, QStringLiteral("Ｑ‧客廳"), q->mAddT, QStringLiteral("木作"));
+    treePress(q, QStringLiteral("Ｑ‧客廳‧木作"), Qt::LeftButton);
+}
+
 // The pop-up that keys opened: the active pop-up, standing at the view's current cell,
 // not where the mouse pointer rests.
 static void verifyPopupAtCell(QMenu *menu, const QAbstractItemView *view)
@@ -487,9 +495,7 @@ private slots:
             fx.reset();
             quote.open(4095, addLeafVocabulary);
             frmQ *q = quote.w.get();
-            addNodes(q, QStringLiteral("Ｑ"), q->mAddA, QStringLiteral("客廳"));
-            addNodes(q, QStringLiteral("Ｑ‧客廳"), q->mAddT, QStringLiteral("木作"));
-            treePress(q, QStringLiteral("Ｑ‧客廳‧木作"), Qt::LeftButton);
+            showLeaf(q);
             QList<GridRow> lines;
             for (int i = 1; i <= 5; ++i) {
                 GridRow line = emptyGridRow();
@@ -714,9 +720,7 @@ private slots:
         fx.reset();
         quote.open(4095, addLeafVocabulary);
         frmQ *q = quote.w.get();
-        addNodes(q, QStringLiteral("Ｑ"), q->mAddA, QStringLiteral("客廳"));
-        addNodes(q, QStringLiteral("Ｑ‧客廳"), q->mAddT, QStringLiteral("木作"));
-        treePress(q, QStringLiteral("Ｑ‧客廳‧木作"), Qt::LeftButton);
+        showLeaf(q);
         // The first press grows the leaf's one line by ten; the second is on line 2.
         for (int line = 0; line < 2; ++line) {
             const QModelIndex qty = q->hfgQ->model()->index(line, LineCol::Qty);
@@ -768,9 +772,7 @@ private slots:
             target = q->findChild<QWidget *>(box);
             if (target != q->txtAddr) {
                 // A cell editor opens on the first line of the leaf 客廳‧木作.
-                addNodes(q, QStringLiteral("Ｑ"), q->mAddA, QStringLiteral("客廳"));
-                addNodes(q, QStringLiteral("Ｑ‧客廳"), q->mAddT, QStringLiteral("木作"));
-                treePress(q, QStringLiteral("Ｑ‧客廳‧木作"), Qt::LeftButton);
+                showLeaf(q);
                 const int col = box == QLatin1String("txt") ? LineCol::Qty
                     : box == QLatin1String("T")              ? LineCol::Item
                                                              : LineCol::Remark;

@@ -44,6 +44,13 @@ static QString P(const QString &dotted)
 }
 
 // A document in the file's own words: tree paths and grid rows ("path|item|...").
+// Writes a document's bytes as another program left them; false when it cannot.
+static bool writeDocument(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 static QByteArray documentBytes(const QStringList &tree, const QStringList &grid)
 {
     QStringList lines = {"0n", "[Title]", "新客戶", "", "", "", "1100105_", "", "110/01/05", "", "[Tree]"};
@@ -638,10 +645,7 @@ private slots:
         savedAs("good.vsk");
         const Snapshot before = snapshot();
         const QString path = docs + "/lines.vsk";
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(documentBytes(tree, grid));
-        f.close();
+        QVERIFY(writeDocument(path, documentBytes(tree, grid)));
         DialogScript script;
         script.expectMessage("是否存檔?", Answer::No);
         script.expectOpenFile(path);
@@ -706,10 +710,7 @@ private slots:
         QFETCH(QString, problem);
         open();
         const QString path = docs + "/figures.vsk";
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(documentBytes({P("Ｑ.客廳.油漆")}, grid));
-        f.close();
+        QVERIFY(writeDocument(path, documentBytes({P("Ｑ.客廳.油漆")}, grid)));
         DialogScript script;
         script.expectOpenFile(path);
         if (!problem.isEmpty())
@@ -775,10 +776,7 @@ private slots:
         QFETCH(QStringList, told);
         open();
         const QString path = docs + "/older.vsk";
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(documentBytes({P("Ｑ.客廳.木作")}, {grid}, dl));
-        f.close();
+        QVERIFY(writeDocument(path, documentBytes({P("Ｑ.客廳.木作")}, {grid}, dl)));
         DialogScript script;
         script.expectOpenFile(path);
         if (!told.isEmpty())
@@ -811,10 +809,7 @@ private slots:
         open();
         const QString leaf = P("Ｑ.客廳.木作");
         const QString path = docs + "/single.vsk";
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(documentBytes({leaf}, {leaf + "|鋼構|H型鋼|噸|1|16049384|16049384|1.234568E+07|1.234568E+07|1.3||鋼構"}));
-        f.close();
+        QVERIFY(writeDocument(path, documentBytes({leaf}, {leaf + "|鋼構|H型鋼|噸|1|16049384|16049384|1.234568E+07|1.234568E+07|1.3||鋼構"})));
         DialogScript script;
         script.expectOpenFile(path);
         w->mOpen->trigger();

@@ -284,6 +284,17 @@ Printed printedRow(const Shown &s, int r, bool costColumns, int amountColumn = 5
     return p;
 }
 
+// The report's front page as it prints: pfp is number, item, unit, quantity, amount.
+QList<Printed> reportFrontPage(const Database &report)
+{
+    QList<Printed> pfp;
+    const Recordset front = report.query(QStringLiteral("SELECT * FROM \"pfp\""), {}, IgnoreDbError);
+    for (const QVariantList &r : front.rows())
+        pfp << Printed{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
+                       r.value(3).toString(), r.value(4).toString()};
+    return pfp;
+}
+
 bool isLine(const Printed &p) { return !p.no.isEmpty() && p.no.at(0).isDigit(); }
 
 // A front-page group: numbered in capitals, named without leading blanks.
@@ -570,12 +581,7 @@ private slots:
         QVERIFY(NumberStatGroups(stats, -1, false, 2, IgnoreDbError));
         QVERIFY(FillReportDetail(report, stats, ReportHeader{}, true, false, IgnoreDbError));
 
-        // Front page: pfp is number, item, unit, quantity, amount.
-        const Recordset front = report.query(QStringLiteral("SELECT * FROM \"pfp\""), {}, IgnoreDbError);
-        QList<Printed> pfp;
-        for (const QVariantList &r : front.rows())
-            pfp << Printed{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
-                           r.value(3).toString(), r.value(4).toString()};
+        const QList<Printed> pfp = reportFrontPage(report);
         checkTotals(pfp, panel, true, false);
         if (QTest::currentTestFailed())
             return;
@@ -784,12 +790,7 @@ private slots:
         {
             Database report = Database::open(window.fx->file(Config::ReportDbFile), QString(), nullptr);
             QVERIFY(report.isOpen());
-            QList<Printed> pfp;
-            const Recordset front = report.query(QStringLiteral("SELECT * FROM \"pfp\""), {}, IgnoreDbError);
-            for (const QVariantList &r : front.rows())
-                pfp << Printed{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
-                               r.value(3).toString(), r.value(4).toString()};
-            checkTotals(pfp, panel, true, false);
+            checkTotals(reportFrontPage(report), panel, true, false);
             report.close();
         }
         if (QTest::currentTestFailed())
@@ -903,12 +904,7 @@ private slots:
         QVERIFY(drive(w).FillReportFrontPage());
         Database report = Database::open(window.fx->file(Config::ReportDbFile), QString(), nullptr);
         QVERIFY(report.isOpen());
-        QList<Printed> pfp;
-        const Recordset front = report.query(QStringLiteral("SELECT * FROM \"pfp\""), {}, IgnoreDbError);
-        for (const QVariantList &r : front.rows())
-            pfp << Printed{r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
-                           r.value(3).toString(), r.value(4).toString()};
-        checkTotals(pfp, panel, true, false);
+        checkTotals(reportFrontPage(report), panel, true, false);
         report.close();
     }
 
