@@ -365,11 +365,20 @@ bool RecordForm::focusNextPrevChild(bool next)
 
 void RecordForm::showFramedRecord()
 {
+    // While a record is added or edited its boxes hold what the user typed: a list refilled
+    // meanwhile (by number prefix, category, link or search) shows its rows and leaves the
+    // boxes and the record being saved alone.
+    if (editing_)
+        return;
     // With the heading row current no row is framed: the record selected last stays.
     if (HFG->Row() > 0)
         *selected_ = HFG->TextMatrix(HFG->Row(), nameColumn());
-    if (!LoadRecord())
+    if (!LoadRecord()) {
+        // A row whose record was deleted meanwhile selects nothing.
+        if (HFG->Row() > 0)
+            selected_->clear();
         showNoRecord();
+    }
 }
 
 void RecordForm::showNoRecord()
@@ -600,8 +609,12 @@ bool RecordForm::readRecord(const QString &name)
         showDbError(e, QStringLiteral("無法讀取資料。"));
     if (rs.eof())
         return false;
-    for (qsizetype i = 0; i < shape_.columns.size(); ++i)
+    readTexts_.clear();
+    for (qsizetype i = 0; i < shape_.columns.size(); ++i) {
         showColumn(shape_.columns.at(i), rs.field(int(i)));
+        if (!shape_.columns.at(i).first.isEmpty())
+            readTexts_ << rs.text(int(i));
+    }
     recordRead(rs);
     return true;
 }
@@ -650,7 +663,8 @@ void RecordForm::cmdEdit_Click()
     SetEditButtons(true);
     EnablePanes(true);
     boxes_.value(QStringLiteral("T3"))->setFocus();
-    readRecord(*selected_);
+    // What the save compares with the row as stored then: another copy's change meanwhile.
+    editRead_ = readRecord(*selected_) ? readTexts_ : QStringList();
     afterEditRead();
     boxes_.value(QStringLiteral("T1"))->setEnabled(false);
     boxes_.value(QStringLiteral("T2"))->setEnabled(false);
@@ -675,35 +689,21 @@ void RecordForm::cmdY_Click()
     if (adding || editing) {
         if (!acceptSave())
             return;
-        QStringList cols;
-        QVariantList values;
+        RecordValues record;
         for (const ColumnBoxes &c : shape_.columns) {
             if (c.first.isEmpty())
                 continue;
-            cols << sqlName(c.column);
-            values << columnValue(c, editing);
+            record.columns << sqlName(c.column);
+            record.values << columnValue(c, editing);
         }
-        QString sql;
-        if (adding) {
-            QStringList marks;
-            for (qsizetype i = 0; i < cols.size(); ++i)
-                marks << QStringLiteral("?");
-            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(sqlName(shape_.table->table), cols.join(QStringLiteral(", ")),
-                           marks.join(QStringLiteral(", ")));
-        } else {
-            QStringList sets;
-            for (const QString &c : cols)
-                sets << c + QStringLiteral(" = ?");
-            sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                      .arg(sqlName(shape_.table->table), sets.join(QStringLiteral(", ")),
-                           sqlName(shape_.table->nameColumn));
-            values << boxText(QStringLiteral("T2"));
-        }
-        // An edit must find its row: one deleted meanwhile would store nothing.
+        // Other copies of the program may have saved meanwhile: a number taken since the
+        // box showed it gives way to the next free one, and an edit over a record changed
+        // since it was read is refused rather than undoing that change.
         DbError e;
-        const bool stored = adding ? Shared.MainDb.execute(sql, values, &e)
-                                   : Shared.MainDb.executeOneRow(sql, values, &e);
+        QString number;
+        const bool stored = adding ? AddRecord(Shared.MainDb, *shape_.table, record, &number, &e)
+                                   : UpdateRecord(Shared.MainDb, *shape_.table, record,
+                                                  boxText(QStringLiteral("T2")), editRead_, &e);
         if (!stored) {
             // The record is gone: the list still names it until the next listing.
             listStale_ = e.number == DbErrors::RecordDeleted;
@@ -713,6 +713,12 @@ void RecordForm::cmdY_Click()
                 showDbError(e, QStringLiteral("資料儲存失敗，未儲存任何變更。"));
             return;
         }
+        if (adding && number != boxText(QStringLiteral("T1"))) {
+            const QString shown = boxText(QStringLiteral("T1"));
+            setBoxText(QStringLiteral("T1"), number);
+            Dialogs::msgBox(QStringLiteral("編號 %1 已被使用，此筆資料以編號 %2 儲存。").arg(shown, number),
+                            Dialogs::Buttons::Ok, Dialogs::Icon::Information);
+        }
     }
     SetEditButtons(false);
     afterSave();
@@ -721,11 +727,13 @@ void RecordForm::cmdY_Click()
 void RecordForm::afterSave()
 {
     state_.CurrentPrefix = boxText(QStringLiteral("T1")).left(2);
+    // The headers first: the list then frames the saved record's row, so that Tab into
+    // the list, 修改 and 傳回報價單 act on it.
+    SetGridHeaders();
     ListByPrefix(state_.CurrentPrefix);
     HFG->setEnabled(true);
     EnablePanes(false);
     LoadCategoryFilter();
-    SetGridHeaders();
 }
 
 void RecordForm::cmdN_Click()

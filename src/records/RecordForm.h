@@ -198,6 +198,8 @@ private:
     // Empties the boxes and the list and selects nothing: the record is gone.
     void forgetGoneRecord();
     bool listStale_ = false;   // a save found its record deleted meanwhile
+    QStringList readTexts_;    // the saved columns of the record read last, as stored
+    QStringList editRead_;     // the same when 修改 began
     bool listing_ = false;     // the list is being refilled: its rows are not yet what they show
     int simpleModeBottom() const;
     int nameColumn() const;

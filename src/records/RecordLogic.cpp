@@ -130,6 +130,109 @@ QString AssignRecordNumber(const Database &db, const RecordTable &t, const QStri
     return NextRecordNumber(prefix, highest);
 }
 
+bool ReadRecordTexts(const Database &db, const RecordTable &t, const QStringList &columns,
+                     const QString &name, QStringList *texts, DbError *error)
+{
+    DbError e;
+    const Recordset rs = db.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                      .arg(columns.join(QStringLiteral(", ")), sqlName(t.table),
+                                           sqlName(t.nameColumn)),
+                                  {name}, &e);
+    if (error)
+        *error = e;
+    if (e || rs.eof())
+        return false;
+    texts->clear();
+    for (int i = 0; i < rs.fieldCount(); ++i)
+        *texts << rs.text(i);
+    return true;
+}
+
+bool AddRecord(const Database &db, const RecordTable &t, RecordValues record, QString *number,
+               DbError *error)
+{
+    DbError e;
+    const auto fail = [&] {
+        if (error)
+            *error = e;
+        return false;
+    };
+    Transaction tr(db, &e, Transaction::Write);
+    if (!tr.isActive())
+        return fail();
+    const qsizetype at = record.columns.indexOf(sqlName(t.numberColumn));
+    QString given = at >= 0 ? record.values.at(at).toString() : QString();
+    const Recordset taken = db.query(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
+                                         .arg(sqlName(t.table), sqlName(t.numberColumn)),
+                                     {given}, &e);
+    if (e)
+        return fail();
+    if (at >= 0 && taken.field(0).toInt() > 0) {
+        const qsizetype nameAt = record.columns.indexOf(sqlName(t.nameColumn));
+        const QString name = nameAt >= 0 ? record.values.at(nameAt).toString() : QString();
+        given = AssignRecordNumber(db, t, name, &e);
+        if (e)
+            return fail();
+        if (given.isEmpty()) {
+            e = {-1, NumbersUsedUpText(NumberPrefix(name))};
+            return fail();
+        }
+        record.values[at] = given;
+    }
+    QStringList marks;
+    for (qsizetype i = 0; i < record.columns.size(); ++i)
+        marks << QStringLiteral("?");
+    if (!db.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(sqlName(t.table), record.columns.join(QStringLiteral(", ")),
+                             marks.join(QStringLiteral(", "))),
+                    record.values, &e)
+        || !tr.commit(&e))
+        return fail();
+    if (number)
+        *number = given;
+    if (error)
+        *error = {};
+    return true;
+}
+
+bool UpdateRecord(const Database &db, const RecordTable &t, const RecordValues &record,
+                  const QString &name, const QStringList &read, DbError *error)
+{
+    DbError e;
+    const auto fail = [&] {
+        if (error)
+            *error = e;
+        return false;
+    };
+    Transaction tr(db, &e, Transaction::Write);
+    if (!tr.isActive())
+        return fail();
+    QStringList now;
+    if (!ReadRecordTexts(db, t, record.columns, name, &now, &e)) {
+        if (!e)
+            e = {DbErrors::RecordDeleted, QStringLiteral("資料已被刪除或變更。")};
+        return fail();
+    }
+    // Another copy's save since the edit began would be undone by this one.
+    if (now != read) {
+        e = {DbErrors::RecordChanged, QStringLiteral("資料已被刪除或變更。")};
+        return fail();
+    }
+    QStringList sets;
+    for (const QString &c : record.columns)
+        sets << c + QStringLiteral(" = ?");
+    QVariantList values = record.values;
+    values << name;
+    if (!db.executeOneRow(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                              .arg(sqlName(t.table), sets.join(QStringLiteral(", ")), sqlName(t.nameColumn)),
+                          values, &e)
+        || !tr.commit(&e))
+        return fail();
+    if (error)
+        *error = {};
+    return true;
+}
+
 QStringList ListPrefixes()
 {
     QStringList out;
@@ -225,7 +328,8 @@ bool StoreVendorLinks(const Database &db, const QString &linkKind, const QString
     const QString link = sqlName(crews ? QStringLiteral("商vs工") : QStringLiteral("商vs料"));
     const QString col = sqlName(crews ? QStringLiteral("工") : QStringLiteral("料"));
     DbError e;
-    Transaction t(db, &e);
+    // The stored set is read and replaced under the write lock: another copy's store waits.
+    Transaction t(db, &e, Transaction::Write);
     ListMerge<QString> m;
     const auto write = [&] {
         const Recordset vendors =

@@ -41,6 +41,29 @@ QString NumbersUsedUpText(const QString &prefix);
 QString AssignRecordNumber(const Database &db, const RecordTable &t, const QString &name,
                            DbError *error);
 
+// A record's columns (SQL names in the window's order) and their values, as boxes give them
+// or as the table holds them.
+struct RecordValues {
+    QStringList columns;
+    QVariantList values;
+};
+// The stored values of the named record's columns as text (NULL as ""); false when no row
+// bears the name.
+bool ReadRecordTexts(const Database &db, const RecordTable &t, const QStringList &columns,
+                     const QString &name, QStringList *texts, DbError *error);
+// Stores a new record in one write transaction, so that copies of the program saving at
+// once take turns. Its number (the table's number column in `record`) is looked at there:
+// when another copy stored it meanwhile, the record takes the next free number of the
+// name's prefix, given back in *number (else *number is the number as it came).
+bool AddRecord(const Database &db, const RecordTable &t, RecordValues record, QString *number,
+               DbError *error);
+// Stores an edited record over the row named `name` in one write transaction, when that
+// row still holds `read` (the texts of `record`'s columns when the edit began). A row
+// changed meanwhile refuses the save (RecordChanged), one deleted meanwhile too
+// (RecordDeleted); nothing is written then.
+bool UpdateRecord(const Database &db, const RecordTable &t, const RecordValues &record,
+                  const QString &name, const QStringList &read, DbError *error);
+
 // The list prefixes in browsing order: "01".."09", "10".."33", "A".."Z".
 QStringList ListPrefixes();
 // The prefix tried after `prefix`; "" after "Z" (the lists never wrap).

@@ -248,15 +248,22 @@ void frmCus::cmd2Q_Click()
             Dialogs::msgBox(shape_.refusal);
         return;
     }
-    Shared.HeaderCustomer = boxText(QStringLiteral("T2"));
-    Shared.HeaderAddress = boxText(QStringLiteral("cb2")) + boxText(QStringLiteral("T8"));
+    const QString customer = boxText(QStringLiteral("T2"));
+    const QString address = boxText(QStringLiteral("cb2")) + boxText(QStringLiteral("T8"));
     // In the form that reopening the quotation looks up from the record.
-    Shared.HeaderPhone = PhoneText(boxText(QStringLiteral("T10")) + QLatin1Char(';') + boxText(QStringLiteral("T11")));
-    Shared.HeaderFax = PhoneText(boxText(QStringLiteral("T14")) + QLatin1Char(';') + boxText(QStringLiteral("T15")));
-    Shared.HeaderContact = boxText(QStringLiteral("T24"));
-    Shared.PickDone = true;
+    const QString phone = PhoneText(boxText(QStringLiteral("T10")) + QLatin1Char(';') + boxText(QStringLiteral("T11")));
+    const QString fax = PhoneText(boxText(QStringLiteral("T14")) + QLatin1Char(';') + boxText(QStringLiteral("T15")));
+    const QString contact = boxText(QStringLiteral("T24"));
+    // Kept open for its unsaved record, the window hands nothing back: the prints read
+    // these values, so they change only with a close that is agreed.
     if (!close())
-        Shared.PickDone = false;   // kept open for its unsaved record: nothing was picked
+        return;
+    Shared.HeaderCustomer = customer;
+    Shared.HeaderAddress = address;
+    Shared.HeaderPhone = phone;
+    Shared.HeaderFax = fax;
+    Shared.HeaderContact = contact;
+    Shared.PickDone = true;
 }
 
 void frmCus::closeEvent(QCloseEvent *event)

@@ -1,6 +1,7 @@
 // The record windows' list and boxes: however the highlighted row moves (keys, held keys,
 // a typed letter, a click, a new search or list), the boxes show that row's record, and
 // 修改 and 傳回報價單 act on it; the customer pick never hands empty boxes to a quotation.
+#include "../support/QuoteWindowDriver.h"
 #include "../support/QuoteWindowFixture.h"
 
 #include "common/Helpers.h"
@@ -8,6 +9,7 @@
 #include "records/frmCus.h"
 #include "records/frmPrv.h"
 #include "records/frmSta.h"
+#include "shell/Config.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -227,6 +229,39 @@ QString storedShortName(const QString &which, const QString &name)
     return rows.isEmpty() ? QStringLiteral("<none>") : rows.first().value(0);
 }
 
+// An entry chosen in a list's drop-down as a user does: the arrow clicked, the keys.
+void chooseFromList(QComboBox *combo, int index)
+{
+    QVERIFY(combo->isVisible() && combo->isEnabled() && index >= 0);
+    QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(combo->width() - 5, combo->height() / 2));
+    QTRY_VERIFY(combo->view()->isVisible());
+    keyIntoFocus(Qt::Key_Home);
+    for (int i = 0; i < index; ++i)
+        keyIntoFocus(Qt::Key_Down);
+    keyIntoFocus(Qt::Key_Return);
+    QTRY_VERIFY(!combo->view()->isVisible());
+}
+
+// The report's header as the report print fills it: the customer's telephone and fax.
+QStringList reportPhoneAndFax(frmQ &w, const QString &folder)
+{
+    if (!drive(w).FillReportFrontPage())
+        return {QStringLiteral("<not filled>")};
+    const Database report = Database::open(folder + '/' + Config::ReportDbFile, QString(), nullptr);
+    const Recordset rs = report.query(QStringLiteral("SELECT \"ct\", \"cf\" FROM \"phead\""), {}, IgnoreDbError);
+    return {rs.text(0), rs.text(1)};
+}
+
+QString storedText(const QString &which, const QString &column, const QString &name)
+{
+    const RecordTable &t = which == "sta" ? RecordTable::staff() : which == "prv" ? RecordTable::vendors()
+                                                                                  : RecordTable::customers();
+    const QList<QStringList> rows = readTable(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                                  .arg(sqlName(column), sqlName(t.table), sqlName(t.nameColumn)),
+                                              {name});
+    return rows.isEmpty() ? QStringLiteral("<none>") : rows.first().value(0);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Move)
@@ -338,6 +373,209 @@ private slots:
         QTest::mouseClick(w->cmdY, Qt::LeftButton);
         QVERIFY(!w->isEditing());
         QCOMPARE(storedShortName(which, name), QStringLiteral("changed"));
+    }
+
+    // A pick whose close the user refused hands nothing to the quotation: after 新增 or
+    // 修改 with a telephone, fax and contact typed, 傳回報價單 answered 否, then 取消 or
+    // 確定 and the window closed, the header and what the prints read stay as picked before.
+    void refusedPickLeavesTheHeader_data()
+    {
+        QTest::addColumn<bool>("adding");
+        QTest::addColumn<bool>("save");
+        for (bool adding : {true, false})
+            for (bool save : {false, true})
+                QTest::addRow("%s, %s", adding ? "新增" : "修改", save ? "確定" : "取消") << adding << save;
+    }
+    void refusedPickLeavesTheHeader()
+    {
+        QFETCH(bool, adding);
+        QFETCH(bool, save);
+        quote.open(4095, [] {
+            insertRecords("pick");
+            QVERIFY(Shared.MainDb.execute(QStringLiteral("UPDATE \"客戶\" SET \"公司傳真\" = '02;2333-0001' "
+                                                         "WHERE \"客戶名稱\" = 'A公司01'"), {}, IgnoreDbError));
+        });
+        QVERIFY(!QTest::currentTestFailed());
+        frmQ &q = *quote.w;
+        QVERIFY(pickFromQuotation([](frmCus *c) {
+            clickRow(c->HFG, 1);
+            QTest::mouseClick(c->cmd2Q, Qt::LeftButton);
+        }));
+        QCOMPARE(q.txtCn->text(), QStringLiteral("A公司01"));
+        const QStringList header{q.txtCn->text(), q.txtAddr->text(), q.lbConn->text(), q.lbCtel->text()};
+        const QStringList handed{Shared.HeaderPhone, Shared.HeaderFax, Shared.HeaderContact};
+        const QStringList printed = reportPhoneAndFax(q, quote.fx->path());
+        QCOMPARE(printed, (QStringList{handed[0], handed[1]}));
+        QVERIFY(!handed[1].isEmpty());
+
+        QVERIFY(pickFromQuotation([&](frmCus *c) {
+            if (adding) {
+                QTest::mouseClick(c->cmdAdd, Qt::LeftButton);
+                retype(c, "T2", QStringLiteral("Newco"));
+            } else {
+                QTest::mouseClick(c->Command2, Qt::LeftButton);
+                QTest::mouseClick(c->cmdEdit, Qt::LeftButton);
+                QCOMPARE(c->boxText("T2"), QStringLiteral("A公司01"));
+            }
+            retype(c, "T11", QStringLiteral("9999-0001"));
+            retype(c, "T15", QStringLiteral("9999-0002"));
+            retype(c, "T24", QStringLiteral("typed"));
+            DialogScript script;
+            script.expectMessage(QStringLiteral("資料尚未儲存, 確定要關閉?"), Dialogs::Answer::No);
+            QTest::mouseClick(c->cmd2Q, Qt::LeftButton);
+            QVERIFY(script.verify());
+            QVERIFY(c->isVisible());
+            QTest::mouseClick(save ? c->cmdY : c->cmdN, Qt::LeftButton);
+            QVERIFY(!c->isEditing());
+            c->close();
+        }));
+        QCOMPARE((QStringList{q.txtCn->text(), q.txtAddr->text(), q.lbConn->text(), q.lbCtel->text()}), header);
+        QCOMPARE((QStringList{Shared.HeaderPhone, Shared.HeaderFax, Shared.HeaderContact}), handed);
+        QCOMPARE(reportPhoneAndFax(q, quote.fx->path()), printed);
+    }
+
+    // After 確定 (新增 or 修改) the saved record's row is the framed one: Tab into the list
+    // keeps it, and 傳回報價單 (the pick) or 修改 (customers, vendors) act on it.
+    void savedRecordIsFramed_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<bool>("adding");
+        const std::pair<const char *, const char *> windows[] = {
+            {"pick", "customer pick"}, {"cus", "customers"}, {"prv", "vendors"}};
+        for (const auto &[which, window] : windows)
+            for (bool adding : {true, false})
+                QTest::addRow("%s, %s", window, adding ? "新增" : "修改") << QString(which) << adding;
+    }
+    void savedRecordIsFramed()
+    {
+        QFETCH(QString, which);
+        QFETCH(bool, adding);
+        // A new name of stroke prefix 01 is numbered after the 30 listed ones: its row is
+        // the list's last.
+        const QString added = QStringLiteral("一新") + wordOf(which == "prv" ? "prv" : "cus");
+        const QString saved = adding ? added : recordOf(which == "prv" ? "prv" : "cus", 5).name;
+        auto saveThenAct = [&](RecordForm *w) {
+            if (adding) {
+                QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
+                retype(w, "T2", added);
+            } else {
+                clickRow(w->HFG, 5);
+                if (!w->isFullPage())
+                    QTest::mouseClick(w->Command2, Qt::LeftButton);
+                QTest::mouseClick(w->cmdEdit, Qt::LeftButton);
+            }
+            retype(w, "T3", QStringLiteral("saved"));
+            QTest::mouseClick(w->cmdY, Qt::LeftButton);
+            QVERIFY(!w->isEditing());
+            QCOMPARE(storedShortName(which == "prv" ? "prv" : "cus", saved), QStringLiteral("saved"));
+            QCOMPARE(w->HFG->Rows(), Listed + (adding ? 2 : 1));
+            QCOMPARE(highlightedName(w), saved);
+            w->HFG->setFocus(Qt::TabFocusReason);
+            QTRY_COMPARE(QApplication::focusWidget(), w->HFG);
+            QCOMPARE(highlightedName(w), saved);
+            QCOMPARE(w->selectedName(), saved);
+            QCOMPARE(w->boxText("T2"), saved);
+        };
+        if (which == "pick") {
+            quote.open(4095, [] { insertRecords("pick"); });
+            QVERIFY(!QTest::currentTestFailed());
+            QVERIFY(pickFromQuotation([&](frmCus *c) {
+                saveThenAct(c);
+                if (!QTest::currentTestFailed())
+                    QTest::mouseClick(c->cmd2Q, Qt::LeftButton);
+            }));
+            QCOMPARE(quote.w->txtCn->text(), saved);
+            return;
+        }
+        quote.openFolder(4095);
+        insertRecords(which);
+        std::unique_ptr<RecordForm> w(which == "cus" ? static_cast<RecordForm *>(new frmCus) : new frmPrv);
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        saveThenAct(w.get());
+        if (QTest::currentTestFailed())
+            return;
+        QTest::mouseClick(w->cmdEdit, Qt::LeftButton);
+        QVERIFY(w->isEditing());
+        QCOMPARE(w->boxText("T2"), saved);
+        QCOMPARE(w->boxText("T3"), QStringLiteral("saved"));
+    }
+
+    // While a record is added or edited, a list that refills the records (number prefix,
+    // category, work crew, material) leaves the typed boxes as typed, and 確定 stores them.
+    void listsLeaveTypedBoxes_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<bool>("adding");
+        QTest::addColumn<QString>("list");
+        const std::pair<const char *, QStringList> windows[] = {
+            {"cus", {"Combo1", "Combo2"}}, {"prv", {"Combo1", "Combo2", "cbW", "cbP"}}, {"sta", {"Combo1"}}};
+        for (const auto &[which, lists] : windows)
+            for (bool adding : {true, false})
+                for (const QString &list : lists)
+                    QTest::addRow("%s, %s, %s", which, adding ? "新增" : "修改", qPrintable(list))
+                        << QString(which) << adding << list;
+    }
+    void listsLeaveTypedBoxes()
+    {
+        QFETCH(QString, which);
+        QFETCH(bool, adding);
+        QFETCH(QString, list);
+        quote.openFolder(4095);
+        insertRecords(which);
+        // Records 3 and 4 of the category 商業; a crew and a material, each of one vendor.
+        for (const char *sql : {"INSERT INTO \"Ctp\" VALUES (1, '住宅'), (2, '商業')",
+                                "INSERT INTO \"Ptp\" VALUES (1, '住宅'), (2, '商業')",
+                                "UPDATE \"客戶\" SET \"type\" = '商業' WHERE \"客戶編號\" IN ('01003', '01004')",
+                                "UPDATE \"廠商\" SET \"type\" = '商業' WHERE \"廠商編號\" IN ('01003', '01004')",
+                                "INSERT INTO \"工班\" VALUES (1, '木工')", "INSERT INTO \"材料\" VALUES (1, '磁磚')",
+                                "INSERT INTO \"商vs工\" VALUES ('B廠商02', '木工')",
+                                "INSERT INTO \"商vs料\" VALUES ('C廠商03', '磁磚')"})
+            QVERIFY(Shared.MainDb.execute(QString::fromUtf8(sql), {}, IgnoreDbError));
+        std::unique_ptr<RecordForm> w(which == "cus"   ? static_cast<RecordForm *>(new frmCus)
+                                      : which == "prv" ? static_cast<RecordForm *>(new frmPrv)
+                                                       : new frmSta);
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        FlexGrid *grid = w->HFG;
+        if (w->Combo1->isHidden())   // the staff's prefix list, shown by a right click
+            QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->visualItemRect(grid->item(0, 1)).center());
+        clickRow(grid, 5);
+        const QString name = adding ? QStringLiteral("Newco") : recordOf(which, 5).name;
+        if (adding) {
+            QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
+            retype(w.get(), "T2", name);
+        } else {
+            QTest::mouseClick(w->Command2, Qt::LeftButton);
+            QTest::mouseClick(w->cmdEdit, Qt::LeftButton);
+        }
+        retype(w.get(), "T3", QStringLiteral("typed"));
+        retype(w.get(), "T9", QStringLiteral("typed@mail"));
+        const QString number = w->boxText("T1");
+        QVERIFY(!number.isEmpty());
+
+        auto *combo = w->findChild<QComboBox *>(list);
+        QVERIFY(combo);
+        const QString entry = list == "Combo1" ? "02" : list == "Combo2" ? "商業" : list == "cbW" ? "木工" : "磁磚";
+        chooseFromList(combo, combo->findText(entry));
+        QCOMPARE(combo->currentText(), entry);
+        // The list is refilled; the record being typed is not.
+        const int expectedRows = list == "Combo1" ? 6 : list == "Combo2" ? 3 : 2;
+        QCOMPARE(grid->Rows(), expectedRows);
+        QVERIFY(w->isEditing());
+        QCOMPARE(w->lbf->text(), adding ? QStringLiteral("新增中") : QStringLiteral("修改中"));
+        QCOMPARE(w->boxText("T1"), number);
+        QCOMPARE(w->boxText("T2"), name);
+        QCOMPARE(w->boxText("T3"), QStringLiteral("typed"));
+        QCOMPARE(w->boxText("T9"), QStringLiteral("typed@mail"));
+
+        QTest::mouseClick(w->cmdY, Qt::LeftButton);
+        QVERIFY(!w->isEditing());
+        QCOMPARE(storedShortName(which, name), QStringLiteral("typed"));
+        QCOMPARE(storedText(which, QStringLiteral("電子郵件"), name), QStringLiteral("typed@mail"));
+        QCOMPARE(w->boxText("T2"), name);
     }
 
     // 傳回報價單 never hands empty boxes over the quotation's customer: the pick opened

@@ -166,6 +166,7 @@ private slots:
         QVERIFY(fx->ok());
         Shared.UserRights = 4095;
         frmCus::state() = RecordState{};
+        frmPrv::state() = RecordState{};
         frmSta::state() = RecordState{};
     }
     void cleanup() { fx.reset(); }
@@ -367,6 +368,95 @@ private slots:
         QVERIFY(w.isEditing());
         QCOMPARE(w.boxText("T3"), QString("乙商"));
         QTest::mouseClick(w.cmdN, Qt::LeftButton);
+    }
+
+    // Two copies of the program on one main database, each with its own connection: one
+    // copy's window and the other copy's save as its window makes it. A number the box
+    // showed that the other copy stored meanwhile gives way to the next free one, and the
+    // user is told; an edit over a record the other copy saved since it was read is
+    // refused with the typed text kept, and goes through once read again.
+    void copiesOnOneDatabaseKeepRecordsWhole_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<bool>("adding");
+        const char *names[] = {"customers", "vendors", "staff"};
+        for (int window = 0; window < 3; ++window)
+            for (bool adding : {true, false})
+                QTest::addRow("%s, %s", names[window], adding ? "新增" : "修改") << window << adding;
+    }
+    void copiesOnOneDatabaseKeepRecordsWhole()
+    {
+        QFETCH(int, window);
+        QFETCH(bool, adding);
+        const RecordTable &t = window == 0 ? RecordTable::customers()
+                               : window == 1 ? RecordTable::vendors() : RecordTable::staff();
+        const QString shortColumn = window == 0 ? "客戶代號" : window == 1 ? "廠商代號" : "英文姓名";
+        const QString addressColumn = window == 2 ? "地址" : "公司地址";
+        const QString prefix = NumberPrefix(QStringLiteral("林"));
+        QVERIFY(Shared.MainDb.execute(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (?, ?, ?, ?)")
+                                          .arg(sqlName(t.table), sqlName(t.numberColumn), sqlName(t.nameColumn),
+                                               sqlName(shortColumn), sqlName(addressColumn)),
+                                      {prefix + "001", "林宅", "舊", "臺北市;舊路 1 號"}, IgnoreDbError));
+        DbError e;
+        const Database otherCopy = Database::open(Shared.MainDb.fileName(), QString(), &e);
+        QVERIFY2(otherCopy.isOpen(), qPrintable(e.description));
+        std::unique_ptr<RecordForm> w(window == 0   ? static_cast<RecordForm *>(new frmCus)
+                                      : window == 1 ? static_cast<RecordForm *>(new frmPrv)
+                                                    : new frmSta);
+        showActive(w.get());
+        DialogScript script;
+        if (adding) {
+            QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
+            type(w.get(), "T2", "林記");
+            type(w.get(), "T3", "lin");   // leaving the name numbers the record
+            QCOMPARE(w->boxText("T1"), prefix + "002");
+            // The other copy adds 林園 meanwhile and is given the same number.
+            RecordValues theirs{{sqlName(t.numberColumn), sqlName(t.nameColumn), sqlName(shortColumn)},
+                                {::AssignRecordNumber(otherCopy, t, "林園", &e), "林園", "園"}};
+            QString stored;
+            QVERIFY(AddRecord(otherCopy, t, theirs, &stored, &e));
+            QCOMPARE(stored, prefix + "002");
+            script.expectMessage("編號 " + prefix + "002 已被使用，此筆資料以編號 " + prefix + "003 儲存。")
+                .withIcon(Dialogs::Icon::Information);
+            QTest::mouseClick(w->cmdY, Qt::LeftButton);
+            QVERIFY(script.verify());
+            QVERIFY(!w->isEditing());
+            QCOMPARE(w->boxText("T1"), prefix + "003");
+            QCOMPARE(cell(t.table, t.numberColumn, t.nameColumn, "林記"), prefix + "003");
+            QCOMPARE(cell(t.table, t.numberColumn, t.nameColumn, "林園"), prefix + "002");
+            const Recordset n = Shared.MainDb.query(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT %1) FROM %2")
+                                                        .arg(sqlName(t.numberColumn), sqlName(t.table)),
+                                                    {}, IgnoreDbError);
+            QCOMPARE(n.text(0), QString("3"));
+            QCOMPARE(n.text(1), QString("3"));
+            return;
+        }
+        clickRow(w->HFG, 1);
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QTest::mouseClick(w->cmdEdit, Qt::LeftButton);
+        QCOMPARE(w->boxText("T2"), QString("林宅"));
+        type(w.get(), "T3", "mine");
+        // The other copy saves a new address for 林宅 meanwhile.
+        QVERIFY(otherCopy.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                                      .arg(sqlName(t.table), sqlName(addressColumn), sqlName(t.nameColumn)),
+                                  {"新北市;新路 2 號", "林宅"}, &e));
+        script.expectMessage("資料儲存失敗，未儲存任何變更。\n錯誤 3197：資料已被刪除或變更。");
+        QTest::mouseClick(w->cmdY, Qt::LeftButton);
+        QVERIFY(script.verify());
+        QVERIFY(w->isEditing());
+        QCOMPARE(w->boxText("T3"), QString("mine"));
+        QCOMPARE(cell(t.table, addressColumn, t.nameColumn, "林宅"), QString("新北市;新路 2 號"));
+        QCOMPARE(cell(t.table, shortColumn, t.nameColumn, "林宅"), QString("舊"));
+
+        // Read again, the record takes the edit over the other copy's address.
+        QTest::mouseClick(w->cmdN, Qt::LeftButton);
+        QTest::mouseClick(w->cmdEdit, Qt::LeftButton);
+        QCOMPARE(w->boxText("T5"), QString("新路 2 號"));
+        type(w.get(), "T3", "mine");
+        QTest::mouseClick(w->cmdY, Qt::LeftButton);
+        QVERIFY(!w->isEditing());
+        QCOMPARE(cell(t.table, addressColumn, t.nameColumn, "林宅"), QString("新北市;新路 2 號"));
+        QCOMPARE(cell(t.table, shortColumn, t.nameColumn, "林宅"), QString("mine"));
     }
 
     // A record deleted by someone else while it was being edited: the save says so,

@@ -563,9 +563,16 @@ void Database::rollback() const
         connection().rollback();
 }
 
-Transaction::Transaction(const Database &db, DbError *error) : db_(db)
+bool Database::beginWriteTransaction(DbError *error) const
 {
-    active_ = db_.beginTransaction(error);
+    // Taken before the first statement, the lock is waited for (the busy wait); a deferred
+    // transaction that reads first and then writes fails at once when another copy writes.
+    return execute(QStringLiteral("BEGIN IMMEDIATE"), {}, error);
+}
+
+Transaction::Transaction(const Database &db, DbError *error, Kind kind) : db_(db)
+{
+    active_ = kind == Write ? db_.beginWriteTransaction(error) : db_.beginTransaction(error);
 }
 
 Transaction::~Transaction()

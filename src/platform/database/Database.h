@@ -26,6 +26,8 @@ constexpr int FileNotFound = 3024;
 constexpr int DiskError = 3043;
 constexpr int FolderNotFound = 3044;
 constexpr int RecordDeleted = 3167;
+// Another copy of the program changed the record since it was read.
+constexpr int RecordChanged = 3197;
 // Another program holds the database (a write of its own under way): a later try may work.
 constexpr int InUse = 3260;
 }
@@ -109,6 +111,9 @@ public:
     bool insertRow(const QString &table, const QVariantList &values, DbError *error) const;
 
     bool beginTransaction(DbError *error) const;
+    // A transaction that holds the write lock from its start: what it reads stays as read
+    // until it commits, and a copy of the program writing meanwhile is waited for.
+    bool beginWriteTransaction(DbError *error) const;
     bool commit(DbError *error) const;
     void rollback() const;
 
@@ -122,7 +127,8 @@ private:
 // Runs several statements as one: rolls back unless committed.
 class Transaction {
 public:
-    explicit Transaction(const Database &db, DbError *error);
+    enum Kind { Deferred, Write };
+    explicit Transaction(const Database &db, DbError *error, Kind kind = Deferred);
     ~Transaction();
     bool isActive() const { return active_; }
     bool commit(DbError *error);
