@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 
 #include <algorithm>
@@ -457,6 +458,52 @@ private slots:
         QVERIFY(!w->isEditing());
         QCOMPARE(cell(t.table, addressColumn, t.nameColumn, "林宅"), QString("新北市;新路 2 號"));
         QCOMPARE(cell(t.table, shortColumn, t.nameColumn, "林宅"), QString("mine"));
+    }
+
+    // Copies of the program, each its own process, adding customers of one prefix at once
+    // as their windows do: the number worked out when the name box is left, the record
+    // stored by 確定. Every record gets a number of its own.
+    void copiesAddingAtOnceGetDistinctNumbers()
+    {
+        const int copies = 4, each = 15;
+        QList<QProcess *> running;
+        for (int i = 0; i < copies; ++i) {
+            auto *p = new QProcess(this);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("VOSK_TEST_OTHER_COPY_DB", Shared.MainDb.fileName());
+            env.insert("VOSK_TEST_OTHER_COPY", QString::number(i));
+            env.insert("VOSK_TEST_OTHER_COPY_RECORDS", QString::number(each));
+            p->setProcessEnvironment(env);
+            p->setProcessChannelMode(QProcess::MergedChannels);
+            p->start(QCoreApplication::applicationFilePath(), {"otherCopyAdds"});
+            running << p;
+        }
+        for (QProcess *p : running) {
+            QVERIFY(p->waitForFinished(60000));
+            QVERIFY2(p->exitCode() == 0, p->readAll().constData());
+        }
+        const QList<QStringList> n = readTable("SELECT COUNT(*), COUNT(DISTINCT \"客戶編號\") FROM \"客戶\"");
+        QCOMPARE(n.value(0).value(0), QString::number(copies * each));
+        QCOMPARE(n.value(0).value(1), QString::number(copies * each));
+    }
+    // One copy adding its customers, run as its own process by the test above; skipped
+    // when run otherwise.
+    void otherCopyAdds()
+    {
+        const QString file = qEnvironmentVariable("VOSK_TEST_OTHER_COPY_DB");
+        if (file.isEmpty())
+            QSKIP("runs only as another copy of the program");
+        DbError e;
+        const Database main = Database::open(file, QString(), &e);
+        QVERIFY2(main.isOpen(), qPrintable(e.description));
+        const RecordTable &t = RecordTable::customers();
+        for (int i = 0; i < qEnvironmentVariableIntValue("VOSK_TEST_OTHER_COPY_RECORDS"); ++i) {
+            const QString name = QStringLiteral("林%1之%2").arg(qEnvironmentVariable("VOSK_TEST_OTHER_COPY")).arg(i);
+            const RecordValues record{{sqlName("客戶編號"), sqlName("客戶名稱"), sqlName("客戶代號")},
+                                      {::AssignRecordNumber(main, t, name, &e), name, name}};
+            QVERIFY2(!e, qPrintable(e.description));
+            QVERIFY2(AddRecord(main, t, record, nullptr, &e), qPrintable(e.description));
+        }
     }
 
     // A record deleted by someone else while it was being edited: the save says so,
