@@ -72,8 +72,7 @@ RecordForm::RecordForm(const Spec &shape, RecordState &state, QString *selectedN
     Combo1->addItems(ListPrefixes());
     Combo1->setEditText(QStringLiteral("編號"));
     Combo1->setGeometry(twipsRect(960, 0, 1000, 300));
-    connect(Combo1, &QComboBox::activated, this,
-            [this](int i) { ListByPrefix(Combo1->itemText(i)); });
+    onListChoice(Combo1, this, [this](int i) { ListByPrefix(Combo1->itemText(i)); });
     cmdPp = button(this, "cmdPp", QStringLiteral("列印"),
                    twipsRect(shape.width - 1100, 0, 1000, 300));
     connect(cmdPp, &QPushButton::clicked, this, [this] { cmdPp_Click(); });
@@ -556,8 +555,7 @@ void RecordForm::connectCityPick()
 {
     auto *cb1 = qobject_cast<QComboBox *>(box(QStringLiteral("cb1")));
     // A typed city is no pick: the area codes typed stay.
-    keepTypedText(cb1);
-    connect(cb1, &QComboBox::activated, this, &RecordForm::cb1_Click);
+    onListChoice(cb1, this, &RecordForm::cb1_Click);
 }
 
 void RecordForm::cb1_Click(int index)
@@ -919,8 +917,7 @@ void RecordForm::addCategoryFilter(int left)
     Combo2->setInsertPolicy(QComboBox::NoInsert);
     Combo2->setEditText(QStringLiteral("分類"));
     Combo2->setGeometry(twipsRect(left, 0, 1500, 300));
-    connect(Combo2, &QComboBox::activated, this,
-            [this](int i) { ListByCategory(Combo2->itemText(i)); });
+    onListChoice(Combo2, this, [this](int i) { ListByCategory(Combo2->itemText(i)); });
     // Made after the list's controls, it would come last in the Tab chain; it reads
     // between the search box and 列印.
     setTabOrder(Combo1, Combo2);

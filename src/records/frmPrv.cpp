@@ -4,6 +4,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/grid/ListBox.h"
+#include "platform/grid/TypedText.h"
 #include "records/DatePicker.h"
 #include "records/frmPsel.h"
 #include "records/frmWP.h"
@@ -100,8 +101,8 @@ frmPrv::frmPrv(QWidget *parent)
     addCategoryFilter(4860);
     setTabOrder(Combo1, cbW);   // the filters read left to right, before the category
     setTabOrder(cbW, cbP);
-    connect(cbW, &QComboBox::activated, this, [this] { Shared.LinkKind = QStringLiteral("w"); ListByLink(); });
-    connect(cbP, &QComboBox::activated, this, [this] { Shared.LinkKind = QStringLiteral("p"); ListByLink(); });
+    onListChoice(cbW, this, [this] { Shared.LinkKind = QStringLiteral("w"); ListByLink(); });
+    onListChoice(cbP, this, [this] { Shared.LinkKind = QStringLiteral("p"); ListByLink(); });
 
     QGridLayout *g1, *g2, *g3, *g4;
     P1 = page(Frame1, "P1", &g1);

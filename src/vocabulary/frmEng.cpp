@@ -25,7 +25,6 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTimer>
 
 using namespace EngParts;
 
@@ -214,17 +213,6 @@ bool frmEng::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusOut && watched == txtA) {
         txtA->hide();
         return false;
-    }
-    // The box has the focus for its edit and hands the edit its keys and focus changes.
-    if (watched == cbK) {
-        const auto *key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(event) : nullptr;
-        if (event->type() == QEvent::FocusOut
-            || (key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))) {
-            // The box handles the event after this filter; the flag lasts until then.
-            committingTypedCategory_ = true;
-            QTimer::singleShot(0, this, [this] { committingTypedCategory_ = false; });
-        }
-        return QWidget::eventFilter(watched, event);
     }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);

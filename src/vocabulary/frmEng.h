@@ -193,9 +193,6 @@ private:
     // The lists as last read, to which each store compares what is stored by then.
     QStringList loadedAreas_;
     QString loadedCategory_;   // the category whose areas loadedAreas_ holds
-    // While cbK commits typed text (Enter, or the focus leaving it): Qt then activates a
-    // matching entry, which is no choice from the list.
-    bool committingTypedCategory_ = false;
     // The box's text before the choice now being made: as loaded, or as typed since.
     QString categoryText_;
     QList<WorkItemRow> loadedWorkItems_;

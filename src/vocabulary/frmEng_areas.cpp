@@ -4,6 +4,7 @@
 #include "common/Twips.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/FlexGrid.h"
+#include "platform/grid/TypedText.h"
 #include "shell/SharedState.h"
 #include "vocabulary/frmEngParts.h"
 
@@ -72,9 +73,8 @@ void frmEng::buildAreasTab(QWidget *page)
     mA = popupMenu(this, "mA", &mAddA, "mAddA", &mDelA, "mDelA", &mEditA, "mEditA", &mAp, "mAp", &mAc, "mAc");
 
     // Only a choice from the list loads its areas; text typed into the box does not.
-    connect(cbK, &QComboBox::activated, this, &frmEng::cbK_Chosen);
+    onListChoice(cbK, this, &frmEng::cbK_Chosen);
     connect(cbK->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) { categoryText_ = text; });
-    cbK->installEventFilter(this);
     connect(cmEdK, &QPushButton::clicked, this, [this] { openListEditor(QStringLiteral("k")); });
     connect(cmdPrK, &QPushButton::clicked, this, &frmEng::ExportCategoryAreas);
     connect(txtA, &QLineEdit::textChanged, this, &frmEng::txtA_Change);
@@ -138,8 +138,6 @@ void frmEng::LoadAreas()
 // would have, dropped, or kept with the choice taken back.
 void frmEng::cbK_Chosen()
 {
-    if (committingTypedCategory_)
-        return;
     const QString chosen = cbK->currentText();
     const QString before = categoryText_;
     if (settleBeforeMove(cmAp, &frmEng::ApplyAreas, &frmEng::CancelAreas,

@@ -5,6 +5,7 @@
 #include "platform/grid/FlexGrid.h"
 #include "platform/grid/TypedText.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -371,6 +372,61 @@ private slots:
         QCOMPARE(picked.size(), 0);
         QCOMPARE(changed.size(), 0);
         QCOMPARE(combo->count(), 2);
+    }
+
+    // A list-choice handler runs for an entry picked from the open list or stepped to by
+    // an arrow on the closed box, with that entry's index; never for typed text.
+    void listChoiceRunsOnlyForAPick_data()
+    {
+        QTest::addColumn<QString>("typed");   // typed into the box first
+        QTest::addColumn<QString>("act");     // what the user then does
+        QTest::addColumn<int>("chosen");      // the index handed to the handler, -1: none
+        QTest::newRow("entry typed, Enter") << "Beta Co" << "Enter" << -1;
+        QTest::newRow("entry typed, Tab") << "Beta Co" << "Tab" << -1;
+        QTest::newRow("entry typed, focus leaves") << "Beta Co" << "leave" << -1;
+        QTest::newRow("entry typed in other case, Enter") << "beta co" << "Enter" << -1;
+        QTest::newRow("entry picked in the open list") << "" << "list" << 1;
+        QTest::newRow("first entry picked over typed text") << "Beta Co" << "list first" << 0;
+        QTest::newRow("arrow on the closed box") << "" << "Down" << 1;
+    }
+    void listChoiceRunsOnlyForAPick()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, act);
+        QFETCH(int, chosen);
+        QWidget window;
+        auto *combo = new QComboBox(&window);
+        combo->setEditable(true);
+        combo->addItems({QStringLiteral("Alpha Co"), QStringLiteral("Beta Co")});
+        QList<int> picks;
+        onListChoice(combo, &window, [&picks](int index) { picks << index; });
+        auto *other = new QLineEdit(&window);
+        other->move(0, 40);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        combo->setFocus();
+        if (!typed.isEmpty()) {
+            combo->lineEdit()->clear();
+            QTest::keyClicks(combo->lineEdit(), typed);
+        }
+        if (act == "Enter")
+            QTest::keyClick(combo, Qt::Key_Return);
+        else if (act == "Tab")
+            QTest::keyClick(combo, Qt::Key_Tab);
+        else if (act == "leave")
+            other->setFocus();
+        else if (act == "Down")
+            QTest::keyClick(combo, Qt::Key_Down);
+        else {
+            combo->showPopup();
+            QTRY_VERIFY(combo->view()->isVisible());
+            combo->view()->setCurrentIndex(combo->model()->index(act == "list" ? 1 : 0, 0));
+            QTest::keyClick(combo->view(), Qt::Key_Return);
+            QTRY_VERIFY(!combo->view()->isVisible());
+        }
+        QCOMPARE(picks, chosen < 0 ? QList<int>{} : QList<int>{chosen});
+        QCOMPARE(combo->currentText(), chosen < 0 ? typed : combo->itemText(chosen));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "common/Twips.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/WindowTeardown.h"
+#include "platform/grid/TypedText.h"
 #include "quotation/editor/Pricing.h"
 
 #include <QCheckBox>
@@ -218,7 +219,7 @@ frmPe::frmPe(QWidget *parent) : QGroupBox(QStringLiteral("頁尾備註 設計 �
     // stateChanged fire for both.
     for (QCheckBox *ck : {ckD, ckL, ckTax})
         connect(ck, &QCheckBox::stateChanged, this, [this] { recalcUnlessLoading(); });
-    connect(cbTax, &QComboBox::activated, this, [this] { recalcUnlessLoading(); });
+    onListChoice(cbTax, this, [this] { recalcUnlessLoading(); });
     connect(txtDp, &QLineEdit::textChanged, this, [this] { feeChanged(txtDp, txtdx, txtDt); });
     connect(txtdx, &QLineEdit::textChanged, this, [this] { feeChanged(txtDp, txtdx, txtDt); });
     connect(txtLp, &QLineEdit::textChanged, this, [this] { feeChanged(txtLp, txtlx, txtLt); });
@@ -326,7 +327,14 @@ void frmPe::taxRateEntered()
 {
     if (loading_)
         return;
-    if (const auto rate = RateOnEnter(cbTax->currentText())) {
+    QLineEdit *edit = cbTax->lineEdit();
+    const QString typed = edit->text();
+    if (const auto rate = RateOnEnter(typed)) {
+        // The rate as rewritten is held to the limits of a rate typed with its "%".
+        if (const QString refusal = limitRefusal(edit, typed, *rate); !refusal.isEmpty()) {
+            refuse(edit, refusal);
+            return;
+        }
         cbTax->setEditText(*rate);
         CalcPageEnd();
     }
@@ -380,13 +388,8 @@ bool frmPe::acceptBox(QLineEdit *box)
     }
     QString refusal = QStringLiteral("請輸入數字");
     if (accepted) {
-        // Figures past what the panel and the prints show in full are refused as well:
-        // a fee or total they would take past 15 digits, or the typed figure itself, read
-        // with its own digits before the box writes it in the number text form (which
-        // would round them to 15).
-        const QString problem = figureProblemWith(box, *accepted);
-        const QString digits = TypedNumberText(SplitPercent(text).first).value_or(QString());
-        if (problem.isEmpty() && FigureFits(digits) && FigureFits(SplitPercent(*accepted).first)) {
+        refusal = limitRefusal(box, text, *accepted);
+        if (refusal.isEmpty()) {
             box->setText(*accepted);
             box->setModified(false);   // a text that was already so raised no change
             typedFrom_[box] = box->text();
@@ -394,15 +397,31 @@ bool frmPe::acceptBox(QLineEdit *box)
                 recalcUnlessLoading();   // the tax follows the rate the box shows
             return true;
         }
-        refusal = problem.isEmpty()
-            ? QStringLiteral("「%1」超過 %2 位數，無法輸入").arg(text).arg(FigureDigits)
-            : QStringLiteral("「%1」會使%2超過 %3 位數，無法輸入").arg(text, problem).arg(FigureDigits);
     }
+    refuse(box, refusal);
+    return false;
+}
+
+QString frmPe::limitRefusal(QLineEdit *box, const QString &text, const QString &accepted) const
+{
+    // Figures past what the panel and the prints show in full are refused: a fee or total
+    // they would take past 15 digits, or the typed figure itself, read with its own digits
+    // before the box writes it in the number text form (which would round them to 15).
+    const QString problem = figureProblemWith(box, accepted);
+    const QString digits = TypedNumberText(SplitPercent(text).first).value_or(QString());
+    if (problem.isEmpty() && FigureFits(digits) && FigureFits(SplitPercent(accepted).first))
+        return {};
+    return problem.isEmpty()
+        ? QStringLiteral("「%1」超過 %2 位數，無法輸入").arg(text).arg(FigureDigits)
+        : QStringLiteral("「%1」會使%2超過 %3 位數，無法輸入").arg(text, problem).arg(FigureDigits);
+}
+
+void frmPe::refuse(QLineEdit *box, const QString &refusal)
+{
     accepting_ = true;
     box->setText(typedFrom_.value(box));
     Dialogs::msgBox(refusal, Dialogs::Buttons::Ok, Dialogs::Icon::Warning, Dialogs::AppTitle);
     accepting_ = false;
-    return false;
 }
 
 QString frmPe::figureProblemWith(QLineEdit *box, const QString &text) const

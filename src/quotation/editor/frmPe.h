@@ -89,6 +89,11 @@ private:
     void taxRateEntered();
     void updateAmountVisibility();
     bool acceptBox(QLineEdit *box);
+    // The refusal of `text` typed into `box`, to be written there as `accepted`, for a
+    // figure past 15 digits ("" when it fits).
+    QString limitRefusal(QLineEdit *box, const QString &text, const QString &accepted) const;
+    // Puts the box back to its text from before the typing and says why.
+    void refuse(QLineEdit *box, const QString &refusal);
     // What `text` in `box` would take past 15 digits that was within them ("" when nothing).
     QString figureProblemWith(QLineEdit *box, const QString &text) const;
     bool computed() const;

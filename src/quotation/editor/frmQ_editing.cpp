@@ -94,9 +94,9 @@ void frmQ::buildEditing()
         afterNumberEdit();
     });
     connect(cbD, &QComboBox::currentTextChanged, this, [this](const QString &t) { setEditedCell(LineCol::Spec, t); });
-    connect(cbD, &QComboBox::activated, this, [this] { detailPicked(); });
+    onListChoice(cbD, this, [this] { detailPicked(); });
     connect(cbU, &QComboBox::currentTextChanged, this, [this](const QString &t) { setEditedCell(LineCol::Unit, t); });
-    connect(cbU, &QComboBox::activated, this, [this] { setEditedCell(LineCol::Unit, cbU->currentText()); });
+    onListChoice(cbU, this, [this] { setEditedCell(LineCol::Unit, cbU->currentText()); });
     connect(cbS, &QComboBox::currentTextChanged, this, [this](const QString &t) {
         if (editorCol_ == LineCol::Ratio && figureRefused(cbS->lineEdit(), t))
             return;
@@ -106,7 +106,7 @@ void frmQ::buildEditing()
         afterNumberEdit();
     });
     connect(cbPs, &QComboBox::currentTextChanged, this, [this](const QString &t) { setEditedCell(LineCol::Remark, t); });
-    connect(cbPs, &QComboBox::activated, this, [this] { setEditedCell(LineCol::Remark, cbPs->currentText()); });
+    onListChoice(cbPs, this, [this] { setEditedCell(LineCol::Remark, cbPs->currentText()); });
 
     c->setFixedWidth(twips(285));
     ca->setFixedWidth(twips(285));
@@ -136,13 +136,12 @@ void frmQ::buildEditing()
     connect(cmdC, &QPushButton::clicked, this, &frmQ::pickCustomer);
     // An entry chosen from the project list, by the user or by setting the list position;
     // a typed project name stays as typed, even when it matches an entry.
-    keepTypedText(cbEcn);
     auto project = [this](int index) {
         if (index >= 0)
             cbEcn->setEditText(ProjectName(txtCn->text(), cbEcn->itemText(index)));
     };
     connect(cbEcn, &QComboBox::currentIndexChanged, this, project);
-    connect(cbEcn, &QComboBox::activated, this, project);
+    onListChoice(cbEcn, this, project);
 }
 
 // --- the grid's mouse --------------------------------------------------------------------

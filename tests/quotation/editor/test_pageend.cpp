@@ -364,6 +364,33 @@ private slots:
         QCOMPARE(pe->cbTax->count(), 2);   // Enter adds nothing to the list
     }
 
+    // A rate that Enter would write past 15 digits, or that would take the tax past them,
+    // is refused as a typed rate is: the box goes back to its rate, the totals stay.
+    void enterInTaxRatePastFifteenDigits_data()
+    {
+        QTest::addColumn<QString>("sum");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("rate of 16 digits") << "" << "12345678901234.5" << "「12345678901234.5」超過 15 位數，無法輸入";
+        QTest::newRow("tax of 16 digits") << "303000000000000" << "5" << "「5」會使稅金超過 15 位數，無法輸入";
+    }
+    void enterInTaxRatePastFifteenDigits()
+    {
+        QFETCH(QString, sum);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        auto pe = panel(sum);
+        pe->CalcPageEnd();
+        const QStringList before = totals(*pe);
+        retype(pe->cbTax->lineEdit(), typed);
+        DialogScript script;
+        script.expectMessage(refusal).withIcon(Dialogs::Icon::Warning);
+        key(Qt::Key_Return);
+        QVERIFY(script.verify());
+        QCOMPARE(pe->cbTax->currentText(), QStringLiteral("5%"));
+        QCOMPARE(totals(*pe), before);
+    }
+
     void taxRateFromTheList()
     {
         auto pe = panel("1000");
