@@ -114,6 +114,13 @@ QString numberBoxText(const QString &text)
     return kept;
 }
 
+std::optional<QString> ratioCellText(const QString &typed)
+{
+    if (PlainFigures(typed).trimmed().isEmpty())
+        return QString();
+    return TypedNumberText(typed);
+}
+
 QString startCostEditor(GridRow &line)
 {
     if (!line[LineCol::Cost].isEmpty())

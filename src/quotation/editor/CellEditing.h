@@ -49,6 +49,13 @@ QString numberBoxText(const QString &text);
 // "2,5", "3元"), which the box refuses rather than read as a different number.
 std::optional<QString> numberBoxPaste(const QString &text);
 
+// The text the 比例 cell takes from its editor, typed or pasted: a number as a person
+// writes one ("1,500", "１，５００．５", blanks around it) in plain figures ("1500",
+// "1500.5"), so that the cell counts what it shows; "" for an editor left empty. nullopt
+// for a text that reads no number whole ("1,50", "1.5倍", "1," on the way to "1,500"),
+// which the cell does not take.
+std::optional<QString> ratioCellText(const QString &typed);
+
 // Opening the cost editor: an empty 成本 first takes the 單價 text and 成本複計 becomes
 // 數量 × 單價, unrounded (empty for a line with neither). Returns the text the editor starts with.
 QString startCostEditor(GridRow &line);

@@ -218,35 +218,49 @@ QString LinesFigureProblem(const QList<GridRow> &rows)
     return {};
 }
 
-QStringList ReadStoredFigures(QList<GridRow> &rows)
+StoredFigures ReadStoredFigures(QList<GridRow> &rows)
 {
-    QStringList notes;
+    StoredFigures figures;
     for (GridRow &row : rows)
         for (int c : FigureColumns) {
             if (c >= row.size())
                 continue;
-            const QString &text = row.at(c);
+            const QString text = row.at(c);
             if (text.isEmpty() || IsNumber(text))
                 continue;
+            const QString cell = QStringLiteral("%1 的%2")
+                                     .arg((row.value(LineCol::Path) + u' ' + row.value(LineCol::Item)).trimmed(),
+                                          figureName(c));
+            // The text as the file holds it: what made it no plain figure is in the quote.
             if (const std::optional<QString> plain = TypedNumberText(text)) {
                 row[c] = *plain;
+                figures.rewritten << QStringLiteral("%1「%2」以 %3 計算").arg(cell, quoted(text), quoted(*plain));
             } else if (FigureFits(text)) {   // a figure past the limit is told as such
-                notes << QStringLiteral("%1 的%2「%3」以 %4 計算")
-                             .arg((row.value(LineCol::Path) + u' ' + row.value(LineCol::Item)).trimmed(),
-                                  figureName(c), quoted(PlainFigures(text)), NumberText(ReadNumber(text)));
+                figures.notNumbers << QStringLiteral("%1「%2」以 %3 計算")
+                                          .arg(cell, quoted(PlainFigures(text)), NumberText(ReadNumber(text)));
             }
         }
-    return notes;
+    return figures;
 }
 
-QString NotNumbersMessage(const QStringList &notes)
+QString StoredFiguresMessage(const StoredFigures &figures)
 {
     constexpr int Shown = 5;
-    QString text = QStringLiteral("報價單有數字欄位不是數字，計算與列印只取它開頭的數字：\n")
-        + notes.mid(0, Shown).join(u'\n');
-    if (notes.size() > Shown)
-        text += QStringLiteral("\n…共 %1 處").arg(notes.size());
-    return text + QStringLiteral("\n照檔案原樣保留，請修改後再列印或存檔");
+    auto list = [](const QStringList &notes) {
+        QString text = notes.mid(0, Shown).join(u'\n');
+        if (notes.size() > Shown)
+            text += QStringLiteral("\n…共 %1 處").arg(notes.size());
+        return text;
+    };
+    QStringList parts;
+    if (!figures.rewritten.isEmpty())
+        parts << QStringLiteral("報價單有數字欄位寫有分位逗號、全形字或看不見的字元，已改為一般數字，"
+                                "計算與列印以它顯示的數字為準：\n")
+                + list(figures.rewritten);
+    if (!figures.notNumbers.isEmpty())
+        parts << QStringLiteral("報價單有數字欄位不是數字，計算與列印只取它開頭的數字：\n") + list(figures.notNumbers)
+                + QStringLiteral("\n照檔案原樣保留，請修改後再列印或存檔");
+    return parts.join(QStringLiteral("\n\n"));
 }
 
 PriceRights PriceRightsOf(qint16 userRights)

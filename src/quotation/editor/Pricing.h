@@ -79,13 +79,19 @@ QString LinesFigureProblem(const QList<GridRow> &rows);
 // The number cells (數量 .. 比例) of a stored document's lines as they were meant: a
 // figure written with groups, in full-width figures or with a character that shows
 // nothing ("1,000,000", "１２", a control character before "5") takes its plain form
-// ("1000000"), so that it counts as it shows. Returns the cells that still read no number
-// whole ("1,50", "3元", "1.2.3"), each named with the number it counts as, for the user
-// to mend; they stay as the file holds them.
-QStringList ReadStoredFigures(QList<GridRow> &rows);
+// ("1000000"), so that it counts as it shows; each such cell is named with the number it
+// counts as now, since the totals may change with it. The cells that still read no number
+// whole ("1,50", "3元", "1.2.3") are named with the number they count as, for the user to
+// mend; they stay as the file holds them.
+struct StoredFigures {
+    QStringList rewritten;
+    QStringList notNumbers;
+};
+StoredFigures ReadStoredFigures(QList<GridRow> &rows);
 
-// The message that tells those cells (and the page end's, PageEndNotNumbers) on opening.
-QString NotNumbersMessage(const QStringList &notes);
+// The message that tells those cells (and the page end's, PageEndNotNumbers) on opening;
+// each list shows its first few.
+QString StoredFiguresMessage(const StoredFigures &figures);
 
 // The rights flags that decide what prices and costs a user may see.
 struct PriceRights {

@@ -555,6 +555,7 @@ void frmQ::LoadLineRemarkList()
 
 void frmQ::HideCellEditors()
 {
+    ratioRefused();   // the editor closes on the ratio it kept
     for (QWidget *w : std::initializer_list<QWidget *>{T, txt, cbU, cbD, cbS, cbPs, Ls, LsA, c, ca})
         w->hide();
     editorRow_ = editorCol_ = 0;   // a hidden editor writes nowhere

@@ -281,7 +281,9 @@ private:
     void pasteIntoNumberBox();
     void setEditedCell(int col, const QString &text);
     void afterNumberEdit();
-    bool figureRefused(QLineEdit *box, const QString &text);
+    // `figure` is the number `text` typed into `box` stands for.
+    bool figureRefused(QLineEdit *box, const QString &text, const QString &figure);
+    bool ratioRefused();
     void moveEditorTo(int col);   // on the same row; -1 stays
     void areaPicked(const QString &area);
     void showItemList(QListWidget *list);

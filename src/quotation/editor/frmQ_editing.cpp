@@ -88,7 +88,7 @@ void frmQ::buildEditing()
 
     connect(T, &QLineEdit::textChanged, this, [this](const QString &t) { setEditedCell(LineCol::Item, t); });
     connect(txt, &QLineEdit::textChanged, this, [this](const QString &t) {
-        if (figureRefused(txt, t))
+        if (figureRefused(txt, t, t))
             return;
         setEditedCell(editorCol_, t);
         afterNumberEdit();
@@ -98,11 +98,13 @@ void frmQ::buildEditing()
     connect(cbU, &QComboBox::currentTextChanged, this, [this](const QString &t) { setEditedCell(LineCol::Unit, t); });
     onListChoice(cbU, this, [this] { setEditedCell(LineCol::Unit, cbU->currentText()); });
     connect(cbS, &QComboBox::currentTextChanged, this, [this](const QString &t) {
-        if (editorCol_ == LineCol::Ratio && figureRefused(cbS->lineEdit(), t))
+        // The cell takes a ratio once it reads whole, in plain figures, so that it shows
+        // the number it counts; a text on its way ("1," of "1,500") leaves the cell as it
+        // stands, and is refused if the editor is left so (ratioRefused).
+        const std::optional<QString> ratio = ratioCellText(t);
+        if (EditorLoading || !ratio || (editorCol_ == LineCol::Ratio && figureRefused(cbS->lineEdit(), t, *ratio)))
             return;
-        // Figures typed full width go into the cell as the number boxes take them, so the
-        // cell shows and saves the number it counts.
-        setEditedCell(LineCol::Ratio, PlainFigures(t));
+        setEditedCell(LineCol::Ratio, *ratio);
         afterNumberEdit();
     });
     connect(cbPs, &QComboBox::currentTextChanged, this, [this](const QString &t) { setEditedCell(LineCol::Remark, t); });
@@ -324,6 +326,11 @@ void frmQ::leaveGrid(bool back)
 void frmQ::cancelCellEdit()
 {
     const int row = editorRow_, col = editorCol_;
+    {
+        // What was typed is dropped, not refused.
+        const QSignalBlocker block(cbS);
+        cbS->setEditText(editorLineBefore_.value(LineCol::Ratio));
+    }
     if (row >= 1 && row <= lines->rowCount()) {
         const GridRow before = editorLineBefore_;
         lines->changeRow(row, [&before](GridRow &line) { line = before; });
@@ -428,11 +435,11 @@ void frmQ::setEditedCell(int col, const QString &text)
 // A figure that the window and the prints could not show in full, or that would take
 // the document's totals past them, is refused: the box keeps the cell's text, and the
 // message tells why.
-bool frmQ::figureRefused(QLineEdit *box, const QString &text)
+bool frmQ::figureRefused(QLineEdit *box, const QString &text, const QString &figure)
 {
     if (EditorLoading || editorRow_ < 1 || editorRow_ > int(doc.hfgQ.size()))
         return false;
-    const QString problem = lines->typedFigureProblem(editorRow_, editorCol_, text, CurrentCalcModes());
+    const QString problem = lines->typedFigureProblem(editorRow_, editorCol_, figure, CurrentCalcModes());
     if (problem.isEmpty())
         return false;
     const QString kept = doc.GTxM(editorRow_, editorCol_);
@@ -445,6 +452,28 @@ bool frmQ::figureRefused(QLineEdit *box, const QString &text)
     }
     Dialogs::msgBox(problem, Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
     box->setFocus();
+    return true;
+}
+
+// A ratio left in its editor that reads no number whole is refused as the number boxes
+// refuse one: the message, and the line as the editor found it. Enter and Tab then keep
+// the editor open on it.
+bool frmQ::ratioRefused()
+{
+    if (cbS->isHidden() || editorCol_ != LineCol::Ratio || editorRow_ < 1 || editorRow_ > lines->rowCount())
+        return false;
+    const GridRow before = editorLineBefore_;
+    const QString typed = cbS->currentText();
+    if (typed == before.value(LineCol::Ratio) || ratioCellText(typed))
+        return false;
+    lines->changeRow(editorRow_, [&before](GridRow &line) { line = before; });
+    {
+        const QSignalBlocker block(cbS);
+        cbS->setEditText(before.value(LineCol::Ratio));
+    }
+    Dialogs::msgBox(NotANumberMessage, Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+    cbS->setFocus();
+    cbS->lineEdit()->selectAll();
     return true;
 }
 
@@ -550,7 +579,7 @@ void frmQ::OpenCellEditor()
 
 void frmQ::moveEditorTo(int next)
 {
-    if (next < 0)
+    if (next < 0 || ratioRefused())
         return;
     Rows.EditCol = next;
     Rows.EditRow = editorRow_;

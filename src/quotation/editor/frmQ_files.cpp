@@ -320,19 +320,20 @@ void frmQ::openDocument(const QString &recentPath)
         return;
     }
     // Figures written with groups, full width or with characters that show nothing are
-    // taken as meant; those that read no number whole are told with what they count as.
-    QStringList notNumbers = ReadStoredFigures(d.lines);
+    // taken as meant, and told, as their totals may change; those that read no number
+    // whole are told with what they count as.
+    StoredFigures figures = ReadStoredFigures(d.lines);
     showDocument(path, d);
     frmPe->showStoredFigures();
-    notNumbers += PageEndNotNumbers(frmPe->values());
+    figures.notNumbers += PageEndNotNumbers(frmPe->values());
     // Figures past what the window and the prints show in full are told, and kept as
     // the file holds them for the user to mend.
     if (const QString problem = LinesFigureProblem(d.lines); !problem.isEmpty())
         Dialogs::msgBox(QStringLiteral("報價單的數字超出視窗與列印能完整顯示及加總的範圍：\n") + problem
                             + QStringLiteral("\n數字照檔案原樣保留，請修改後再列印或存檔"),
                         Buttons::Ok, Icon::Warning);
-    if (!notNumbers.isEmpty())
-        Dialogs::msgBox(NotNumbersMessage(notNumbers), Buttons::Ok, Icon::Warning);
+    if (const QString told = StoredFiguresMessage(figures); !told.isEmpty())
+        Dialogs::msgBox(told, Buttons::Ok, Icon::Warning);
     lookUpCustomer();
     AddRecentFile(DocFileName);
     finish();

@@ -48,13 +48,17 @@ QSpinBox *upDown(QWidget *parent, const QString &name, QLineEdit *buddy, int min
     // Only the arrows show: the number is the buddy box's.
     if (auto *edit = s->findChild<QLineEdit *>())
         edit->hide();
+    // The box's number as typed ("1,000" is 1000); a text on its way to one leaves the
+    // button where it stands.
     QObject::connect(s, &QSpinBox::valueChanged, buddy, [buddy](int v) {
-        if (int(ReadNumber(buddy->text())) != v || buddy->text().isEmpty())
+        const std::optional<double> n = ReadTypedNumber(buddy->text());
+        if (!n || *n != v)
             buddy->setText(QString::number(v));
     });
     QObject::connect(buddy, &QLineEdit::textChanged, s, [s](const QString &t) {
         const QSignalBlocker block(s);
-        s->setValue(int(RoundTo(ReadNumber(t), 0)));
+        if (const std::optional<double> n = ReadTypedNumber(t))
+            s->setValue(int(RoundTo(qBound(double(s->minimum()), *n, double(s->maximum())), 0)));
     });
     return s;
 }
@@ -184,6 +188,19 @@ void frmXlSet::txtCol_Change()
 
 void frmXlSet::Command1_Click()
 {
+    // The row numbers are read as the number boxes read a typed number ("1,000" is 1000,
+    // and the box and the file keep it so); a text that reads no number whole is refused
+    // and nothing is saved.
+    for (QLineEdit *box : {txtRow, txtPr}) {
+        const std::optional<QString> plain = TypedNumberText(box->text());
+        if (!plain) {
+            Dialogs::msgBox(QStringLiteral("請輸入數字"), Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+            box->setFocus();
+            box->selectAll();
+            return;
+        }
+        box->setText(*plain);
+    }
     const bool lettersOk = capitalFirst(txtLU->text()) && capitalFirst(txtRD->text());
     if (!capitalFirst(txtLU->text()))
         Dialogs::msgBox(QStringLiteral("can't"));

@@ -637,6 +637,94 @@ private slots:
         QCOMPARE(w->hfgQ->model()->index(0, LineCol::Ratio).data().toString(), stored);
     }
 
+    // A ratio typed or pasted reads as the number boxes read a number: with groups and in
+    // full-width figures as it shows, the cell then holding it in plain figures, so that it
+    // prices the line as it shows, also saved and opened again. A text that reads no number
+    // whole is refused with the boxes' message when the editor is left, and the line stays
+    // as it was.
+    void typedRatioPricesAsShown_data()
+    {
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("byClick");     // left by a click on 品名, else by Enter
+        QTest::addColumn<QString>("cells");    // 比例|單價|金額, also after the reopening
+        QTest::addColumn<bool>("refused");
+        // The line: 數量 2, 成本 100, 比例 1 (單價 100, 金額 200).
+        QTest::newRow("groups, typed") << false << "1,500" << false << "1500|150000|300000" << false;
+        QTest::newRow("groups, pasted") << true << "1,500" << false << "1500|150000|300000" << false;
+        QTest::newRow("full width, typed") << false << QStringLiteral("１，５００．５") << false
+                                           << "1500.5|150050|300100" << false;
+        QTest::newRow("full width, pasted") << true << QStringLiteral("１，５００．５") << true
+                                            << "1500.5|150050|300100" << false;
+        QTest::newRow("blanks around, pasted") << true << " 1.25 " << false << "1.25|125|250" << false;
+        QTest::newRow("groups, left by a click") << false << "2,000" << true << "2000|200000|400000" << false;
+        QTest::newRow("a group of two") << false << "1,50" << false << "1|100|200" << true;
+        QTest::newRow("a group of two, left by a click") << false << "1,50" << true << "1|100|200" << true;
+        QTest::newRow("a word after") << false << QStringLiteral("1.5倍") << false << "1|100|200" << true;
+        QTest::newRow("letters, pasted") << true << "abc" << false << "1|100|200" << true;
+        QTest::newRow("two points, pasted") << true << "1.2.3" << true << "1|100|200" << true;
+    }
+    void typedRatioPricesAsShown()
+    {
+        QFETCH(bool, paste);
+        QFETCH(QString, text);
+        QFETCH(bool, byClick);
+        QFETCH(QString, cells);
+        QFETCH(bool, refused);
+        openWithPricedLine();
+        auto shown = [this] {
+            const QAbstractItemModel *m = w->hfgQ->model();
+            return QStringList{m->index(0, LineCol::Ratio).data().toString(),
+                               m->index(0, LineCol::Price).data().toString(),
+                               m->index(0, LineCol::Amount).data().toString()}.join('|');
+        };
+        QCOMPARE(shown(), QStringLiteral("1|100|200"));
+        press(1, LineCol::Ratio);
+        QCOMPARE(QApplication::focusWidget(), w->cbS);
+        key(Qt::Key_A, Qt::ControlModifier);
+        {
+            DialogScript script;
+            if (refused)
+                script.expectMessage(QStringLiteral("請輸入數字")).withIcon(Dialogs::Icon::Warning);
+            typeOrPaste(paste, text);
+            if (byClick)
+                press(1, LineCol::Item);
+            else
+                key(Qt::Key_Return);
+            QVERIFY(script.verify());
+        }
+        QCOMPARE(shown(), cells);
+        QCOMPARE(w->lbSumT->text(), cells.section('|', 2));
+        // Refused by Enter, the editor stays on the ratio it kept.
+        if (refused && !byClick) {
+            QCOMPARE(QApplication::focusWidget(), w->cbS);
+            QCOMPARE(w->cbS->currentText(), QStringLiteral("1"));
+        }
+        key(Qt::Key_Escape);
+
+        const QString path = fx->file(QStringLiteral("比例.vsk"));
+        {
+            DialogScript script;
+            script.expectSaveFile(path);
+            w->mSaveAs->trigger();
+            QVERIFY(script.verify());
+        }
+        {
+            DialogScript script;   // plain figures open without a message
+            script.expectMessage(QStringLiteral("是否存檔?"), Answer::No);
+            script.expectOpenFile(path);
+            w->mOpen->trigger();
+            QVERIFY(script.verify());
+        }
+        QCOMPARE(shown(), cells);
+        QCOMPARE(w->lbSumT->text(), cells.section('|', 2));
+        // The next edit prices from the ratio shown.
+        treePress(P("Ｑ.客廳.木作"), Qt::LeftButton);
+        typeNumber(1, LineCol::Cost, "200");
+        QCOMPARE(drive(*w).doc().GTxM(1, LineCol::Price),
+                 NumberText(RoundProduct(200, ReadNumber(cells.section('|', 0, 0)))));
+    }
+
     // A line break pasted into a text cell stays a line break, and the saved quotation
     // opens with it; pasted into the customer's name, a one-line box, it is a blank, as
     // the box showed it, and the save writes it so.

@@ -50,6 +50,15 @@ const Notice warning(const QString &text) { return Notice{text, "Vosk III", Dial
 
 } // namespace
 
+// Notes "what 1" .. "what n".
+static QStringList notes(const QString &what, int n)
+{
+    QStringList l;
+    for (int i = 1; i <= n; ++i)
+        l << QStringLiteral("%1 %2").arg(what).arg(i);
+    return l;
+}
+
 class TestPricing : public QObject {
     Q_OBJECT
 private slots:
@@ -238,42 +247,92 @@ private slots:
     }
 
     // A stored number cell counts as it shows: written with groups, full width or with a
-    // character that shows nothing it takes its plain form; one that reads no number
-    // whole stays and is named with what it counts as.
+    // character that shows nothing it takes its plain form and is named with the number it
+    // counts as now; one that reads no number whole stays and is named with what it counts as.
     void readStoredFigures_data()
     {
         QTest::addColumn<GridRow>("row");
         QTest::addColumn<QString>("read");   // 數量|單價|金額|成本|成本複計|比例 after reading
+        QTest::addColumn<QStringList>("rewritten");
         QTest::addColumn<QStringList>("notes");
+        const QString ctl = QStringLiteral("\x01"), zws = QStringLiteral("\u200b");
         QTest::newRow("plain figures stay") << line("a", "2", "150", "300", "100", "200", "1.5")
-                                            << "2|150|300|100|200|1.5" << QStringList();
+                                            << "2|150|300|100|200|1.5" << QStringList() << QStringList();
         QTest::newRow("exponent forms stay") << line("a", "1", "1.6E+07", "1.6E+07", "1.234568E+07", "1.234568E+07", "1.3")
-                                             << "1|1.6E+07|1.6E+07|1.234568E+07|1.234568E+07|1.3" << QStringList();
+                                             << "1|1.6E+07|1.6E+07|1.234568E+07|1.234568E+07|1.3" << QStringList()
+                                             << QStringList();
         QTest::newRow("grouped") << line("a", "1", "1,000,000", "1,000,000", "", "", "")
-                                 << "1|1000000|1000000|||" << QStringList();
+                                 << "1|1000000|1000000|||"
+                                 << QStringList{"a 的單價「1,000,000」以 1000000 計算", "a 的金額「1,000,000」以 1000000 計算"}
+                                 << QStringList();
         QTest::newRow("full-width") << line("a", "１２", "１００", "１２００", "", "", "１．５")
-                                    << "12|100|1200|||1.5" << QStringList();
-        QTest::newRow("control character before") << line("a", QStringLiteral("\x01") + "5", "20", "100", "", "", "")
-                                                  << "5|20|100|||" << QStringList();
+                                    << "12|100|1200|||1.5"
+                                    << QStringList{"a 的數量「１２」以 12 計算", "a 的單價「１００」以 100 計算",
+                                                   "a 的金額「１２００」以 1200 計算", "a 的比例「１．５」以 1.5 計算"}
+                                    << QStringList();
+        QTest::newRow("signs") << line("a", "1", "-1,000", QStringLiteral("－２００"), "", "", "")
+                               << "1|-1000|-200|||"
+                               << QStringList{"a 的單價「-1,000」以 -1000 計算", QStringLiteral("a 的金額「－２００」以 -200 計算")}
+                               << QStringList();
+        QTest::newRow("characters that show nothing") << line("a", ctl + "5", "2" + zws + "00", "1000", "", "", "")
+                                                      << "5|200|1000|||"
+                                                      << QStringList{"a 的數量「" + ctl + "5」以 5 計算",
+                                                                     "a 的單價「2" + zws + "00」以 200 計算"}
+                                                      << QStringList();
         QTest::newRow("no number whole")
             << line("a", "1,50", "3元", "1.2.3", "", "", "約1.5")
-            << "1,50|3元|1.2.3|||約1.5"
+            << "1,50|3元|1.2.3|||約1.5" << QStringList()
             << QStringList{"a 的數量「1,50」以 1 計算", "a 的單價「3元」以 3 計算", "a 的金額「1.2.3」以 1.2 計算",
                            "a 的比例「約1.5」以 0 計算"};
+        QTest::newRow("both") << line("a", "1,5", "1,500", "", "", "", "")
+                              << "1,5|1500||||" << QStringList{"a 的單價「1,500」以 1500 計算"}
+                              << QStringList{"a 的數量「1,5」以 1 計算"};
         QTest::newRow("past the limit is told as such") << line("a", "1", "INF", "1.8e308", "", "", "")
-                                                        << "1|INF|1.8e308|||" << QStringList();
+                                                        << "1|INF|1.8e308|||" << QStringList() << QStringList();
     }
     void readStoredFigures()
     {
         QFETCH(GridRow, row);
         QFETCH(QString, read);
+        QFETCH(QStringList, rewritten);
         QFETCH(QStringList, notes);
         QList<GridRow> rows{row};
-        QCOMPARE(ReadStoredFigures(rows), notes);
+        const StoredFigures figures = ReadStoredFigures(rows);
+        QCOMPARE(figures.rewritten, rewritten);
+        QCOMPARE(figures.notNumbers, notes);
         QCOMPARE(numbers(rows[0]), read);
         // counted as shown
         QCOMPARE(UpdateViewTotals(rows, PriceRights{}).sum,
                  NumberText(RoundTo(ReadNumber(rows[0][Amount]), 0)));
+    }
+
+    // The open's message names what was rewritten and what reads no number whole, each
+    // list by its first five.
+    void storedFiguresMessage_data()
+    {
+        QTest::addColumn<int>("rewritten");
+        QTest::addColumn<int>("notNumbers");
+        QTest::addColumn<QString>("message");
+        const QString rewrittenHead = QStringLiteral("報價單有數字欄位寫有分位逗號、全形字或看不見的字元，已改為一般數字，"
+                                                     "計算與列印以它顯示的數字為準：\n");
+        const QString notHead = QStringLiteral("報價單有數字欄位不是數字，計算與列印只取它開頭的數字：\n");
+        const QString notTail = QStringLiteral("\n照檔案原樣保留，請修改後再列印或存檔");
+        QTest::newRow("nothing") << 0 << 0 << QString();
+        QTest::newRow("rewritten only") << 2 << 0 << rewrittenHead + notes("r", 2).join('\n');
+        QTest::newRow("not numbers only") << 0 << 1 << notHead + "n 1" + notTail;
+        QTest::newRow("many of both") << 7 << 6
+                                      << rewrittenHead + notes("r", 5).join('\n') + "\n…共 7 處\n\n" + notHead
+                                             + notes("n", 5).join('\n') + "\n…共 6 處" + notTail;
+        QTest::newRow("five of each") << 5 << 5
+                                      << rewrittenHead + notes("r", 5).join('\n') + "\n\n" + notHead
+                                             + notes("n", 5).join('\n') + notTail;
+    }
+    void storedFiguresMessage()
+    {
+        QFETCH(int, rewritten);
+        QFETCH(int, notNumbers);
+        QFETCH(QString, message);
+        QCOMPARE(StoredFiguresMessage({notes("r", rewritten), notes("n", notNumbers)}), message);
     }
 
     void recalcAfterPick()

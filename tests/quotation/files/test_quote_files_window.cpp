@@ -51,11 +51,20 @@ static bool writeDocument(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+// A document's text as the program writes it: code page 950, or UTF-8 with a byte-order
+// mark when a character does not fit.
+static QByteArray documentText(const QStringList &lines)
+{
+    const QString text = lines.join("\r\n") + "\r\n";
+    const std::optional<QByteArray> big5 = TextFile::toCp950(text);
+    return big5 ? *big5 : "\xEF\xBB\xBF" + text.toUtf8();
+}
+
 static QByteArray documentBytes(const QStringList &tree, const QStringList &grid)
 {
     QStringList lines = {"0n", "[Title]", "新客戶", "", "", "", "1100105_", "", "110/01/05", "", "[Tree]"};
     lines << tree << "" << "[Grid]" << grid << "";
-    return *TextFile::toCp950(lines.join("\r\n") + "\r\n");
+    return documentText(lines);
 }
 
 // The same with a page end: the [D&L] lines (design fee, supervision fee, totals, check
@@ -65,7 +74,7 @@ static QByteArray documentBytes(const QStringList &tree, const QStringList &grid
     QStringList lines = {"0n", "[Title]", "新客戶", "", "", "", "1100105_", "", "110/01/05", "", "[Tree]"};
     lines << tree << "" << "[Grid]" << grid << "" << "[PageEndPs]" << "" << "" << "" << "" << "" << ""
           << "[D&L]" << feesAndTotals;
-    return *TextFile::toCp950(lines.join("\r\n") + "\r\n");
+    return documentText(lines);
 }
 
 static const QString Filter =
@@ -730,8 +739,9 @@ private slots:
     // Figures as older files hold them: an exponent form of up to 15 digits is an ordinary
     // figure (no message); one written with groups, full width or with a character that
     // shows nothing is read as meant, and 合計, the page end and the statistics every print
-    // reads count it as it shows; one that reads no number whole stays and is told with
-    // what it counts as. Saved again, the file holds what the window shows.
+    // reads count it as it shows, and it is told with the number it counts as now; one that
+    // reads no number whole stays and is told with what it counts as. Saved again, the file
+    // holds what the window shows.
     void olderFiguresReadAsShown_data()
     {
         QTest::addColumn<QString>("grid");         // one line of the leaf
@@ -742,7 +752,10 @@ private slots:
         QTest::addColumn<QStringList>("told");      // the lines of the message, none when quiet
         const QString leaf = P("Ｑ.客廳.木作");
         const QString ctl = QStringLiteral("\x01");
+        const QString zws = QStringLiteral("\u200b");
         const QStringList plainDl{"設計費,True,,,", "監工費,True,,,", "0:5%:0:0::0", "0,0,1"};
+        const QString rewritten = QStringLiteral("報價單有數字欄位寫有分位逗號、全形字或看不見的字元，已改為一般數字，"
+                                                 "計算與列印以它顯示的數字為準：");
         QTest::newRow("picked costs as singles") << leaf + "|鋼構|H型鋼|噸|1|1.6E+07|1.6E+07|1.234568E+07|1.234568E+07|1.3||鋼構"
                                                  << plainDl << "1|1.6E+07|1.6E+07|1.234568E+07|1.234568E+07|1.3"
                                                  << "16000000" << "800000" << QStringList();
@@ -751,12 +764,26 @@ private slots:
                                        << QStringList();
         QTest::newRow("grouped") << leaf + "|櫃|木作|式|1|1,000,000|1,000,000|800,000|800,000|1.25||"
                                  << plainDl << "1|1000000|1000000|800000|800000|1.25" << "1000000" << "50000"
-                                 << QStringList();
+                                 << QStringList{rewritten, leaf + " 櫃 的單價「1,000,000」以 1000000 計算",
+                                                leaf + " 櫃 的金額「1,000,000」以 1000000 計算",
+                                                leaf + " 櫃 的成本「800,000」以 800000 計算",
+                                                leaf + " 櫃 的成本複計「800,000」以 800000 計算"};
         QTest::newRow("full-width") << leaf + "|櫃|木作|式|２|５００|１０００||||"
-                                    << plainDl << "2|500|1000|||" << "1000" << "50" << QStringList();
+                                    << plainDl << "2|500|1000|||" << "1000" << "50"
+                                    << QStringList{rewritten, leaf + " 櫃 的數量「２」以 2 計算",
+                                                   leaf + " 櫃 的單價「５００」以 500 計算",
+                                                   leaf + " 櫃 的金額「１０００」以 1000 計算"};
         QTest::newRow("control characters") << leaf + "|櫃|木作|式|1|" + ctl + "500|" + ctl + "500||||"
                                             << QStringList{"設計費,True,,,", "監工費,True,,,", "0:" + ctl + "5%:0:0::0", "0,0,1"}
-                                            << "1|500|500|||" << "500" << "25" << QStringList();
+                                            << "1|500|500|||" << "500" << "25"
+                                            << QStringList{rewritten, leaf + " 櫃 的單價「" + ctl + "500」以 500 計算",
+                                                           leaf + " 櫃 的金額「" + ctl + "500」以 500 計算"};
+        QTest::newRow("signs and a zero-width space")
+            << leaf + "|櫃|木作|式|1|-1,000|-1,000|2" + zws + "00|2" + zws + "00|" + QStringLiteral("－５") + "||"
+            << plainDl << "1|-1000|-1000|200|200|-5" << "-1000" << "-50"
+            << QStringList{rewritten, leaf + " 櫃 的單價「-1,000」以 -1000 計算", leaf + " 櫃 的金額「-1,000」以 -1000 計算",
+                           leaf + " 櫃 的成本「2" + zws + "00」以 200 計算", leaf + " 櫃 的成本複計「2" + zws + "00」以 200 計算",
+                           leaf + QStringLiteral(" 櫃 的比例「－５」以 -5 計算")};
         QTest::newRow("no number whole")
             << leaf + "|櫃|木作|式|1,50|300|3元|||約1.3||"
             << QStringList{"設計費,False,30坪,2000,", "監工費,True,,,", "0:5%:0:0:1,5:0", "1,0,1"}

@@ -813,8 +813,9 @@ private slots:
     }
 
     // Figures as older files hold them print as the window shows them: a stored document
-    // opened, a rate typed into the page-end panel, then 區域首頁(估價) and the report's
-    // front page. Each printed line shows the window's figures, and everything adds up.
+    // opened (the figures it writes plainly told), a rate typed into the page-end panel,
+    // then 區域首頁(估價) and the report's front page. Each printed line shows the window's
+    // figures, and everything adds up.
     void olderFiguresPrintAsShown_data()
     {
         QTest::addColumn<GridRow>("stored");   // the first line as the file holds it
@@ -822,16 +823,17 @@ private slots:
         QTest::addColumn<QString>("rate");     // typed as the design fee's rate by total
         QTest::addColumn<QString>("shown");    // 數量|單價|金額 of that line in the window
         QTest::addColumn<QString>("sum");      // 合計
+        QTest::addColumn<bool>("rewritten");   // the open tells figures written plainly
         QTest::newRow("picked cost as a single, small rate")
             << line("鋼構", "1", "1.6E+07", "1.6E+07", "1.234568E+07", "1.234568E+07", "1.3", "", "", "噸")
-            << "5%" << "0.00001" << "1|1.6E+07|1.6E+07" << "16025000";
+            << "5%" << "0.00001" << "1|1.6E+07|1.6E+07" << "16025000" << false;
         QTest::newRow("grouped") << line("櫃", "1", "1,000,000", "1,000,000", "800,000", "800,000", "1.25", "", "", "式")
-                                 << "5%" << "0.1" << "1|1000000|1000000" << "1025000";
+                                 << "5%" << "0.1" << "1|1000000|1000000" << "1025000" << true;
         QTest::newRow("full width, a control character before the tax rate")
             << line("櫃", "２", "５００", "１０００", "", "", "", "", "", "式") << QStringLiteral("\x01") + "5%" << "4.7%"
-            << "2|500|1000" << "26000";
+            << "2|500|1000" << "26000" << true;
         QTest::newRow("small figures") << line("螺絲", "3", "0.00001", "0", "1.5E-07", "4.5E-07", "66.67", "", "", "支")
-                                       << "5%" << "0.0001%" << "3|0.00001|0" << "25000";
+                                       << "5%" << "0.0001%" << "3|0.00001|0" << "25000" << false;
     }
     void olderFiguresPrintAsShown()
     {
@@ -840,6 +842,7 @@ private slots:
         QFETCH(QString, rate);
         QFETCH(QString, shown);
         QFETCH(QString, sum);
+        QFETCH(bool, rewritten);
         const QString wood = QStringLiteral("Ｑ‧客廳‧木作");
         QuoteDocument older;
         older.treePaths = {wood};
@@ -852,8 +855,10 @@ private slots:
 
         window.showWindow();
         frmQ &w = *window.w;
-        DialogScript script;   // no message: every figure reads as it shows
+        DialogScript script;
         script.expectOpenFile(file);
+        if (rewritten)
+            script.expectMessage(QStringLiteral("已改為一般數字")).containing().withIcon(Dialogs::Icon::Warning);
         w.mOpen->trigger();
         QVERIFY(script.verify());
         QCOMPARE(drive(w).doc().hfgQ.value(0).mid(LineCol::Qty, 3).join('|'), shown);

@@ -162,6 +162,55 @@ private slots:
         QVERIFY(w.isVisible());
     }
 
+    // The row numbers are read as typed, as the number boxes read a number: with groups,
+    // full width or blanks around as they show, and saved so; a text that reads no number
+    // whole is refused and nothing is saved. The spin buttons follow the number read.
+    void applyReadsRowNumbersAsTyped_data()
+    {
+        QTest::addColumn<QString>("startRow");
+        QTest::addColumn<QString>("rowsPerPage");
+        QTest::addColumn<QString>("message");     // "" when applied
+        QTest::addColumn<QStringList>("saved");   // 起始列, 每一頁列數 in Xp.ini
+        QTest::newRow("full width") << QStringLiteral("１０") << QStringLiteral("２５") << ""
+                                    << QStringList{"10", "25"};
+        QTest::newRow("blanks around") << " 9 " << "28 " << "" << QStringList{"9", "28"};
+        QTest::newRow("groups") << "8" << "1,000" << "從起始列 8 起的 1000 列超出頁面範圍的最後一列（第 39 列）\n列印設定未套用"
+                                << QStringList();
+        QTest::newRow("a group of one") << "1,0" << "30" << "請輸入數字" << QStringList();
+        QTest::newRow("a word after") << "8" << QStringLiteral("30列") << "請輸入數字" << QStringList();
+        QTest::newRow("empty") << "" << "30" << "請輸入數字" << QStringList();
+    }
+    void applyReadsRowNumbersAsTyped()
+    {
+        QFETCH(QString, startRow);
+        QFETCH(QString, rowsPerPage);
+        QFETCH(QString, message);
+        QFETCH(QStringList, saved);
+        ProgramFolderFixture fx;
+        const QStringList xp = lines(fx.file("Xp.ini"));
+        frmXlSet w;
+        w.show();
+        w.txtRow->setText(startRow);
+        w.txtPr->setText(rowsPerPage);
+        if (!saved.isEmpty()) {
+            QCOMPARE(w.UpDown1->value(), saved[0].toInt());
+            QCOMPARE(w.UpDown3->value(), saved[1].toInt());
+        }
+        DialogScript script;
+        if (!message.isEmpty())
+            script.expectMessage(message).withIcon(Dialogs::Icon::Warning);
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        QVERIFY(script.verify());
+        if (saved.isEmpty()) {
+            QCOMPARE(lines(fx.file("Xp.ini")), xp);
+            return;
+        }
+        const QStringList written = lines(fx.file("Xp.ini"));
+        QCOMPARE((QStringList{written.value(0), written.value(4)}), saved);
+        QCOMPARE((QStringList{w.txtRow->text(), w.txtPr->text()}), saved);
+        QCOMPARE((QStringList{Shared.XlStartRow, Shared.XlRowsPerPage}), saved);
+    }
+
     void applyAttemptsBothFiles_data()
     {
         QTest::addColumn<QString>("blocked");
