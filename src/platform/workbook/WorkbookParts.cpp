@@ -3,7 +3,6 @@
 #include "platform/workbook/CellRange.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 namespace workbook_detail {
