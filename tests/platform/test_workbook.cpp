@@ -914,6 +914,38 @@ private slots:
     // into it over the years): styling thousands of cells, each of its own format, costs a
     // fraction of a second of the processor's time, and each cell gets the format it asked
     // for, with the lists' counts kept.
+    // A new number format takes an id the spreadsheet program takes, also when the template
+    // holds the largest one.
+    void newNumberFormatsStayInRange_data()
+    {
+        QTest::addColumn<QString>("ids");     // of the template's own formats
+        QTest::addColumn<QStringList>("added");
+        QTest::newRow("after the template's") << "164 170" << QStringList{"171", "172"};
+        QTest::newRow("the largest taken") << "164 65535" << QStringList{"165", "166"};
+    }
+    void newNumberFormatsStayInRange()
+    {
+        QFETCH(QString, ids);
+        QFETCH(QStringList, added);
+        XlsxFixture f;
+        f.numFmts = QStringLiteral("<numFmts count=\"2\">");
+        for (const QString &id : ids.split(' '))
+            f.numFmts += QStringLiteral("<numFmt numFmtId=\"%1\" formatCode=\"0.%1\"/>").arg(id);
+        f.numFmts += QStringLiteral("</numFmts>");
+        f.sheets << QStringLiteral("<sheetData/>");
+        const QString p = path(QStringLiteral("formats.xlsx")), out = path(QStringLiteral("formats-out.xlsx"));
+        QVERIFY(f.write(p));
+        Workbook wb;
+        QVERIFY(wb.open(p));
+        QVERIFY(wb.sheet(1).setNumberFormat(1, 1, QStringLiteral("#,##0.000")));
+        QVERIFY(wb.sheet(1).setNumberFormat(1, 2, QStringLiteral("#,##0.0000")));
+        QVERIFY(wb.saveAs(out));
+        QStringList found;
+        for (pugi::xml_node n : readXml(out, QStringLiteral("xl/styles.xml"))->child("styleSheet").child("numFmts").children("numFmt"))
+            found << attr(n, "numFmtId");
+        QCOMPARE(found.mid(2), added);
+    }
+
     void manyStylesCostLittle()
     {
         constexpr int Styles = 40000, NumberFormats = 3000, Cells = 4000;
@@ -1221,6 +1253,11 @@ private slots:
         // The same in a part whose name does not say XML: charged when it is reached.
         QTest::newRow("3 million empty cells in a .bin part") << QByteArray("cells.bin") << 3000000
                                                              << QStringLiteral("範本的工作表「Sheet1」（xl/worksheets/sheet1.bin）內容過多");
+        // A row of many attributes, their values holding '>': refused for its size, not
+        // read as a long text.
+        QTest::newRow("a row of a million attributes") << QByteArray("attributes") << 1000000
+            << QStringLiteral("範本的工作表「Sheet1」（xl/worksheets/sheet1.xml）內容過多：一個標記有 1000001 個屬性，超過上限 1000 個");
+        QTest::newRow("a row of 999 attributes more") << QByteArray("attributes") << 999 << QString();
         QTest::newRow("no [Content_Types].xml") << QByteArray("untyped") << 0
                                                 << QStringLiteral("範本缺少 [Content_Types].xml");
         QTest::newRow("a part above the package") << QByteArray("../../.bashrc") << 0
@@ -1261,6 +1298,11 @@ private slots:
             const QString name = kind == "cells" ? QStringLiteral("sheet1.xml") : QStringLiteral("sheet1.bin");
             parts[QStringLiteral("xl/worksheets/") + name] = sheet;
             parts[QStringLiteral("xl/_rels/workbook.xml.rels")].replace("worksheets/sheet1.xml", name.toUtf8().prepend("worksheets/"));
+        } else if (kind == "attributes") {
+            QByteArray row = "<row r=\"1\"";
+            for (int i = 0; i < count; ++i)
+                row += " a" + QByteArray::number(i) + "=\">\"";
+            parts[QStringLiteral("xl/worksheets/sheet1.xml")].replace("<row r=\"1\"", row);
         } else if (kind == "untyped") {
             parts.remove(QStringLiteral("[Content_Types].xml"));
         } else {
@@ -1280,7 +1322,8 @@ private slots:
         } else {
             QVERIFY(XlsxFixture::writeParts(file, parts));
         }
-        if (kind != "strings" && kind != "long" && kind != "parts" && kind != "untyped" && !kind.startsWith("cells"))
+        if (kind != "strings" && kind != "long" && kind != "parts" && kind != "untyped" && kind != "attributes"
+            && !kind.startsWith("cells"))
             QVERIFY(readParts(file).contains(QString::fromUtf8(kind)));   // the archive kept the name
         parts.clear();
 
@@ -1290,6 +1333,134 @@ private slots:
         else
             QVERIFY2(outcome.startsWith(QStringLiteral("refused ") + refusal), qPrintable(outcome));
         QCOMPARE(QFileInfo::exists(printed), refusal.isEmpty());
+    }
+
+    // The shipped quotation template changed as a hand-edited one may be: cells and rows
+    // without their references print as the template itself does, part for part; cells
+    // out of order, repeated or in another row, a merge off the sheet, a number-format id
+    // the spreadsheet program does not take and a row of a million attributes are refused
+    // where the template is read, naming the sheet and the cell (or the part); a long text
+    // is quoted by its start. Printed as a user prints, in a process of its own.
+    void templateVariantsPrintOrAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("variant");
+        QTest::addColumn<QString>("refusal");   // a part of the told reason; "" when it prints
+        const QString cellAgain = QStringLiteral("範本的工作表「封面」的儲存格「%1」重複，或排在同一列較右的儲存格之後");
+        QTest::newRow("cells without references") << QByteArray("no cell references") << QString();
+        QTest::newRow("rows and cells without references") << QByteArray("no references") << QString();
+        QTest::newRow("a row's cells reversed") << QByteArray("reversed") << cellAgain.arg(QStringLiteral("A3"));
+        QTest::newRow("a cell given twice") << QByteArray("twice") << cellAgain.arg(QStringLiteral("A3"));
+        QTest::newRow("a cell naming another row") << QByteArray("another row")
+            << QStringLiteral("範本的工作表「封面」的儲存格「A4」放在列號「3」的列裡，不屬於這一列");
+        QTest::newRow("a cell past the last column") << QByteArray("past the last column")
+            << QStringLiteral("範本的工作表「封面」的儲存格「XFE3」在最後一欄 XFD 之後");
+        QTest::newRow("a merge past the last row") << QByteArray("merge A1048576:B1048577")
+            << QStringLiteral("範本的工作表「封面」的合併儲存格「A1048576:B1048577」不在 A1 到 XFD1048576 之間");
+        QTest::newRow("a merge past the last column") << QByteArray("merge XFD1:XFE2")
+            << QStringLiteral("範本的工作表「封面」的合併儲存格「XFD1:XFE2」不在 A1 到 XFD1048576 之間");
+        QTest::newRow("a number-format id past 2^31") << QByteArray("number format 2147483648")
+            << QStringLiteral("範本的「xl/styles.xml」的數字格式編號「2147483648」不在 0 到 65535 之間");
+        QTest::newRow("a number-format id past 2^32") << QByteArray("number format 4294967296")
+            << QStringLiteral("範本的「xl/styles.xml」的數字格式編號「4294967296」不在 0 到 65535 之間");
+        QTest::newRow("a negative number-format id") << QByteArray("number format -1")
+            << QStringLiteral("範本的「xl/styles.xml」的數字格式編號「-1」不在 0 到 65535 之間");
+        QTest::newRow("a long text where the lines go") << QByteArray("long text")
+            << QStringLiteral("起始列 8 落在範本的表頭裡：範本「封面」A9 的「%1…」 會被資料列蓋掉")
+                   .arg(QString(32, QChar(0x5B57)));
+        QTest::newRow("a row of a million attributes") << QByteArray("attributes")
+            << QStringLiteral("範本的工作表「封面」（xl/worksheets/sheet1.xml）內容過多：一個標記有 100000");
+    }
+    void templateVariantsPrintOrAreRefused()
+    {
+        QFETCH(QByteArray, variant);
+        QFETCH(QString, refusal);
+        ProgramFolderFixture fx;
+        QVERIFY2(fx.ok(), qPrintable(fx.error()));
+        const QMap<QString, QByteArray> shipped = readParts(fx.file(QStringLiteral("templates/PrintQ/報價單.xlsx")));
+        // Both sheets pass through the same writer, so that only the variant tells them apart.
+        auto written = [&](const QByteArray &change) -> QString {
+            QMap<QString, QByteArray> parts = shipped;
+            std::map<QString, pugi::xml_document> docs;
+            const QStringList sheets{QStringLiteral("xl/worksheets/sheet1.xml"), QStringLiteral("xl/worksheets/sheet2.xml")};
+            for (const QString &name : sheets) {
+                pugi::xml_node data = parsed(docs, parts, name)->child("worksheet").child("sheetData");
+                // A reference may be left out where it names the column after the cell
+                // before (the first column for the first), a row's where it follows the row before.
+                if (change != "no cell references" && change != "no references")
+                    continue;
+                int previousRow = 0;
+                for (pugi::xml_node row : data.children("row")) {
+                    int previous = 0;
+                    for (pugi::xml_node c : row.children("c")) {
+                        const int column = CellRange::fromName(attr(c, "r")).left;
+                        if (column == previous + 1)
+                            c.remove_attribute("r");
+                        previous = column;
+                    }
+                    const int number = row.attribute("r").as_int();
+                    if (change == "no references" && number == previousRow + 1)
+                        row.remove_attribute("r");
+                    previousRow = number;
+                }
+            }
+            pugi::xml_node front = docs[sheets[0]].child("worksheet");
+            pugi::xml_node row3 = front.child("sheetData").find_child_by_attribute("row", "r", "3");
+            if (change == "reversed") {   // A3 F3 becomes F3 A3
+                row3.append_move(row3.first_child());
+            } else if (change == "twice") {
+                row3.insert_copy_after(row3.first_child(), row3.first_child());
+            } else if (change == "another row") {
+                row3.first_child().attribute("r") = "A4";
+            } else if (change == "past the last column") {
+                row3.append_child("c").append_attribute("r") = "XFE3";
+            } else if (change.startsWith("merge ")) {
+                pugi::xml_node merges = sheetChildBefore(front, "mergeCells", {"phoneticPr", "conditionalFormatting",
+                    "dataValidations", "hyperlinks", "printOptions", "pageMargins", "pageSetup", "headerFooter", "rowBreaks",
+                    "colBreaks", "drawing", "extLst"});
+                merges.append_child("mergeCell").append_attribute("ref") = change.mid(6).constData();
+            } else if (change.startsWith("number format ")) {
+                pugi::xml_node styles = parsed(docs, parts, QStringLiteral("xl/styles.xml"))->child("styleSheet");
+                pugi::xml_node formats = styles.prepend_child("numFmts");
+                formats.append_attribute("count") = 1;
+                pugi::xml_node f = formats.append_child("numFmt");
+                f.append_attribute("numFmtId") = change.mid(14).constData();
+                f.append_attribute("formatCode") = "0.0";
+            } else if (change == "attributes") {
+                pugi::xml_node row1 = front.child("sheetData").child("row");
+                for (int i = 0; i < 1000000; ++i)
+                    row1.append_attribute(("a" + std::to_string(i)).c_str()) = "";
+            }
+            for (const auto &[name, doc] : docs)
+                parts[name] = xmlBytes(doc);
+            const QString file = path(QStringLiteral("variant.xlsx"));
+            XlsxFixture::writeParts(file, parts);
+            return file;
+        };
+        const QString printedAsShipped = path(QStringLiteral("as-shipped.xlsx"));
+        QCOMPARE(probe({QStringLiteral("--print"), written(QByteArray()), printedAsShipped}, 300, 10000), QStringLiteral("printed"));
+
+        QString file = written(variant);
+        if (variant == "long text") {
+            Workbook wb;
+            QVERIFY(wb.open(file));
+            QVERIFY(wb.sheet(1).setText(9, 1, QString(32000, QChar(0x5B57))));
+            file = path(QStringLiteral("long.xlsx"));
+            QVERIFY(wb.saveAs(file));
+        }
+        const QString printed = path(QStringLiteral("variant-printed.xlsx"));
+        QFile::remove(printed);
+        const QString outcome = probe({QStringLiteral("--print"), file, printed}, 300, 10000);
+        if (!refusal.isEmpty()) {
+            QVERIFY2(outcome.startsWith(QStringLiteral("refused ")) && outcome.contains(refusal), qPrintable(outcome.left(400)));
+            QVERIFY(outcome.size() < 300);
+            QVERIFY(!QFileInfo::exists(printed));
+            return;
+        }
+        QCOMPARE(outcome, QStringLiteral("printed"));
+        const QMap<QString, QByteArray> expected = readParts(printedAsShipped), found = readParts(printed);
+        QCOMPARE(found.keys(), expected.keys());
+        for (auto it = expected.begin(); it != expected.end(); ++it)
+            QVERIFY2(found.value(it.key()) == it.value(), qPrintable(it.key()));
     }
 
     // Row and cell numbers past the sheet's end are refused where the template is read,
@@ -1314,6 +1485,18 @@ private slots:
                                               << QStringLiteral("範本的工作表「Sheet1」的儲存格「XFE1」在最後一欄 XFD 之後");
         QTest::newRow("a column of many letters") << "<row r=\"1\"><c r=\"ZZZZZZZZZZZZZZZZ1\"/></row>"
                                                   << QStringLiteral("範本的工作表「Sheet1」的儲存格「ZZZZZZZZZZZZZZZZ1」在最後一欄 XFD 之後");
+        const QString cellAgain = QStringLiteral("範本的工作表「Sheet1」的儲存格「%1」重複，或排在同一列較右的儲存格之後");
+        const QString otherRow = QStringLiteral("範本的工作表「Sheet1」的儲存格「%1」放在列號「%2」的列裡，不屬於這一列");
+        QTest::newRow("cells after the last column") << "<row r=\"1\"><c r=\"XFC1\"/><c/><c/></row>"
+                                                     << QStringLiteral("範本的工作表「Sheet1」的儲存格「XFE1」在最後一欄 XFD 之後");
+        QTest::newRow("a referenced cell behind unreferenced ones") << "<row r=\"1\"><c/><c/><c r=\"B1\"/></row>" << cellAgain.arg("B1");
+        QTest::newRow("a cell in lower case") << "<row r=\"1\"><c r=\"a1\"/></row>" << otherRow.arg("a1").arg(1);
+        QTest::newRow("a row number with a leading zero") << "<row r=\"1\"><c r=\"A01\"/></row>" << otherRow.arg("A01").arg(1);
+        QTest::newRow("a cell of the row below") << "<row r=\"1\"><c r=\"A2\"/></row>" << otherRow.arg("A2").arg(1);
+        QTest::newRow("a cell past the last row") << "<row r=\"1048576\"><c r=\"A99999999999999999999\"/></row>"
+                                                  << otherRow.arg("A99999999999999999999").arg(1048576);
+        QTest::newRow("a long reference, quoted by its start") << "<row r=\"1\"><c r=\"A1" + QString(5000, '0') + "\"/></row>"
+                                                               << otherRow.arg("A1" + QString(30, '0') + "…").arg(1);
     }
     void templateRowsPastTheSheetAreRefused()
     {

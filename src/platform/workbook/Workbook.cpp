@@ -35,6 +35,8 @@ constexpr qint64 MaxCostBytes = qint64(256) << 20;
 // share of the indexes built over it (a row's entry, a shared string's text).
 constexpr qint64 TagBytes = 128;
 constexpr qint64 AttributeBytes = 40;
+// Far more attributes than any element of the file format has.
+constexpr qint64 MaxTagAttributes = 1000;
 // The spreadsheet program's own limit for the text of one cell.
 constexpr qsizetype MaxStringLength = 32767;
 // A text's UTF-8 bytes are at most seven per character (an escape).
@@ -58,6 +60,9 @@ QByteArray serialize(const pugi::xml_document &doc)
 }
 
 QString damaged() { return QStringLiteral("檔案不是完整的 .xlsx 活頁簿"); }
+
+QString quoted(const QString &text) { return Workbook::quotedText(text); }
+QString quoted(const char *utf8) { return Workbook::quotedText(QString::fromUtf8(utf8)); }
 
 // A part name that would land outside the folder the package is unpacked in.
 bool leavesPackage(const std::string &name)
@@ -159,7 +164,7 @@ bool readPackage(const QString &path, std::vector<std::pair<std::string, QByteAr
             *reason = damaged();
             ok = false;
         } else if (leavesPackage(st.name)) {
-            *reason = QStringLiteral("範本的組件名稱「%1」指向範本以外的位置").arg(QString::fromUtf8(st.name));
+            *reason = QStringLiteral("範本的組件名稱「%1」指向範本以外的位置").arg(quoted(st.name));
             ok = false;
         } else if (st.size > MaxUnpackedBytes - unpacked) {
             *reason = QStringLiteral("範本解壓後超過 %1 MB").arg(MaxUnpackedBytes >> 20);
@@ -194,27 +199,54 @@ bool isXmlPart(const std::string &name)
     return name.ends_with(".xml") || name.ends_with(".rels");
 }
 
-// What parsing an XML part costs in memory, at most: the parser's copy of it and its tags
-// and attributes (each '<' opens a tag, a text lies before one; each '=' may give an
-// attribute). Counted without parsing, so that millions of tiny elements are refused
-// without being built. `longestRun` is the longest stretch without a tag: a text longer
-// than any cell holds is refused before it is parsed.
-qint64 parseCost(const QByteArray &xml, qsizetype *longestRun)
+// What parsing an XML part costs, counted without parsing, so that millions of tiny
+// elements are refused without being built.
+struct ParseCost {
+    // Memory, at most: the parser's copy of the part and its tags and attributes (each
+    // '<' opens a tag; each '=' may give an attribute).
+    qint64 bytes = 0;
+    // The longest text between tags: one longer than any cell holds is refused before
+    // it is parsed.
+    qsizetype longestText = 0;
+    // The most attributes one tag has: the layer looks a node's attributes up one by one.
+    qint64 mostAttributes = 0;
+};
+
+ParseCost parseCost(const QByteArray &xml)
 {
-    qint64 tags = 0, attributes = 0;
-    qsizetype run = 0, longest = 0;
-    for (const char c : xml) {
-        if (c == '<') {
+    qint64 tags = 0, attributes = 0, tagAttributes = 0;
+    qsizetype run = 0;
+    ParseCost c;
+    // Where the scan is: in text, in a tag, in a tag's quoted value (which may hold '>');
+    // a comment, a declaration or a marked section counts as text.
+    enum { Text, Tag, Quoted } at = Text;
+    char quote = 0;
+    for (qsizetype i = 0; i < xml.size(); ++i) {
+        const char ch = xml[i];
+        attributes += ch == '=';
+        if (ch == '<') {
             ++tags;
-            longest = std::max(longest, run);
+            c.longestText = std::max(c.longestText, run);
             run = 0;
-        } else {
+            const char next = i + 1 < xml.size() ? xml[i + 1] : '\0';
+            at = next == '!' || next == '?' ? Text : Tag;
+            tagAttributes = 0;
+        } else if (at == Text) {
             ++run;
-            attributes += c == '=';
+        } else if (at == Quoted) {
+            at = ch == quote ? Tag : Quoted;
+        } else if (ch == '"' || ch == '\'') {
+            at = Quoted;
+            quote = ch;
+        } else if (ch == '=') {
+            c.mostAttributes = std::max(c.mostAttributes, ++tagAttributes);
+        } else if (ch == '>') {
+            at = Text;
         }
     }
-    *longestRun = std::max(longest, run);
-    return xml.size() + tags * TagBytes + attributes * AttributeBytes;
+    c.longestText = std::max(c.longestText, run);
+    c.bytes = xml.size() + tags * TagBytes + attributes * AttributeBytes;
+    return c;
 }
 
 // A text of the file longer than a cell may hold. Its UTF-8 bytes are at least its
@@ -243,9 +275,19 @@ QString partLabel(const WorkbookData &d, const std::string &part);
 QString tooCostly(const WorkbookData &d, const std::string &part, qint64 cost)
 {
     return QStringLiteral("範本的%1內容過多：開啟範本約需 %2 MB 記憶體，超過上限 %3 MB")
-        .arg(partLabel(d, part))
-        .arg((cost + (1 << 20) - 1) >> 20)
-        .arg(MaxCostBytes >> 20);
+        .arg(partLabel(d, part), QString::number((cost + (1 << 20) - 1) >> 20), QString::number(MaxCostBytes >> 20));
+}
+
+// A part before it is parsed: no text longer than a cell holds, and no tag with more
+// attributes than any element of the file format has.
+bool admitted(const WorkbookData &d, const std::string &part, const ParseCost &c, QString *reason)
+{
+    if (c.longestText > MaxTextBytes)
+        *reason = tooLongText();
+    else if (c.mostAttributes > MaxTagAttributes)
+        *reason = QStringLiteral("範本的%1內容過多：一個標記有 %2 個屬性，超過上限 %3 個")
+                      .arg(partLabel(d, part), QString::number(c.mostAttributes), QString::number(MaxTagAttributes));
+    return reason->isEmpty();
 }
 
 // Parses the parts of one template, noting the first reason to refuse it. What parsing
@@ -260,10 +302,11 @@ struct PartParser {
     {
         if (!charged.insert(&xml).second)
             return true;
-        qsizetype longestRun = 0;
-        cost += parseCost(xml, &longestRun);
-        if (longestRun > MaxTextBytes)
-            return fail(tooLongText());
+        const ParseCost c = parseCost(xml);
+        QString why;
+        if (!admitted(d, name, c, &why))
+            return fail(why);
+        cost += c.bytes;
         return cost <= MaxCostBytes || fail(tooCostly(d, name, cost));
     }
     bool parse(const WorkbookData &d, const std::string &name, pugi::xml_document &doc, unsigned options = XmlParse)
@@ -369,7 +412,7 @@ std::string mainPartOf(const pugi::xml_document &rootRels)
 // few small parts that say so are read for it; anything else is named as stored.
 QString partLabel(const WorkbookData &d, const std::string &part)
 {
-    const QString stored = QString::fromUtf8(part.c_str());
+    const QString stored = quoted(part.c_str());
     auto small = [&d](const std::string &name, pugi::xml_document &doc) {
         const QByteArray *xml = d.part(name);
         return xml && xml->size() < (1 << 20) && doc.load_buffer(xml->constData(), size_t(xml->size()));
@@ -384,8 +427,38 @@ QString partLabel(const WorkbookData &d, const std::string &part)
         if (resolveTarget(main, r.attribute("Target").value()) == part)
             for (pugi::xml_node sh : book.child("workbook").child("sheets").children("sheet"))
                 if (std::strcmp(sh.attribute("r:id").value(), r.attribute("Id").value()) == 0)
-                    return QStringLiteral("工作表「%1」（%2）").arg(QString::fromUtf8(sh.attribute("name").value()), stored);
+                    return QStringLiteral("工作表「%1」（%2）").arg(quoted(sh.attribute("name").value()), stored);
     return QStringLiteral("「%1」").arg(stored);
+}
+
+// Cells follow their row's rule: in column order, each once, each in its own row; a cell
+// without a reference takes the column after the one before it (the first column for the
+// first), as rows without a number do. Anything else would be written twice or out of
+// place, which the spreadsheet program reports as a damaged workbook.
+bool readCells(const SheetPart &sheet, pugi::xml_node row, int r, PartParser &parser)
+{
+    int previous = 0;
+    for (pugi::xml_node c = row.child("c"); c; c = c.next_sibling("c")) {
+        const pugi::xml_attribute ref = c.attribute("r");
+        const int column = ref ? cellColumn(ref.value()) : previous + 1;
+        if (column > CellRange::MaxColumns)
+            // Named as the spreadsheet program would name it; one without a reference is
+            // the first column past the last.
+            return parser.fail(QStringLiteral("範本的工作表「%1」的儲存格「%2」在最後一欄 %3 之後")
+                                   .arg(quoted(sheet.name),
+                                        ref ? quoted(ref.value()) : QStringLiteral("XFE%1").arg(r),
+                                        CellRange::columnName(CellRange::MaxColumns)));
+        if (!ref)
+            c.prepend_attribute("r") = refOf(r, column).c_str();
+        else if (!namesRow(ref.value(), r))
+            return parser.fail(QStringLiteral("範本的工作表「%1」的儲存格「%2」放在列號「%3」的列裡，不屬於這一列")
+                                   .arg(quoted(sheet.name), quoted(ref.value()), QString::number(r)));
+        if (column <= previous)
+            return parser.fail(QStringLiteral("範本的工作表「%1」的儲存格「%2」重複，或排在同一列較右的儲存格之後")
+                                   .arg(quoted(sheet.name), quoted(ref.value())));
+        previous = column;
+    }
+    return true;
 }
 
 // Whether opening the template stays within its memory bound, counted before any part
@@ -397,11 +470,11 @@ bool withinCost(const WorkbookData &d, PartParser &parser)
     for (const auto &[name, data] : d.entries) {
         qint64 cost = data.size();
         if (isXmlPart(name)) {
-            qsizetype longestRun = 0;
-            cost += parseCost(data, &longestRun);
+            const ParseCost c = parseCost(data);
+            cost += c.bytes;
             parser.charged.insert(&data);
-            if (longestRun > MaxTextBytes)
-                return parser.fail(tooLongText());
+            if (QString why; !admitted(d, name, c, &why))
+                return parser.fail(why);
         }
         parser.cost += cost;
         if (cost > most) {
@@ -465,6 +538,12 @@ std::shared_ptr<WorkbookData> loadTemplate(const QString &templatePath, PartPars
             parser.fail(damaged());
             return nullptr;
         }
+        // An id the spreadsheet program does not take would pass into the print.
+        if (const char *id = d->styles.numberFormatIdOffRange()) {
+            parser.fail(QStringLiteral("範本的%1的數字格式編號「%2」不在 0 到 %3 之間")
+                            .arg(partLabel(*d, d->stylesPath), quoted(id), QString::number(StylePart::MaxNumberFormatId)));
+            return nullptr;
+        }
     }
 
     for (pugi::xml_node s : d->workbookXml.child("workbook").child("sheets").children("sheet")) {
@@ -486,9 +565,9 @@ std::shared_ptr<WorkbookData> loadTemplate(const QString &templatePath, PartPars
             const qint64 r = row.attribute("r") ? row.attribute("r").as_llong() : next;
             if (r < 1 || r > CellRange::MaxRows) {
                 parser.fail(QStringLiteral("範本的工作表「%1」的列號「%2」不在 1 到 %3 之間")
-                                .arg(sheet->name, row.attribute("r") ? QString::fromUtf8(row.attribute("r").value())
-                                                                     : QString::number(r))
-                                .arg(CellRange::MaxRows));
+                                .arg(quoted(sheet->name),
+                                     row.attribute("r") ? quoted(row.attribute("r").value()) : QString::number(r),
+                                     QString::number(CellRange::MaxRows)));
                 return nullptr;
             }
             // Rows stand in ascending order, each once: a row given again or before its
@@ -496,21 +575,26 @@ std::shared_ptr<WorkbookData> loadTemplate(const QString &templatePath, PartPars
             // program reports as a damaged workbook.
             if (r < next) {
                 parser.fail(QStringLiteral("範本的工作表「%1」的列號「%2」重複，或排在較大的列號之後")
-                                .arg(sheet->name).arg(r));
+                                .arg(quoted(sheet->name), QString::number(r)));
                 return nullptr;
             }
+            // Numbered as the spreadsheet program numbers it, so that it prints as such a row.
             if (!row.attribute("r"))
-                row.append_attribute("r") = r;
-            for (pugi::xml_node c = row.child("c"); c; c = c.next_sibling("c"))
-                if (cellColumn(c.attribute("r").value()) > CellRange::MaxColumns) {
-                    parser.fail(QStringLiteral("範本的工作表「%1」的儲存格「%2」在最後一欄 %3 之後")
-                                    .arg(sheet->name, QString::fromUtf8(c.attribute("r").value()),
-                                         CellRange::columnName(CellRange::MaxColumns)));
-                    return nullptr;
-                }
+                row.prepend_attribute("r") = r;
+            if (!readCells(*sheet, row, int(r), parser))
+                return nullptr;
             sheet->rows[int(r)] = row;
             next = r + 1;
         }
+        // A merge off the sheet would pass into the print, which the spreadsheet program
+        // reports as damage.
+        for (pugi::xml_node m : ws.child("mergeCells").children("mergeCell"))
+            if (!mergeRange(m.attribute("ref").value()).isValid()) {
+                parser.fail(QStringLiteral("範本的工作表「%1」的合併儲存格「%2」不在 A1 到 %3 之間")
+                                .arg(quoted(sheet->name), quoted(m.attribute("ref").value()),
+                                     CellRange::cellName(CellRange::MaxRows, CellRange::MaxColumns)));
+                return nullptr;
+            }
         d->sheets.push_back(std::move(sheet));
     }
     if (d->sheets.empty()) {
@@ -536,6 +620,12 @@ bool Workbook::open(const QString &templatePath, QString *reason)
     if (reason)
         *reason = d_ ? QString() : parser.reason.isEmpty() ? damaged() : parser.reason;
     return bool(d_);
+}
+
+QString Workbook::quotedText(const QString &text)
+{
+    constexpr qsizetype shown = 32;   // a sheet's name, whole
+    return text.size() > shown ? text.left(shown) + QStringLiteral("…") : text;
 }
 
 bool Workbook::isOpen() const

@@ -38,6 +38,9 @@ public:
     bool show(QString *savedPath = nullptr) const;
 
     static QString cacheFolder();
+    // A text of a template as a refusal quotes it: a long one by its start and "…", so
+    // that a message stays readable whatever the template holds.
+    static QString quotedText(const QString &text);
 
 private:
     std::shared_ptr<workbook_detail::WorkbookData> d_;

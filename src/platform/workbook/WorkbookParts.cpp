@@ -3,7 +3,6 @@
 #include "platform/workbook/CellRange.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 namespace workbook_detail {
@@ -46,6 +45,61 @@ int cellColumn(const char *ref)
     for (; *ref >= 'A' && *ref <= 'Z'; ++ref)
         c = std::min(c * 26 + (*ref - 'A' + 1), pastLast);
     return c;
+}
+
+bool namesRow(const char *ref, int row)
+{
+    const char *p = ref;
+    while (*p >= 'A' && *p <= 'Z')
+        ++p;
+    if (p == ref || *p < '1' || *p > '9')
+        return false;
+    qint64 n = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        if ((n = n * 10 + (*p - '0')) > row)
+            return false;
+    return *p == '\0' && n == row;
+}
+
+std::string refOf(int row, int column)
+{
+    char buf[16];
+    char letters[4];
+    int n = 0;
+    for (int c = column; c > 0; c = (c - 1) / 26)
+        letters[n++] = char('A' + (c - 1) % 26);
+    int i = 0;
+    while (n > 0)
+        buf[i++] = letters[--n];
+    std::snprintf(buf + i, sizeof buf - size_t(i), "%d", row);
+    return buf;
+}
+
+// A merged area's reference as the file writes it ("A1:B2"), read in place: copies and
+// merges look at every merged area of the sheet, and a sheet of many pages has thousands.
+// Any other form goes through the general reader.
+CellRange mergeRange(const char *ref)
+{
+    auto corner = [](const char *&p, int *row, int *column) {
+        *row = *column = 0;
+        int letters = 0;
+        for (; *p >= 'A' && *p <= 'Z' && letters < 3; ++p, ++letters)
+            *column = *column * 26 + (*p - 'A' + 1);
+        int digits = 0;
+        for (; *p >= '0' && *p <= '9' && digits < 7; ++p, ++digits)
+            *row = *row * 10 + (*p - '0');
+        return letters > 0 && digits > 0;
+    };
+    const char *p = ref;
+    CellRange r;
+    if (corner(p, &r.top, &r.left)) {
+        r.bottom = r.top;
+        r.right = r.left;
+        if (*p == '\0' || (*p++ == ':' && corner(p, &r.bottom, &r.right) && *p == '\0'))
+            if (r.isValid())
+                return r;
+    }
+    return CellRange::fromName(QString::fromUtf8(ref));
 }
 
 std::string encodeText(const QString &text)
@@ -221,6 +275,29 @@ int StylePart::borderThinAround(int borderId)
     return addUnique(borders_, borderList_, border, borderCache_);
 }
 
+const char *StylePart::numberFormatIdOffRange() const
+{
+    const auto inRange = [](const char *id) {
+        int n = 0;
+        for (const char *p = id; *p; ++p)
+            if (*p < '0' || *p > '9' || (n = n * 10 + (*p - '0')) > MaxNumberFormatId)
+                return false;
+        return *id != '\0';
+    };
+    const auto offRange = [&](pugi::xml_node list, const char *entry, const char *format) -> const char * {
+        for (pugi::xml_node e = list.child(entry); e; e = e.next_sibling(entry)) {
+            const pugi::xml_node n = format ? e.child(format) : e;
+            if (const pugi::xml_attribute id = n.attribute("numFmtId"); id && !inRange(id.value()))
+                return id.value();
+        }
+        return nullptr;
+    };
+    const char *off = offRange(root_.child("numFmts"), "numFmt", nullptr);
+    off = off ? off : offRange(cellXfs_, "xf", nullptr);
+    off = off ? off : offRange(root_.child("cellStyleXfs"), "xf", nullptr);
+    return off ? off : offRange(root_.child("dxfs"), "dxf", "numFmt");
+}
+
 int StylePart::numberFormatId(const QString &code)
 {
     static const std::map<QString, int> builtIn = {
@@ -233,9 +310,10 @@ int StylePart::numberFormatId(const QString &code)
     if (numFmtIds_.empty())
         for (pugi::xml_node f = numFmts.child("numFmt"); f; f = f.next_sibling("numFmt")) {
             ++numFmtCount_;
-            numFmtIds_.emplace(f.attribute("formatCode").value(), f.attribute("numFmtId").as_int());
-            // A number at the type's end is not counted past (the format's own ids are small).
-            nextNumFmtId_ = std::max(nextNumFmtId_, int(std::min<qint64>(f.attribute("numFmtId").as_llong() + 1, INT_MAX)));
+            const int id = f.attribute("numFmtId").as_int();   // within range: checked when read
+            numFmtIds_.emplace(f.attribute("formatCode").value(), id);
+            usedNumFmtIds_.insert(id);
+            nextNumFmtId_ = std::max(nextNumFmtId_, id + 1);
         }
     const std::string wanted = code.toStdString();
     if (auto it = numFmtIds_.find(wanted); it != numFmtIds_.end())
@@ -244,13 +322,19 @@ int StylePart::numberFormatId(const QString &code)
         numFmts = root_.prepend_child("numFmts");   // numFmts is the first child of styleSheet
         numFmts.append_attribute("count") = 0;
     }
-    const int id = nextNumFmtId_;
+    int id = nextNumFmtId_;
+    // Past the largest id, the lowest free one of the custom formats' range.
+    if (id > MaxNumberFormatId)
+        for (id = 164; usedNumFmtIds_.count(id); ++id) {}
+    if (id > MaxNumberFormatId)
+        return -1;
     pugi::xml_node f = numFmts.append_child("numFmt");
     f.append_attribute("numFmtId") = id;
     f.append_attribute("formatCode") = wanted.c_str();
     numFmtIds_.emplace(wanted, id);
+    usedNumFmtIds_.insert(id);
     ++numFmtCount_;
-    nextNumFmtId_ = std::max(nextNumFmtId_, int(std::min<qint64>(qint64(id) + 1, INT_MAX)));
+    nextNumFmtId_ = std::max(nextNumFmtId_, id + 1);
     numFmts.attribute("count") ? numFmts.attribute("count").set_value(numFmtCount_)
                                : numFmts.append_attribute("count").set_value(numFmtCount_);
     dirty_ = true;

@@ -1,11 +1,14 @@
 #pragma once
 // The parsed parts of an open workbook, shared by Workbook and its Worksheet handles.
 // Internal to the workbook layer.
+#include "platform/workbook/CellRange.h"
+
 #include <QByteArray>
 #include <QString>
 #include <map>
 #include <memory>
 #include <pugixml.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,7 +53,14 @@ public:
     // The size in points of a font of the list (11 when it has none).
     double fontSize(int fontId) const;
     int borderThinAround(int borderId);
+    // The id of a number format of that code, added when the list has none; -1 when no id
+    // is left.
     int numberFormatId(const QString &code);
+    // The first number-format id of the formats and the format lists that is no whole
+    // number from 0 to MaxNumberFormatId; null when there is none.
+    const char *numberFormatIdOffRange() const;
+    // The largest id the spreadsheet program takes.
+    static constexpr int MaxNumberFormatId = 65535;
 
 private:
     int addXf(pugi::xml_node xf);
@@ -65,6 +75,7 @@ private:
     std::vector<pugi::xml_node> xfs_, fontList_, borderList_;
     std::map<std::string, int> xfCache_, fontCache_, borderCache_;
     std::map<std::string, int> numFmtIds_;   // the custom number formats by code, once read
+    std::set<int> usedNumFmtIds_;
     int numFmtCount_ = 0, nextNumFmtId_ = 164;
     bool dirty_ = false;
 };
@@ -89,6 +100,13 @@ void updateDimension(SheetPart &sheet);
 // The column of a cell reference ("AB12" is 28); a column past the sheet's last one
 // reads as one past it, however many letters it has.
 int cellColumn(const char *ref);
+// Whether a cell reference is column letters and then the number `row`, nothing else.
+bool namesRow(const char *ref, int row);
+// The reference of a cell ("AB12"); the row and column on the sheet.
+std::string refOf(int row, int column);
+// A merged area's reference ("A1:B2"); an invalid range when it does not read as one
+// on the sheet.
+CellRange mergeRange(const char *ref);
 
 // Texts of cells follow the file format's escaping of control characters (_xHHHH_).
 std::string encodeText(const QString &text);

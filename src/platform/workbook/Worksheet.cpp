@@ -61,47 +61,6 @@ int columnOf(const char *ref)
     return cellColumn(ref);
 }
 
-std::string refOf(int row, int column)
-{
-    char buf[16];
-    char letters[4];
-    int n = 0;
-    for (int c = column; c > 0; c = (c - 1) / 26)
-        letters[n++] = char('A' + (c - 1) % 26);
-    int i = 0;
-    while (n > 0)
-        buf[i++] = letters[--n];
-    std::snprintf(buf + i, sizeof buf - size_t(i), "%d", row);
-    return buf;
-}
-
-// A merged area's reference as the file writes it ("A1:B2"), read in place: copies and
-// merges look at every merged area of the sheet, and a sheet of many pages has thousands.
-// Any other form goes through the general reader.
-CellRange mergeRange(const char *ref)
-{
-    auto corner = [](const char *&p, int *row, int *column) {
-        *row = *column = 0;
-        int letters = 0;
-        for (; *p >= 'A' && *p <= 'Z' && letters < 3; ++p, ++letters)
-            *column = *column * 26 + (*p - 'A' + 1);
-        int digits = 0;
-        for (; *p >= '0' && *p <= '9' && digits < 7; ++p, ++digits)
-            *row = *row * 10 + (*p - '0');
-        return letters > 0 && digits > 0;
-    };
-    const char *p = ref;
-    CellRange r;
-    if (corner(p, &r.top, &r.left)) {
-        r.bottom = r.top;
-        r.right = r.left;
-        if (*p == '\0' || (*p++ == ':' && corner(p, &r.bottom, &r.right) && *p == '\0'))
-            if (r.isValid())
-                return r;
-    }
-    return CellRange::fromName(QString::fromUtf8(ref));
-}
-
 std::string mergeRef(const CellRange &r)
 {
     return refOf(r.top, r.left) + ':' + refOf(r.bottom, r.right);
@@ -803,10 +762,11 @@ bool Worksheet::setWrapText(int row, int column, bool wrap)
 
 bool Worksheet::setNumberFormat(int row, int column, const QString &format)
 {
-    if (format.isEmpty())
+    if (format.isEmpty() || !sheet_ || !inSheet(row, column) || !data_->styles.isLoaded())
         return false;
-    return changeStyle(row, column, [&](pugi::xml_node xf) {
-        setAttr(xf, "numFmtId", data_->styles.numberFormatId(format));
+    const int id = data_->styles.numberFormatId(format);
+    return id >= 0 && changeStyle(row, column, [&](pugi::xml_node xf) {
+        setAttr(xf, "numFmtId", id);
         setAttr(xf, "applyNumberFormat", "1");
     });
 }

@@ -236,7 +236,8 @@ QString TemplateProblem(const Workbook &workbook, const QuotationPrintInput &inp
                 if (text.isEmpty())
                     continue;
                 const QString where = QStringLiteral("範本「%1」%2 的「%3」")
-                                          .arg(sheet.name(), CellRange::cellName(row, column), text);
+                                          .arg(Workbook::quotedText(sheet.name()), CellRange::cellName(row, column),
+                                               Workbook::quotedText(text));
                 if (column > right)
                     return QStringLiteral("頁面範圍到 %1 行為止，%2在它的右邊，不會填入也不會印出")
                         .arg(CellRange::columnName(right), where);
