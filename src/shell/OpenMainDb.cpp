@@ -120,9 +120,13 @@ bool OpenMainDb()
 QString DatabaseOpenFailureText(const QString &file, const DbError &error)
 {
     const QString shown = QDir::toNativeSeparators(file);
-    const QString what = error.number == DbErrors::InUse
-        ? QStringLiteral("資料庫 %1 正由其他程式使用中，請稍後再試。").arg(shown)
-        : QStringLiteral("無法開啟資料庫 %1。").arg(shown);
+    QString what = QStringLiteral("無法開啟資料庫 %1。").arg(shown);
+    if (error.number == DbErrors::InUse)
+        what = QStringLiteral("資料庫 %1 正由其他程式使用中，請稍後再試。").arg(shown);
+    else if (error.number == DbErrors::CannotLock)
+        what = QStringLiteral("無法開啟資料庫 %1：它所在的資料夾不能鎖定檔案，幾部電腦同時存檔會損毀資料庫。\n"
+                              "請把資料庫放在支援檔案鎖定的共用資料夾，再設定 Mdbpath.ini 的資料庫路徑。")
+                   .arg(shown);
     return Dialogs::failureText(what, error.number, error.description);
 }
 

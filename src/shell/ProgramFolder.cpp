@@ -222,6 +222,14 @@ bool refreshStatsQueries(const Database &statsDb, DbError *error)
 Database openMainDatabase(const QString &dbFolder, DbError *error)
 {
     const QString file = dbFolder + '/' + Config::MainDbFile;
+    // Workstations that share the database rely on its file locks: a folder without them
+    // is refused before anything is written there.
+    if (QFileInfo(file).isFile()) {
+        if (const DbError locking = Database::checkLocking(file)) {
+            *error = locking;
+            return {};
+        }
+    }
     DbError e;
     Database db = Database::open(file, Config::mainDbPassword(), &e);
     constexpr int SqliteNotADatabase = 26;

@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <QSqlRecord>
 #include <QSqlQuery>
+#include <chrono>
+#include <sqlite3.h>
+#include <thread>
 
 class TestDatabase : public QObject {
     Q_OBJECT
@@ -286,6 +289,69 @@ private slots:
             QVERIFY2(t.commit(&e), qPrintable(e.description));
         }
         QCOMPARE(db.query("SELECT * FROM t", {}, IgnoreDbError).recordCount(), 1);
+    }
+
+    // The write lock is taken before the first statement: while another program holds it,
+    // taking it waits (up to its wait) instead of failing once a read is under way, and
+    // while it is held no other program writes. A transaction inside it joins it: the
+    // lock's rollback takes back what the inner one committed.
+    void writeLockWaitsItsTurnAndHoldsTheFile_data()
+    {
+        QTest::addColumn<int>("otherHoldsMs");
+        QTest::addColumn<int>("waitMs");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("free") << 0 << 100 << true;
+        QTest::newRow("waits for the other writer") << 400 << 5000 << true;
+        QTest::newRow("gives up after its wait") << 2000 << 100 << false;
+    }
+    void writeLockWaitsItsTurnAndHoldsTheFile()
+    {
+        QFETCH(int, otherHoldsMs);
+        QFETCH(int, waitMs);
+        QFETCH(bool, taken);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("t.db");
+        const Database db = Database::create(file, nullptr);
+        QVERIFY(db.execute("CREATE TABLE t (a TEXT PRIMARY KEY)", {}, IgnoreDbError));
+        // The other program: a connection of its own on a thread of its own.
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &other), SQLITE_OK);
+        std::thread holder;
+        if (otherHoldsMs > 0) {
+            QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO t VALUES ('other')", nullptr, nullptr, nullptr),
+                     SQLITE_OK);
+            holder = std::thread([other, otherHoldsMs] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(otherHoldsMs));
+                sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+            });
+        }
+        // Reading is not held up by the other writer.
+        QVERIFY(db.query("SELECT * FROM t", {}, IgnoreDbError).recordCount() == 0);
+        DbError e;
+        {
+            WriteLock lock(db, waitMs, &e);
+            QCOMPARE(lock.isHeld(), taken);
+            if (taken) {
+                QVERIFY2(!e, qPrintable(e.description));
+                // Meanwhile the other program cannot write.
+                QCOMPARE(sqlite3_exec(other, "INSERT INTO t VALUES ('late')", nullptr, nullptr, nullptr), SQLITE_BUSY);
+                {
+                    Transaction inner(db, &e);
+                    QVERIFY(inner.isActive());
+                    QVERIFY(db.insertRow("t", {"mine"}, IgnoreDbError));
+                    QVERIFY(inner.commit(&e));
+                }
+                QVERIFY(db.inTransaction());
+            } else {
+                QCOMPARE(e.number, DbErrors::InUse);
+            }
+        }   // rolled back
+        if (holder.joinable())
+            holder.join();
+        QVERIFY(!db.inTransaction());
+        QCOMPARE(db.query("SELECT a FROM t", {}, IgnoreDbError).rows(),
+                 otherHoldsMs > 0 ? QList<QVariantList>{{"other"}} : QList<QVariantList>{});
+        sqlite3_close(other);
     }
 };
 

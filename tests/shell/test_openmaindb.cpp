@@ -20,7 +20,40 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <cerrno>
+#include <cstdarg>
+#include <fcntl.h>
+#include <sqlite3.h>
 
+
+// The engine's file locks refused with `refusal`, as a network folder without locking
+// refuses them, while this lives; other fcntl calls go through.
+class LocksRefused {
+public:
+    explicit LocksRefused(int refusal)
+    {
+        vfs_ = sqlite3_vfs_find(nullptr);
+        refusal_ = refusal;
+        vfs_->xSetSystemCall(vfs_, "fcntl", reinterpret_cast<sqlite3_syscall_ptr>(&refusingFcntl));
+    }
+    ~LocksRefused() { vfs_->xSetSystemCall(vfs_, "fcntl", nullptr); }
+
+private:
+    static int refusingFcntl(int fd, int op, ...)
+    {
+        va_list args;
+        va_start(args, op);
+        void *arg = va_arg(args, void *);
+        va_end(args);
+        if (op == F_GETLK || op == F_SETLK || op == F_SETLKW) {
+            errno = refusal_;
+            return -1;
+        }
+        return ::fcntl(fd, op, arg);
+    }
+    sqlite3_vfs *vfs_ = nullptr;
+    static inline int refusal_ = 0;
+};
 
 // Opening the main database from the folder file, and the folder prompt when the
 // database cannot be found.
@@ -377,6 +410,47 @@ private slots:
         QSqlDatabase::removeDatabase("other-program");
         QString error;
         QVERIFY2(ApplyFolders(fx.file("data"), "T", "D", &error), qPrintable(error));
+    }
+
+    // A network folder that refuses file locks, as the engine meets it: its lock calls fail
+    // with the given system error (ENOLCK where the lock service is missing, EINVAL or
+    // EOPNOTSUPP where the file system has none). The database is refused when opened, at
+    // the start and by the folder apply, naming the cause; nothing is written.
+    void databaseThatCannotBeLockedIsRefused_data()
+    {
+        QTest::addColumn<int>("refusal");
+        QTest::newRow("no lock service") << ENOLCK;
+        QTest::newRow("no locks at all") << EINVAL;
+        QTest::newRow("locks not supported") << EOPNOTSUPP;
+    }
+    void databaseThatCannotBeLockedIsRefused()
+    {
+        QFETCH(int, refusal);
+        ProgramFolderFixture fx;
+        QVERIFY2(fx.ok(), qPrintable(fx.error()));
+        const QString db = fx.file("data/vosk3lt.db");
+        const QString ini = fx.file("Mdbpath.ini");
+        const QByteArray dbBefore = bytes(db), iniBefore = bytes(ini);
+        const QString expected = QStringLiteral("無法開啟資料庫 %1：它所在的資料夾不能鎖定檔案，幾部電腦同時存檔會損毀資料庫。\n"
+                                                "請把資料庫放在支援檔案鎖定的共用資料夾，再設定 Mdbpath.ini 的資料庫路徑。\n錯誤 3050：")
+                                     .arg(db);
+        {
+            LocksRefused refused(refusal);
+            Shared.MainDb = Database();
+            DialogScript script;
+            script.expectMessage(expected).containing().withCaption("Vosk3");
+            QVERIFY(!OpenMainDb());
+            QVERIFY(script.verify());
+            QVERIFY(!Shared.MainDb.isOpen());
+            QString error;
+            QVERIFY(!ApplyFolders(fx.file("data"), "T", "D", &error));
+            QVERIFY2(error.startsWith(expected), qPrintable(error));
+        }
+        QCOMPARE(bytes(db), dbBefore);
+        QCOMPARE(bytes(ini), iniBefore);
+        // With the locks back, the same folder opens without a word.
+        QVERIFY(OpenMainDb());
+        QVERIFY(Shared.MainDb.isOpen());
     }
 
     // The folder apply refuses a database folder the program cannot write into, as the

@@ -5,6 +5,8 @@
 // grid and its totals follow.
 #include "quotation/editor/QuoteLinesModel.h"
 #include "quotation/editor/frmQ.h"
+#include "shell/Config.h"
+#include "shell/ProgramFolder.h"
 
 class QuoteWindowDriver {
 public:
@@ -23,8 +25,13 @@ public:
     // One cell of data row `row` (from 1), as an editor writes it.
     void setCell(int row, int col, const QString &text) const { w_.lines->setCell(row, col, text); }
     bool FillStatTable() const { return w_.FillStatTable(); }
-    // The report's front page, as the report print fills it.
-    bool FillReportFrontPage() const { return w_.FillReportFrontPage(); }
+    // The report's front page, as the report print fills it (into the program folder's
+    // report database).
+    bool FillReportFrontPage() const
+    {
+        const Database reportDb = Database::open(ProgramFolder::file(Config::ReportDbFile), QString(), nullptr);
+        return w_.underStatsLock([&] { return w_.FillReportFrontPage(reportDb); });
+    }
 
     QString &DocFileName() const { return w_.DocFileName; }
     qint16 &AutoSaveTicks() const { return w_.AutoSaveTicks; }
@@ -37,6 +44,8 @@ public:
     bool &PrintBlank() const { return w_.PrintBlank; }
     bool &PrintCostLayout() const { return w_.PrintCostLayout; }
     QString &LastWorkbookPath() const { return w_.LastWorkbookPath; }
+    // The reports the menu 列印(&R) read back when it filled them, by layout file.
+    const QHash<QString, frmQ::PrintedReport> &PrintedReports() const { return w_.PrintedReports; }
 
 private:
     frmQ &w_;

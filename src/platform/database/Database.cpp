@@ -9,8 +9,12 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,6 +23,9 @@ QString nextConnectionName()
     static QAtomicInt counter;
     return QStringLiteral("vosk-%1").arg(counter.fetchAndAddRelaxed(1));
 }
+
+// How long a statement waits for another program's write: such a write is short.
+constexpr int BusyTimeoutMs = 5000;
 
 // SQLite result codes the program maps to its own numbers.
 constexpr int SqliteBusy = 5;
@@ -150,7 +157,7 @@ Database Database::open(const QString &path, const QString &password, DbError *e
     db.d_->path = path;
     QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), db.d_->name);
     c.setDatabaseName(path);
-    c.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    c.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
     if (!c.open()) {
         e = toDbError(c.lastError());
         if ((e.number & 0xff) == SqliteCantOpen)
@@ -175,6 +182,33 @@ Database Database::open(const QString &path, const QString &password, DbError *e
     if (error)
         *error = {};
     return db;
+}
+
+DbError Database::checkLocking(const QString &path)
+{
+    // The engine's own fcntl (its system call as the engine would make it). The file is
+    // opened and closed on its own: closing it would drop locks this program held on it,
+    // so this runs where no connection of the program is in a transaction on the file.
+    using Fcntl = int (*)(int, int, ...);
+    sqlite3_vfs *vfs = sqlite3_vfs_find(nullptr);
+    const auto engineFcntl = vfs && vfs->iVersion >= 3 ? reinterpret_cast<Fcntl>(vfs->xGetSystemCall(vfs, "fcntl")) : nullptr;
+    const Fcntl lockCall = engineFcntl ? engineFcntl : static_cast<Fcntl>(::fcntl);
+    const QByteArray name = QFile::encodeName(path);
+    int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};   // the open that follows tells why the file cannot be opened
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    const int failed = lockCall(fd, F_GETLK, &probe) != 0 ? errno : 0;
+    ::close(fd);
+    if (!failed)
+        return {};
+    return {DbErrors::CannotLock, QStringLiteral("資料夾 '%1' 不支援檔案鎖定（%2）。")
+                                      .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()),
+                                           QString::fromLocal8Bit(std::strerror(failed)))};
 }
 
 Database Database::create(const QString &path, DbError *error)
@@ -570,14 +604,24 @@ bool Database::beginWriteTransaction(DbError *error) const
     return execute(QStringLiteral("BEGIN IMMEDIATE"), {}, error);
 }
 
+bool Database::inTransaction() const
+{
+    sqlite3 *db = d_ ? engineOf(connection()) : nullptr;
+    return db && sqlite3_get_autocommit(db) == 0;
+}
+
 Transaction::Transaction(const Database &db, DbError *error, Kind kind) : db_(db)
 {
-    active_ = kind == Write ? db_.beginWriteTransaction(error) : db_.beginTransaction(error);
+    joined_ = db_.inTransaction();
+    active_ = joined_
+              || (kind == Write ? db_.beginWriteTransaction(error) : db_.beginTransaction(error));
+    if (joined_ && error)
+        *error = {};
 }
 
 Transaction::~Transaction()
 {
-    if (active_)
+    if (active_ && !joined_)
         db_.rollback();
 }
 
@@ -586,5 +630,36 @@ bool Transaction::commit(DbError *error)
     if (!active_)
         return false;
     active_ = false;
+    if (joined_) {
+        if (error)
+            *error = {};
+        return true;
+    }
+    return db_.commit(error);
+}
+
+WriteLock::WriteLock(const Database &db, int waitMs, DbError *error) : db_(db)
+{
+    sqlite3 *engine = db_.isOpen() ? engineOf(db_.connection()) : nullptr;
+    if (!engine) {
+        notOpen(error);
+        return;
+    }
+    sqlite3_busy_timeout(engine, waitMs);
+    held_ = db_.beginWriteTransaction(error);
+    sqlite3_busy_timeout(engine, BusyTimeoutMs);
+}
+
+WriteLock::~WriteLock()
+{
+    if (held_)
+        db_.rollback();
+}
+
+bool WriteLock::commit(DbError *error)
+{
+    if (!held_)
+        return false;
+    held_ = false;
     return db_.commit(error);
 }

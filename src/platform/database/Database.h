@@ -25,6 +25,8 @@ constexpr int DuplicateKey = 3022;
 constexpr int FileNotFound = 3024;
 constexpr int DiskError = 3043;
 constexpr int FolderNotFound = 3044;
+// The file system refuses the engine's file locks (a network folder without locking).
+constexpr int CannotLock = 3050;
 constexpr int RecordDeleted = 3167;
 // Another copy of the program changed the record since it was read.
 constexpr int RecordChanged = 3197;
@@ -71,6 +73,11 @@ public:
     // a missing file gives 3024, a missing folder 3044. The password is a connection
     // setting kept for a server database; SQLite files rely on file permissions.
     static Database open(const QString &path, const QString &password, DbError *error);
+    // Whether the engine can lock the existing file where it lies: some network folders
+    // refuse file locks, and programs sharing a database there would damage it. Asks the
+    // file system as the engine does, taking no lock. 3050 with the system's reason when
+    // not.
+    static DbError checkLocking(const QString &path);
     // Creates a new, empty database file (installing the program folder), readable and
     // writable by its owner only: the main database holds the password hashes.
     static Database create(const QString &path, DbError *error);
@@ -116,6 +123,8 @@ public:
     bool beginWriteTransaction(DbError *error) const;
     bool commit(DbError *error) const;
     void rollback() const;
+    // A transaction is open on this connection (statements join it).
+    bool inTransaction() const;
 
     QSqlDatabase connection() const;
 
@@ -124,7 +133,9 @@ private:
     std::shared_ptr<Connection> d_;
 };
 
-// Runs several statements as one: rolls back unless committed.
+// Runs several statements as one: rolls back unless committed. Inside a transaction
+// already open on the connection (a WriteLock) the statements join it: committing and
+// rolling back are then the outer one's.
 class Transaction {
 public:
     enum Kind { Deferred, Write };
@@ -136,6 +147,26 @@ public:
 private:
     const Database &db_;
     bool active_ = false;
+    bool joined_ = false;
+};
+
+// The database's write lock, taken before the first statement (BEGIN IMMEDIATE) and held
+// until commit: what is written and read meanwhile is this connection's alone, however
+// many programs share the file. Taking it waits up to `waitMs` for another holder, where
+// a transaction that reads first could only fail once it came to write. Rolls back
+// unless committed.
+class WriteLock {
+public:
+    WriteLock(const Database &db, int waitMs, DbError *error);
+    ~WriteLock();
+    WriteLock(const WriteLock &) = delete;
+    WriteLock &operator=(const WriteLock &) = delete;
+    bool isHeld() const { return held_; }
+    bool commit(DbError *error);
+
+private:
+    const Database &db_;
+    bool held_ = false;
 };
 
 // A double-quoted SQL identifier (table and column names are never user input, but

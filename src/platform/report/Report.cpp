@@ -545,6 +545,12 @@ bool render(const ReportLayout &layout, const ReportData &data, QPrinter *printe
     return p.end() && drawn;
 }
 
+bool load(const QString &layoutFile, const Database &db, ReportLayout *layout, ReportData *data,
+          QString *error)
+{
+    return layout->load(layoutFile, error) && read(*layout, db, data, error);
+}
+
 static bool prepare(const QString &layoutFile, const QString &databaseFile, ReportLayout *layout,
                     ReportData *data, QString *error)
 {
@@ -626,10 +632,17 @@ public:
 QPrintPreviewDialog *preview(const QString &layoutFile, const QString &databaseFile,
                              QWidget *parent, QString *error)
 {
-    auto layout = std::make_shared<ReportLayout>();
-    auto data = std::make_shared<ReportData>();
-    if (!prepare(layoutFile, databaseFile, layout.get(), data.get(), error))
+    ReportLayout layout;
+    ReportData data;
+    if (!prepare(layoutFile, databaseFile, &layout, &data, error))
         return nullptr;
+    return preview(layout, data, parent);
+}
+
+QPrintPreviewDialog *preview(const ReportLayout &layoutRead, const ReportData &dataRead, QWidget *parent)
+{
+    auto layout = std::make_shared<const ReportLayout>(layoutRead);
+    auto data = std::make_shared<const ReportData>(dataRead);
     auto *dialog = new PreviewDialog(parent);
     // Set once: what the user then sets up in the preview stays.
     dialog->printer()->setPageLayout(pageLayoutOf(*layout));

@@ -89,6 +89,9 @@ struct ReportData {
 namespace Report {
 
 bool read(const ReportLayout &layout, const Database &db, ReportData *data, QString *error);
+// The layout file and what it prints, read from the open database.
+bool load(const QString &layoutFile, const Database &db, ReportLayout *layout, ReportData *data,
+          QString *error);
 // The number of pages the data takes.
 int pageCount(const ReportLayout &layout, const ReportData &data);
 // {NAME}, {page} and {pages} of a band text.
@@ -133,5 +136,8 @@ bool toPdf(const QString &layoutFile, const QString &databaseFile, const QString
 // deletes itself when closed. nullptr, with *error, when the report cannot be read.
 QPrintPreviewDialog *preview(const QString &layoutFile, const QString &databaseFile,
                              QWidget *parent, QString *error);
+// The same for a report read before: the preview, its print and its PDF show that data,
+// whatever the database holds by then.
+QPrintPreviewDialog *preview(const ReportLayout &layout, const ReportData &data, QWidget *parent);
 
 } // namespace Report

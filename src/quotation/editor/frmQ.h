@@ -3,13 +3,16 @@
 // over the document model, menus and the page-end button. The node the tree menu acts
 // on is always the node shown: only the user's press or keyboard move shows a node.
 #include "platform/database/Database.h"
+#include "platform/report/Report.h"
 #include "quotation/editor/Pricing.h"
 #include "quotation/editor/QuoteModel.h"
 #include "quotation/editor/RowCommands.h"
 #include "records/DatePicker.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -156,8 +159,20 @@ private:
     // `mode` (nullopt: not numbered). Left as it is when it holds exactly that already,
     // so that a print of an unchanged quotation does not rebuild it.
     bool PrepareStatTable(std::optional<qint16> mode);
-    bool FillReportFrontPage();
-    bool FillReportDetail();
+    bool FillReportFrontPage(const Database &reportDb);
+    bool FillReportDetail(const Database &reportDb);
+    // Runs `work` under the statistics database's write lock: every copy of the program on
+    // the program folder shares the table, and another copy's fill must not land between
+    // this one's fill and its reads. `work` tells its own failures; a failed one rolls back.
+    bool underStatsLock(const std::function<bool()> &work);
+    // The two reports as the menu 列印(&R) last filled them, read back at once: the items
+    // and the preview show these, whatever another copy writes into the report database.
+    struct PrintedReport {
+        ReportLayout layout;
+        ReportData data;
+        QString error;   // the layout or the tables could not be read
+    };
+    QHash<QString, PrintedReport> PrintedReports;
     QPointer<frmCal> CalWindow;   // the statistics window, while it exists
     qint16 PrintGrouping = 0;
     bool PrintAreaFrontPage = false;
@@ -217,6 +232,7 @@ private:
     void connectStatsCommands();
     frmCal *statsWindow();
     void runStatistics(bool byKind);
+    void showReport(const QString &layout);
     // The report's header; the firm's fields read from the company table.
     ReportHeader reportHeader(DbError *error) const;
     void load();

@@ -169,7 +169,7 @@ void frmQ::runLayout(XlLayoutKind layout)
         PrintGrouping = 1;
     // A database failure has been told to the user; the print stops there.
     const std::optional<qint16> mode = StatGroupMode(layout, PrintGrouping);
-    if (!PrepareStatTable(mode)) {
+    if (!underStatsLock([&] { return PrepareStatTable(mode); })) {
         QApplication::restoreOverrideCursor();
         return;
     }
@@ -220,16 +220,26 @@ void frmQ::runLayout(XlLayoutKind layout)
     const bool opened = wb.open(path, &whyNot);
     // A template that the settings do not fit is told before anything is written.
     QString templateProblem = opened ? TemplateProblem(wb, in) : QString();
+    bool prepared = true;
     if (opened && templateProblem.isEmpty()) {
-        QuotationPrint print(wb, StatsDb, in);
-        // Pages past the sheet's last row would lose their lines: the print is refused.
-        templateProblem = print.SheetProblem();
-        if (templateProblem.isEmpty())
-            readError = print.run();
+        // The table is read back under the lock it is checked (and, when another copy
+        // filled it since, filled again) under: what the workbook holds is this quotation.
+        prepared = underStatsLock([&] {
+            if (!PrepareStatTable(mode))
+                return false;
+            QuotationPrint print(wb, StatsDb, in);
+            // Pages past the sheet's last row would lose their lines: the print is refused.
+            templateProblem = print.SheetProblem();
+            if (templateProblem.isEmpty())
+                readError = print.run();
+            return true;
+        });
     }
     ani->hide();
     ani->setEnabled(false);
     QApplication::restoreOverrideCursor();
+    if (!prepared)
+        return;
     if (!opened) {
         Dialogs::msgBox(QStringLiteral("無法開啟範本檔案\n") + QDir::toNativeSeparators(path) + '\n' + whyNot,
                         Dialogs::Buttons::Ok, Dialogs::Icon::Warning);

@@ -50,6 +50,10 @@ frmCal *frmQ::statsWindow()
     return CalWindow;
 }
 
+// Another copy's print holds the lock while it fills and reads: a large quotation's
+// workbook takes a while, and this copy waits its turn rather than refuse its own print.
+constexpr int ScratchLockWaitMs = 120000;
+
 bool frmQ::openStatsDb()
 {
     const QString file = ProgramFolder::file(Config::StatsDbFile);
@@ -57,8 +61,12 @@ bool frmQ::openStatsDb()
     StatsDb = Database::open(file, Config::statsDbPassword(), &e);
     StatTableHolds = {};
     // Queries that could not be brought up to date would give the prints wrong groups.
-    if (StatsDb.isOpen() && !ProgramFolder::refreshStatsQueries(StatsDb, &e))
-        StatsDb.close();
+    // Under the lock, as the prints write: another copy may be printing.
+    if (StatsDb.isOpen()) {
+        WriteLock lock(StatsDb, ScratchLockWaitMs, &e);
+        if (!lock.isHeld() || !ProgramFolder::refreshStatsQueries(StatsDb, &e) || !lock.commit(&e))
+            StatsDb.close();
+    }
     if (!StatsDb.isOpen())
         Dialogs::msgBox(DatabaseOpenFailureText(file, e), Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
     return StatsDb.isOpen();
@@ -107,6 +115,25 @@ bool frmQ::NumberStatGroups(qint16 flag)
     return true;
 }
 
+bool frmQ::underStatsLock(const std::function<bool()> &work)
+{
+    if (!StatsDb.isOpen() && !openStatsDb())
+        return false;
+    DbError e;
+    WriteLock lock(StatsDb, ScratchLockWaitMs, &e);
+    if (!lock.isHeld()) {
+        tellDbError(e);
+        return false;
+    }
+    if (work() && lock.commit(&e))
+        return true;
+    // Rolled back: the table holds what it held before this run.
+    StatTableHolds = {};
+    if (e)
+        tellDbError(e);
+    return false;
+}
+
 bool frmQ::PrepareStatTable(std::optional<qint16> mode)
 {
     if (statTableIs(mode))
@@ -128,22 +155,25 @@ void frmQ::runStatistics(bool byKind)
     frmCal *w = statsWindow();
     w->hfgC->clearAll();
     w->hfgC->setRows(2);
-    if (!FillStatTable())
+    const bool kinds = byKind && !doc.KindsOnly;
+    Recordset total, groups;
+    const bool read = underStatsLock([&] {
+        if (!FillStatTable())
+            return false;
+        DbError e;
+        total = StatsDb.query(QStringLiteral("SELECT * FROM \"TOTAL\""), {}, &e);
+        if (!e)
+            groups = StatsDb.query(kinds ? QStringLiteral("SELECT * FROM \"T\"") : QStringLiteral("SELECT * FROM \"Aot\""),
+                                   {}, &e);
+        if (e)
+            tellDbError(e);
+        return !e;
+    });
+    if (!read)
         return;
     w->PrepareGrid();   // here, not in the fill: a print needs no statistics window
-    DbError e;
-    const Recordset total = StatsDb.query(QStringLiteral("SELECT * FROM \"TOTAL\""), {}, &e);
     if (byKind && doc.KindsOnly)
         w->Command2->setEnabled(false);
-    const bool kinds = byKind && !doc.KindsOnly;
-    const Recordset groups = e ? Recordset()
-                               : StatsDb.query(kinds ? QStringLiteral("SELECT * FROM \"T\"")
-                                                     : QStringLiteral("SELECT * FROM \"Aot\""),
-                                               {}, &e);
-    if (e) {
-        tellDbError(e);
-        return;
-    }
     w->ShowRows(BuildStatGridRows(total, groups), byKind ? StatGrid::KindHeader : StatGrid::AreaHeader);
     w->HideColumnsByRights(NoPriceRight, NoCostRight);
     w->exec();
@@ -175,13 +205,10 @@ static Database openReportDb()
     return db;
 }
 
-bool frmQ::FillReportFrontPage()
+bool frmQ::FillReportFrontPage(const Database &reportDb)
 {
     CommitView();
-    if (!commitPageEnd())
-        return false;
-    const Database reportDb = openReportDb();
-    if (!reportDb.isOpen() || !FillStatTable())
+    if (!commitPageEnd() || !FillStatTable())
         return false;
     DbError e;
     const ReportHeader header = reportHeader(&e);
@@ -193,13 +220,10 @@ bool frmQ::FillReportFrontPage()
     return true;
 }
 
-bool frmQ::FillReportDetail()
+bool frmQ::FillReportDetail(const Database &reportDb)
 {
     CommitView();
-    if (!commitPageEnd())
-        return false;
-    const Database reportDb = openReportDb();
-    if (!reportDb.isOpen() || !FillStatTable())
+    if (!commitPageEnd() || !FillStatTable())
         return false;
     if (PrintGrouping == 1 && !NumberStatGroups(0))
         return false;
@@ -214,22 +238,64 @@ bool frmQ::FillReportDetail()
     return true;
 }
 
+static const QStringList ReportLayouts = {QStringLiteral("fp.rpt"), QStringLiteral("pb.rpt")};
+
 void frmQ::mP_Click()
 {
     PrintAreaFrontPage = false;
     PrintGrouping = doc.KindsOnly ? 1 : 2;
-    if (FillReportFrontPage())
-        FillReportDetail();
+    // Filled and read back under the locks of both databases (always the statistics
+    // database first), so that the reports hold this quotation whatever another copy
+    // prints meanwhile.
+    PrintedReports.clear();
+    const bool filled = underStatsLock([this] {
+        const Database reportDb = openReportDb();
+        if (!reportDb.isOpen())
+            return false;
+        DbError e;
+        WriteLock lock(reportDb, ScratchLockWaitMs, &e);
+        if (!lock.isHeld()) {
+            tellDbError(e);
+            return false;
+        }
+        if (!FillReportFrontPage(reportDb) || !FillReportDetail(reportDb))
+            return false;
+        for (const QString &layout : ReportLayouts) {
+            PrintedReport &report = PrintedReports[layout];
+            if (!Report::load(ProgramFolder::file(layout), reportDb, &report.layout, &report.data, &report.error)
+                && report.error.isEmpty())
+                report.error = QStringLiteral("無法讀取報表資料。");
+        }
+        if (!lock.commit(&e)) {
+            PrintedReports.clear();
+            tellDbError(e);
+            return false;
+        }
+        return true;
+    });
+    // The failure has been told; the items then show no other quotation's tables either.
+    if (!filled)
+        for (const QString &layout : ReportLayouts)
+            PrintedReports[layout] = PrintedReport{{}, {}, QStringLiteral("報表資料未能準備。")};
     WaitSeconds(3);
 }
 
-static void showReport(QWidget *parent, const QString &layout)
+// A report of the tables the menu filled, as read then; before the menu ever filled them,
+// of the report database as it stands.
+void frmQ::showReport(const QString &layout)
 {
     QString error;
-    if (!Report::preview(ProgramFolder::file(layout), ProgramFolder::file(Config::ReportDbFile), parent, &error))
+    const auto read = PrintedReports.constFind(layout);
+    if (read == PrintedReports.cend())
+        Report::preview(ProgramFolder::file(layout), ProgramFolder::file(Config::ReportDbFile), this, &error);
+    else if (read->error.isEmpty())
+        Report::preview(read->layout, read->data, this);
+    else
+        error = read->error;
+    if (!error.isEmpty())
         Dialogs::msgBox(Dialogs::failureText(QStringLiteral("無法顯示報表。"), 0, error), Dialogs::Buttons::Ok,
                         Dialogs::Icon::Critical);
 }
 
-void frmQ::mPfp_Click() { showReport(this, QStringLiteral("fp.rpt")); }
-void frmQ::mPdt_Click() { showReport(this, QStringLiteral("pb.rpt")); }
+void frmQ::mPfp_Click() { showReport(QStringLiteral("fp.rpt")); }
+void frmQ::mPdt_Click() { showReport(QStringLiteral("pb.rpt")); }
