@@ -154,16 +154,22 @@ void frmEng::Tab1_Click(int index)
         return Dialogs::msgBox(PendingQuestion, Dialogs::Buttons::YesNoCancel, Dialogs::Icon::Question);
     };
     bool back = false;
+    // A store that failed (and said so) keeps the tab whose changes still wait.
+    auto apply = [this, &back](void (frmEng::*store)(), QPushButton *applyButton) {
+        (this->*store)();
+        if (applyButton->isEnabled())
+            back = true;
+    };
     if (left == 0 && cmAp->isEnabled()) {
         switch (ask()) {
-        case Dialogs::Answer::Yes: ApplyAreas(); txtA->hide(); break;
+        case Dialogs::Answer::Yes: apply(&frmEng::ApplyAreas, cmAp); txtA->hide(); break;
         case Dialogs::Answer::No: CancelAreas(); txtA->hide(); break;
         default: back = true;
         }
     } else if (left == 1) {
         if (cmWp->isEnabled()) {
             switch (ask()) {
-            case Dialogs::Answer::Yes: ApplyWorkItems(); break;
+            case Dialogs::Answer::Yes: apply(&frmEng::ApplyWorkItems, cmWp); break;
             case Dialogs::Answer::No: CancelWorkItems(); break;
             default: back = true;
             }
@@ -172,7 +178,7 @@ void frmEng::Tab1_Click(int index)
         }
         if (cmdP->isEnabled()) {
             switch (ask()) {
-            case Dialogs::Answer::Yes: ApplyAddOns(); break;
+            case Dialogs::Answer::Yes: apply(&frmEng::ApplyAddOns, cmdP); break;
             case Dialogs::Answer::No: CancelAddOns(); break;
             default: back = true;
             }
@@ -208,12 +214,87 @@ void frmEng::placeEditor(QWidget *editor, FlexGrid *grid, int row, int col, bool
     editor->setFocus();
 }
 
+// The grid whose cell the editor edits; null for any other control.
+FlexGrid *frmEng::editorGrid(QObject *editor) const
+{
+    if (editor == txtA)
+        return hfgA.value(CurrentAreaGrid);
+    if (editor == txtW || editor == cbW || editor == cbW->lineEdit())
+        return hfgW;
+    if (editor == txtD)
+        return hfgD;
+    if (editor == txtS)
+        return hfgS.value(CurrentListGrid);
+    return nullptr;
+}
+
+// The editor closes with the focus on its grid, whose cell keeps what the editor wrote
+// into it; the focus leaving is no step to the next cell.
+void frmEng::leaveEditor(FlexGrid *grid)
+{
+    placingEditor_ = true;
+    grid->setFocus(Qt::OtherFocusReason);
+    for (QWidget *editor : {static_cast<QWidget *>(txtA), static_cast<QWidget *>(txtW),
+                            static_cast<QWidget *>(cbW), static_cast<QWidget *>(txtD), static_cast<QWidget *>(txtS)})
+        editor->hide();
+    placingEditor_ = false;
+}
+
+// Esc: the cell as it was when the editor opened over it.
+void frmEng::revertEditor(QObject *editor, FlexGrid *grid)
+{
+    if (editor == txtA) {
+        const int i = currentAreaIndex();
+        if (i >= 0 && i < areas_.size())
+            areas_[i] = editorStart_;
+        if (EditRow >= 0 && EditRow < grid->Rows())
+            grid->setTextMatrix(EditRow, 0, editorStart_);
+    } else if (editor == txtS) {
+        if (listEditRow_ >= 0 && listEditRow_ < grid->Rows())
+            grid->setTextMatrix(listEditRow_, 0, editorStart_);
+    } else if (EditRow >= 1 && EditRow < grid->Rows()) {
+        grid->setTextMatrix(EditRow, EditCol, editorStart_);
+    }
+    leaveEditor(grid);
+}
+
+// The keys every cell editor of the window reads alike: Ctrl+Tab and Ctrl+Shift+Tab leave
+// the grid for the page's next or previous control, the cell keeping the text; Esc leaves
+// the editor with the cell as it was; the Menu key and Shift+F10 open the grid's pop-up
+// for the editor's row, as a right press on it does. True when the key was taken.
+bool frmEng::editorKey(QObject *watched, QKeyEvent *key)
+{
+    FlexGrid *grid = editorGrid(watched);
+    if (!grid)
+        return false;
+    bool next = true;
+    if (tabKey(key, &next) == TabKey::ControlTab) {
+        leaveEditor(grid);
+        focusNextPrevChild(next);
+        return true;
+    }
+    if (key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        revertEditor(watched, grid);
+        return true;
+    }
+    if (isMenuKey(key) && watched != txtS) {   // the pick lists have no pop-up
+        grid->setCurrentCell(EditRow, watched == txtA ? 0 : EditCol);
+        grid->pressByKey(Qt::RightButton);
+        return true;
+    }
+    return false;
+}
+
 bool frmEng::eventFilter(QObject *watched, QEvent *event)
 {
+    // A pop-up opened over the editor (its grid's, by the Menu key) leaves it open.
     if (event->type() == QEvent::FocusOut && watched == txtA) {
-        txtA->hide();
+        if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+            txtA->hide();
         return false;
     }
+    if (event->type() == QEvent::KeyPress && editorKey(watched, static_cast<QKeyEvent *>(event)))
+        return true;
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);

@@ -15,6 +15,7 @@ class FlexGrid;
 class QAction;
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -169,6 +170,7 @@ private:
 
     void cbT_Chosen();
     void showKind(int index);
+    void followCurrentWorkItem();
     void setWorkItemsPending(bool pending);
     void setAddOnsPending(bool pending);
     void hfgW_MouseDown(Qt::MouseButton button, int row, int col);
@@ -180,6 +182,10 @@ private:
     void addOnEditorChanged(const QString &text);
     void moveGridRow(FlexGrid *grid, int delta, void (frmEng::*setPending)(bool));
     void onFocusChanged(QWidget *old, QWidget *now);
+    FlexGrid *editorGrid(QObject *editor) const;
+    void leaveEditor(FlexGrid *grid);
+    void revertEditor(QObject *editor, FlexGrid *grid);
+    bool editorKey(QObject *watched, QKeyEvent *key);
 
     void hfgS_MouseDown(int i, Qt::MouseButton button, int row, int col);
 
@@ -202,5 +208,6 @@ private:
     int currentTab_ = 0;
     bool listsLoaded_ = false;
     bool placingEditor_ = false;
+    QString editorStart_;   // the cell's text when its editor opened, for Esc
     int listEditRow_ = 0;
 };

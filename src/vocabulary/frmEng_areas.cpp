@@ -236,7 +236,8 @@ void frmEng::EditAreaCell()
         return;
     grid->setCurrentCell(EditRow, 0);
     placeEditor(txtA, grid, EditRow, 0, true);
-    txtA->setText(grid->TextMatrix(EditRow, 0));
+    editorStart_ = grid->TextMatrix(EditRow, 0);
+    txtA->setText(editorStart_);
     txtA->selectAll();
 }
 

@@ -169,17 +169,39 @@ void frmEng::LoadWorkItems()
     hfgW->setUpdatesEnabled(true);
 }
 
-// A kind chosen in the box (an arrow, a page key, the list) shows its work items; item
-// changes waiting are applied under the kind they were made in, dropped, or kept with the
-// choice taken back. The add-ons shown stay, with their changes: they belong to an item,
-// not to a kind.
+// A kind chosen in the box (an arrow, a page key, the list) shows its work items, the first
+// of them current with its add-ons. Item changes waiting are applied under the kind they
+// were made in, dropped, or kept with the choice taken back; then the same for add-on
+// changes waiting, under their item.
 void frmEng::cbT_Chosen()
 {
     const int chosen = cbT->currentIndex();
     const int before = loadedKind_;
-    if (settleBeforeMove(cmWp, &frmEng::ApplyWorkItems, &frmEng::CancelWorkItems,
-                         [&] { showKind(before); }, [&] { showKind(chosen); }))
-        LoadWorkItems();
+    if (!settleBeforeMove(cmWp, &frmEng::ApplyWorkItems, &frmEng::CancelWorkItems,
+                          [&] { showKind(before); }, [&] { showKind(chosen); }))
+        return;
+    if (!settleBeforeMove(cmdP, &frmEng::ApplyAddOns, &frmEng::CancelAddOns,
+                          [&] { showKind(before); }, [&] { showKind(chosen); })) {
+        if (loadedKind_ != before)   // the items' 否 reloaded the kind chosen
+            LoadWorkItems();
+        return;
+    }
+    LoadWorkItems();
+    hfgW->setCurrentCell(1, qMax(hfgW->currentColumn(), 0));
+    followCurrentWorkItem();
+}
+
+// The add-on pane on the item of the current row, or on none without one; what it showed
+// has nothing waiting.
+void frmEng::followCurrentWorkItem()
+{
+    const int row = hfgW->currentRow();
+    CurrentWorkItem = row >= 1 && row < hfgW->Rows() ? hfgW->TextMatrix(row, 0) : QString();
+    if (CurrentWorkItem.isEmpty())
+        lbl2->clear();
+    else
+        lbl2->setText(CurrentWorkItem + QStringLiteral(" 的"));
+    LoadAddOns();
 }
 
 // The box on entry `index`, without a choice.
@@ -296,6 +318,7 @@ void frmEng::EditWorkItemCell()
     placingEditor_ = true;
     hfgW->setCurrentCell(EditRow, EditCol);
     const QString text = hfgW->TextMatrix(EditRow, EditCol);
+    editorStart_ = text;
     if (EditCol == 1) {
         txtW->hide();
         placeEditor(cbW, hfgW, EditRow, EditCol, false);
@@ -317,7 +340,8 @@ void frmEng::EditAddOnCell()
     placingEditor_ = true;
     hfgD->setCurrentCell(EditRow, EditCol);
     placeEditor(txtD, hfgD, EditRow, EditCol, true);
-    txtD->setText(hfgD->TextMatrix(EditRow, EditCol));
+    editorStart_ = hfgD->TextMatrix(EditRow, EditCol);
+    txtD->setText(editorStart_);
     txtD->selectAll();
     placingEditor_ = false;
 }
@@ -477,6 +501,13 @@ void frmEng::DeleteWorkItem()
     RemovedWorkItems << name;
     hfgW->removeRow(EditRow);
     setWorkItemsPending(true);
+    // The item's add-ons go with it, changes waiting on them too; the pane moves on to the
+    // item now current.
+    if (!lbl2->text().isEmpty() && name == CurrentWorkItem) {
+        txtD->hide();
+        setAddOnsPending(false);
+        followCurrentWorkItem();
+    }
 }
 
 void frmEng::DeleteAddOn()

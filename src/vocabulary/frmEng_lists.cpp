@@ -63,6 +63,7 @@ void frmEng::buildListsTab(QWidget *page)
     }
     txtS = named(new QLineEdit(page), "txtS", onPage(0, 0, 1365, 315));
     txtS->setFrame(false);
+    txtS->installEventFilter(this);
     txtS->hide();
     // In the captions' line at the page's top.
     const QRect printPlace = onPage(9855, 315, 870, 345);
@@ -141,6 +142,7 @@ void frmEng::hfgS_MouseDown(int i, Qt::MouseButton button, int row, int col)
     grid->setCurrentCell(EditRow, 0);
     txtS->hide();
     placeEditor(txtS, grid, EditRow, 0, true);
-    txtS->setText(grid->TextMatrix(EditRow, 0));
+    editorStart_ = grid->TextMatrix(EditRow, 0);
+    txtS->setText(editorStart_);
     txtS->selectAll();
 }

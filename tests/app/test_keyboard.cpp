@@ -251,15 +251,15 @@ private slots:
         QTest::newRow("settings") << "frmSet" << QStringList{"hfgSec"};
         QTest::newRow("statistics") << "frmCal" << QStringList{"hfgC"};
         QTest::newRow("quotation") << "frmQ" << QStringList{"hfgQ"};
+        // The item and area lists open under 品名: Tab and Shift+Tab close them back into
+        // 品名, Ctrl+Tab and Ctrl+Shift+Tab leave the grid as from the grid itself.
+        QTest::newRow("quotation item list") << "frmQ" << QStringList{"Ls"};
+        QTest::newRow("quotation area list") << "frmQ" << QStringList{"LsA"};
     }
     void tabLeavesEveryGridAndList()
     {
         QFETCH(QString, window);
         QFETCH(QStringList, expected);
-        QWidget *w = openWindow(window);
-        QVERIFY(w);
-        std::unique_ptr<QWidget> owned(window == QLatin1String("frmQ") ? nullptr : w);
-
         const struct {
             Qt::Key key;
             Qt::KeyboardModifiers modifiers;
@@ -269,6 +269,50 @@ private slots:
             {Qt::Key_Tab, Qt::ControlModifier},
             {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier},
         };
+        if (expected == QStringList{"Ls"} || expected == QStringList{"LsA"}) {
+            const bool areas = expected.first() == QLatin1String("LsA");
+            fx.reset();
+            quote.open(4095, [] {
+                addLeafVocabulary();
+                QVERIFY(Shared.MainDb.execute(R"(INSERT INTO "t2w" ("t", "w", "sort", "u", "c", "s") VALUES ('木作', '木地板', 1, '坪', 100, 1.2))",
+                                              {}, IgnoreDbError));
+            });
+            frmQ *q = quote.w.get();
+            showLeaf(q);
+            if (areas)
+                drive(*q).doc().KindsOnly = true;
+            QListWidget *list = areas ? q->LsA : q->Ls;
+            // Where Ctrl+Tab and Ctrl+Shift+Tab take the focus from the grid.
+            QWidget *leftTo[2] = {nullptr, nullptr};
+            for (int back = 0; back < 2; ++back) {
+                q->hfgQ->setFocus(Qt::TabFocusReason);
+                keyIntoFocus(back ? Qt::Key_Backtab : Qt::Key_Tab,
+                             back ? Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier) : Qt::ControlModifier);
+                leftTo[back] = QApplication::focusWidget();
+                QVERIFY(leftTo[back] && !inside(leftTo[back], q->hfgQ));
+            }
+            for (const auto &p : presses) {
+                const QString where = QKeySequence(p.key | p.modifiers).toString();
+                const QModelIndex item = q->hfgQ->model()->index(0, LineCol::Item);
+                QTest::mouseClick(q->hfgQ->viewport(), Qt::LeftButton, {}, q->hfgQ->visualRect(item).center());
+                QTest::mouseClick(areas ? q->ca : q->c, Qt::LeftButton);
+                QVERIFY2(list->isVisible(), qPrintable(where));
+                QCOMPARE(QApplication::focusWidget(), list);
+                QTest::keyClick(list, p.key, p.modifiers);
+                QVERIFY2(!list->isVisible(), qPrintable(where));
+                if (p.modifiers & Qt::ControlModifier) {
+                    QCOMPARE(QApplication::focusWidget(), leftTo[p.key == Qt::Key_Backtab ? 1 : 0]);
+                    QVERIFY2(!q->T->isVisible(), qPrintable(where));
+                } else {
+                    QCOMPARE(QApplication::focusWidget(), q->T);
+                }
+            }
+            return;
+        }
+        QWidget *w = openWindow(window);
+        QVERIFY(w);
+        std::unique_ptr<QWidget> owned(window == QLatin1String("frmQ") ? nullptr : w);
+
         // Each page of each tab control in turn; a window without tabs is one page.
         QList<std::pair<QTabWidget *, int>> pages{{nullptr, 0}};
         for (QTabWidget *tabs : w->findChildren<QTabWidget *>())

@@ -107,7 +107,9 @@ private slots:
         QCOMPARE(::oneLineText(text), line);
     }
 
-    // Each way of pasting into a line edit and into an editable combo box's.
+    // Each way of pasting into a line edit and into an editable combo box's; a paste
+    // straight after typing, with nothing selected, is a step of its own that Ctrl+Z takes
+    // back alone.
     void everyWayOfPasting_data()
     {
         QTest::addColumn<QString>("way");
@@ -128,6 +130,10 @@ private slots:
         showActive(&window);
         box->setFocus();
         QLineEdit *line = lineOf(box);
+        // A drop lands where it is dropped; the other ways at the cursor, after the typing.
+        const QString typed = way == QLatin1String("drop") ? QString() : QStringLiteral("abc");
+        typeIntoFocus(typed);
+        QVERIFY(!line->hasSelectedText());
         if (way == QLatin1String("Ctrl+V") || way == QLatin1String("Shift+Insert")) {
             QApplication::clipboard()->setText(Pasted);
             keyIntoFocus(way == QLatin1String("Ctrl+V") ? Qt::Key_V : Qt::Key_Insert,
@@ -143,7 +149,12 @@ private slots:
             QApplication::clipboard()->setText(Pasted, QClipboard::Selection);
             QTest::mouseClick(line, Qt::MiddleButton, {}, line->rect().center());
         }
-        QCOMPARE(line->text(), Seen);
+        QCOMPARE(line->text(), typed + Seen);
+        if (typed.isEmpty())
+            return;
+        box->setFocus();
+        keyIntoFocus(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(line->text(), typed);
     }
 
     // The paste is one step that Ctrl+Z takes back, replaces the selection, and meets the

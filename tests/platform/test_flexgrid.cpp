@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "platform/grid/FlexGrid.h"
+#include "platform/keys/ControlKeys.h"
 #include "platform/grid/TypedText.h"
 
 #include <QAbstractItemView>
@@ -308,6 +309,49 @@ private slots:
         const QRect cell = g->visualRect(g->model()->index(3, 2));
         QVERIFY(QRect(g->viewport()->mapToGlobal(cell.topLeft()), cell.size()).adjusted(-1, -1, 1, 1)
                     .contains(g->pressPoint()));
+    }
+
+    // The one Tab rule: which Tab a key is and which way it goes. Alt+Tab and Meta+Tab
+    // belong to the desktop, with or without Shift or Ctrl; the grid keeps the focus.
+    void tabKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("tab");   // TabKey
+        QTest::addColumn<bool>("next");
+        const int ctrl = int(Qt::ControlModifier), shift = int(Qt::ShiftModifier), alt = int(Qt::AltModifier),
+                  meta = int(Qt::MetaModifier), none = int(TabKey::None);
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << 0 << int(TabKey::Tab) << true;
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << shift << int(TabKey::Tab) << false;
+        QTest::newRow("Backtab alone") << int(Qt::Key_Backtab) << 0 << int(TabKey::Tab) << false;
+        QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << ctrl << int(TabKey::ControlTab) << true;
+        QTest::newRow("Ctrl+Shift+Tab") << int(Qt::Key_Backtab) << (ctrl | shift) << int(TabKey::ControlTab) << false;
+        QTest::newRow("Alt+Tab") << int(Qt::Key_Tab) << alt << none << true;
+        QTest::newRow("Alt+Shift+Tab") << int(Qt::Key_Backtab) << (alt | shift) << none << true;
+        QTest::newRow("Ctrl+Alt+Tab") << int(Qt::Key_Tab) << (ctrl | alt) << none << true;
+        QTest::newRow("Meta+Tab") << int(Qt::Key_Tab) << meta << none << true;
+        QTest::newRow("Meta+Shift+Tab") << int(Qt::Key_Backtab) << (meta | shift) << none << true;
+        QTest::newRow("Ctrl+Meta+Tab") << int(Qt::Key_Tab) << (ctrl | meta) << none << true;
+        QTest::newRow("letter") << int(Qt::Key_A) << 0 << none << true;
+    }
+    void tabKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, tab);
+        QFETCH(bool, next);
+        const QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
+        bool way = true;
+        QCOMPARE(int(tabKey(&press, &way)), tab);
+        if (tab != int(TabKey::None))
+            QCOMPARE(way, next);
+        if (modifiers & Qt::AltModifier) {
+            Shown shown(1, 0, 5);
+            QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+            shown.grid->setFocus();
+            QTest::keyClick(shown.grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            QCOMPARE(QApplication::focusWidget(), shown.grid);
+        }
     }
 
     // Only the keys report a row change as theirs: the arrows within a row and a move by

@@ -303,6 +303,36 @@ private slots:
         QTRY_VERIFY(w->cmdCp->isEnabled());
     }
 
+    // The focus leaving the old password any way but Tab (a click elsewhere, another
+    // window) makes the check that waits for typing to rest at once.
+    void leavingOldPasswordChecksAtOnce_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("click on another box") << "click";
+        QTest::newRow("another window") << "window";
+    }
+    void leavingOldPasswordChecksAtOnce()
+    {
+        QFETCH(QString, way);
+        frmSet *w = openSettings();
+        QVERIFY(w);
+        clickTab(w->SSTab, 1);
+        clickInto(w->opstxt);
+        QTest::keyClicks(QApplication::focusWidget(), ProgramFolderFixture::SuperPassword);
+        QVERIFY(!w->cmdCp->isEnabled());
+        QWidget other;
+        if (way == QLatin1String("click")) {
+            QTest::mouseClick(w->txtCo_name, Qt::LeftButton);
+            QCOMPARE(QApplication::focusWidget(), w->txtCo_name);
+        } else {
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        }
+        QVERIFY(w->cmdCp->isEnabled());
+        QVERIFY(w->npstxt->isEnabled() && w->cpstxt->isEnabled());
+    }
+
     // The password group typed at a typist's speed: each text straight after the one
     // before, Tab between them, never a pause for the check to rest on. Every text lands
     // in its own box; a wrong or incomplete old password keeps Tab in its box, so that

@@ -26,9 +26,9 @@ inline QList<int> inkLines(const QImage &image, const QRect &row, int textRight)
     return lines;
 }
 
-// Empty when every shown row's ink, `highlighted` row selected, keeps a clear pixel line
-// at the top and bottom of its row; else what touched.
-inline QString rowsInkProblem(QAbstractItemView *view, int highlighted)
+// Empty when every shown row's ink, `highlighted` row selected, keeps `clear` clear pixel
+// lines at the top and bottom of its row; else what came closer.
+inline QString rowsInkProblem(QAbstractItemView *view, int highlighted, int clear = 1)
 {
     view->setCurrentIndex(view->model()->index(highlighted, 0));
     view->selectionModel()->select(view->currentIndex(), QItemSelectionModel::ClearAndSelect);
@@ -43,7 +43,7 @@ inline QString rowsInkProblem(QAbstractItemView *view, int highlighted)
         const QList<int> ink = inkLines(image, rect, textRight);
         if (ink.isEmpty())
             problems += QStringLiteral("row %1 (%2): no ink; ").arg(r).arg(index.data().toString());
-        else if (ink.first() <= rect.top() || ink.last() >= rect.bottom())
+        else if (ink.first() - rect.top() < clear || rect.bottom() - ink.last() < clear)
             problems += QStringLiteral("row %1 (%2): ink on lines %3-%4 of %5-%6; ")
                             .arg(r).arg(index.data().toString()).arg(ink.first()).arg(ink.last())
                             .arg(rect.top()).arg(rect.bottom());

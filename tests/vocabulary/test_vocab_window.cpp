@@ -32,6 +32,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <functional>
+
 using Dialogs::Answer;
 using Dialogs::Icon;
 using Rows = QList<QStringList>;
@@ -70,6 +72,25 @@ static QStringList column(FlexGrid *g, int col, int from = 0)
     for (int r = from; r < g->Rows(); ++r)
         l << g->TextMatrix(r, col);
     return l;
+}
+
+static QStringList storedColumn(const QString &sql)
+{
+    QStringList l;
+    for (const QStringList &r : readTable(sql))
+        l << r.value(0);
+    return l;
+}
+
+// Down through the open pop-up to the entry, and Enter.
+static void chooseByKeys(QMenu *menu, QAction *action)
+{
+    QTRY_COMPARE(QApplication::activePopupWidget(), menu);
+    for (int i = 0; i < 20 && menu->activeAction() != action; ++i)
+        keyIntoFocus(Qt::Key_Down);
+    QCOMPARE(menu->activeAction(), action);
+    keyIntoFocus(Qt::Key_Return);
+    QTRY_VERIFY(!menu->isVisible());
 }
 
 class TestVocabWindow : public QObject {
@@ -585,6 +606,240 @@ private slots:
         QCOMPARE(w->hfgW->Rows(), 3);   // end of the row when adding: a new row
         QTest::mouseClick(w->cmWp, Qt::LeftButton);
         QCOMPARE(readTable("SELECT t, w, u, c, s FROM t2w"), (Rows{{"木作", "隔間", "尺", "2", "9"}}));
+    }
+
+    // An open editor of the work-item or add-on grid, by keys alone: Ctrl+Tab (with Shift,
+    // back) leaves the grid for a control of the same page with the typed text in its cell
+    // and nothing asked; the Menu key and Shift+F10 open the grid's pop-up at the cell;
+    // Esc leaves the editor with the cell as it was when the editor opened; Tab then
+    // leaves the grid, and 套用 reached by Tab stores the new row.
+    void editorKeysFollowTheGridsRule_data()
+    {
+        QTest::addColumn<bool>("addOns");
+        QTest::addColumn<bool>("back");   // Ctrl+Shift+Tab, else Ctrl+Tab
+        QTest::addColumn<int>("menuKey");
+        QTest::addColumn<int>("menuModifiers");
+        const int menu = Qt::Key_Menu, f10 = Qt::Key_F10, shift = int(Qt::ShiftModifier);
+        QTest::newRow("work items, Ctrl+Tab, Menu") << false << false << menu << 0;
+        QTest::newRow("work items, Ctrl+Shift+Tab, Shift+F10") << false << true << f10 << shift;
+        QTest::newRow("add-ons, Ctrl+Tab, Shift+F10") << true << false << f10 << shift;
+        QTest::newRow("add-ons, Ctrl+Shift+Tab, Menu") << true << true << menu << 0;
+    }
+    void editorKeysFollowTheGridsRule()
+    {
+        QFETCH(bool, addOns);
+        QFETCH(bool, back);
+        QFETCH(int, menuKey);
+        QFETCH(int, menuModifiers);
+        frmEng *w = openEng();
+        QVERIFY(w);
+        DialogScript script;   // nothing is asked on the way
+        w->Tab1->setCurrentIndex(1);
+        QWidget *page = w->Tab1->widget(1);
+        FlexGrid *grid = addOns ? w->hfgD : w->hfgW;
+        QMenu *menu = addOns ? w->mD : w->mW;
+        QLineEdit *editor = addOns ? w->txtD : w->txtW;
+        QPushButton *apply = addOns ? w->cmdP : w->cmWp;
+        const auto menuPress = [&] { keyIntoFocus(Qt::Key(menuKey), Qt::KeyboardModifiers(menuModifiers)); };
+        w->hfgW->setFocus(Qt::TabFocusReason);
+        QCOMPARE(w->lbl2->text(), QStringLiteral("A 的"));
+        if (addOns)
+            grid->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), grid);
+        menuPress();
+        chooseByKeys(menu, addOns ? w->mAddD : w->mAddW);
+        const int row = grid->Rows() - 1;
+        QCOMPARE(QApplication::focusWidget(), editor);
+        typeIntoFocus(QStringLiteral("新項"));
+        QCOMPARE(grid->TextMatrix(row, 0), QStringLiteral("新項"));
+
+        keyIntoFocus(back ? Qt::Key_Backtab : Qt::Key_Tab,
+                     back ? Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier) : Qt::ControlModifier);
+        QWidget *out = QApplication::focusWidget();
+        QVERIFY(out && out != grid && out != editor && !grid->isAncestorOf(out));
+        QVERIFY2(page->isAncestorOf(out), qPrintable(out->objectName()));
+        QCOMPARE(w->Tab1->currentIndex(), 1);
+        QVERIFY(!editor->isVisible());
+        QCOMPARE(grid->TextMatrix(row, 0), QStringLiteral("新項"));
+        QVERIFY(apply->isEnabled());
+
+        // Back into the grid, the editor open again on the cell by Enter.
+        keyIntoFocus(back ? Qt::Key_Tab : Qt::Key_Backtab, back ? Qt::KeyboardModifiers() : Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), grid);
+        QCOMPARE(grid->Row(), row);
+        keyIntoFocus(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), editor);
+        QCOMPARE(editor->text(), QStringLiteral("新項"));
+        typeIntoFocus(QStringLiteral("錯"));   // over the selected text
+        QCOMPARE(grid->TextMatrix(row, 0), QStringLiteral("錯"));
+        menuPress();
+        QTRY_COMPARE(QApplication::activePopupWidget(), menu);
+        const QPoint cell = grid->viewport()->mapToGlobal(grid->visualRect(grid->model()->index(row, 0)).bottomLeft());
+        QVERIFY((menu->pos() - cell).manhattanLength() <= 4);
+        keyIntoFocus(Qt::Key_Escape);
+        QTRY_VERIFY(!menu->isVisible());
+        QCOMPARE(QApplication::focusWidget(), editor);
+        keyIntoFocus(Qt::Key_Escape);
+        QVERIFY(!editor->isVisible());
+        QCOMPARE(grid->TextMatrix(row, 0), QStringLiteral("新項"));
+        QCOMPARE(QApplication::focusWidget(), grid);
+
+        keyIntoFocus(Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != grid && QApplication::focusWidget() != editor);
+        for (int i = 0; i < 20 && QApplication::focusWidget() != apply; ++i)
+            keyIntoFocus(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), apply);
+        QCOMPARE(w->Tab1->currentIndex(), 1);
+        keyIntoFocus(Qt::Key_Space);
+        QVERIFY(!apply->isEnabled());
+        if (addOns)
+            QCOMPARE(storedColumn("SELECT d FROM w2d WHERE w = 'A' ORDER BY sort"), (QStringList{"dA", "新項"}));
+        else
+            QCOMPARE(storedColumn("SELECT w FROM t2w WHERE t = '木作' ORDER BY sort"), (QStringList{"A", "B", "新項"}));
+        QVERIFY(script.verify());
+    }
+
+    // The add-on pane names and shows the add-ons of the current work item as the keys
+    // move, move rows, delete and add items and choose another kind; never those of an
+    // item deleted.
+    void addOnPaneFollowsTheCurrentItem()
+    {
+        exec("INSERT INTO t2w VALUES ('木作', 'C', 4, '式', 70, 1)");
+        exec("INSERT INTO w2d VALUES ('C', 'dC', 30, 2)");
+        frmEng *w = openEng();
+        QVERIFY(w);
+        w->Tab1->setCurrentIndex(1);
+        DialogScript script;
+        const auto pane = [w](const QString &title, const QStringList &addOns) {
+            QCOMPARE(w->lbl2->text(), title);
+            QCOMPARE(column(w->hfgD, 0, 1), addOns);
+        };
+        const auto deleteByKeys = [&](const QString &item) {
+            script.expectMessage(QStringLiteral("確定刪除? 【%1】\r\n如刪除會將所有加成一並刪除").arg(item),
+                                 Answer::Yes);
+            keyIntoFocus(Qt::Key_Menu);
+            chooseByKeys(w->mW, w->mDelW);
+        };
+        w->hfgW->setFocus(Qt::TabFocusReason);
+        pane(QStringLiteral("A 的"), {"dA"});
+        keyIntoFocus(Qt::Key_Down);
+        pane(QStringLiteral("B 的"), {"dB"});
+        // B down below C by its arrow button; the current row goes with B.
+        keyIntoFocus(Qt::Key_Tab);
+        keyIntoFocus(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->cmdDnW);
+        keyIntoFocus(Qt::Key_Space);
+        QCOMPARE(QApplication::focusWidget(), w->hfgW);
+        QCOMPARE(column(w->hfgW, 0, 1), (QStringList{"A", "C", "B"}));
+        QCOMPARE(w->hfgW->Row(), 3);
+        pane(QStringLiteral("B 的"), {"dB"});
+        deleteByKeys(QStringLiteral("B"));   // the last row: C above becomes current
+        QCOMPARE(column(w->hfgW, 0, 1), (QStringList{"A", "C"}));
+        pane(QStringLiteral("C 的"), {"dC"});
+        keyIntoFocus(Qt::Key_Up);
+        pane(QStringLiteral("A 的"), {"dA"});
+        deleteByKeys(QStringLiteral("A"));   // the first row: C below moves up into it
+        QCOMPARE(column(w->hfgW, 0, 1), (QStringList{"C"}));
+        pane(QStringLiteral("C 的"), {"dC"});
+        keyIntoFocus(Qt::Key_Menu);
+        chooseByKeys(w->mW, w->mAddW);
+        QCOMPARE(QApplication::focusWidget(), w->txtW);
+        pane(QString(), {""});
+        typeIntoFocus(QStringLiteral("D"));
+        keyIntoFocus(Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), w->hfgW);
+        keyIntoFocus(Qt::Key_Up);
+        pane(QStringLiteral("C 的"), {"dC"});
+        for (int i = 0; i < 10 && QApplication::focusWidget() != w->cmWp; ++i)
+            keyIntoFocus(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->cmWp);
+        keyIntoFocus(Qt::Key_Space);
+        QCOMPARE(storedColumn("SELECT w FROM t2w WHERE t = '木作' ORDER BY sort"), QStringList{"C"});
+        QCOMPARE(storedColumn("SELECT w FROM w2d ORDER BY w"), QStringList{"C"});
+        // Another kind: its first item's add-ons, none for a kind without items.
+        w->cbT->setFocus(Qt::TabFocusReason);
+        keyIntoFocus(Qt::Key_Down);
+        QCOMPARE(w->cbT->currentText(), QStringLiteral("油漆"));
+        pane(QString(), {""});
+        keyIntoFocus(Qt::Key_Up);
+        pane(QStringLiteral("C 的"), {"dC"});
+        QVERIFY(script.verify());
+    }
+
+    // A store that fails at a tab change answered 是 is told, and the window stays on the
+    // tab whose changes wait, 套用 enabled and the changes on screen; nothing is stored.
+    // Once the database is free, the next change of tab stores them.
+    void failedStoreAtTabChangeKeepsTheTab_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::newRow("areas") << "areas";
+        QTest::newRow("work items") << "work items";
+        QTest::newRow("add-ons") << "add-ons";
+    }
+    void failedStoreAtTabChangeKeepsTheTab()
+    {
+        QFETCH(QString, grid);
+        addAreas(QStringLiteral("住宅"), 2);
+        exec("INSERT INTO w2d VALUES ('A', 'dA2', 11, 3)");
+        frmEng *w = openEng();
+        QVERIFY(w);
+        const int tab = grid == QLatin1String("areas") ? 0 : 1;
+        QPushButton *apply = nullptr;
+        std::function<QStringList()> shown;
+        QString stored;
+        if (tab == 0) {
+            w->hfgA[0]->setCurrentCell(0, 0);
+            QTest::mouseClick(w->cmdDnA, Qt::LeftButton);
+            apply = w->cmAp;
+            shown = [w] { return w->areas(); };
+            stored = QStringLiteral("SELECT a FROM k2a WHERE k = '住宅' ORDER BY sort");
+        } else {
+            clickTab(w, 1);
+            click(w->hfgW, 1, 0);
+            if (grid == QLatin1String("work items")) {
+                QTest::mouseClick(w->cmdDnW, Qt::LeftButton);
+                apply = w->cmWp;
+                shown = [w] { return column(w->hfgW, 0, 1); };
+                stored = QStringLiteral("SELECT w FROM t2w WHERE t = '木作' ORDER BY sort");
+            } else {
+                w->hfgD->setCurrentCell(1, 0);
+                QTest::mouseClick(w->cmDnD, Qt::LeftButton);
+                apply = w->cmdP;
+                shown = [w] { return column(w->hfgD, 0, 1); };
+                stored = QStringLiteral("SELECT d FROM w2d WHERE w = 'A' ORDER BY sort");
+            }
+        }
+        QVERIFY(apply->isEnabled());
+        const QStringList changed = shown();
+        const QStringList before = storedColumn(stored);
+        QVERIFY(changed != before);
+
+        // Another program holds the database; the wait is cut short to keep the test quick.
+        QVERIFY(Shared.MainDb.execute("PRAGMA busy_timeout = 100", {}, IgnoreDbError));
+        DbError e;
+        const Database other = Database::open(Shared.MainDb.fileName(), QString(), &e);
+        QVERIFY2(other.execute("BEGIN EXCLUSIVE", {}, &e), qPrintable(e.description));
+        {
+            DialogScript script;
+            script.expectMessage(QStringLiteral("正在編輯中\r\n是否套用?"), Answer::Yes);
+            script.expectMessage(QStringLiteral("資料儲存失敗，未儲存任何變更。\n錯誤 ")).containing()
+                .withIcon(Icon::Critical);
+            clickTab(w, 2);
+            QVERIFY(script.verify());
+        }
+        QVERIFY(other.execute("ROLLBACK", {}, &e));
+        QCOMPARE(w->Tab1->currentIndex(), tab);
+        QVERIFY(apply->isEnabled());
+        QCOMPARE(shown(), changed);
+        QCOMPARE(storedColumn(stored), before);
+
+        DialogScript script;
+        script.expectMessage(QStringLiteral("正在編輯中\r\n是否套用?"), Answer::Yes);
+        clickTab(w, 2);
+        QVERIFY(script.verify());
+        QCOMPARE(w->Tab1->currentIndex(), 2);
+        QVERIFY(!apply->isEnabled());
+        QCOMPARE(storedColumn(stored), changed);
     }
 
     void deleteWorkItemTakesAddOns_data()

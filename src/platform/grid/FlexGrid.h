@@ -73,6 +73,10 @@ public:
     // whose click acts (off by default, so that Enter reaches a dialog's default button).
     void setClickByKeys(bool on) { clickByKeys_ = on; }
 
+    // The press of a key on the current cell, reported as the mouse's press there is; also
+    // for a cell editor over the grid that hands it the pop-up keys.
+    void pressByKey(Qt::MouseButton button);
+
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     // A typed text goes to the next data row that starts with it, never to a heading row.
     void keyboardSearch(const QString &search) override;
@@ -105,7 +109,6 @@ private:
     void fillItems();
     void styleFixedCell(int row, int col);
     void trackMouse(const QPoint &pos);
-    void pressByKey(Qt::MouseButton button);
     int firstDataCol() const;
     int headerHeight() const;
     void placeHeader();

@@ -18,7 +18,14 @@ public:
         QStyleOptionViewItem o = option;
         initStyleOption(&o, index);
         QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setHeight(qMax(size.height(), o.fontMetrics.height() + 2 * InkRoom));
+        // The glyphs' ink may stand lower in the line than the line's height shows; the row,
+        // its line centred, grows until the ink keeps InkRoom free lines on either side.
+        const QFontMetrics &fm = o.fontMetrics;
+        const QRect ink = fm.tightBoundingRect(o.text).united(fm.tightBoundingRect(QStringLiteral("國")));
+        const int freeAbove = fm.ascent() + ink.top();
+        const int freeBelow = fm.descent() - ink.bottom();
+        const int grow = qMax(0, qMax(InkRoom - freeAbove, InkRoom - freeBelow));
+        size.setHeight(qMax(size.height(), fm.height() + 2 * qMax(grow, InkRoom) + (grow > 0 ? 1 : 0)));
         return size;
     }
 };

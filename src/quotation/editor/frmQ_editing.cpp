@@ -227,10 +227,21 @@ bool frmQ::editingEvent(QObject *watched, QEvent *event)
     return false;
 }
 
-// Keys in the open item or area list: Up and Down move, Enter picks as a click does, Esc
-// (and Tab) close the list; the focus goes back to the cell editor.
+// Keys in the open item or area list: Up and Down move, Enter picks as a click does, Esc,
+// Tab and Shift+Tab close the list with the focus back in the cell editor; Ctrl+Tab and
+// Ctrl+Shift+Tab leave the grid, as from the editor.
 bool frmQ::listKey(QListWidget *list, QKeyEvent *ke)
 {
+    bool next = true;
+    if (const TabKey tab = tabKey(ke, &next); tab != TabKey::None) {
+        if (tab == TabKey::ControlTab) {
+            leaveGrid(!next);
+        } else {
+            T->setFocus();
+            list->hide();
+        }
+        return true;
+    }
     switch (ke->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -242,8 +253,6 @@ bool frmQ::listKey(QListWidget *list, QKeyEvent *ke)
         }
         return true;
     case Qt::Key_Escape:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
         T->setFocus();
         list->hide();
         return true;

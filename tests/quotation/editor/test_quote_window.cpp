@@ -171,7 +171,8 @@ private slots:
     }
 
     // The rows of 加入 stand apart in the list's Ming face: no glyph touches the next
-    // row's, and the highlighted row's glyphs are whole.
+    // row's, and the highlighted row's glyphs are whole, two clear pixel lines above and
+    // below the tallest of them.
     // Likewise the cell editors' lists: the item list (F4 in 品名) and the 規格, 單位, 比例
     // and 備註 drop-downs; and the header's drop-downs.
     void pickListRowsStandClear_data()
@@ -262,7 +263,7 @@ private slots:
         }
         QVERIFY(view->isVisible());
         QVERIFY(view->model()->rowCount() >= 3);
-        const QString problem = rowsInkProblem(view, 1);
+        const QString problem = rowsInkProblem(view, 1, 2);
         if (box)
             box->hidePopup();
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
