@@ -187,6 +187,7 @@ frmPe::frmPe(QWidget *parent) : QGroupBox(QStringLiteral("頁尾備註 設計 �
     cbTax->setInsertPolicy(QComboBox::NoInsert);
     cbTax->setCompleter(nullptr);
     cbTax->setEditText(QStringLiteral("5%"));
+    countedRate_ = cbTax->currentText();
     cbTax->installEventFilter(this);   // the combo box, which has the focus, gets the keys
     lbTax = totalLabel(this, QStringLiteral("lbTax"), 5940, 2430, 1605, 285, TotalBack);
     // The rate box shows the widest rates, 500% and 12.5%, whole in our fonts; the tax
@@ -219,7 +220,7 @@ frmPe::frmPe(QWidget *parent) : QGroupBox(QStringLiteral("頁尾備註 設計 �
     // stateChanged fire for both.
     for (QCheckBox *ck : {ckD, ckL, ckTax})
         connect(ck, &QCheckBox::stateChanged, this, [this] { recalcUnlessLoading(); });
-    onListChoice(cbTax, this, [this] { recalcUnlessLoading(); });
+    onListChoice(cbTax, this, [this] { taxRateChosen(); });
     connect(txtDp, &QLineEdit::textChanged, this, [this] { feeChanged(txtDp, txtdx, txtDt); });
     connect(txtdx, &QLineEdit::textChanged, this, [this] { feeChanged(txtDp, txtdx, txtDt); });
     connect(txtLp, &QLineEdit::textChanged, this, [this] { feeChanged(txtLp, txtlx, txtLt); });
@@ -276,6 +277,7 @@ bool frmPe::computed() const
 void frmPe::CalcPageEnd()
 {
     const PageEnd pe = ::CalcPageEnd(FollowSum(values(), sum_), sum_);
+    countedRate_ = cbTax->currentText();
     // Only a base by total changes here; a floor area being typed keeps its modified flag.
     for (auto [box, base] : {std::pair{txtDp, pe.design.base}, std::pair{txtLp, pe.supervision.base}})
         if (box->text() != base)
@@ -292,6 +294,22 @@ void frmPe::recalcUnlessLoading()
 {
     if (!loading_)
         CalcPageEnd();
+}
+
+void frmPe::taxRateChosen()
+{
+    if (loading_)
+        return;
+    // A rate from the list is held to the same 15 digits as a typed one.
+    QLineEdit *edit = cbTax->lineEdit();
+    const QString chosen = edit->text();
+    typedFrom_[edit] = countedRate_;
+    if (const QString refusal = limitRefusal(edit, chosen, chosen); !refusal.isEmpty()) {
+        refuse(edit, refusal);
+        return;
+    }
+    typedFrom_[edit] = chosen;
+    CalcPageEnd();
 }
 
 void frmPe::feeChanged(QLineEdit *base, QLineEdit *factor, QLabel *fee)
@@ -512,6 +530,7 @@ void frmPe::setValues(const PageEnd &pe)
     fee(pe.supervision, ckL, tL, Lop1, Lop2, txtLp, txtlx, txtLt);
     ckTax->setCheckState(pe.taxIncluded);
     cbTax->setEditText(pe.taxRate);
+    countedRate_ = pe.taxRate;   // the stored totals were counted at it
     txtOff->setText(pe.discount);
     lbNtax->setText(pe.total);
     lbTax->setText(pe.tax);

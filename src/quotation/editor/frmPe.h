@@ -87,6 +87,7 @@ private:
     void basisChanged(QRadioButton *first, QLabel *unit, QLineEdit *base);
     void recalcUnlessLoading();
     void taxRateEntered();
+    void taxRateChosen();
     void updateAmountVisibility();
     bool acceptBox(QLineEdit *box);
     // The refusal of `text` typed into `box`, to be written there as `accepted`, for a
@@ -102,6 +103,9 @@ private:
     // Each box's text as code last wrote it, before the user's typing.
     QHash<QLineEdit *, QString> typedFrom_;
     bool accepting_ = false;
+    // The rate the totals were last counted at: a rate chosen from the list replaces the
+    // box's text before its handler runs, and a refused choice goes back to this one.
+    QString countedRate_;
     QString sum_;
     bool loading_ = false;
     bool noPrice_ = false;

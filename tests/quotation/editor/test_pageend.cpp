@@ -6,6 +6,7 @@
 #include "common/Helpers.h"
 #include "common/Numbers.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -400,6 +401,46 @@ private slots:
         key(Qt::Key_Down);   // the next entry, as a choice from the list
         QCOMPARE(pe->cbTax->currentText(), QStringLiteral("10%"));
         QCOMPARE(totals(*pe), (QStringList{"1000", "100", "1100", "1100"}));
+    }
+
+    // A rate chosen from the list is held to 15 digits as a typed one is: the refused
+    // choice leaves the box and every total at the rate counted before.
+    void refusedRateFromTheList_data()
+    {
+        QTest::addColumn<Qt::Key>("way");
+        QTest::newRow("arrow on the closed box") << Qt::Key_Down;
+        QTest::newRow("Enter in the open list") << Qt::Key_Return;
+    }
+    void refusedRateFromTheList()
+    {
+        QFETCH(Qt::Key, way);
+        auto pe = panel("303000000000000");
+        pe->cbTax->addItems({"5%", "500%", "10%"});
+        pe->cbTax->setCurrentIndex(0);
+        pe->CalcPageEnd();
+        const QStringList before = totals(*pe);
+        QCOMPARE(before.at(1), QStringLiteral("15150000000000"));
+        const auto chooseInList = [&](int row) {
+            pe->cbTax->showPopup();
+            QAbstractItemView *list = pe->cbTax->view();
+            QTRY_VERIFY(list->isVisible());
+            list->setCurrentIndex(list->model()->index(row, 0));
+            QTest::keyClick(list, Qt::Key_Return);
+        };
+        QTest::mouseClick(pe->cbTax->lineEdit(), Qt::LeftButton);
+        DialogScript script;
+        script.expectMessage(QStringLiteral("「500%」會使稅金超過 15 位數，無法輸入")).withIcon(Dialogs::Icon::Warning);
+        if (way == Qt::Key_Return)
+            chooseInList(1);
+        else
+            key(way);
+        QTRY_VERIFY(script.verify());
+        QCOMPARE(pe->cbTax->currentText(), QStringLiteral("5%"));
+        QCOMPARE(totals(*pe), before);
+        // A rate within the limit is still taken from the list.
+        chooseInList(2);
+        QCOMPARE(pe->cbTax->currentText(), QStringLiteral("10%"));
+        QCOMPARE(totals(*pe).at(1), QStringLiteral("30300000000000"));
     }
 
     void docLoadingMutesTheHandlers()
