@@ -426,5 +426,11 @@ void frmEng::openListEditor(const QString &kind)
     } else {
         LoadKinds();
         LoadWorkItems();
+        // The kind shown may be another now: the add-on pane goes with the first item
+        // shown, unless add-on changes wait under the item they were made for.
+        if (!cmdP->isEnabled()) {
+            hfgW->setCurrentCell(1, qMax(hfgW->currentColumn(), 0));
+            followCurrentWorkItem();
+        }
     }
 }

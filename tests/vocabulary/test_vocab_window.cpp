@@ -1427,6 +1427,32 @@ private slots:
         QCOMPARE(w->cbT->itemText(1), QStringLiteral("木作"));
     }
 
+    // After the kind list's editor the window shows the first kind's items, and the add-on
+    // pane the first of them, never an item of the kind shown before.
+    void addOnPaneFollowsTheKindAfterEditor()
+    {
+        exec("INSERT INTO t2w VALUES ('油漆', 'P', 1, '式', 50, 1)");
+        exec("INSERT INTO w2d VALUES ('P', 'dP', 20, 1)");
+        frmEng *w = openEng();
+        QVERIFY(w);
+        clickTab(w, 1);
+        QCOMPARE(w->cbT->currentText(), QStringLiteral("木作"));
+        w->hfgW->setFocus(Qt::TabFocusReason);   // the first item, with its add-ons
+        QCOMPARE(w->lbl2->text(), QStringLiteral("A 的"));
+        QTimer::singleShot(0, [] {
+            auto *em = qobject_cast<frmEm *>(QApplication::activeModalWidget());
+            QVERIFY(em);
+            em->LsM->setCurrentRow(1);
+            QTest::mouseClick(em->cmdUp, Qt::LeftButton);
+            em->close();
+        });
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QCOMPARE(w->cbT->currentText(), QStringLiteral("油漆"));
+        QCOMPARE(column(w->hfgW, 0, 1), QStringList{"P"});
+        QCOMPARE(w->lbl2->text(), QStringLiteral("P 的"));
+        QCOMPARE(column(w->hfgD, 0, 1), QStringList{"dP"});
+    }
+
     // 套用 stores the areas on screen, in screen order, under the name typed into cbK:
     // under a name other than the one loaded they replace what that name held, without a
     // message; the category loaded keeps its areas. Typing a listed name loads nothing
