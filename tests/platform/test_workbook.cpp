@@ -941,7 +941,8 @@ private slots:
         QVERIFY(wb.sheet(1).setNumberFormat(1, 2, QStringLiteral("#,##0.0000")));
         QVERIFY(wb.saveAs(out));
         QStringList found;
-        for (pugi::xml_node n : readXml(out, QStringLiteral("xl/styles.xml"))->child("styleSheet").child("numFmts").children("numFmt"))
+        const auto styles = readXml(out, QStringLiteral("xl/styles.xml"));
+        for (pugi::xml_node n : styles->child("styleSheet").child("numFmts").children("numFmt"))
             found << attr(n, "numFmtId");
         QCOMPARE(found.mid(2), added);
     }
