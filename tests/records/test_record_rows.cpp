@@ -262,6 +262,16 @@ QString storedText(const QString &which, const QString &column, const QString &n
     return rows.isEmpty() ? QStringLiteral("<none>") : rows.first().value(0);
 }
 
+// The customer ("cus"), vendor ("prv") or staff window.
+std::unique_ptr<RecordForm> newRecordWindow(const QString &which)
+{
+    if (which == "cus")
+        return std::make_unique<frmCus>();
+    if (which == "prv")
+        return std::make_unique<frmPrv>();
+    return std::make_unique<frmSta>();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Move)
@@ -351,9 +361,7 @@ private slots:
         }
         quote.openFolder(4095);
         insertRecords(which);
-        std::unique_ptr<RecordForm> w(which == "cus"   ? static_cast<RecordForm *>(new frmCus)
-                                      : which == "prv" ? static_cast<RecordForm *>(new frmPrv)
-                                                       : new frmSta);
+        std::unique_ptr<RecordForm> w = newRecordWindow(which);
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
@@ -489,7 +497,7 @@ private slots:
         }
         quote.openFolder(4095);
         insertRecords(which);
-        std::unique_ptr<RecordForm> w(which == "cus" ? static_cast<RecordForm *>(new frmCus) : new frmPrv);
+        std::unique_ptr<RecordForm> w = newRecordWindow(which);
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
@@ -533,9 +541,7 @@ private slots:
                                 "INSERT INTO \"商vs工\" VALUES ('B廠商02', '木工')",
                                 "INSERT INTO \"商vs料\" VALUES ('C廠商03', '磁磚')"})
             QVERIFY(Shared.MainDb.execute(QString::fromUtf8(sql), {}, IgnoreDbError));
-        std::unique_ptr<RecordForm> w(which == "cus"   ? static_cast<RecordForm *>(new frmCus)
-                                      : which == "prv" ? static_cast<RecordForm *>(new frmPrv)
-                                                       : new frmSta);
+        std::unique_ptr<RecordForm> w = newRecordWindow(which);
         w->show();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));

@@ -134,6 +134,16 @@ static void shuffleColumns(const QString &table)
     QCOMPARE(Shared.MainDb.columnNames(table).first(), QString("舊欄"));
 }
 
+// The customer (0), vendor (1) or staff window.
+static std::unique_ptr<RecordForm> newRecordWindow(int window)
+{
+    if (window == 0)
+        return std::make_unique<frmCus>();
+    if (window == 1)
+        return std::make_unique<frmPrv>();
+    return std::make_unique<frmSta>();
+}
+
 static void showActive(QWidget *w)
 {
     w->show();
@@ -216,9 +226,7 @@ private slots:
                                        values, &e),
                  qPrintable(e.description));
 
-        std::unique_ptr<RecordForm> w(window == 0   ? static_cast<RecordForm *>(new frmCus)
-                                      : window == 1 ? static_cast<RecordForm *>(new frmPrv)
-                                                    : new frmSta);
+        std::unique_ptr<RecordForm> w = newRecordWindow(window);
         showActive(w.get());
         clickRow(w->HFG, 1);
         QCOMPARE(w->selectedName(), QString("LT2"));
@@ -401,9 +409,7 @@ private slots:
         DbError e;
         const Database otherCopy = Database::open(Shared.MainDb.fileName(), QString(), &e);
         QVERIFY2(otherCopy.isOpen(), qPrintable(e.description));
-        std::unique_ptr<RecordForm> w(window == 0   ? static_cast<RecordForm *>(new frmCus)
-                                      : window == 1 ? static_cast<RecordForm *>(new frmPrv)
-                                                    : new frmSta);
+        std::unique_ptr<RecordForm> w = newRecordWindow(window);
         showActive(w.get());
         DialogScript script;
         if (adding) {
@@ -788,9 +794,7 @@ private slots:
             "INSERT INTO \"廠商\" (\"廠商編號\", \"廠商名稱\", \"廠商代號\") VALUES ('01001', '乙材料行', '乙材')",
             "INSERT INTO \"員工\" (\"員工編號\", \"中文姓名\", \"英文姓名\") VALUES ('01001', '乙', 'bob')"};
         QVERIFY(Shared.MainDb.execute(insert[window], {}, IgnoreDbError));
-        std::unique_ptr<RecordForm> w(window == 0   ? static_cast<RecordForm *>(new frmCus)
-                                      : window == 1 ? static_cast<RecordForm *>(new frmPrv)
-                                                    : new frmSta);
+        std::unique_ptr<RecordForm> w = newRecordWindow(window);
         showActive(w.get());
         QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), w->box("T2"));
@@ -827,9 +831,7 @@ private slots:
                                                "SELECT '11' || printf('%03d', i), '陳' || i FROM n", {}, IgnoreDbError));
         if (usedUp)
             QVERIFY(Shared.MainDb.execute(insert + "VALUES ('11Z99', '莊')", {}, IgnoreDbError));
-        std::unique_ptr<RecordForm> w(window == 0   ? static_cast<RecordForm *>(new frmCus)
-                                      : window == 1 ? static_cast<RecordForm *>(new frmPrv)
-                                                    : new frmSta);
+        std::unique_ptr<RecordForm> w = newRecordWindow(window);
         showActive(w.get());
         QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), w->box("T2"));
