@@ -171,6 +171,7 @@ private:
     void cbT_Chosen();
     void showKind(int index);
     void followCurrentWorkItem();
+    void highlightAgain(int row, int col, const QString &item);
     void setWorkItemsPending(bool pending);
     void setAddOnsPending(bool pending);
     void hfgW_MouseDown(Qt::MouseButton button, int row, int col);

@@ -146,6 +146,9 @@ void frmEng::LoadUnits()
 
 void frmEng::LoadWorkItems()
 {
+    const int row = hfgW->currentRow();
+    const int col = qMax(hfgW->currentColumn(), 0);
+    const QString item = row >= 1 && row < hfgW->Rows() ? hfgW->TextMatrix(row, 0) : QString();
     RemovedWorkItems.clear();
     loadedKind_ = cbT->currentIndex();
     DbError e;
@@ -167,6 +170,29 @@ void frmEng::LoadWorkItems()
             hfgW->setTextMatrix(r + 1, c, cells[c]);
     }
     hfgW->setUpdatesEnabled(true);
+    highlightAgain(row, col, item);
+}
+
+// Every reload of the item list (取消, 套用, the guards, another kind) highlights again the
+// item highlighted before, by its name, or else the row it stood on, so that an item
+// renamed and stored stays highlighted under its new name; the add-on pane goes with the
+// highlight, empty without one. Add-on changes waiting keep the pane on their item: the
+// highlight goes to that item's row, or to none when the list no longer holds it.
+void frmEng::highlightAgain(int row, int col, const QString &item)
+{
+    if (cmdP->isEnabled()) {
+        backToAddOnItemRow();
+        return;
+    }
+    int at = -1;
+    for (int r = 1; r < hfgW->Rows() && at < 0 && !item.isEmpty(); ++r)
+        if (hfgW->TextMatrix(r, 0) == item)
+            at = r;
+    if (at < 0 && row >= 1 && row < hfgW->Rows())
+        at = row;
+    if (at >= 1)
+        hfgW->setCurrentCell(at, col);
+    followCurrentWorkItem();
 }
 
 // A kind chosen in the box (an arrow, a page key, the list) shows its work items, the first
@@ -468,8 +494,12 @@ void frmEng::AddAddOn()
     hfgW->setEnabled(false);
 }
 
+// An item renamed here is stored under its new name: add-on changes waiting under the
+// name it has now are settled first, as for a new item.
 void frmEng::ModifyWorkItems()
 {
+    if (!settleBeforeMove(cmdP, &frmEng::ApplyAddOns, &frmEng::CancelAddOns, [] {}, [] {}))
+        return;
     ModifyMode = true;
     Editing = true;
     setWorkItemsPending(true);

@@ -842,6 +842,116 @@ private slots:
         QCOMPARE(storedColumn(stored), changed);
     }
 
+    // Whatever reloads the item list or keeps it after a failed store, the add-on pane shows
+    // the add-ons of the item the grid highlights, and an add-on added there is stored
+    // under that item's name as the list now stores it.
+    void addOnPaneGoesWithTheHighlightedItem_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("highlighted");
+        QTest::newRow("delete, 取消") << "delete, cancel" << "C";
+        QTest::newRow("delete, 否 at the tab guard") << "delete, guard no" << "C";
+        QTest::newRow("delete, 是 at the tab guard") << "delete, guard yes" << "C";
+        QTest::newRow("delete, 套用") << "delete, apply" << "C";
+        QTest::newRow("delete, add-on changes waiting, 取消") << "delete, add-ons, cancel" << "C";
+        QTest::newRow("rename, 套用") << "rename, apply" << "B2";
+        QTest::newRow("rename, 取消") << "rename, cancel" << "B";
+        QTest::newRow("rename with add-on changes waiting, 套用") << "rename, add-ons, apply" << "B2";
+        QTest::newRow("delete, failed 套用") << "delete, apply fails" << "C";
+        QTest::newRow("delete, failed store at the tab guard") << "delete, guard yes fails" << "C";
+    }
+    void addOnPaneGoesWithTheHighlightedItem()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, highlighted);
+        exec("INSERT INTO t2w VALUES ('木作', 'C', 4, '式', 70, 1)");
+        exec("INSERT INTO w2d VALUES ('C', 'dC', 30, 2)");
+        frmEng *w = openEng();
+        QVERIFY(w);
+        clickTab(w, 1);
+        DialogScript script;
+        if (action.startsWith(QLatin1String("delete"))) {
+            click(w->hfgW, 3, 0);   // C's add-ons show; B above it goes
+            QCOMPARE(w->lbl2->text(), QStringLiteral("C 的"));
+            script.expectMessage(QStringLiteral("確定刪除? 【B】\r\n如刪除會將所有加成一並刪除"), Answer::Yes);
+            click(w->hfgW, 2, 0, Qt::RightButton);
+            w->mW->hide();
+            w->mDelW->trigger();
+            if (action.contains(QLatin1String("add-ons"))) {   // a move at the edge: waiting, as shown
+                w->hfgD->setCurrentCell(1, 0);
+                QTest::mouseClick(w->cmDnD, Qt::LeftButton);
+                QVERIFY(w->cmdP->isEnabled());
+            }
+        } else {
+            click(w->hfgW, 2, 0);   // B's add-ons show
+            if (action.contains(QLatin1String("add-ons"))) {   // stored under B before B is renamed
+                w->hfgD->setCurrentCell(1, 0);
+                QTest::mouseClick(w->cmDnD, Qt::LeftButton);
+                script.expectMessage(QStringLiteral("正在編輯中\r\n是否套用?"), Answer::Yes);
+            }
+            click(w->hfgW, 2, 0, Qt::RightButton);
+            w->mW->hide();
+            w->mEditW->trigger();
+            QVERIFY(!w->cmdP->isEnabled());
+            click(w->hfgW, 2, 0);
+            QCOMPARE(QApplication::focusWidget(), w->txtW);
+            script.expectMessage(QStringLiteral("此工種包含細項加成")).withIcon(Icon::Warning);
+            keyIntoFocus(Qt::Key_End);
+            typeIntoFocus(QStringLiteral("2"));
+            QCOMPARE(w->hfgW->TextMatrix(2, 0), QStringLiteral("B2"));
+        }
+        QVERIFY(script.verify());
+
+        const bool fails = action.endsWith(QLatin1String("fails"));
+        const bool guard = action.contains(QLatin1String("guard"));
+        Database other;
+        if (fails) {
+            // Another program holds the database; the wait is cut short to keep the test quick.
+            QVERIFY(Shared.MainDb.execute("PRAGMA busy_timeout = 100", {}, IgnoreDbError));
+            DbError e;
+            other = Database::open(Shared.MainDb.fileName(), QString(), &e);
+            QVERIFY2(other.execute("BEGIN EXCLUSIVE", {}, &e), qPrintable(e.description));
+        }
+        if (guard)
+            script.expectMessage(QStringLiteral("正在編輯中\r\n是否套用?"),
+                                 action.contains(QLatin1String("no")) ? Answer::No : Answer::Yes);
+        if (fails)
+            script.expectMessage(QStringLiteral("資料儲存失敗，未儲存任何變更。\n錯誤 ")).containing();
+        if (guard)
+            clickTab(w, 2);
+        else if (action.endsWith(QLatin1String("cancel")))
+            QTest::mouseClick(w->Command4, Qt::LeftButton);
+        else
+            QTest::mouseClick(w->cmWp, Qt::LeftButton);
+        QVERIFY(script.verify());
+        if (other.isOpen()) {
+            DbError e;
+            QVERIFY2(other.execute("ROLLBACK", {}, &e), qPrintable(e.description));
+        }
+        if (guard && !fails)
+            clickTab(w, 1);
+        QCOMPARE(w->Tab1->currentIndex(), 1);
+        QCOMPARE(w->cmWp->isEnabled(), fails);
+
+        const int row = w->hfgW->currentRow();
+        QCOMPARE(row >= 1 ? w->hfgW->TextMatrix(row, 0) : QString(), highlighted);
+        QCOMPARE(w->lbl2->text(), highlighted + QStringLiteral(" 的"));
+        const QString addOnsOf = QStringLiteral("SELECT d FROM w2d WHERE w = '%1' ORDER BY sort").arg(highlighted);
+        QStringList stored = storedColumn(addOnsOf);
+        QCOMPARE(column(w->hfgD, 0, 1), stored.isEmpty() ? QStringList{""} : stored);
+
+        // An add-on added in the pane goes to that item.
+        click(w->hfgD, 1, 0, Qt::RightButton);
+        QVERIFY(w->mD->isVisible());
+        w->mD->hide();
+        w->mAddD->trigger();
+        QCOMPARE(QApplication::focusWidget(), w->txtD);
+        typeIntoFocus(QStringLiteral("加厚"));
+        QTest::mouseClick(w->cmdP, Qt::LeftButton);
+        QCOMPARE(storedColumn(addOnsOf), stored << QStringLiteral("加厚"));
+        QCOMPARE(w->lbl2->text(), highlighted + QStringLiteral(" 的"));
+    }
+
     void deleteWorkItemTakesAddOns_data()
     {
         QTest::addColumn<bool>("apply");
