@@ -182,6 +182,7 @@ QComboBox *RecordForm::addCombo(QWidget *parent, const QString &name)
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
     spaceListRows(c);
+    wheelChoosesOnlyWithFocus(c);   // an entry chosen goes into the record
     boxes_.insert(name, c);
     return c;
 }

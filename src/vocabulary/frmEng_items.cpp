@@ -3,6 +3,7 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/FlexGrid.h"
+#include "platform/grid/TypedText.h"
 #include "shell/SharedState.h"
 #include "vocabulary/frmEngParts.h"
 
@@ -81,6 +82,7 @@ void frmEng::buildWorkItemsTab(QWidget *page)
     mD = popupMenu(this, "mD", &mAddD, "mAddD", &mDelD, "mDelD", &mEditD, "mEditD", &mDap, "mDap", &mDc, "mDc");
 
     connect(cbT, &QComboBox::activated, this, &frmEng::cbT_Chosen);
+    wheelChoosesOnlyWithFocus(cbT);
     connect(Command2, &QPushButton::clicked, this, [this] { openListEditor(QStringLiteral("t")); });
     connect(cmdPrt, &QPushButton::clicked, this, &frmEng::ExportKindItems);
     connect(cmdPrd, &QPushButton::clicked, this, &frmEng::ExportItemAddOns);

@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <functional>
 #include <memory>
@@ -99,6 +101,7 @@ class TestListChoices : public QObject {
         QWidget *elsewhere = nullptr;
         QPoint at;                 // where a click on `elsewhere` lands
         std::function<QString()> state;   // what a choice of the entry changes
+        QWidget *other = nullptr;  // a control that takes the focus from the box (`elsewhere` unless set)
         QString chosen;            // that, after the choice (the record lists: how it begins)
         QString refusal;           // the refusal that leaving the typed entry brings, if any
     };
@@ -239,8 +242,99 @@ class TestListChoices : public QObject {
         return s;
     }
 
+    // The quotation window's header: the project name box, the customer's name beside it.
+    Scene projectScene()
+    {
+        quote.open(0x0FFF, addVocabulary);
+        frmQ *w = quote.w.get();
+        Scene s;
+        s.box = w->cbEcn;
+        s.other = w->txtCn;
+        s.state = [w] { return w->cbEcn->currentText(); };
+        return s;
+    }
+
+    // The vocabulary window's kinds, two of them, on their tab.
+    Scene kindScene()
+    {
+        Scene s = vocabularyScene();
+        if (QTest::currentTestFailed())
+            return {};
+        exec(R"(INSERT INTO "種" ("t_id", "t") VALUES (2, '油漆'))");
+        auto *w = static_cast<frmEng *>(window.get());
+        w->LoadKinds();
+        w->Tab1->setCurrentIndex(1);
+        s.box = w->cbT;
+        s.other = w->hfgW;
+        s.state = [w] {
+            QStringList items;
+            for (int r = 1; r < w->hfgW->rowCount(); ++r)
+                items << w->hfgW->TextMatrix(r, 0);
+            return items.join(',') + '|' + w->lbl2->text();
+        };
+        return s;
+    }
+
+    // A new customer's city, whose choice writes its area code into the telephone boxes.
+    Scene cityScene()
+    {
+        Scene s = recordScene<frmCus>([](frmCus *f) { return f->Combo1; }, QString(), QString());
+        if (QTest::currentTestFailed())
+            return {};
+        auto *f = static_cast<frmCus *>(window.get());
+        QTest::mouseClick(f->cmdAdd, Qt::LeftButton);
+        s.box = qobject_cast<QComboBox *>(f->box(QStringLiteral("cb1")));
+        s.other = f->box(QStringLiteral("T5"));
+        s.state = [f] { return f->boxText(QStringLiteral("cb1")) + '|' + f->boxText(QStringLiteral("T10")); };
+        return s;
+    }
+
+    // A box without a choice handler whose entry goes into what is saved or printed.
+    static Scene textScene(QComboBox *box, QWidget *other)
+    {
+        Scene s;
+        s.box = box;
+        s.other = other;
+        s.state = [box] { return box->currentText(); };
+        return s;
+    }
+
+    // The quotation window with staff, categories and page-end remarks to choose.
+    frmQ *quoteWithLists()
+    {
+        quote.open(0x0FFF, [] {
+            addVocabulary();
+            addRecords();
+            exec(R"(DELETE FROM "ps")");
+            exec(R"(INSERT INTO "ps" ("sort", "ps") VALUES (1, '保固一年'), (2, '另計'))");
+        });
+        return quote.w.get();
+    }
+
     Scene scene(const QString &name)
     {
+        if (name == "負責業務" || name == "報價 工程類別") {
+            frmQ *w = quoteWithLists();
+            return textScene(name == "負責業務" ? w->cbSal : w->cbK, w->txtCn);
+        }
+        if (name == "頁尾備註") {
+            frmQ *w = quoteWithLists();
+            QTest::mouseClick(w->cmdPe, Qt::LeftButton);
+            return textScene(w->frmPe->cbPe[0], w->frmPe->txtOff);
+        }
+        if (name == "customers 客戶類別") {
+            Scene s = cityScene();
+            if (!s.box)
+                return {};
+            auto *f = static_cast<frmCus *>(window.get());
+            return textScene(qobject_cast<QComboBox *>(f->box(QStringLiteral("cbTp"))), s.other);
+        }
+        if (name == "工程案名")
+            return projectScene();
+        if (name == "vocabulary 工程種類")
+            return kindScene();
+        if (name == "customers 縣市")
+            return cityScene();
         if (name == "customers 編號")
             return recordScene<frmCus>([](frmCus *f) { return f->Combo1; }, "02", "02001,02002|");
         if (name == "customers 分類")
@@ -284,6 +378,20 @@ class TestListChoices : public QObject {
         box->lineEdit()->selectAll();
         typeIntoFocus(text);
         QCOMPARE(box->currentText(), text);
+    }
+
+    // One step of the wheel over the box, where the pointer would be: over its text, the
+    // box's line edit. Sent as the system sends it, so that it goes on to the parents of
+    // a widget that leaves it.
+    static void wheelStep(QComboBox *box, int delta)
+    {
+        const QPoint centre = box->rect().center();
+        QWidget *under = box->childAt(centre) ? box->childAt(centre) : box;
+        const QPointF at = under->mapFrom(box, centre);
+        QWheelEvent wheel(at, under->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        QApplication::instance()->notify(under, &wheel);
     }
 
 private slots:
@@ -388,6 +496,90 @@ private slots:
         QTRY_VERIFY(!list->isVisible());
         QCOMPARE(s.box->currentText(), s.entry);
         QVERIFY2(s.state().startsWith(s.chosen), qPrintable(s.state()));
+    }
+
+    // The wheel turned over a box that does not have the keyboard focus chooses nothing and
+    // takes the focus from nowhere: it goes on to what lies under the box, so the page
+    // scrolls. A box with the focus chooses the next entry by the wheel.
+    void wheelChoosesOnlyWithTheFocus_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("focused");
+        QStringList names;
+        for (const char *name : Boxes)
+            names << QString::fromUtf8(name);
+        names << "工程案名" << "vocabulary 工程種類" << "customers 縣市" << "負責業務" << "報價 工程類別" << "頁尾備註"
+              << "customers 客戶類別";
+        // The grid's cell editors hide as soon as another control is clicked: they meet the
+        // wheel with the focus only.
+        const QStringList editors = {"規格", "單位", "備註"};
+        for (bool focused : {false, true})
+            for (const QString &name : names)
+                if (focused || !editors.contains(name))
+                    QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(name, focused ? "focused" : "not focused")))
+                        << name << focused;
+    }
+    void wheelChoosesOnlyWithTheFocus()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, focused);
+        const Scene s = scene(name);
+        QVERIFY(s.box);
+        QVERIFY(s.box->count() >= 2 || (s.box->count() == 1 && s.box->currentIndex() < 0));
+        QWidget *other = s.other ? s.other : s.elsewhere;
+        if (focused) {
+            if (QApplication::focusWidget() != s.box && s.box->isEditable()) {
+                QTest::mouseClick(s.box->lineEdit(), Qt::LeftButton);
+            } else if (QApplication::focusWidget() != s.box) {
+                QTest::mouseClick(s.box, Qt::LeftButton);   // opens the list, which Esc closes
+                QTRY_VERIFY(s.box->view()->isVisible());
+                keyIntoFocus(Qt::Key_Escape);
+                QTRY_VERIFY(!s.box->view()->isVisible());
+            }
+        } else {
+            QTest::mouseClick(other, Qt::LeftButton, {}, s.other ? other->rect().center() : s.at);
+        }
+        QCOMPARE(s.box->hasFocus(), focused);
+        QVERIFY(s.box->isVisible() && s.box->isEnabled());
+        QWidget *focus = QApplication::focusWidget();
+        const int index = s.box->currentIndex();
+        const bool down = index < s.box->count() - 1;
+        const int next = down ? index + 1 : index - 1;
+        const QString before = s.state();
+        const QString text = s.box->currentText();
+
+        QSignalSpy chosen(s.box, &QComboBox::activated);
+        int underneath = 0;   // wheel events the box's parent saw
+        struct Counter : QObject {
+            int *n;
+            explicit Counter(int *count) : n(count) {}
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Wheel)
+                    ++*n;
+                return false;
+            }
+        } parentWheel(&underneath);
+        s.box->parentWidget()->installEventFilter(&parentWheel);
+        DialogScript script;
+        if (focused && !s.refusal.isEmpty() && s.box->itemText(next) == s.entry)
+            script.expectMessage(s.refusal).withIcon(Dialogs::Icon::Warning);
+        wheelStep(s.box, down ? -120 : 120);
+        QVERIFY(script.verify());
+        s.box->parentWidget()->removeEventFilter(&parentWheel);
+
+        if (focused) {
+            QCOMPARE(chosen.size(), 1);
+            QCOMPARE(chosen.first().first().toInt(), next);
+            QCOMPARE(underneath, 0);
+        } else {
+            QCOMPARE(QApplication::focusWidget(), focus);
+            QCOMPARE(chosen.size(), 0);
+            QCOMPARE(s.box->currentIndex(), index);
+            QCOMPARE(s.box->currentText(), text);
+            QCOMPARE(s.state(), before);
+            QCOMPARE(underneath, 1);
+        }
     }
 
     // A refused rate leaves the totals at the rate the box shows, also as saved and

@@ -116,6 +116,7 @@ frmPe::frmPe(QWidget *parent) : QGroupBox(QStringLiteral("頁尾備註 設計 �
         cbPe[i]->setEditable(true);
         cbPe[i]->setInsertPolicy(QComboBox::NoInsert);
         cbPe[i]->setFont(mingFont(9.75));
+        wheelChoosesOnlyWithFocus(cbPe[i]);   // an entry chosen is printed
     }
 
     // The two fee lines share their layout; the supervision fee sits 945 twips lower.

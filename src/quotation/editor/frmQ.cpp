@@ -7,6 +7,7 @@
 #include "platform/grid/CurrentCell.h"
 #include "platform/grid/ListBox.h"
 #include "platform/grid/ListRows.h"
+#include "platform/grid/TypedText.h"
 #include "platform/keys/LineBreaks.h"
 #include "platform/tree/TreeView.h"
 #include "common/Numbers.h"
@@ -127,8 +128,10 @@ void frmQ::buildControls()
     cbSal = combo(w, "cbSal");
     cmdK = button(w, "cmdK", QStringLiteral("工程類別:"));
     cbK = combo(w, "cbK");
-    for (QComboBox *list : {cbEcn, cbSal, cbK})
+    for (QComboBox *list : {cbEcn, cbSal, cbK}) {
         spaceListRows(list);
+        wheelChoosesOnlyWithFocus(list);   // an entry chosen goes into the header
+    }
     lbNo = label(w, "lbNo", QStringLiteral("單號:"));
     txtNo = control<QLineEdit>(w, "txtNo");
     lbAddr = label(w, "lbAddr", QStringLiteral("工程地址:"));
