@@ -452,9 +452,10 @@ void RecordForm::applyRightsGate()
 
 void RecordForm::EnablePanes(bool) {}
 
-void RecordForm::showDbError(const DbError &e, const QString &what) const
+void RecordForm::showDbError(const DbError &e, const QString &what, const QString &todo) const
 {
-    Dialogs::msgBox(Dialogs::failureText(what, e.number, e.description), Dialogs::Buttons::Ok,
+    const QString text = Dialogs::failureText(what, e.number, e.description);
+    Dialogs::msgBox(todo.isEmpty() ? text : text + '\n' + todo, Dialogs::Buttons::Ok,
                     Dialogs::Icon::None, QString());
 }
 
@@ -493,25 +494,28 @@ void RecordForm::fillList(const Recordset &rows)
     showFramedRecord();
 }
 
+void RecordForm::showListRow(int r, const QVariantList &row)
+{
+    for (int c = 1; c < HFG->Cols(); ++c) {
+        const QVariant v = row.value(c - 1);
+        const QString text = v.isNull() ? QString() : v.toString();
+        if (c >= 3 && c <= 5) {
+            HFG->setCellAlignment(r, c, Qt::AlignLeft | Qt::AlignVCenter);
+            HFG->setTextMatrix(r, c, PairAsText(text));
+        } else {
+            HFG->setTextMatrix(r, c, text);
+        }
+    }
+}
+
 void RecordForm::fillRows(const Recordset &rows)
 {
     SetGridHeaders();
     HFG->setRows(rows.recordCount() + 1);
     HFG->setCols(rows.fieldCount() + 1);
     int r = 1;
-    for (const QVariantList &row : rows.rows()) {
-        for (int c = 1; c < HFG->Cols(); ++c) {
-            const QVariant v = row.value(c - 1);
-            const QString text = v.isNull() ? QString() : v.toString();
-            if (c >= 3 && c <= 5) {
-                HFG->setCellAlignment(r, c, Qt::AlignLeft | Qt::AlignVCenter);
-                HFG->setTextMatrix(r, c, PairAsText(text));
-            } else {
-                HFG->setTextMatrix(r, c, text);
-            }
-        }
-        ++r;
-    }
+    for (const QVariantList &row : rows.rows())
+        showListRow(r++, row);
     // The number names the record: its column widens to show the longest one whole.
     int numberWidth = HFG->colWidth(1);
     for (int row = 1; row < HFG->Rows(); ++row)
@@ -708,6 +712,12 @@ void RecordForm::cmdY_Click()
             listStale_ = e.number == DbErrors::RecordDeleted;
             if (e.number == DbErrors::DuplicateKey)
                 Dialogs::msgBox(shape_.duplicateName, Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
+            else if (e.number == DbErrors::RecordChanged)
+                // Every further 確定 compares with the same old reading: only reading the
+                // record again lets the edit through.
+                showDbError(e, QStringLiteral("資料儲存失敗，未儲存任何變更。"),
+                            QStringLiteral("此筆資料在您按「修改」後已被其他使用者變更。請按「取消」，"
+                                           "再按「修改」，即可看到目前儲存的資料，修改後再按「確定」。"));
             else
                 showDbError(e, QStringLiteral("資料儲存失敗，未儲存任何變更。"));
             return;
@@ -754,8 +764,23 @@ void RecordForm::cmdN_Click()
         return;
     }
     // What was typed is dropped: the boxes show the list's record again, the one that
-    // 修改 and 傳回報價單 act on.
+    // 修改 and 傳回報價單 act on, and its row shows it as stored, another copy's save
+    // included.
     showFramedRecord();
+    showFramedRowAsStored();
+}
+
+void RecordForm::showFramedRowAsStored()
+{
+    // The search layout's rows show a hit, not the record's list columns.
+    if (HFG->Cols() == 3 || HFG->Row() < 1)
+        return;
+    DbError e;
+    const QVariantList row = ReadListRow(Shared.MainDb, *shape_.table, HFG->TextMatrix(HFG->Row(), nameColumn()), &e);
+    if (e)
+        showDbError(e, QStringLiteral("無法讀取資料列表。"));
+    else if (!row.isEmpty())
+        showListRow(HFG->Row(), row);
 }
 
 void RecordForm::forgetGoneRecord()

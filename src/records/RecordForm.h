@@ -150,8 +150,9 @@ protected:
     // row holds none (a search that found nothing, a record deleted meanwhile).
     void showFramedRecord();
     virtual void showNoRecord();
-    // A database error after our own line saying what failed.
-    void showDbError(const DbError &e, const QString &what = QStringLiteral("資料庫讀寫失敗。")) const;
+    // A database error after our own line saying what failed, then what the user can do.
+    void showDbError(const DbError &e, const QString &what = QStringLiteral("資料庫讀寫失敗。"),
+                     const QString &todo = QString()) const;
     // Fills a pick-list combo with field 0 of each row, as the rows come.
     void fillCombo(const QString &box, const QString &sql);
     // The load of the customer and vendor windows up to their first list: place the
@@ -194,6 +195,10 @@ protected:
 
 private:
     void fillRows(const Recordset &rows);
+    // A list row's cells from the record's list columns.
+    void showListRow(int r, const QVariantList &row);
+    // The framed list row shows its record as stored now.
+    void showFramedRowAsStored();
     void listHits(const QString &answer);
     // Empties the boxes and the list and selects nothing: the record is gone.
     void forgetGoneRecord();

@@ -269,6 +269,13 @@ static QString listSelect(const RecordTable &t)
     return QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), sqlName(t.table));
 }
 
+QVariantList ReadListRow(const Database &db, const RecordTable &t, const QString &name, DbError *error)
+{
+    const Recordset rs = db.query(listSelect(t) + QStringLiteral(" WHERE %1 = ?").arg(sqlName(t.nameColumn)),
+                                  {name}, error);
+    return rs.rows().value(0);
+}
+
 // By number and name; records without a number (written by other tools) come last.
 static QString listOrder(const RecordTable &t)
 {

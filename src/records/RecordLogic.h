@@ -51,6 +51,9 @@ struct RecordValues {
 // bears the name.
 bool ReadRecordTexts(const Database &db, const RecordTable &t, const QStringList &columns,
                      const QString &name, QStringList *texts, DbError *error);
+// The named record's list columns (a list row's grid columns 1..n); empty when no row
+// bears the name.
+QVariantList ReadListRow(const Database &db, const RecordTable &t, const QString &name, DbError *error);
 // Stores a new record in one write transaction, so that copies of the program saving at
 // once take turns. Its number (the table's number column in `record`) is looked at there:
 // when another copy stored it meanwhile, the record takes the next free number of the

@@ -1,6 +1,9 @@
 #include "shell/Rights.h"
 
 #include "common/Helpers.h"
+#include "shell/SettingsStore.h"
+
+#include <algorithm>
 
 ToolbarRights ToolbarRightsFor(qint16 rights)
 {
@@ -58,14 +61,62 @@ QStringList RightsClick(QStringList cells, int col)
     return cells;
 }
 
-bool SaveRights(const Database &db, const QList<QPair<QString, qint16>> &rows, DbError *error)
+QList<StaffRights> ReadStaffRights(const Database &db, DbError *error)
 {
-    Transaction t(db, error);
-    if (!t.isActive())
-        return false;
-    for (const auto &[name, value] : rows)
-        if (!db.executeOneRow(QStringLiteral("UPDATE \"員工\" SET \"權限\" = ? WHERE \"中文姓名\" = ?"),
-                              {int(value), name}, error))
+    Recordset rs = db.query(
+        QStringLiteral("SELECT \"中文姓名\", \"權限\" FROM \"員工\" ORDER BY \"員工編號\""), {}, error);
+    QList<StaffRights> rows;
+    for (; !rs.eof(); rs.moveNext())
+        rows.append({rs.text(0), rs.text(1)});
+    return rows;
+}
+
+bool SaveRights(const Database &db, const QList<RightsChange> &changes, QStringList *changedElsewhere,
+                QList<StaffRights> *stored, DbError *error)
+{
+    DbError e;
+    QStringList elsewhere;
+    QList<StaffRights> now;
+    const auto store = [&] {
+        // Taken before the first read: what is compared below stays as read until the commit.
+        WriteLock lock(db, SettingsStoreWaitMs, &e);
+        if (!lock.isHeld())
             return false;
-    return t.commit(error);
+        now = ReadStaffRights(db, &e);
+        if (e)
+            return false;
+        for (const RightsChange &c : changes) {
+            // Names are compared as the database compares them, without regard to case.
+            const auto row = std::find_if(now.cbegin(), now.cend(), [&](const StaffRights &r) {
+                return r.name.compare(c.name, Qt::CaseInsensitive) == 0;
+            });
+            if (row == now.cend() || (row->stored != c.read && row->stored != QString::number(c.value)))
+                elsewhere << c.name;
+        }
+        if (!elsewhere.isEmpty()) {
+            e = {DbErrors::RecordChanged, QStringLiteral("資料已被刪除或變更。")};
+            return false;
+        }
+        for (const RightsChange &c : changes)
+            if (!db.executeOneRow(QStringLiteral("UPDATE \"員工\" SET \"權限\" = ? WHERE \"中文姓名\" = ?"),
+                                  {int(c.value), c.name}, &e))
+                return false;
+        if (!lock.commit(&e))
+            return false;
+        for (StaffRights &r : now)
+            for (const RightsChange &c : changes)
+                if (r.name.compare(c.name, Qt::CaseInsensitive) == 0)
+                    r.stored = QString::number(c.value);
+        return true;
+    };
+    const bool ok = store();
+    if (!ok && elsewhere.isEmpty())
+        now.clear();
+    if (changedElsewhere)
+        *changedElsewhere = elsewhere;
+    if (stored)
+        *stored = now;
+    if (error)
+        *error = ok ? DbError{} : e;
+    return ok;
 }

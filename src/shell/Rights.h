@@ -30,6 +30,26 @@ qint16 RightsFromStars(const QStringList &cells);
 // afterwards. A granted edit right always keeps the view right beside it.
 QStringList RightsClick(QStringList cells, int col);
 
-// Writes every staff row's rights (by 中文姓名) in one transaction; a row deleted
-// meanwhile fails the whole save (3167) and nothing is stored.
-bool SaveRights(const Database &db, const QList<QPair<QString, qint16>> &rows, DbError *error);
+// A staff member's rights as stored: 權限 as text ("" when empty, which grants nothing).
+struct StaffRights {
+    QString name;
+    QString stored;
+};
+// Every staff member's rights, in the order of 員工編號.
+QList<StaffRights> ReadStaffRights(const Database &db, DbError *error);
+
+// A staff row whose stars the user changed: its rights as stored when the grid read them,
+// and the value of its stars now.
+struct RightsChange {
+    QString name;
+    QString read;
+    qint16 value;
+};
+// Stores the changed rows, and only those, under the write lock: copies of the program
+// storing at once take turns, and the rows they did not change keep what the others stored.
+// A changed row that another copy changed (to another value) or deleted since it was read is
+// not overwritten: nothing is stored, *changedElsewhere names those staff members and the
+// error is RecordChanged. *stored gets every staff row as stored afterwards, read under the
+// same lock (as it was on a refusal; empty after any other failure).
+bool SaveRights(const Database &db, const QList<RightsChange> &changes, QStringList *changedElsewhere,
+                QList<StaffRights> *stored, DbError *error);

@@ -20,38 +20,71 @@ QStringList ReadCompany(const Database &db, DbError *error)
     return values;
 }
 
-bool WriteCompany(const Database &db, const QStringList &values, DbError *errorOut)
+bool WriteCompany(const Database &db, const QStringList &read, const QStringList &typed,
+                  QList<int> *changedElsewhere, QStringList *stored, DbError *error)
 {
-    DbError local;
-    DbError *error = errorOut ? errorOut : &local;
-    const QStringList columns = db.columnNames(CompanyTable);
-    if (columns.size() < 6) {
-        *error = {3265, QStringLiteral("company 資料表的欄位不足")};
-        return false;
-    }
-    QVariantList params;
-    for (int i = 0; i < 6; ++i)
-        params << values.value(i);
-
-    Transaction t(db, error);
-    if (!t.isActive())
-        return false;
-    const Recordset count = db.query(QStringLiteral("SELECT COUNT(*) FROM ") + sqlName(CompanyTable), {}, error);
-    if (*error)
-        return false;
-    if (count.field(0).toInt() == 0) {
-        if (!db.insertRow(CompanyTable, params, error))
+    DbError e;
+    QList<int> elsewhere;
+    QStringList now;
+    const auto store = [&] {
+        const QStringList columns = db.columnNames(CompanyTable);
+        if (columns.size() < 6) {
+            e = {3265, QStringLiteral("company 資料表的欄位不足")};
             return false;
-    } else {
+        }
+        // Taken before the first read: what is compared below stays as read until the commit.
+        WriteLock lock(db, SettingsStoreWaitMs, &e);
+        if (!lock.isHeld())
+            return false;
+        const Recordset count = db.query(QStringLiteral("SELECT COUNT(*) FROM ") + sqlName(CompanyTable), {}, &e);
+        if (e)
+            return false;
+        now = ReadCompany(db, &e);
+        if (e)
+            return false;
         QStringList sets;
-        for (int i = 0; i < 6; ++i)
+        QVariantList params;
+        for (int i = 0; i < 6; ++i) {
+            if (typed.value(i) == read.value(i))
+                continue;
+            if (now[i] != read.value(i) && now[i] != typed.value(i))
+                elsewhere << i;
             sets << sqlName(columns[i]) + QStringLiteral(" = ?");
-        if (!db.execute(QStringLiteral("UPDATE ") + sqlName(CompanyTable) + QStringLiteral(" SET ")
-                            + sets.join(QStringLiteral(", ")),
-                        params, error))
+            params << typed.value(i);
+        }
+        if (!elsewhere.isEmpty()) {
+            e = {DbErrors::RecordChanged, QStringLiteral("資料已被刪除或變更。")};
             return false;
-    }
-    return t.commit(error);
+        }
+        if (count.field(0).toInt() == 0) {
+            QVariantList row;
+            for (int i = 0; i < 6; ++i)
+                row << typed.value(i);
+            if (!db.insertRow(CompanyTable, row, &e))
+                return false;
+        } else if (!sets.isEmpty()
+                   && !db.execute(QStringLiteral("UPDATE ") + sqlName(CompanyTable) + QStringLiteral(" SET ")
+                                      + sets.join(QStringLiteral(", ")),
+                                  params, &e)) {
+            return false;
+        }
+        if (!lock.commit(&e))
+            return false;
+        for (int i = 0; i < 6; ++i)
+            if (typed.value(i) != read.value(i) || count.field(0).toInt() == 0)
+                now[i] = typed.value(i);
+        return true;
+    };
+    const bool ok = store();
+    if (!ok && elsewhere.isEmpty())
+        now.clear();
+    if (changedElsewhere)
+        *changedElsewhere = elsewhere;
+    if (stored)
+        *stored = now;
+    if (error)
+        *error = ok ? DbError{} : e;
+    return ok;
 }
 
 bool ChangeSuperPassword(const Database &db, const QString &newPassword, DbError *error)
@@ -62,8 +95,11 @@ bool ChangeSuperPassword(const Database &db, const QString &newPassword, DbError
             *error = {3000, QStringLiteral("無法產生密碼的雜湊值")};
         return false;
     }
-    return db.executeOneRow(QStringLiteral("UPDATE \"super\" SET \"super_pass\" = ? WHERE \"super_id\" = ?"),
-                            {hash, Config::superUserId()}, error);
+    WriteLock lock(db, SettingsStoreWaitMs, error);
+    return lock.isHeld()
+        && db.executeOneRow(QStringLiteral("UPDATE \"super\" SET \"super_pass\" = ? WHERE \"super_id\" = ?"),
+                            {hash, Config::superUserId()}, error)
+        && lock.commit(error);
 }
 
 bool ApplyFolders(const QString &dbFolder, const QString &templateFolder,

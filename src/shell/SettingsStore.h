@@ -6,13 +6,25 @@
 #include <QString>
 #include <QStringList>
 
+// How long a store of the settings window waits for another copy's write to the main
+// database to end.
+constexpr int SettingsStoreWaitMs = 5000;
+
 // The six columns of the company row by position (name, address, telephone, fax, tax
 // number, e-mail); six empty texts when the table has no row.
 QStringList ReadCompany(const Database &db, DbError *error);
-// Writes the six columns into the company row, inserting the row when the table is empty.
-bool WriteCompany(const Database &db, const QStringList &values, DbError *error);
+// Writes the columns whose `typed` text differs from `read` (the row as the window read it),
+// and only those, into the company row under the write lock, inserting the row when the
+// table is empty; the other columns keep what other workstations stored. A changed column
+// that another workstation changed (to another text) since it was read is not overwritten:
+// nothing is stored, *changedElsewhere gets its position and the error is RecordChanged.
+// *stored gets the row as stored afterwards, read under the same lock (as it was on a
+// refusal; empty after any other failure).
+bool WriteCompany(const Database &db, const QStringList &read, const QStringList &typed,
+                  QList<int> *changedElsewhere, QStringList *stored, DbError *error);
 
-// Stores the hash of a new password in the super user's row; fails (3167) without the row.
+// Stores the hash of a new password in the super user's row under the write lock; fails
+// (3167) without the row.
 bool ChangeSuperPassword(const Database &db, const QString &newPassword, DbError *error);
 
 // Opens the main database in the new database folder first and tries a write on it as

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -209,7 +210,8 @@ void frmSet::Form_Load()
     if (e)
         Dialogs::msgBox(Dialogs::failureText(QStringLiteral("無法讀取公司資料。"), e.number, e.description),
                         Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
-    const QList<QLineEdit *> boxes = {txtCo_name, txtCo_add, txtCo_tel, txtCo_fax, txtCo_no, txtCo_email};
+    companyRead_ = company;
+    const QList<QLineEdit *> boxes = companyBoxes();
     for (int i = 0; i < boxes.size(); ++i)
         boxes[i]->setText(company.value(i));
 
@@ -225,17 +227,23 @@ void frmSet::FillRightsGrid()
 {
     OpenMainDb();
     DbError e;
-    Recordset rs = Shared.MainDb.query(
-        QStringLiteral("SELECT \"中文姓名\", \"權限\" FROM \"員工\" ORDER BY \"員工編號\""), {}, &e);
+    const QList<StaffRights> rows = ReadStaffRights(Shared.MainDb, &e);
     if (e)
         Dialogs::msgBox(Dialogs::failureText(QStringLiteral("無法讀取權限資料。"), e.number, e.description),
                         Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+    showRights(rows);
+}
+
+void frmSet::showRights(const QList<StaffRights> &rows, const QHash<QString, qint16> &pending)
+{
+    rightsRead_ = rows;
     hfgSec->clearAll();
-    hfgSec->setRows(rs.recordCount() + 2);
-    for (int r = 2; !rs.eof(); rs.moveNext(), ++r) {
-        hfgSec->setTextMatrix(r, 1, rs.text(0));
+    hfgSec->setRows(int(rows.size()) + 2);
+    for (int r = 2; r - 2 < rows.size(); ++r) {
+        const StaffRights &row = rows[r - 2];
+        hfgSec->setTextMatrix(r, 1, row.name);
         // An empty rights value grants nothing.
-        const QStringList stars = RightsStars(qint16(rs.field(1).toInt()));
+        const QStringList stars = RightsStars(pending.value(row.name, qint16(row.stored.toInt())));
         for (int c = 2; c <= 13; ++c)
             hfgSec->setTextMatrix(r, c, stars[c - 2]);
     }
@@ -280,17 +288,49 @@ void frmSet::hfgSec_Click(int row, int col)
 
 void frmSet::Command2_Click()
 {
-    QList<QPair<QString, qint16>> rows;
-    for (int r = 2; r < hfgSec->Rows(); ++r) {
+    // Only the rows whose stars differ from their stored rights are written: rewriting the
+    // others would undo what another workstation stored since the grid was read.
+    QList<RightsChange> changes;
+    for (int r = 2; r < hfgSec->Rows() && r - 2 < rightsRead_.size(); ++r) {
         QStringList cells;
         for (int c = 2; c <= 13; ++c)
             cells << hfgSec->TextMatrix(r, c);
-        rows.append({hfgSec->TextMatrix(r, 1), RightsFromStars(cells)});
+        const qint16 value = RightsFromStars(cells);
+        const StaffRights &read = rightsRead_[r - 2];
+        if (cells != RightsStars(qint16(read.stored.toInt())))
+            changes.append({read.name, read.stored, value});
     }
+    QStringList elsewhere;
+    QList<StaffRights> stored;
     DbError e;
-    if (!SaveRights(Shared.MainDb, rows, &e)) {
-        Dialogs::msgBox(Dialogs::failureText(QStringLiteral("權限儲存失敗，未儲存任何變更。"), e.number, e.description),
-                        Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+    const bool saved = SaveRights(Shared.MainDb, changes, &elsewhere, &stored, &e);
+    const QString failed = QStringLiteral("權限儲存失敗，未儲存任何變更。");
+    if (!saved && elsewhere.isEmpty()) {
+        Dialogs::msgBox(Dialogs::failureText(failed, e.number, e.description), Dialogs::Buttons::Ok,
+                        Dialogs::Icon::Critical);
+        return;
+    }
+    // The grid shows the rights as stored now; on a refusal the user's other changes stay
+    // ticked, to be stored by the next 套用.
+    QHash<QString, qint16> pending;
+    if (!saved)
+        for (const RightsChange &c : changes)
+            if (!elsewhere.contains(c.name))
+                pending.insert(c.name, c.value);
+    const int row = hfgSec->Row(), col = hfgSec->Col();
+    const int scrolled = hfgSec->verticalScrollBar()->value();
+    showRights(stored, pending);
+    LayoutRightsGrid();
+    if (row >= 0 && row < hfgSec->Rows())
+        hfgSec->setCurrentCell(row, col);
+    hfgSec->verticalScrollBar()->setValue(scrolled);
+    if (!saved) {
+        Dialogs::msgBox(Dialogs::failureText(failed, e.number, e.description) + '\n'
+                            + QStringLiteral("員工「%1」的權限在此視窗讀取後已被其他使用者變更或刪除，"
+                                             "表格已改為顯示目前儲存的權限，其他員工的勾選仍保留。\n"
+                                             "請確認後再按「套用」。")
+                                  .arg(elsewhere.join(QStringLiteral("」、「"))),
+                        Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
         return;
     }
     Dialogs::msgBox(QStringLiteral("所做的變更下次啟動才會生效"), Dialogs::Buttons::Ok,
@@ -355,14 +395,50 @@ void frmSet::cmdCp_Click()
     Dialogs::msgBox(QStringLiteral("密碼變更完成"), Dialogs::Buttons::Ok, Dialogs::Icon::Information);
 }
 
+QList<QLineEdit *> frmSet::companyBoxes() const
+{
+    return {txtCo_name, txtCo_add, txtCo_tel, txtCo_fax, txtCo_no, txtCo_email};
+}
+
+void frmSet::showCompany(const QStringList &stored)
+{
+    const QList<QLineEdit *> boxes = companyBoxes();
+    for (int i = 0; i < boxes.size(); ++i)
+        if (boxes[i]->text() == companyRead_.value(i))
+            boxes[i]->setText(stored.value(i));
+    companyRead_ = stored;
+}
+
 void frmSet::Command3_Click()
 {
-    const QStringList values = {txtCo_name->text(), txtCo_add->text(), txtCo_tel->text(),
-                                txtCo_fax->text(),  txtCo_no->text(),  txtCo_email->text()};
+    QStringList typed;
+    for (const QLineEdit *box : companyBoxes())
+        typed << box->text();
+    QList<int> elsewhere;
+    QStringList stored;
     DbError e;
-    if (!WriteCompany(Shared.MainDb, values, &e)) {
-        Dialogs::msgBox(Dialogs::failureText(QStringLiteral("公司資料儲存失敗，未儲存任何變更。"), e.number, e.description),
-                        Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
+    const bool saved = WriteCompany(Shared.MainDb, companyRead_, typed, &elsewhere, &stored, &e);
+    const QString failed = QStringLiteral("公司資料儲存失敗，未儲存任何變更。");
+    if (!saved && elsewhere.isEmpty()) {
+        Dialogs::msgBox(Dialogs::failureText(failed, e.number, e.description), Dialogs::Buttons::Ok,
+                        Dialogs::Icon::Critical);
+        return;
+    }
+    // The boxes not typed into show what is stored now; a box typed into keeps its text,
+    // and after a refusal the next 套用 stores it over the value named here.
+    showCompany(stored);
+    if (!saved) {
+        static const QStringList fields = {QStringLiteral("名稱"), QStringLiteral("地址"),
+                                           QStringLiteral("電話"), QStringLiteral("傳真"),
+                                           QStringLiteral("統編"), QStringLiteral("E-MAIL")};
+        QString changed;
+        for (int i : elsewhere)
+            changed += '\n' + fields.value(i) + QStringLiteral("：")
+                + (stored.value(i).isEmpty() ? QStringLiteral("（空白）") : stored.value(i));
+        Dialogs::msgBox(Dialogs::failureText(failed, e.number, e.description) + '\n'
+                            + QStringLiteral("下列欄位在此視窗讀取後已被其他使用者變更為：") + changed + '\n'
+                            + QStringLiteral("您輸入的內容仍保留在欄位中；要以它取代上列的內容，請再按「套用」。"),
+                        Dialogs::Buttons::Ok, Dialogs::Icon::Warning);
         return;
     }
     Dialogs::msgBox(QStringLiteral("變更完成"), Dialogs::Buttons::Ok, Dialogs::Icon::Information);

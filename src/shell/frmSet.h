@@ -2,6 +2,9 @@
 // The settings window: the staff's rights on the first tab; the super user's password,
 // the firm's data, the folders and the autosave settings on the second, each group with
 // its own apply button.
+#include "shell/Rights.h"
+
+#include <QHash>
 #include <QWidget>
 
 class FlexGrid;
@@ -67,6 +70,8 @@ private:
 
     void Form_Load();
     void FillRightsGrid();
+    // Shows the staff rows as stored, with the stars of `pending` (by name) over them.
+    void showRights(const QList<StaffRights> &rows, const QHash<QString, qint16> &pending = {});
     void LayoutRightsGrid();
     void hfgSec_Click(int row, int col);
     void Command2_Click();
@@ -80,7 +85,14 @@ private:
     void Command4_Click();
     void Command5_Click();
     void txtAutosv_Edited(const QString &text);
+    QList<QLineEdit *> companyBoxes() const;
+    // Shows the company row as stored in the boxes the user has not typed into.
+    void showCompany(const QStringList &stored);
 
     QPoint pageOffset_;
+    // What the grid's rows and the firm's boxes showed as stored: a store writes only what
+    // the user changed since, and finds what other workstations stored meanwhile.
+    QList<StaffRights> rightsRead_;
+    QStringList companyRead_;
     QTimer *passwordCheck_;
 };

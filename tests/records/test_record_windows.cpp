@@ -383,7 +383,8 @@ private slots:
     // copy's window and the other copy's save as its window makes it. A number the box
     // showed that the other copy stored meanwhile gives way to the next free one, and the
     // user is told; an edit over a record the other copy saved since it was read is
-    // refused with the typed text kept, and goes through once read again.
+    // refused with the typed text kept and the way out told; 取消 shows the stored record
+    // in the boxes and in its list row, and read again by 修改 the edit goes through.
     void copiesOnOneDatabaseKeepRecordsWhole_data()
     {
         QTest::addColumn<int>("window");
@@ -447,16 +448,31 @@ private slots:
         QVERIFY(otherCopy.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
                                       .arg(sqlName(t.table), sqlName(addressColumn), sqlName(t.nameColumn)),
                                   {"新北市;新路 2 號", "林宅"}, &e));
-        script.expectMessage("資料儲存失敗，未儲存任何變更。\n錯誤 3197：資料已被刪除或變更。");
+        const QString refused = "資料儲存失敗，未儲存任何變更。\n錯誤 3197：資料已被刪除或變更。\n"
+                                "此筆資料在您按「修改」後已被其他使用者變更。請按「取消」，再按「修改」，"
+                                "即可看到目前儲存的資料，修改後再按「確定」。";
+        script.expectMessage(refused).withIcon(Dialogs::Icon::None);
         QTest::mouseClick(w->cmdY, Qt::LeftButton);
         QVERIFY(script.verify());
         QVERIFY(w->isEditing());
         QCOMPARE(w->boxText("T3"), QString("mine"));
         QCOMPARE(cell(t.table, addressColumn, t.nameColumn, "林宅"), QString("新北市;新路 2 號"));
         QCOMPARE(cell(t.table, shortColumn, t.nameColumn, "林宅"), QString("舊"));
+        // Saving again without reading the record again is refused alike.
+        script.expectMessage(refused);
+        QTest::mouseClick(w->cmdY, Qt::LeftButton);
+        QVERIFY(script.verify());
+        QVERIFY(w->isEditing());
+
+        // 取消: the record as stored, in the boxes and in its list row.
+        QTest::mouseClick(w->cmdN, Qt::LeftButton);
+        QVERIFY(!w->isEditing());
+        QCOMPARE(w->boxText("T3"), QString("舊"));
+        QCOMPARE(w->boxText("T5"), QString("新路 2 號"));
+        QCOMPARE(w->HFG->TextMatrix(w->HFG->Row(), 2), QString("林宅"));
+        QCOMPARE(w->HFG->TextMatrix(w->HFG->Row(), 3), QString("新北市 新路 2 號"));
 
         // Read again, the record takes the edit over the other copy's address.
-        QTest::mouseClick(w->cmdN, Qt::LeftButton);
         QTest::mouseClick(w->cmdEdit, Qt::LeftButton);
         QCOMPARE(w->boxText("T5"), QString("新路 2 號"));
         type(w.get(), "T3", "mine");

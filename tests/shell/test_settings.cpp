@@ -9,10 +9,13 @@
 #include "shell/Config.h"
 #include "shell/Login.h"
 #include "shell/OpenMainDb.h"
+#include "shell/ProgramFolder.h"
+#include "shell/Rights.h"
 #include "shell/frmSet.h"
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDateTime>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -204,7 +207,7 @@ private slots:
         QCOMPARE(storedRights("O'Brien"), written);
     }
 
-    void rightsApplyWritesEveryRowButNotTheUser()
+    void rightsApplyWritesChangedRowsButNotTheUser()
     {
         addStaff("01", "甲", "a", "", 3);
         addStaff("02", "乙", "b", "", 2048);
@@ -242,23 +245,142 @@ private slots:
         QCOMPARE(w->hfgSec->TextMatrix(3, 2), Star);
     }
 
-    // An employee deleted since the grid was filled: its rights cannot be stored, and the
-    // save says so instead of reporting success; nothing is written.
-    void rightsOfDeletedEmployeeAreNotReportedSaved()
+    // Another workstation stores rights (or deletes a staff member) while this window is
+    // open. 套用 writes only the rows whose stars were changed here: another row keeps what
+    // the other workstation stored, and a changed row the other workstation changed or
+    // deleted meanwhile is refused by name, nothing stored, the grid showing the stored
+    // rights with the other ticks kept for the next 套用, which stores them.
+    void rightsStoredElsewhereAreKept_data()
+    {
+        QTest::addColumn<QString>("elsewhere");   // 乙's rights stored by the other workstation; "delete"
+        QTest::addColumn<QList<int>>("ticked");   // rows of the grid whose column 2 is ticked here
+        QTest::addColumn<bool>("refused");
+
+        QTest::newRow("another row changed") << "64" << QList<int>{2} << false;
+        QTest::newRow("the changed row changed") << "64" << QList<int>{2, 3} << true;
+        QTest::newRow("the changed row given the same rights") << "1" << QList<int>{2, 3} << false;
+        QTest::newRow("the changed row deleted") << "delete" << QList<int>{2, 3} << true;
+        QTest::newRow("another row deleted") << "delete" << QList<int>{2} << false;
+    }
+    void rightsStoredElsewhereAreKept()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(QList<int>, ticked);
+        QFETCH(bool, refused);
+        addStaff("01", "甲", "a", "", 0);
+        addStaff("02", "乙", "b", "", 0);
+        addStaff("03", "丙", "c", "", 4);
+        frmSet *w = openSettings();
+        QVERIFY(w);
+        DbError e;
+        const Database otherWorkstation = Database::open(Shared.MainDb.fileName(), QString(), &e);
+        QVERIFY2(otherWorkstation.isOpen(), qPrintable(e.description));
+        QVERIFY(elsewhere == "delete"
+                    ? otherWorkstation.execute("DELETE FROM \"員工\" WHERE \"中文姓名\" = '乙'", {}, &e)
+                    : otherWorkstation.execute("UPDATE \"員工\" SET \"權限\" = ? WHERE \"中文姓名\" = '乙'",
+                                               {elsewhere.toInt()}, &e));
+        for (int row : ticked)
+            clickCell(w->hfgSec, row, 2);
+        const int otherRights = elsewhere == "delete" ? -1 : elsewhere.toInt();
+        auto storedOrGone = [](const QString &name) {
+            return readTable("SELECT \"權限\" FROM \"員工\" WHERE \"中文姓名\" = ?", {name}).isEmpty() ? -1
+                                                                                                    : storedRights(name);
+        };
+
+        DialogScript script;
+        if (refused) {
+            script.expectMessage("權限儲存失敗，未儲存任何變更。\n錯誤 3197：資料已被刪除或變更。\n"
+                                 "員工「乙」的權限在此視窗讀取後已被其他使用者變更或刪除，表格已改為顯示目前儲存的權限，"
+                                 "其他員工的勾選仍保留。\n請確認後再按「套用」。")
+                .withIcon(Icon::Warning);
+            QTest::mouseClick(w->Command2, Qt::LeftButton);
+            QVERIFY(script.verify());
+            QCOMPARE(storedRights("甲"), 0);
+            QCOMPARE(storedOrGone("乙"), otherRights);
+            // The grid: 甲's tick kept, 乙 as stored (or gone), 丙 as it was.
+            QCOMPARE(w->hfgSec->TextMatrix(2, 1), QStringLiteral("甲"));
+            QCOMPARE(w->hfgSec->TextMatrix(2, 2), Star);
+            if (otherRights < 0) {
+                QCOMPARE(w->hfgSec->Rows(), 4);
+                QCOMPARE(w->hfgSec->TextMatrix(3, 1), QStringLiteral("丙"));
+            } else {
+                QCOMPARE(w->hfgSec->Rows(), 5);
+                QCOMPARE(stars(w->hfgSec, 3), RightsStars(qint16(otherRights)));
+            }
+        }
+        script.expectMessage("所做的變更下次啟動才會生效");
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QVERIFY(script.verify());
+        QCOMPARE(storedRights("甲"), 1);
+        QCOMPARE(storedOrGone("乙"), refused || !ticked.contains(3) ? otherRights : 1);
+        QCOMPARE(storedRights("丙"), 4);
+        // The grid shows what is stored, so a further change in the same window is stored
+        // without a false refusal.
+        QCOMPARE(stars(w->hfgSec, 2), RightsStars(1));
+        clickCell(w->hfgSec, 2, 4);
+        script.expectMessage("所做的變更下次啟動才會生效");
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QVERIFY(script.verify());
+        QCOMPARE(storedRights("甲"), 5);
+        QCOMPARE(storedRights("丙"), 4);
+    }
+
+    // Two workstations, each its own process with its own program folder whose Mdbpath.ini
+    // names one database folder, keep their settings window open and store rights at the
+    // same moment, again and again, each for its own staff member. None is refused, and
+    // each keeps the other's rights.
+    void workstationsStoringRightsAtOnce()
     {
         addStaff("01", "甲", "a", "", 0);
         addStaff("02", "乙", "b", "", 0);
+        const QString start = QString::number(QDateTime::currentMSecsSinceEpoch() + 2500);
+        QList<QProcess *> running;
+        for (const char *name : {"甲", "乙"}) {
+            auto *p = new QProcess(this);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("VOSK_TEST_WORKSTATION_DB_FOLDER", Shared.DbFolder);
+            env.insert("VOSK_TEST_WORKSTATION_STAFF", QString::fromUtf8(name));
+            env.insert("VOSK_TEST_WORKSTATION_START", start);
+            p->setProcessEnvironment(env);
+            p->setProcessChannelMode(QProcess::MergedChannels);
+            p->start(QCoreApplication::applicationFilePath(), {"workstationStoresRights"});
+            running << p;
+        }
+        for (QProcess *p : running) {
+            QVERIFY(p->waitForFinished(60000));
+            QVERIFY2(p->exitCode() == 0, p->readAll().constData());
+        }
+        // Columns 2, 3, 4 and 13 ticked five times each.
+        QCOMPARE(storedRights("甲"), 1 + 2 + 4 + 2048);
+        QCOMPARE(storedRights("乙"), 1 + 2 + 4 + 2048);
+    }
+    // One workstation storing its staff member's rights, run as its own process by the
+    // test above; skipped when run otherwise.
+    void workstationStoresRights()
+    {
+        const QString staff = qEnvironmentVariable("VOSK_TEST_WORKSTATION_STAFF");
+        if (staff.isEmpty())
+            QSKIP("runs only as another workstation");
+        const QString folder = qEnvironmentVariable("VOSK_TEST_WORKSTATION_DB_FOLDER");
+        QVERIFY(ProgramFolder::writeSettings("Mdbpath.ini", {folder, folder, folder}).isEmpty());
         frmSet *w = openSettings();
         QVERIFY(w);
-        clickCell(w->hfgSec, 2, 2);
-        clickCell(w->hfgSec, 3, 2);
-        QVERIFY(Shared.MainDb.execute("DELETE FROM \"員工\" WHERE \"中文姓名\" = '乙'", {}, IgnoreDbError));
+        QCOMPARE(Shared.DbFolder, folder);
+        int row = 2;
+        while (row < w->hfgSec->Rows() && w->hfgSec->TextMatrix(row, 1) != staff)
+            ++row;
+        QVERIFY(row < w->hfgSec->Rows());
+        const qint64 start = qEnvironmentVariable("VOSK_TEST_WORKSTATION_START").toLongLong();
+        QTest::qWait(int(qMax<qint64>(0, start - QDateTime::currentMSecsSinceEpoch())));
+        const QList<int> columns = {2, 3, 4, 13};
         DialogScript script;
-        script.expectMessage("資料已被刪除或變更").containing().withIcon(Icon::Critical);
-        QTest::mouseClick(w->Command2, Qt::LeftButton);
-        QVERIFY(script.verify());
-        QCOMPARE(storedRights("甲"), 0);
-        QCOMPARE(w->hfgSec->TextMatrix(3, 2), Star);
+        for (int i = 0; i < 20; ++i) {
+            clickCell(w->hfgSec, row, columns[i % 4]);
+            script.expectMessage("所做的變更下次啟動才會生效");
+            QTest::mouseClick(w->Command2, Qt::LeftButton);
+            QVERIFY(script.verify());
+            QCOMPARE(storedRights(staff), int(RightsFromStars(stars(w->hfgSec, row))));
+        }
     }
 
     void noStaffShowsHeadersOnly()
@@ -500,6 +622,71 @@ private slots:
         script.expectMessage("firm locked").containing().withIcon(Icon::Critical);
         QTest::mouseClick(w->Command3, Qt::LeftButton);
         QVERIFY(script.verify());
+    }
+
+    // Another workstation stores the firm's data while this window is open. 套用 writes
+    // only the boxes typed into: another field keeps what the other workstation stored,
+    // and a typed field the other workstation changed meanwhile is not overwritten without
+    // a word: nothing is stored, the user is told the stored text and keeps the typed one,
+    // and the next 套用 stores it.
+    void firmStoredElsewhereIsKept_data()
+    {
+        QTest::addColumn<int>("elsewhereField");
+        QTest::addColumn<QString>("elsewhereText");
+        QTest::addColumn<int>("typedField");
+        QTest::addColumn<QString>("typedText");
+        QTest::addColumn<QString>("refusal");   // the fields named, "" for none
+
+        QTest::newRow("another field") << 2 << "02-9999" << 0 << "乙設計" << "";
+        QTest::newRow("the typed field") << 2 << "02-9999" << 2 << "02-5555" << "\n電話：02-9999";
+        QTest::newRow("the typed field, the same text") << 2 << "02-5555" << 2 << "02-5555" << "";
+        QTest::newRow("the typed field emptied") << 5 << "" << 5 << "x@y.tw" << "\nE-MAIL：（空白）";
+    }
+    void firmStoredElsewhereIsKept()
+    {
+        QFETCH(int, elsewhereField);
+        QFETCH(QString, elsewhereText);
+        QFETCH(int, typedField);
+        QFETCH(QString, typedText);
+        QFETCH(QString, refusal);
+        QStringList values = {"甲設計", "台北市", "02-1111", "02-2222", "12345678", "a@b.tw"};
+        QVERIFY(Shared.MainDb.execute("DELETE FROM \"company\"", {}, IgnoreDbError));
+        QVERIFY(Shared.MainDb.insertRow("company", {values[0], values[1], values[2], values[3], values[4], values[5]},
+                                        IgnoreDbError));
+        frmSet *w = openSettings();
+        QVERIFY(w);
+        const QList<QLineEdit *> boxes = {w->txtCo_name, w->txtCo_add, w->txtCo_tel,
+                                          w->txtCo_fax, w->txtCo_no, w->txtCo_email};
+        const QStringList columns = Shared.MainDb.columnNames("company");
+        DbError e;
+        const Database otherWorkstation = Database::open(Shared.MainDb.fileName(), QString(), &e);
+        QVERIFY(otherWorkstation.execute(QStringLiteral("UPDATE \"company\" SET %1 = ?").arg(sqlName(columns[elsewhereField])),
+                                         {elsewhereText}, &e));
+        clickTab(w->SSTab, 1);
+        retype(boxes[typedField], typedText);
+
+        DialogScript script;
+        const auto storedRow = [] { return readTable("SELECT * FROM \"company\"").value(0).mid(0, 6); };
+        if (!refusal.isEmpty()) {
+            const QStringList before = storedRow();
+            script.expectMessage("公司資料儲存失敗，未儲存任何變更。\n錯誤 3197：資料已被刪除或變更。\n"
+                                 "下列欄位在此視窗讀取後已被其他使用者變更為：" + refusal
+                                 + "\n您輸入的內容仍保留在欄位中；要以它取代上列的內容，請再按「套用」。")
+                .withIcon(Icon::Warning);
+            QTest::mouseClick(w->Command3, Qt::LeftButton);
+            QVERIFY(script.verify());
+            QCOMPARE(storedRow(), before);
+            QCOMPARE(boxes[typedField]->text(), typedText);
+        }
+        script.expectMessage("變更完成");
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        QVERIFY(script.verify());
+        values[elsewhereField] = elsewhereText;
+        values[typedField] = typedText;
+        QCOMPARE(storedRow(), values);
+        // The boxes show the row as stored.
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(boxes[i]->text(), values[i]);
     }
 
     void pickDatabaseFolder()
