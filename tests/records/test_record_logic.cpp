@@ -289,6 +289,36 @@ private slots:
             QVERIFY2(height >= lines * 17.2 && height <= lines * 17.2 + 5, qPrintable(QString::number(height)));
     }
 
+    void labelPageBreaks_data()
+    {
+        QTest::addColumn<QList<double>>("labelRows");
+        QTest::addColumn<double>("page");
+        QTest::addColumn<QList<int>>("breaks");
+        // The label template's page: A4 less its margins, at 90%.
+        const double a4 = (841.89 - 0.8 * 72) / 0.9;
+        QTest::newRow("plain labels: 8 rows, then 9 a page") << QList<double>(20, 95.0) << a4 << QList<int>{8, 17};
+        QTest::newRow("grown rows") << QList<double>{95, 400, 300, 95, 95, 700} << a4 << QList<int>{3, 5};
+        QTest::newRow("a row taller than a page stands alone") << QList<double>{95, 1000, 95} << a4 << QList<int>{1, 2};
+        QTest::newRow("one page") << QList<double>(3, 95.0) << a4 << QList<int>{};
+        QTest::newRow("no page size known") << QList<double>(20, 95.0) << 0.0 << QList<int>{};
+    }
+    void labelPageBreaks()
+    {
+        QFETCH(QList<double>, labelRows);
+        QFETCH(double, page);
+        QFETCH(QList<int>, breaks);
+        QCOMPARE(LabelPageBreaks(19, labelRows, page), breaks);
+    }
+
+    void labelPageHeight()
+    {
+        ProgramFolderFixture fx;
+        QVERIFY(fx.ok());
+        Workbook wb;
+        QVERIFY(wb.open(fx.file("Pother/Label.xlsx")));
+        QVERIFY(qAbs(wb.sheet(1).pageRowsHeight() - (841.89 - 0.8 * 72) / 0.9) < 0.5);
+    }
+
     void fieldListRows()
     {
         ProgramFolderFixture fx;

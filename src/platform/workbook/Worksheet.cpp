@@ -659,6 +659,29 @@ bool Worksheet::fitRowHeight(int row)
     return needed <= rowHeight(row) || setRowHeight(row, qMin(needed, 409.0));
 }
 
+double Worksheet::pageRowsHeight() const
+{
+    if (!sheet_)
+        return 0;
+    const pugi::xml_node ws = sheet_->doc.child("worksheet");
+    const pugi::xml_node setup = ws.child("pageSetup");
+    // Paper sizes in inches (width, height) by the format's numbers; Letter when unstated.
+    static const std::map<int, std::pair<double, double>> papers{
+        {1, {8.5, 11}}, {5, {8.5, 14}}, {8, {297 / 25.4, 420 / 25.4}}, {9, {210 / 25.4, 297 / 25.4}},
+        {11, {148 / 25.4, 210 / 25.4}}};
+    const auto paper = papers.find(setup.attribute("paperSize").as_int(1));
+    if (paper == papers.end())
+        return 0;
+    const bool landscape = std::strcmp(setup.attribute("orientation").value(), "landscape") == 0;
+    const pugi::xml_node margins = ws.child("pageMargins");
+    const double inches = (landscape ? paper->second.first : paper->second.second)
+        - margins.attribute("top").as_double(0.75) - margins.attribute("bottom").as_double(0.75);
+    // A fit to the page only shrinks the rows, so a page holds at least the unscaled height.
+    const bool fit = ws.child("sheetPr").child("pageSetUpPr").attribute("fitToPage").as_bool();
+    const double scale = fit ? 100 : setup.attribute("scale").as_double(100);
+    return scale > 0 ? qMax(0.0, inches * 72 * 100 / scale) : 0;
+}
+
 namespace {
 
 // Manual breaks at the ids (ascending). The list is kept in id order, as the file format

@@ -54,6 +54,9 @@ public:
     // text is laid out in its cell's font and column width as the spreadsheet wraps it,
     // with a small margin. Needs a running QGuiApplication (the fonts); false without one.
     bool fitRowHeight(int row);
+    // Height in points of the rows one printed page holds, from the sheet's paper, margins
+    // and scale; 0 for a paper size not known here.
+    double pageRowsHeight() const;
 
     // The cells that print: the range replaces the sheet's print area, if it had one.
     bool setPrintArea(const CellRange &range);
