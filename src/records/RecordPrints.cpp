@@ -41,15 +41,47 @@ QList<SheetCell> LabelCells(const Database &db, int subject, DbError *error)
 
 void WriteLabels(Worksheet &sheet, const QList<SheetCell> &cells)
 {
-    QList<int> rows;
+    int lastRow = 1;
     for (const SheetCell &c : cells) {
         sheet.setText(c.row, c.column, c.text);
         sheet.setWrapText(c.row, c.column);
-        if (!rows.contains(c.row))
-            rows << c.row;
+        lastRow = qMax(lastRow, c.row);
     }
-    for (int r : rows)
+    // Every row's height is set, fitted ones and the template's alike, so that what a page
+    // holds below is what the spreadsheet prints, whatever its own fitting of rows does.
+    for (int r = 1; r <= lastRow + 1; ++r) {
         sheet.fitRowHeight(r);
+        sheet.setRowHeight(r, sheet.rowHeight(r));
+    }
+    QList<double> labelRows;   // each label row with the blank row below it
+    for (int top = 2; top <= lastRow; top += 5) {
+        double height = 0;
+        for (int r = top; r < top + 5; ++r)
+            height += sheet.rowHeight(r);
+        labelRows << height;
+    }
+    QList<int> breaks;
+    for (int i : LabelPageBreaks(sheet.rowHeight(1), labelRows, sheet.pageRowsHeight()))
+        breaks << 2 + 5 * i;
+    sheet.addHorizontalPageBreaks(breaks);
+}
+
+QList<int> LabelPageBreaks(double firstRow, const QList<double> &labelRows, double page)
+{
+    // A little room for the spreadsheet's rounding of heights to its own units.
+    const double holds = page - 3;
+    QList<int> breaks;
+    if (holds <= 0)
+        return breaks;
+    double used = firstRow;
+    for (int i = 0; i < labelRows.size(); ++i) {
+        if (i > 0 && used + labelRows[i] > holds) {
+            breaks << i;
+            used = 0;
+        }
+        used += labelRows[i];
+    }
+    return breaks;
 }
 
 QList<QStringList> FieldListRows(const Database &db, int subject, const QStringList &columns,

@@ -25,8 +25,14 @@ QString FieldListTemplatePath(int subject);
 QList<SheetCell> LabelCells(const Database &db, int subject, DbError *error);
 
 // The label cells, each wrapping a text longer than its label's width onto a further line
-// (its row made high enough) rather than cutting it.
+// (its row made high enough) rather than cutting it. The pages break only between label
+// rows, so that no label prints on two pages.
 void WriteLabels(Worksheet &sheet, const QList<SheetCell> &cells);
+
+// The label rows (from 0) that start a printed page after the first: `firstRow` is the
+// height of the sheet row above the labels, `labelRows` the height of each label row with
+// its blank row, `page` what a page holds (all in points). None without a page height.
+QList<int> LabelPageBreaks(double firstRow, const QList<double> &labelRows, double page);
 
 // The chosen columns of every record of the subject's table, in number order, as texts
 // with every ";" removed. The column names must be columns of the table.

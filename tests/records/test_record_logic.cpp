@@ -4,6 +4,8 @@
 
 #include "records/RecordLogic.h"
 #include "records/RecordPrints.h"
+#include "platform/workbook/Workbook.h"
+#include "platform/workbook/Worksheet.h"
 
 static void addCustomer(const QString &number, const QString &name, const QString &address = {},
                         const QString &contact = {}, const QString &zip = {})
@@ -251,6 +253,70 @@ private slots:
         // The fourth label starts the second label row, five rows down.
         QCOMPARE(cells[12], (SheetCell{7, 1, ""}));
         QCOMPARE(cells[15].row, 10);
+    }
+
+    void labelRowsHoldTheirLines_data()
+    {
+        // Texts and the lines the spreadsheet wraps them into in a label (12-point Ming
+        // face, 30 digits wide), as LibreOffice draws them: capital letters are wider than
+        // a digit and a line breaks at a blank, so Latin lines stay short; CJK text fills
+        // its lines.
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("capital name") << "    N0003 MOMENTUM WORKSHOP INTERIOR DESIGN CO., LTD." << 3;
+        QTest::newRow("capital letters unbroken") << QString(54, QLatin1Char('W')) << 4;
+        QTest::newRow("Latin and Chinese") << "    台北 MOMENTUM 設計 WORKSHOP 有限公司 INTERIOR 裝修工程" << 3;
+        QTest::newRow("Chinese address") << "新北市板橋區文化路一段三百八十八巷十二弄六號十五樓之三（大樓管理室代收）" << 3;
+        QTest::newRow("one line") << "    甲乙室內裝修設計有限公司" << 1;
+    }
+    void labelRowsHoldTheirLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        ProgramFolderFixture fx;
+        QVERIFY(fx.ok());
+        Workbook wb;
+        QVERIFY(wb.open(fx.file("Pother/Label.xlsx")));
+        Worksheet sheet = wb.sheet(1);
+        const double plain = sheet.rowHeight(4);
+        WriteLabels(sheet, {SheetCell{4, 1, text}});
+        // LibreOffice draws a line of this face 17.2 points apart; a row holds its lines
+        // with a little to spare, and not a line more.
+        const double height = sheet.rowHeight(4);
+        if (lines == 1)
+            QCOMPARE(height, plain);
+        else
+            QVERIFY2(height >= lines * 17.2 && height <= lines * 17.2 + 5, qPrintable(QString::number(height)));
+    }
+
+    void labelPageBreaks_data()
+    {
+        QTest::addColumn<QList<double>>("labelRows");
+        QTest::addColumn<double>("page");
+        QTest::addColumn<QList<int>>("breaks");
+        // The label template's page: A4 less its margins, at 90%.
+        const double a4 = (841.89 - 0.8 * 72) / 0.9;
+        QTest::newRow("plain labels: 8 rows, then 9 a page") << QList<double>(20, 95.0) << a4 << QList<int>{8, 17};
+        QTest::newRow("grown rows") << QList<double>{95, 400, 300, 95, 95, 700} << a4 << QList<int>{3, 5};
+        QTest::newRow("a row taller than a page stands alone") << QList<double>{95, 1000, 95} << a4 << QList<int>{1, 2};
+        QTest::newRow("one page") << QList<double>(3, 95.0) << a4 << QList<int>{};
+        QTest::newRow("no page size known") << QList<double>(20, 95.0) << 0.0 << QList<int>{};
+    }
+    void labelPageBreaks()
+    {
+        QFETCH(QList<double>, labelRows);
+        QFETCH(double, page);
+        QFETCH(QList<int>, breaks);
+        QCOMPARE(LabelPageBreaks(19, labelRows, page), breaks);
+    }
+
+    void labelPageHeight()
+    {
+        ProgramFolderFixture fx;
+        QVERIFY(fx.ok());
+        Workbook wb;
+        QVERIFY(wb.open(fx.file("Pother/Label.xlsx")));
+        QVERIFY(qAbs(wb.sheet(1).pageRowsHeight() - (841.89 - 0.8 * 72) / 0.9) < 0.5);
     }
 
     void fieldListRows()

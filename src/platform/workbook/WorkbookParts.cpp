@@ -247,9 +247,15 @@ int StylePart::fontWithBold(int fontId, bool bold)
     return addUnique(fonts_, fontList_, font, fontCache_);
 }
 
-double StylePart::fontSize(int fontId) const
+QFont StylePart::font(int fontId) const
 {
-    return entryAt(fontList_, fontId).child("sz").attribute("val").as_double(11);
+    const pugi::xml_node f = entryAt(fontList_, fontId);
+    QFont font(QString::fromUtf8(f.child("name").attribute("val").value()));
+    font.setPointSizeF(f.child("sz").attribute("val").as_double(11));
+    // An element without a value is on, as the format reads it.
+    font.setBold(f.child("b") && f.child("b").attribute("val").as_bool(true));
+    font.setItalic(f.child("i") && f.child("i").attribute("val").as_bool(true));
+    return font;
 }
 
 int StylePart::borderThinAround(int borderId)

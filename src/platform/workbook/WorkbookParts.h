@@ -4,6 +4,7 @@
 #include "platform/workbook/CellRange.h"
 
 #include <QByteArray>
+#include <QFont>
 #include <QString>
 #include <map>
 #include <memory>
@@ -50,8 +51,9 @@ public:
         return addXf(copy);
     }
     int fontWithBold(int fontId, bool bold);
-    // The size in points of a font of the list (11 when it has none).
-    double fontSize(int fontId) const;
+    // A font of the list as the spreadsheet draws it: family, size in points (11 when it
+    // states none), bold and italic. Needs a running QGuiApplication.
+    QFont font(int fontId) const;
     int borderThinAround(int borderId);
     // The id of a number format of that code, added when the list has none; -1 when no id
     // is left.

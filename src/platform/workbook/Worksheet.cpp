@@ -1,7 +1,11 @@
 #include "platform/workbook/Worksheet.h"
 #include "platform/workbook/WorkbookParts.h"
 
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QRegularExpression>
+#include <QTextLayout>
 #include <algorithm>
 #include <map>
 #include <cctype>
@@ -581,38 +585,101 @@ double columnWidth(const SheetPart *s, int column)
     return f.attribute("defaultColWidth").as_double(f.attribute("baseColWidth").as_double(8) + 0.43);
 }
 
-// Lines a text takes when wrapped in `width` digit widths.
-int wrappedLines(const QString &text, double width)
+// Texts are laid out at this pixel size and scaled to their point size, so that the
+// advances are the face's own, not rounded to the pixels of a small size.
+constexpr int MeasureSize = 1000;
+
+QFont measuringFont(const QFont &font)
 {
+    QFont big(font);
+    big.setPixelSize(MeasureSize);
+    return big;
+}
+
+// A column's width in points: its characters are digit widths of the sheet's font, which
+// the spreadsheet programs round to whole pixels at 96 dpi.
+double columnPoints(const SheetPart *s, int column, const QFont &sheetFont)
+{
+    const double digit = QFontMetricsF(measuringFont(sheetFont)).horizontalAdvance(QStringLiteral("0123456789"))
+        / 10 * sheetFont.pointSizeF() / MeasureSize;
+    const double pixels = qMax(1.0, std::round(digit * 96 / 72));
+    return columnWidth(s, column) * pixels * 72 / 96;
+}
+
+struct WrappedText {
     int lines = 0;
-    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
-        double units = 0;
-        for (const QChar ch : paragraph)
-            units += ch.unicode() >= 0x1100 ? 2 : 1;
-        lines += qMax(1, int(std::ceil(units / qMax(1.0, width - 1))));
+    double height = 0;   // points
+};
+
+// `text` in `font` wrapped within `width` points as the spreadsheet wraps it: at blanks,
+// between two CJK characters, inside a word longer than the line, never before a closing
+// mark; a line break starts a new line.
+WrappedText wrapText(const QString &text, const QFont &font, double width)
+{
+    const double scale = font.pointSizeF() / MeasureSize;
+    QTextLayout layout(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator), measuringFont(font));
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    WrappedText wrapped;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width / scale);
+        ++wrapped.lines;
+        wrapped.height += line.height() * scale;
     }
-    return lines;
+    layout.endLayout();
+    return wrapped;
 }
 
 } // namespace
 
 bool Worksheet::fitRowHeight(int row)
 {
-    if (!sheet_ || row < 1 || row > CellRange::MaxRows || !data_->styles.isLoaded())
+    // The texts are measured with the fonts the desktop draws with.
+    if (!sheet_ || row < 1 || row > CellRange::MaxRows || !data_->styles.isLoaded()
+        || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return false;
-    const double baseSize = data_->styles.fontSize(0);
+    const QFont sheetFont = data_->styles.font(0);
     double needed = 0;
     for (pugi::xml_node c = findRow(sheet_, row).child("c"); c; c = c.next_sibling("c")) {
         const pugi::xml_node xf = data_->styles.xf(c.attribute("s").as_int());
         if (!xf.child("alignment").attribute("wrapText").as_bool())
             continue;
         const int column = columnOf(c.attribute("r").value());
-        const double size = data_->styles.fontSize(xf.attribute("fontId").as_int());
-        const int lines = wrappedLines(text(row, column), columnWidth(sheet_, column) * baseSize / size);
-        if (lines > 1)   // one line shows in any row the sheet gives it
-            needed = qMax(needed, lines * size * 1.35 + 2);
+        // The spreadsheet keeps about a point clear at either side of a cell's text; a
+        // little more here, so that a line that just fits here is not one that wraps there.
+        const WrappedText wrapped = wrapText(text(row, column), data_->styles.font(xf.attribute("fontId").as_int()),
+                                             columnPoints(sheet_, column, sheetFont) - 3);
+        // One line shows in any row the sheet gives it. The spreadsheet's line spacing of
+        // a face may differ a little from the desktop's: 2% and a point cover that.
+        if (wrapped.lines > 1)
+            needed = qMax(needed, wrapped.height * 1.02 + 1);
     }
     return needed <= rowHeight(row) || setRowHeight(row, qMin(needed, 409.0));
+}
+
+double Worksheet::pageRowsHeight() const
+{
+    if (!sheet_)
+        return 0;
+    const pugi::xml_node ws = sheet_->doc.child("worksheet");
+    const pugi::xml_node setup = ws.child("pageSetup");
+    // Paper sizes in inches (width, height) by the format's numbers; Letter when unstated.
+    static const std::map<int, std::pair<double, double>> papers{
+        {1, {8.5, 11}}, {5, {8.5, 14}}, {8, {297 / 25.4, 420 / 25.4}}, {9, {210 / 25.4, 297 / 25.4}},
+        {11, {148 / 25.4, 210 / 25.4}}};
+    const auto paper = papers.find(setup.attribute("paperSize").as_int(1));
+    if (paper == papers.end())
+        return 0;
+    const bool landscape = std::strcmp(setup.attribute("orientation").value(), "landscape") == 0;
+    const pugi::xml_node margins = ws.child("pageMargins");
+    const double inches = (landscape ? paper->second.first : paper->second.second)
+        - margins.attribute("top").as_double(0.75) - margins.attribute("bottom").as_double(0.75);
+    // A fit to the page only shrinks the rows, so a page holds at least the unscaled height.
+    const bool fit = ws.child("sheetPr").child("pageSetUpPr").attribute("fitToPage").as_bool();
+    const double scale = fit ? 100 : setup.attribute("scale").as_double(100);
+    return scale > 0 ? qMax(0.0, inches * 72 * 100 / scale) : 0;
 }
 
 namespace {

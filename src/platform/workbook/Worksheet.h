@@ -50,10 +50,13 @@ public:
     // Height in points; the sheet's default for a row without its own height.
     double rowHeight(int row, bool *ok = nullptr) const;
     bool setRowHeight(int row, double points);
-    // Raises the row's height so that the wrapped texts of its cells show every line. The
-    // lines are estimated from the column widths: a wide (CJK) character takes two digit
-    // widths, so the estimate errs on the generous side.
+    // Raises the row's height so that the wrapped texts of its cells show every line: each
+    // text is laid out in its cell's font and column width as the spreadsheet wraps it,
+    // with a small margin. Needs a running QGuiApplication (the fonts); false without one.
     bool fitRowHeight(int row);
+    // Height in points of the rows one printed page holds, from the sheet's paper, margins
+    // and scale; 0 for a paper size not known here.
+    double pageRowsHeight() const;
 
     // The cells that print: the range replaces the sheet's print area, if it had one.
     bool setPrintArea(const CellRange &range);
