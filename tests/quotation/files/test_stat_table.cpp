@@ -388,6 +388,10 @@ private slots:
         QTest::newRow("the area's name, not carried") << v << false << false;
         v[1] = QStringLiteral("臥室床架");
         QTest::newRow("the area's name and an item") << v << true << false;
+        // the root's own lines are named as the root's group, but carry no area in front
+        v = blank;
+        v[0] = v[11] = v[1] = RootName;
+        QTest::newRow("a root line named as the root") << v << true << false;
     }
     void emptyPrintLines()
     {
