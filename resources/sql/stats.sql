@@ -36,55 +36,59 @@ SELECT COALESCE(SUM("Top"), 0) AS "SumTop",
        COALESCE(AVG(CASE WHEN "Rat" <> 0 THEN "Rat" END), 0) AS "AvgRat"
 FROM "統計";
 
--- Totals by first level (area, or work kind in a kinds-only quotation), in the order
--- the groups first occur in the quotation. Lines without the level form no group.
+-- The group of a line is its first level (area, or work kind in a kinds-only quotation),
+-- by work kind its second level. Lines typed into the root itself stand under no area
+-- and no kind: they form a group of their own, named as the root (their path), so that
+-- the groups add up to the quotation's total. NumberStatGroups numbers by the same rule
+-- (StatGroupColumn); only the empty row of a quotation without lines has no group.
+
+-- Totals by first level, in the order the groups first occur in the quotation.
 CREATE VIEW "Aot" AS
-SELECT "AoT",
+SELECT COALESCE("AoT", NULLIF("tre", '')) AS "AoT",
        COALESCE(SUM("Top"), 0) AS "SumTop",
        COALESCE(SUM("Toc"), 0) AS "SumToc",
        COALESCE(SUM("Top"), 0) - COALESCE(SUM("Toc"), 0) AS "Profit",
        COALESCE(AVG(CASE WHEN "Rat" <> 0 THEN "Rat" END), 0) AS "AvgRat"
 FROM "統計"
-WHERE "AoT" IS NOT NULL
-GROUP BY "AoT"
+WHERE COALESCE("AoT", NULLIF("tre", '')) IS NOT NULL
+GROUP BY COALESCE("AoT", NULLIF("tre", ''))
 ORDER BY MIN("sot");
 
 -- Totals by second level (work kind under an area), same shape and order. The lines of a
 -- leaf right under the root (an area without work kinds) have no second level: they form
--- a group of their own, named by their first level, so that the groups add up to the
--- quotation's total.
+-- a group of their own, named by their first level.
 CREATE VIEW "T" AS
-SELECT COALESCE("T", "AoT") AS "T",
+SELECT COALESCE("T", "AoT", NULLIF("tre", '')) AS "T",
        COALESCE(SUM("Top"), 0) AS "SumTop",
        COALESCE(SUM("Toc"), 0) AS "SumToc",
        COALESCE(SUM("Top"), 0) - COALESCE(SUM("Toc"), 0) AS "Profit",
        COALESCE(AVG(CASE WHEN "Rat" <> 0 THEN "Rat" END), 0) AS "AvgRat"
 FROM "統計"
-WHERE COALESCE("T", "AoT") IS NOT NULL
-GROUP BY COALESCE("T", "AoT")
+WHERE COALESCE("T", "AoT", NULLIF("tre", '')) IS NOT NULL
+GROUP BY COALESCE("T", "AoT", NULLIF("tre", ''))
 ORDER BY MIN("sot");
 
 -- Price total and line count of each area, areas in document order.
 CREATE VIEW "AotS" AS
-SELECT "AoT",
+SELECT COALESCE("AoT", NULLIF("tre", '')) AS "AoT",
        COALESCE(SUM("Top"), 0) AS "SumTop",
        COUNT(*) AS "Ct"
 FROM "統計"
-WHERE "AoT" IS NOT NULL
-GROUP BY "AoT"
+WHERE COALESCE("AoT", NULLIF("tre", '')) IS NOT NULL
+GROUP BY COALESCE("AoT", NULLIF("tre", ''))
 ORDER BY MIN("sot");
 
 -- Line count of each path under its area / work kind.
 CREATE VIEW "SAoT" AS
-SELECT COUNT(*) AS "Ct", "AoT", "tre" AS "Tre"
+SELECT COUNT(*) AS "Ct", COALESCE("AoT", NULLIF("tre", '')) AS "AoT", "tre" AS "Tre"
 FROM "統計"
-GROUP BY "AoT", "tre"
+GROUP BY COALESCE("AoT", NULLIF("tre", '')), "tre"
 ORDER BY MIN("sot");
 
 CREATE VIEW "ST" AS
-SELECT COUNT(*) AS "Ct", "T", "tre" AS "Tre"
+SELECT COUNT(*) AS "Ct", COALESCE("T", "AoT", NULLIF("tre", '')) AS "T", "tre" AS "Tre"
 FROM "統計"
-GROUP BY "T", "tre"
+GROUP BY COALESCE("T", "AoT", NULLIF("tre", '')), "tre"
 ORDER BY MIN("sot");
 
 -- One row per subtotal group (path); only the row count is used.
@@ -100,7 +104,7 @@ CREATE VIEW "AlbyP" AS
 SELECT "tre", "Des", "Siz", "Uni", "Qua", "Unp", "Top", "Unc", "Toc",
        CASE WHEN "Top" IS NULL AND "Toc" IS NULL THEN NULL
             ELSE COALESCE("Top", 0) - COALESCE("Toc", 0) END AS "Pro",
-       "Rem", "AoT" AS "Aot"
+       "Rem", COALESCE("AoT", NULLIF("tre", '')) AS "Aot"
 FROM "統計" AS "lines"
      JOIN (SELECT "sn" AS "firstSn", "tre" AS "firstTre", MIN("sot") AS "firstSot"
            FROM "統計" GROUP BY "sn", "tre") AS "paths"

@@ -82,7 +82,9 @@ bool IsEmptyPrintLine(const QVariantList &row, bool itemsCarryArea)
 {
     auto text = [&row](int i) { return i < row.size() ? row[i].toString() : QString(); };
     QString item = text(1);
-    if (itemsCarryArea && row.size() > 11 && !row[11].isNull() && item.startsWith(text(11)))
+    // The lines of the root itself carry no area in front of their items.
+    const bool inArea = text(0).contains(PathSeparator);
+    if (itemsCarryArea && inArea && row.size() > 11 && !row[11].isNull() && item.startsWith(text(11)))
         item = item.mid(text(11).size());
     if (!item.isEmpty() || !text(2).isEmpty() || !text(3).isEmpty() || !text(10).isEmpty())
         return false;
@@ -102,11 +104,15 @@ QString PathWithoutArea(const QString &path, const QString &area)
     return parts.join(PathSeparator);
 }
 
-QString PathWithAreaInnermost(const QString &path, const QString &area, bool hasArea)
+QString PathWithAreaInnermost(const QString &path, const QString &area)
 {
-    if (!hasArea)
-        return path + PathSeparator;
     return PathWithoutArea(path, area) + PathSeparator + area;
+}
+
+QString StatGroupColumn(bool byKind)
+{
+    return byKind ? QStringLiteral("COALESCE(\"T\", \"AoT\", NULLIF(\"tre\", ''))")
+                  : QStringLiteral("COALESCE(\"AoT\", NULLIF(\"tre\", ''))");
 }
 
 bool NumberStatGroups(const Database &statsDb, qint16 flag, bool kindsOnly, qint16 printGrouping,
@@ -114,9 +120,7 @@ bool NumberStatGroups(const Database &statsDb, qint16 flag, bool kindsOnly, qint
 {
     const bool byKind = !kindsOnly && flag == -1;
     const QString query = byKind ? QStringLiteral("T") : QStringLiteral("Aot");
-    // The group of a line as the group query names it: by work kind, the lines of a leaf
-    // right under the root form a group named by their first level.
-    const QString column = byKind ? QStringLiteral("COALESCE(\"T\", \"AoT\")") : sqlName(QStringLiteral("AoT"));
+    const QString column = StatGroupColumn(byKind);
     DbError e;
     Recordset groups = statsDb.query(QStringLiteral("SELECT * FROM %1").arg(sqlName(query)), {}, &e);
     if (e) {
@@ -152,18 +156,19 @@ bool NumberStatGroups(const Database &statsDb, qint16 flag, bool kindsOnly, qint
                                    .arg(sqlName(StatTable));
         QList<QVariantList> updates;
         for (; !rows.eof(); rows.moveNext()) {
+            // The lines of the root itself stand in no area: their group keeps the root's
+            // name as its path and its items their names.
+            if (rows.field(3).isNull())
+                continue;
             const QString path = rows.text(1);
             QString item = rows.text(2);
-            const bool hasArea = !rows.field(3).isNull();
             const QString area = rows.text(3);
             QString newPath;
             if (printGrouping == 2) {
-                if (!hasArea)
-                    continue;
                 newPath = PathWithoutArea(path, area);
                 item = area + item;
             } else {
-                newPath = PathWithAreaInnermost(path, area, hasArea);
+                newPath = PathWithAreaInnermost(path, area);
             }
             updates.append({newPath, item, rows.field(0)});
         }

@@ -15,11 +15,18 @@
 bool FillStatTable(const Database &statsDb, const QList<GridRow> &rootView,
                    DbError *error);
 
+// The group of a line of 統計, as an SQL expression over its columns, by the rule the
+// group queries (Aot, T, AotS, AlbyP's Aot) follow: the first level, or by work kind the
+// second level and else the first; a line typed into the root itself, under no area or
+// kind, is in a group of its own named as the root. The empty row of a quotation
+// without lines has no group.
+QString StatGroupColumn(bool byKind);
+
 // Numbers the groups: sn becomes the group's position in Aot (flag 0, and always in a
-// kinds-only document) or T (flag -1; the lines of a leaf right under the root by their
-// first level, as T names their group). Grouping 2 then takes the area level out of
-// every path and puts the area's name in front of the item name; grouping 3 moves the
-// area to the innermost level. An empty group query changes nothing.
+// kinds-only document) or T (flag -1), the group of each line as StatGroupColumn gives
+// it. Grouping 2 then takes the area level out of every path and puts the area's name in
+// front of the item name; grouping 3 moves the area to the innermost level; the lines of
+// the root itself keep their path and item. An empty group query changes nothing.
 bool NumberStatGroups(const Database &statsDb, qint16 flag, bool kindsOnly,
                       qint16 printGrouping, DbError *error);
 
@@ -31,10 +38,10 @@ bool NumberStatGroups(const Database &statsDb, qint16 flag, bool kindsOnly,
 // item that is the area's name alone counts as empty.
 bool IsEmptyPrintLine(const QVariantList &row, bool itemsCarryArea);
 
-// The path of a line after NumberStatGroups' rewrite for grouping 2 or 3. `area` is the
-// line's first level (AoT), empty when it has none.
+// The path of a line in an area after NumberStatGroups' rewrite for grouping 2 or 3.
+// `area` is the line's first level (AoT).
 QString PathWithoutArea(const QString &path, const QString &area);
-QString PathWithAreaInnermost(const QString &path, const QString &area, bool hasArea);
+QString PathWithAreaInnermost(const QString &path, const QString &area);
 
 // Moves the view's rows whose item name is empty behind the other rows of their leaf's
 // block (a leaf's view is one block), the block's path staying on its first row, so that

@@ -37,6 +37,17 @@ int decimalsOf(double value)
     return std::clamp(decimals - exponent, 0, 30);
 }
 
+// The heading levels of a line's path, the root at 0. The lines of the root itself form
+// a group of their own, headed as a first level named as the root, as the front page
+// and the group queries name it.
+QStringList headingParts(const QString &path)
+{
+    QStringList parts = path.split(Sep);
+    if (parts.size() == 1 && !path.isEmpty())
+        parts << path;
+    return parts;
+}
+
 // A heading line: a name (or remark) without quantity, price or amount. Its zero cost and
 // profit are no figures either.
 bool headingLine(const QVariantList &row)
@@ -642,7 +653,7 @@ void QuotationPrint::WriteDetailRows()
     const int remark = in_.flags.CostLayout ? 9 : 6;
 
     QString current = at(rows[0], 0).toString();
-    QStringList parts = current.split(Sep);
+    QStringList parts = headingParts(current);
     readGroupSums(current, cost);
     writeFirstHeadings(parts);
     lineNumber_ = 1;
@@ -658,7 +669,7 @@ void QuotationPrint::WriteDetailRows()
             writeSubtotalRow(cost);
             stepper.advance();
             current = path;
-            const QStringList next = path.split(Sep);
+            const QStringList next = headingParts(path);
             readGroupSums(current, cost);
             writeGroupHeadings(parts, next, 1, false);
             lineNumber_ = 1;
@@ -725,12 +736,14 @@ void QuotationPrint::WriteSingleSheetTotals()
 void QuotationPrint::WriteAreaDetails()
 {
     const Recordset areas = read(QStringLiteral("SELECT * FROM \"AotS\""));
-    const Recordset lines = read(QStringLiteral("SELECT * FROM \"統計\" ORDER BY \"sot\""));
+    // The lines in document order, each with its area as AotS names it.
+    const Recordset lines = read(QStringLiteral("SELECT *, %1 AS \"Area\" FROM \"統計\" ORDER BY \"sot\"")
+                                     .arg(StatGroupColumn(false)));
     const QList<QVariantList> rows = printedLines(lines, in_.flags.Grouping == 2);
     if (rows.isEmpty())
         return;
     const int treCol = int(lines.fieldNames().indexOf(QStringLiteral("tre")));
-    const int aotCol = int(lines.fieldNames().indexOf(QStringLiteral("AoT")));
+    const int aotCol = int(lines.fieldNames().indexOf(QStringLiteral("Area")));
     qsizetype area = -1;
     auto areaField = [&](int f) {
         return area >= 0 && area < areas.recordCount() ? at(areas.rows()[area], f) : QVariant();
@@ -859,7 +872,7 @@ void QuotationPrint::WriteKindPageDetails()
     if (rows.isEmpty())
         return;
     QString current = at(rows[0], 0).toString();
-    QStringList parts = current.split(Sep);
+    QStringList parts = headingParts(current);
     readGroupSums(current, false);
     writeFirstHeadings(parts);
     lineNumber_ = 1;
@@ -878,7 +891,7 @@ void QuotationPrint::WriteKindPageDetails()
             ++pageNumber_;
             stepper.pageRowCount = 0;
             current = path;
-            const QStringList next = path.split(Sep);
+            const QStringList next = headingParts(path);
             readGroupSums(current, false);
             writeGroupHeadings(parts, next, 1, true);
             lineNumber_ = 1;

@@ -3,6 +3,7 @@
 // grid texts.
 #include "StatsFixture.h"
 #include "TestSupport.h"
+#include "common/Numbers.h"
 #include "platform/database/Database.h"
 #include "quotation/files/StatTable.h"
 #include "shell/Config.h"
@@ -215,7 +216,7 @@ private slots:
         QFETCH(QString, without);
         QFETCH(QString, innermost);
         QCOMPARE(PathWithoutArea(path, area), without);
-        QCOMPARE(PathWithAreaInnermost(path, area, true), innermost);
+        QCOMPARE(PathWithAreaInnermost(path, area), innermost);
     }
 
     void groupNamesAreParameters()
@@ -231,13 +232,92 @@ private slots:
 
     void emptyGroupQueryChangesNothing()
     {
-        // lines of a tree that holds the root alone: no area, so no group at all
-        fill({{"Ｑ", {line("x", "1", "5", "5"), line("y")}}});
-        QVERIFY(NumberStatGroups(db, 0, false, 2, IgnoreDbError));
+        // a quotation without lines: its one empty row stands in no group
+        fill({});
+        QCOMPARE(db.query(QStringLiteral("SELECT * FROM \"Aot\""), {}, IgnoreDbError).recordCount(), 0);
+        QVERIFY(NumberStatGroups(db, -1, false, 3, IgnoreDbError));
         const QList<StatRow> r = rows();
-        QCOMPARE(r[0].sn, 1);
-        QCOMPARE(r[0].tre, RootName);
-        QCOMPARE(r[0].des, QStringLiteral("x"));
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(r[0].sn, 0);
+        QCOMPARE(r[0].tre, QString());
+    }
+
+    // Lines typed into the root itself, alone or beside areas, stand under no area and no
+    // kind: every group query lists them as a group of their own, named as the root, so
+    // that the groups add up to the total, and the numbering keeps their path and items.
+    void rootLinesFormAGroup_data()
+    {
+        QTest::addColumn<bool>("besideAreas");
+        QTest::addColumn<qint16>("flag");
+        QTest::addColumn<qint16>("grouping");
+        QTest::addColumn<QStringList>("aot");
+        QTest::addColumn<QStringList>("t");
+        QTest::addColumn<QList<int>>("sn");
+        QTest::addColumn<QStringList>("tre");
+        QTest::addColumn<QStringList>("des");
+
+        const QStringList aloneTre{RootName, RootName};
+        const QStringList aloneDes{"R1", "R2"};
+        for (qint16 grouping : {1, 2, 3})
+            for (qint16 flag : {0, -1})
+                QTest::addRow("root alone, grouping %d, flag %d", grouping, flag)
+                    << false << flag << grouping << QStringList{"Ｑ:2000"} << QStringList{"Ｑ:2000"}
+                    << QList<int>{1, 1} << aloneTre << aloneDes;
+
+        const QStringList aot{"Ｑ:70", "A:550", "B:100", "C:350"};
+        const QStringList t{"Ｑ:70", "K:350", "L:300", "C:350"};
+        QTest::newRow("beside areas, by area") << true << qint16(0) << qint16(1) << aot << t
+                                               << QList<int>{1, 2, 2, 2, 3, 4}
+                                               << QStringList{RootName, P("Ｑ.A.K.S"), P("Ｑ.A.K.S"), P("Ｑ.A.L"), P("Ｑ.B.K.S"), P("Ｑ.C")}
+                                               << QStringList{"R1", "N1", "N2", "N3", "N4", "N5"};
+        QTest::newRow("beside areas, kinds under areas")
+            << true << qint16(-1) << qint16(2) << aot << t << QList<int>{1, 2, 2, 3, 2, 4}
+            << QStringList{RootName, P("Ｑ.K.S"), P("Ｑ.K.S"), P("Ｑ.L"), P("Ｑ.K.S"), P("Ｑ.C")}
+            << QStringList{"R1", "AN1", "AN2", "AN3", "BN4", "CN5"};
+        QTest::newRow("beside areas, areas kept apart")
+            << true << qint16(-1) << qint16(3) << aot << t << QList<int>{1, 2, 2, 3, 2, 4}
+            << QStringList{RootName, P("Ｑ.K.S.A"), P("Ｑ.K.S.A"), P("Ｑ.L.A"), P("Ｑ.K.S.B"), P("Ｑ.C.C")}
+            << QStringList{"R1", "N1", "N2", "N3", "N4", "N5"};
+    }
+    void rootLinesFormAGroup()
+    {
+        QFETCH(bool, besideAreas);
+        QFETCH(qint16, flag);
+        QFETCH(qint16, grouping);
+        QFETCH(QStringList, aot);
+        QFETCH(QStringList, t);
+        QFETCH(QList<int>, sn);
+        QFETCH(QStringList, tre);
+        QFETCH(QStringList, des);
+        QList<LeafBlock> blocks{{"Ｑ", {line("R1", "1", "1000", "1000"), line("R2", "2", "500", "1000")}}};
+        if (besideAreas) {
+            blocks = {{"Ｑ", {line("R1", "1", "70", "70", "30", "30")}}};
+            blocks += areaDocument();
+        }
+        fill(blocks);
+        auto groups = [this](const char *query) {
+            QStringList out;
+            const Recordset rs = db.query(QStringLiteral("SELECT * FROM \"%1\"").arg(query), {}, IgnoreDbError);
+            for (const QVariantList &g : rs.rows())
+                out << g.value(0).toString() + ':' + NumberText(g.value(1).toDouble());
+            return out;
+        };
+        QCOMPARE(groups("Aot"), aot);
+        QCOMPARE(groups("AotS"), aot);
+        QCOMPARE(groups("T"), t);
+        DbError e;
+        QVERIFY2(NumberStatGroups(db, flag, false, grouping, &e), qPrintable(e.description));
+        const QList<StatRow> r = rows();
+        QCOMPARE(r.size(), sn.size());
+        for (int i = 0; i < r.size(); ++i) {
+            QCOMPARE(r[i].sn, sn[i]);
+            QCOMPARE(r[i].tre, tre[i]);
+            QCOMPARE(r[i].des, des[i]);
+        }
+        // the print lines name their group as the front page's query does
+        QCOMPARE(column(QStringLiteral("SELECT \"Aot\" FROM \"AlbyP\"")).first(), RootName);
+        // the groups, numbered, still add up to the total
+        QCOMPARE(groups(flag == 0 ? "Aot" : "T"), flag == 0 ? aot : t);
     }
 
     void unnamedRowsMoveDownInTheirBlock_data()
@@ -308,6 +388,10 @@ private slots:
         QTest::newRow("the area's name, not carried") << v << false << false;
         v[1] = QStringLiteral("臥室床架");
         QTest::newRow("the area's name and an item") << v << true << false;
+        // the root's own lines are named as the root's group, but carry no area in front
+        v = blank;
+        v[0] = v[11] = v[1] = RootName;
+        QTest::newRow("a root line named as the root") << v << true << false;
     }
     void emptyPrintLines()
     {
@@ -350,7 +434,7 @@ private slots:
 
     void gridWithoutGroupsOrTotal()
     {
-        fill({{"Ｑ", {line("x", "1", "5", "5")}}});
+        fill({});
         const StatGridRows empty = BuildStatGridRows(db.query(QStringLiteral("SELECT * FROM \"TOTAL\""), {}, IgnoreDbError),
                                                      db.query(QStringLiteral("SELECT * FROM \"Aot\""), {}, IgnoreDbError));
         QVERIFY(!empty.hasTotal);

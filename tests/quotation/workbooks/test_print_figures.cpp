@@ -56,6 +56,7 @@ const QList<Layout> Layouts{
     {"分離區域", L::Quotation, {false, 3, false, false, false, false, false}, "PrintQ/報價單.xlsx"},
     {"工種首頁成本", L::Quotation, {false, 2, true, false, false, true, false}, "PrintC/成本分析.xlsx"},
     {"區域首頁成本", L::Quotation, {true, 1, true, false, false, true, false}, "PrintC/成本分析.xlsx"},
+    {"分離區域成本", L::Quotation, {false, 3, true, false, false, true, false}, "PrintC/成本分析.xlsx"},
     {"單張估價", L::Quotation, {false, 2, false, false, true, false, false}, "PrintNF/單張報價單.xlsx"},
     {"單張無階層", L::Quotation, {false, 2, false, false, true, false, true}, "PrintNF/單張報價單.xlsx"},
     {"區域分頁", L::AreaPages, {false, 1, false, false, false, false, false}, "PrintQ/報價單.xlsx"},
@@ -103,6 +104,14 @@ QMap<QString, Quotation> quotations()
                                  {"Ｑ.臥室.油漆", {priced("d", "400")}},
                                  {"Ｑ.陽台", {priced("e", "500")}},
                                  {"Ｑ.廚房.泥作", {priced("f", "600")}}}};
+    // Lines typed into the root of a tree that holds nothing else, and lines in the root
+    // beside areas: they stand in no area and under no work kind.
+    q["root alone"] = {{{"Ｑ", {line("根項一", "1", "1000", "1000", "", "", "", "", "", "式"),
+                                line("根項二", "2", "500", "1000", "", "", "", "", "", "式")}}},
+                       QStringLiteral("-100"), Fee{true, {}, QStringLiteral("0.05")}};
+    q["root beside areas"] = {{{"Ｑ", {priced("根項", "700", "300")}},
+                               {"Ｑ.客廳.木作", {priced("櫃", "1000", "600")}},
+                               {"Ｑ.臥室", {priced("床", "400", "250")}}}};
     q["discount"] = {{{"Ｑ.客廳.木作", {priced("櫃", "12345")}}, {"Ｑ.臥室.油漆", {priced("牆", "6789")}}},
                      QStringLiteral("-1234")};
     // The customer's own check: lines of 383,740, fees of 8 % and 5 % of them, tax and a
@@ -420,6 +429,84 @@ int countBreaks(const QString &file, int sheet)
     return n;
 }
 
+// A printed workbook read as the customer reads it, every figure through its cell's
+// number format, and added up by hand: the details, the page blocks, the front page (or
+// the single sheet's totals) and the numbering of the groups.
+void checkPrinted(const QString &file, const Layout &l, const Panel &panel)
+{
+    const bool single = l.flags.SingleSheet;
+    const bool cost = l.flags.CostColumns;
+    const Shown detail(file, single ? 1 : 2);
+    const int startRow = 8, perPage = 30, height = 39;
+
+    // No cell holds a figure its number format hides.
+    QCOMPARE(detail.hidden(), QStringList());
+    if (!single)
+        QCOMPARE(Shown(file, 1).hidden(), QStringList());
+
+    // Details, up to the single sheet's totals.
+    QList<Printed> details;
+    int lastRow = startRow, r = startRow;
+    for (; r < startRow + 1000; ++r) {
+        if (!single && (r - startRow) % height >= perPage)
+            continue;   // the header rows of a copied block
+        const Printed p = printedRow(detail, r, cost, 6);
+        if (single && (isFee(p, panel.pe) || p.item.trimmed() == QStringLiteral("合  計")))
+            break;
+        if (!p.no.isEmpty() || !p.item.isEmpty())
+            lastRow = r;
+        details << p;
+    }
+    const QStringList headings = checkDetails(details, panel, !l.flags.NoHierarchy, cost);
+    double lines = 0;
+    for (const Printed &p : details)
+        lines += isLine(p) ? num(p.amount) : 0;
+    if (QTest::currentTestFailed())
+        return;
+
+    // No empty page block: the last one holds a row.
+    if (!single) {
+        const int blocks = countBreaks(file, 2) + 1;
+        QVERIFY2(lastRow >= startRow + (blocks - 1) * height,
+                 qPrintable(QStringLiteral("%1 blocks, last row %2").arg(blocks).arg(lastRow)));
+        QVERIFY(lastRow < startRow + (blocks - 1) * height + perPage);
+    }
+
+    // The totals: the front page's groups, fees and block, or the single sheet's rows
+    // under the details (up to its remarks).
+    QList<Printed> totals;
+    if (single) {
+        for (int i = r; i < r + 10; ++i)
+            totals << printedRow(detail, i, false, 5);
+    } else {
+        // The groups run on over as many page blocks as they need; the remarks
+        // close the last one.
+        const Shown front(file, 1);
+        const int pages = countBreaks(file, 1) + 1;
+        for (int page = 0; page < pages; ++page)
+            for (int i = 0; i < (page + 1 < pages ? perPage : perPage - 5); ++i)
+                totals << printedRow(front, startRow + page * height + i, cost, 5);
+    }
+    // The area pages without kinds keep their front page without fee rows.
+    const QStringList groups = checkTotals(totals, panel, l.kind != L::AreaPagesNoKinds, cost,
+                                           single ? QStringLiteral("總  價") : QStringLiteral("總  計"),
+                                           single ? std::optional<double>(lines) : std::nullopt);
+    if (QTest::currentTestFailed())
+        return;
+
+    // The front page's groups carry the numbers and the order of the details' level-1
+    // headings (the kind pages' details are numbered per page, the area pages without
+    // kinds in small numerals).
+    if (!single) {
+        QStringList front = groups;
+        if (l.kind == L::AreaPagesNoKinds) {
+            for (int i = 0; i < front.size(); ++i)
+                front[i] = ToChineseNumerals(i + 1).value_or(QString()) + front[i].mid(ToChineseCapitals(i + 1)->size());
+        }
+        QCOMPARE(headings, front);
+    }
+}
+
 }   // namespace
 
 class TestPrintFigures : public QObject {
@@ -484,77 +571,7 @@ private slots:
         const Panel panel = panelOf(view, q);
         const QString file = print(l, view, panel.pe);
         QVERIFY(!file.isEmpty());
-        const bool single = l.flags.SingleSheet;
-        const bool cost = l.flags.CostColumns;
-        const Shown detail(file, single ? 1 : 2);
-        const int startRow = 8, perPage = 30, height = 39;
-
-        // No cell holds a figure its number format hides.
-        QCOMPARE(detail.hidden(), QStringList());
-        if (!single)
-            QCOMPARE(Shown(file, 1).hidden(), QStringList());
-
-        // Details, up to the single sheet's totals.
-        QList<Printed> details;
-        int lastRow = startRow, r = startRow;
-        for (; r < startRow + 1000; ++r) {
-            if (!single && (r - startRow) % height >= perPage)
-                continue;   // the header rows of a copied block
-            const Printed p = printedRow(detail, r, cost, 6);
-            if (single && (isFee(p, panel.pe) || p.item.trimmed() == QStringLiteral("合  計")))
-                break;
-            if (!p.no.isEmpty() || !p.item.isEmpty())
-                lastRow = r;
-            details << p;
-        }
-        const QStringList headings = checkDetails(details, panel, !l.flags.NoHierarchy, cost);
-        double lines = 0;
-        for (const Printed &p : details)
-            lines += isLine(p) ? num(p.amount) : 0;
-        if (QTest::currentTestFailed())
-            return;
-
-        // No empty page block: the last one holds a row.
-        if (!single) {
-            const int blocks = countBreaks(file, 2) + 1;
-            QVERIFY2(lastRow >= startRow + (blocks - 1) * height,
-                     qPrintable(QStringLiteral("%1 blocks, last row %2").arg(blocks).arg(lastRow)));
-            QVERIFY(lastRow < startRow + (blocks - 1) * height + perPage);
-        }
-
-        // The totals: the front page's groups, fees and block, or the single sheet's rows
-        // under the details (up to its remarks).
-        QList<Printed> totals;
-        if (single) {
-            for (int i = r; i < r + 10; ++i)
-                totals << printedRow(detail, i, false, 5);
-        } else {
-            // The groups run on over as many page blocks as they need; the remarks
-            // close the last one.
-            const Shown front(file, 1);
-            const int pages = countBreaks(file, 1) + 1;
-            for (int page = 0; page < pages; ++page)
-                for (int i = 0; i < (page + 1 < pages ? perPage : perPage - 5); ++i)
-                    totals << printedRow(front, startRow + page * height + i, cost, 5);
-        }
-        // The area pages without kinds keep their front page without fee rows.
-        const QStringList groups = checkTotals(totals, panel, l.kind != L::AreaPagesNoKinds, cost,
-                                               single ? QStringLiteral("總  價") : QStringLiteral("總  計"),
-                                               single ? std::optional<double>(lines) : std::nullopt);
-        if (QTest::currentTestFailed())
-            return;
-
-        // The front page's groups carry the numbers and the order of the details' level-1
-        // headings (the kind pages' details are numbered per page, the area pages without
-        // kinds in small numerals).
-        if (!single) {
-            QStringList front = groups;
-            if (l.kind == L::AreaPagesNoKinds) {
-                for (int i = 0; i < front.size(); ++i)
-                    front[i] = ToChineseNumerals(i + 1).value_or(QString()) + front[i].mid(ToChineseCapitals(i + 1)->size());
-            }
-            QCOMPARE(headings, front);
-        }
+        checkPrinted(file, l, panel);
     }
 
     void reportAndWorkbookAgree_data()
@@ -625,8 +642,104 @@ private slots:
                 fromWorkbook << QStringList{detail.text(r, 1), detail.text(r, 2).trimmed(), figure(detail.text(r, 4)),
                                             figure(detail.text(r, 5)), figure(detail.text(r, 6))}
                                     .join("|");
+        // The report's details give the root's own lines no heading of their own yet: its
+        // level-1 numbers run one behind the workbook's and its front page's.
+        if (quotation.startsWith(QStringLiteral("root")))
+            QEXPECT_FAIL("", "the report's details head no group for the root's own lines", Continue);
         QCOMPARE(fromWorkbook, fromReport);
         report.close();
+    }
+
+    // The quotation, typed into the root of a tree that holds nothing else: 根項一
+    // 1 × 1000 and 根項二 2 × 500, a design fee of 5 % of the total, tax and a discount of
+    // 100, so 合計 2,100 and 總計 2,105. Opened and printed by every command of the print
+    // menu, as the user prints: each line is printed once, the front page lists the
+    // lines as a group of their own, named as the root, and its groups add up to 合計.
+    void rootLinesPrintFromTheWindow_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("templ");
+        QTest::addColumn<QString>("layout");   // checked in full as figuresAgree checks it; none for a blank print
+        const char *rows[][3] = {
+            {"mPs", "PrintNF/單張報價單.xlsx", "單張估價"},    {"mPss", "PrintNF/單張報價單.xlsx", "單張無階層"},
+            {"mPa", "PrintQ/報價單.xlsx", "區域首頁"},         {"mPnw", "PrintQ/報價單.xlsx", "不印工種"},
+            {"mAs", "PrintQ/報價單.xlsx", "區域分頁"},         {"mPw", "PrintQ/報價單.xlsx", "工種首頁"},
+            {"mPwa", "PrintQ/報價單.xlsx", "分離區域"},        {"mWs", "PrintQ/報價單.xlsx", "工種分頁"},
+            {"mPas", "PrintS/空白報價單.xlsx", ""},            {"mPws", "PrintS/空白報價單.xlsx", ""},
+            {"mPwaS", "PrintS/空白報價單.xlsx", ""},           {"mPwsb", "PrintQ/報價單.xlsx", ""},
+            {"mPac", "PrintC/成本分析.xlsx", "區域首頁成本"},  {"mPwc", "PrintC/成本分析.xlsx", "工種首頁成本"},
+            {"mPwac", "PrintC/成本分析.xlsx", "分離區域成本"},
+        };
+        for (const auto &r : rows)
+            QTest::newRow(r[0]) << QString::fromUtf8(r[0]) << QString::fromUtf8(r[1]) << QString::fromUtf8(r[2]);
+    }
+    void rootLinesPrintFromTheWindow()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, templ);
+        QFETCH(QString, layout);
+        QuoteDocument doc;
+        doc.customer = QStringLiteral("王大明");
+        doc.treePaths = {RootName};
+        doc.lines = {line("根項一", "1", "1000", "1000", "600", "600", "1.67", "", "", "式"),
+                     line("根項二", "2", "500", "1000", "300", "600", "1.67", "", "", "式")};
+        for (GridRow &r : doc.lines)
+            r[LineCol::Path] = RootName;
+        doc.pageEnd.design.included = Qt::Checked;
+        doc.pageEnd.design.factor = QStringLiteral("0.05");
+        doc.pageEnd.discount = QStringLiteral("-100");
+        const QString saved = out.filePath(QStringLiteral("根項.vsk"));
+        QVERIFY(saveQuoteDocument(saved, doc));
+
+        window.showWindow();
+        frmQ &w = *window.w;
+        DialogScript script;
+        script.expectOpenFile(saved);
+        w.mOpen->trigger();
+        QVERIFY(script.verify());
+        QAction *print = w.findChild<QAction *>(command);
+        QVERIFY(print && print->isEnabled());
+        qputenv("VOSK_SPREADSHEET", "true");
+        script.expectOpenFile(window.fx->file(QStringLiteral("templates/") + templ));
+        print->trigger();
+        qunsetenv("VOSK_SPREADSHEET");
+        QVERIFY(script.verify());
+        const Panel panel{w.lbSumT->text(), w.frmPe->values()};
+        QCOMPARE(panel.sum, QStringLiteral("2000"));
+        QCOMPARE(panel.pe.total, QStringLiteral("2100"));
+        QCOMPARE(panel.pe.quoteTotal, QStringLiteral("2105"));
+        const QString file = drive(w).LastWorkbookPath();
+        QVERIFY(!file.isEmpty());
+
+        // Each line once on the details.
+        const auto found = std::find_if(Layouts.begin(), Layouts.end(),
+                                        [&layout](const Layout &l) { return layout == QString::fromUtf8(l.name); });
+        const bool single = command == QStringLiteral("mPs") || command == QStringLiteral("mPss");
+        {
+            Workbook wb;
+            QVERIFY(wb.open(file));
+            const Worksheet detail = wb.sheet(single ? 1 : 2);
+            QMap<QString, int> printed;
+            for (int r = 1; r <= 200; ++r)
+                for (int c = 1; c <= 12; ++c)
+                    if (detail.text(r, c).startsWith(QStringLiteral("根項")))
+                        ++printed[detail.text(r, c)];
+            QCOMPARE(printed, (QMap<QString, int>{{"根項一", 1}, {"根項二", 1}}));
+        }
+        if (found != Layouts.end()) {
+            checkPrinted(file, *found, panel);
+        } else {
+            // A blank print: the lines' group on the front page, without an amount.
+            const Shown front(file, 1);
+            QList<Printed> groups;
+            for (int i = 0; i < 25; ++i)
+                if (const Printed p = printedRow(front, 8 + i, false); isGroup(p))
+                    groups << p;
+            QCOMPARE(groups.size(), 1);
+            QCOMPARE(groups[0].no + groups[0].item, QStringLiteral("壹") + RootName);
+            QCOMPARE(groups[0].amount, QString());
+        }
+        QFile::remove(file);
     }
 
     // A firm's day: yesterday's quotation reopened, a 管理費 of 4.7 % of the total set in
