@@ -454,6 +454,9 @@ QString partLabel(const WorkbookData &d, const std::string &part)
     return QStringLiteral("「%1」").arg(stored);
 }
 
+// Whether a character of a part's text is one of `set`.
+bool isOneOf(char c, const char *set) { return c != '\0' && std::strchr(set, c); }
+
 // The place of the last tag `name` that opens before `before` in a part's text, -1 when
 // there is none.
 qsizetype lastTagBefore(const QByteArray &xml, const QByteArray &name, qsizetype before)
@@ -463,7 +466,7 @@ qsizetype lastTagBefore(const QByteArray &xml, const QByteArray &name, qsizetype
     for (qsizetype at = before > 0 ? xml.lastIndexOf(open, before - 1) : -1; at >= 0;
          at = at > 0 ? xml.lastIndexOf(open, at - 1) : -1) {
         const qsizetype next = at + open.size();
-        if (next < xml.size() && std::strchr(" \t\r\n/>", xml[next]))
+        if (next < xml.size() && isOneOf(xml[next], " \t\r\n/>"))
             return at;
     }
     return -1;
@@ -474,16 +477,16 @@ qsizetype lastTagBefore(const QByteArray &xml, const QByteArray &name, qsizetype
 QByteArray tagAttribute(const QByteArray &xml, qsizetype tag, const QByteArray &name)
 {
     qsizetype i = tag + 1;
-    while (i < xml.size() && !std::strchr(" \t\r\n/>", xml[i]))
+    while (i < xml.size() && !isOneOf(xml[i], " \t\r\n/>"))
         ++i;   // the tag's name
     while (i < xml.size() && xml[i] != '>' && xml[i] != '/') {
-        while (i < xml.size() && std::strchr(" \t\r\n", xml[i]))
+        while (i < xml.size() && isOneOf(xml[i], " \t\r\n"))
             ++i;
         const qsizetype nameAt = i;
-        while (i < xml.size() && !std::strchr(" \t\r\n=/>", xml[i]))
+        while (i < xml.size() && !isOneOf(xml[i], " \t\r\n=/>"))
             ++i;
         const QByteArray attribute = xml.mid(nameAt, i - nameAt);
-        while (i < xml.size() && std::strchr(" \t\r\n=", xml[i]))
+        while (i < xml.size() && isOneOf(xml[i], " \t\r\n="))
             ++i;
         if (i >= xml.size() || (xml[i] != '"' && xml[i] != '\''))
             break;
