@@ -1268,7 +1268,7 @@ private slots:
             << QStringLiteral("範本的工作表「Sheet1」（xl/worksheets/sheet1.xml）內容過多：一個標記有 1000001 個屬性，超過上限 1000 個");
         QTest::newRow("a row of 999 attributes more") << QByteArray("attributes") << 999 << QString();
         QTest::newRow("no [Content_Types].xml") << QByteArray("untyped") << 0
-                                                << QStringLiteral("範本缺少 [Content_Types].xml");
+                                                << QStringLiteral("範本缺少「[Content_Types].xml」");
         QTest::newRow("a part above the package") << QByteArray("../../.bashrc") << 0
                                                   << QStringLiteral("範本的組件名稱「../../.bashrc」指向範本以外的位置");
         QTest::newRow("a part with an absolute name") << QByteArray("/tmp/x.xml") << 0

@@ -615,7 +615,7 @@ std::shared_ptr<WorkbookData> loadTemplate(const QString &templatePath, PartPars
     if (!readPackage(templatePath, &d->entries, &parser.reason))
         return nullptr;
     if (!d->part("[Content_Types].xml")) {
-        parser.fail(QStringLiteral("範本缺少 [Content_Types].xml"));
+        parser.fail(QStringLiteral("範本缺少「[Content_Types].xml」"));
         return nullptr;
     }
     std::set<std::string> unread;
