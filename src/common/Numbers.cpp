@@ -234,6 +234,18 @@ QString PlainFigures(const QString &text)
     return out;
 }
 
+QString VisibleText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (shownAs(c.unicode()) == 0)
+            out += QStringLiteral("\\u") + QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper();
+        else
+            out += c;
+    return out;
+}
+
 std::pair<QString, bool> SplitPercent(const QString &text)
 {
     const QString t = PlainFigures(text).trimmed();

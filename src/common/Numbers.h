@@ -25,6 +25,10 @@ bool IsNumber(const QString &text);
 // The figures of a text as a person sees them (see above), in ASCII.
 QString PlainFigures(const QString &text);
 
+// A text as it is stored, each character that shows nothing written as its code
+// ("\u0001"), so that a message quoting it shows what is there.
+QString VisibleText(const QString &text);
+
 // A text's figures without a trailing percent sign ("%" or "％"), blanks around dropped,
 // and whether it had one: "5 %" is {"5", true}, "５" is {"5", false}.
 std::pair<QString, bool> SplitPercent(const QString &text);

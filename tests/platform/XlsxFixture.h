@@ -119,6 +119,40 @@ inline QMap<QString, QByteArray> readParts(const QString &path)
     return out;
 }
 
+// Adds a worksheet after the package's last tab, named `name`, holding `rows` (what goes
+// inside <sheetData>); returns its part's name.
+inline QString addSheet(QMap<QString, QByteArray> &parts, const QString &name, const QString &rows)
+{
+    int n = 1;
+    while (parts.contains(QStringLiteral("xl/worksheets/sheet%1.xml").arg(n)))
+        ++n;
+    const QByteArray number = QByteArray::number(n);
+    const QString part = QStringLiteral("xl/worksheets/sheet%1.xml").arg(n);
+    const QByteArray id = "rIdAdded" + number;
+    parts[part] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                  "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+        + rows.toUtf8() + "</sheetData></worksheet>";
+    parts[QStringLiteral("xl/_rels/workbook.xml.rels")].replace(
+        "</Relationships>", "<Relationship Id=\"" + id + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                            "relationships/worksheet\" Target=\"worksheets/sheet" + number + ".xml\"/></Relationships>");
+    parts[QStringLiteral("xl/workbook.xml")].replace(
+        "</sheets>", "<sheet name=\"" + name.toUtf8() + "\" sheetId=\"" + QByteArray::number(100 + n) + "\" r:id=\"" + id
+                         + "\"/></sheets>");
+    parts[QStringLiteral("[Content_Types].xml")].replace(
+        "</Types>", "<Override PartName=\"/" + part.toUtf8()
+                        + "\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/></Types>");
+    return part;
+}
+
+// A row of texts, each an inline string: {"A8", "油漆"}.
+inline QString textRow(int row, const QList<QPair<QString, QString>> &cells)
+{
+    QString out = QStringLiteral("<row r=\"%1\">").arg(row);
+    for (const auto &[ref, text] : cells)
+        out += QStringLiteral("<c r=\"%1\" t=\"inlineStr\"><is><t>%2</t></is></c>").arg(ref, text.toHtmlEscaped());
+    return out + QStringLiteral("</row>");
+}
+
 inline std::unique_ptr<pugi::xml_document> readXml(const QString &path, const QString &part)
 {
     auto doc = std::make_unique<pugi::xml_document>();

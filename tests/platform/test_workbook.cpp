@@ -1240,11 +1240,19 @@ private slots:
                                                      << QStringLiteral("範本的「xl/sharedStrings.xml」內容過多：開啟範本約需 ");
         // A firm's price list: many strings, each costing what it holds.
         QTest::newRow("100,001 shared strings") << QByteArray("strings") << 100001 << QString();
-        QTest::newRow("one string of 100 MB") << QByteArray("long") << (100 << 20)
-                                              << QStringLiteral("範本有一段文字超過 32767 字");
-        QTest::newRow("one string a character too long") << QByteArray("long") << 32768
-                                                         << QStringLiteral("範本有一段文字超過 32767 字");
+        // A text longer than a cell holds is named by the cell that shows it, as the other
+        // cell refusals name theirs; one that no cell shows, by its part.
+        const QString tooLongIn = QStringLiteral("範本的工作表「Sheet1」的儲存格「%1」的文字超過 32767 字");
+        QTest::newRow("one string of 100 MB") << QByteArray("long") << (100 << 20) << tooLongIn.arg("A1");
+        QTest::newRow("one string a character too long") << QByteArray("long") << 32768 << tooLongIn.arg("A1");
+        QTest::newRow("a text of 1 MB in a cell") << QByteArray("inline") << (1 << 20) << tooLongIn.arg("B2");
+        QTest::newRow("a text in a cell a character too long") << QByteArray("inline") << 32768 << tooLongIn.arg("B2");
+        QTest::newRow("a long string no cell shows") << QByteArray("long unused") << 32768
+                                                     << QStringLiteral("範本的「xl/sharedStrings.xml」有一段文字超過 32767 字");
         QTest::newRow("one string as long as a cell holds") << QByteArray("long") << 32767 << QString();
+        // A part too large to be looked into for its tab's name is quoted all the same.
+        QTest::newRow("a workbook part of 2.2 million tags") << QByteArray("workbook") << 2200000
+                                                             << QStringLiteral("範本的「xl/workbook.xml」內容過多：開啟範本約需 ");
         QTest::newRow("200,000 parts") << QByteArray("parts") << 200000
                                        << QStringLiteral("範本有 200007 個組件，超過上限 1000 個");
         QTest::newRow("1,000 parts") << QByteArray("parts") << 993 << QString();
@@ -1260,7 +1268,7 @@ private slots:
             << QStringLiteral("範本的工作表「Sheet1」（xl/worksheets/sheet1.xml）內容過多：一個標記有 1000001 個屬性，超過上限 1000 個");
         QTest::newRow("a row of 999 attributes more") << QByteArray("attributes") << 999 << QString();
         QTest::newRow("no [Content_Types].xml") << QByteArray("untyped") << 0
-                                                << QStringLiteral("範本缺少 [Content_Types].xml");
+                                                << QStringLiteral("範本缺少「[Content_Types].xml」");
         QTest::newRow("a part above the package") << QByteArray("../../.bashrc") << 0
                                                   << QStringLiteral("範本的組件名稱「../../.bashrc」指向範本以外的位置");
         QTest::newRow("a part with an absolute name") << QByteArray("/tmp/x.xml") << 0
@@ -1286,6 +1294,17 @@ private slots:
             // Three-byte characters where it is near the bound: the length counts characters.
             const QByteArray text = count > 1000000 ? QByteArray(count, 'a') : QString(count, QChar(0x5B57)).toUtf8();
             parts[QStringLiteral("xl/sharedStrings.xml")] = head + "<si><t>" + text + "</t></si></sst>";
+        } else if (kind == "long unused") {
+            parts[QStringLiteral("xl/sharedStrings.xml")] = head + "<si><t>a</t></si><si><t>" + QByteArray(count, 'a') + "</t></si></sst>";
+        } else if (kind == "inline") {
+            parts[QStringLiteral("xl/worksheets/sheet1.xml")].replace(
+                "</row>", "</row><row r=\"2\"><c r=\"A2\"/><c r=\"B2\" t=\"inlineStr\"><is><t>" + QByteArray(count, 'b') + "</t></is></c></row>");
+        } else if (kind == "workbook") {
+            QByteArray tags;
+            tags.reserve(qsizetype(count) * 4);
+            for (int i = 0; i < count; ++i)
+                tags += "<x/>";
+            parts[QStringLiteral("xl/workbook.xml")].replace("</workbook>", tags + "</workbook>");
         } else if (kind == "parts") {
             for (int i = 0; i < count; ++i)
                 parts[QStringLiteral("xl/media/p%1.bin").arg(i)] = QByteArray::number(i);
@@ -1323,8 +1342,7 @@ private slots:
         } else {
             QVERIFY(XlsxFixture::writeParts(file, parts));
         }
-        if (kind != "strings" && kind != "long" && kind != "parts" && kind != "untyped" && kind != "attributes"
-            && !kind.startsWith("cells"))
+        if (kind.contains('/'))   // a part's name
             QVERIFY(readParts(file).contains(QString::fromUtf8(kind)));   // the archive kept the name
         parts.clear();
 
@@ -1462,6 +1480,40 @@ private slots:
         QCOMPARE(found.keys(), expected.keys());
         for (auto it = expected.begin(); it != expected.end(); ++it)
             QVERIFY2(found.value(it.key()) == it.value(), qPrintable(it.key()));
+    }
+
+    // Sheets past those read for filling (a firm's price list or notes) are neither checked
+    // nor changed: one the reading would refuse opens, and comes out byte for byte.
+    void sheetsPastTheReadOnesAreKept()
+    {
+        XlsxFixture f;
+        f.sheets << QStringLiteral("<dimension ref=\"A1:C5\"/>") + DataRows << QStringLiteral("<sheetData/>")
+                 << QStringLiteral("<sheetData><row r=\"2\"><c r=\"B2\"/><c r=\"A2\"/><c r=\"C2\" t=\"inlineStr\"><is><t>")
+                        + QString(40000, QChar(0x5B57)) + QStringLiteral("</t></is></c></row></sheetData>");
+        f.sharedStrings = SharedStrings;
+        const QString p = path(QStringLiteral("further.xlsx"));
+        QVERIFY(f.write(p));
+        Workbook all;
+        QString reason;
+        QVERIFY(!all.open(p, &reason));
+        QCOMPARE(reason, QStringLiteral("範本的工作表「Sheet3」的儲存格「C2」的文字超過 32767 字"));
+
+        Workbook wb;
+        QVERIFY2(wb.open(p, &reason, 2), qPrintable(reason));
+        QCOMPARE(wb.sheetCount(), 2);
+        QVERIFY(!wb.sheet(3).isValid());
+        QVERIFY(wb.sheet(1).setText(1, 1, QStringLiteral("填入")));
+        QVERIFY(wb.sheet(2).setText(1, 1, QStringLiteral("明細")));
+        QVERIFY(wb.sheet(1).insertRows(2, 3));
+        const QString out = path(QStringLiteral("further-filled.xlsx"));
+        QVERIFY(wb.saveAs(out));
+        const QMap<QString, QByteArray> before = readParts(p), after = readParts(out);
+        QCOMPARE(after.value(QStringLiteral("xl/worksheets/sheet3.xml")), before.value(QStringLiteral("xl/worksheets/sheet3.xml")));
+        Workbook filled;
+        QVERIFY(filled.open(out, &reason, 2));
+        QCOMPARE(filled.sheet(1).text(1, 1), QStringLiteral("填入"));
+        QCOMPARE(filled.sheet(2).text(1, 1), QStringLiteral("明細"));
+        QVERIFY(readXml(out, QStringLiteral("xl/workbook.xml"))->child("workbook").child("sheets").find_child_by_attribute("sheet", "name", "Sheet3"));
     }
 
     // Row and cell numbers past the sheet's end are refused where the template is read,

@@ -206,8 +206,9 @@ struct ParseCost {
     // '<' opens a tag; each '=' may give an attribute).
     qint64 bytes = 0;
     // The longest text between tags: one longer than any cell holds is refused before
-    // it is parsed.
+    // it is parsed; where it starts, so that the refusal can name its cell.
     qsizetype longestText = 0;
+    qsizetype longestTextAt = 0;
     // The most attributes one tag has: the layer looks a node's attributes up one by one.
     qint64 mostAttributes = 0;
 };
@@ -226,7 +227,10 @@ ParseCost parseCost(const QByteArray &xml)
         attributes += ch == '=';
         if (ch == '<') {
             ++tags;
-            c.longestText = std::max(c.longestText, run);
+            if (run > c.longestText) {
+                c.longestText = run;
+                c.longestTextAt = i - run;
+            }
             run = 0;
             const char next = i + 1 < xml.size() ? xml[i + 1] : '\0';
             at = next == '!' || next == '?' ? Text : Tag;
@@ -244,7 +248,10 @@ ParseCost parseCost(const QByteArray &xml)
             at = Text;
         }
     }
-    c.longestText = std::max(c.longestText, run);
+    if (run > c.longestText) {
+        c.longestText = run;
+        c.longestTextAt = xml.size() - run;
+    }
     c.bytes = xml.size() + tags * TagBytes + attributes * AttributeBytes;
     return c;
 }
@@ -260,17 +267,17 @@ bool tooLong(const char *utf8)
 }
 
 struct LongTextFinder : pugi::xml_tree_walker {
-    bool found = false;
+    pugi::xml_node found;
     bool for_each(pugi::xml_node &n) override
     {
-        found = (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) && tooLong(n.value());
+        if ((n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) && tooLong(n.value()))
+            found = n;
         return !found;
     }
 };
 
-QString tooLongText() { return QStringLiteral("範本有一段文字超過 %1 字").arg(MaxStringLength); }
-
 QString partLabel(const WorkbookData &d, const std::string &part);
+QString tooLongText(const WorkbookData &d, const std::string &part, qsizetype at);
 
 QString tooCostly(const WorkbookData &d, const std::string &part, qint64 cost)
 {
@@ -283,7 +290,7 @@ QString tooCostly(const WorkbookData &d, const std::string &part, qint64 cost)
 bool admitted(const WorkbookData &d, const std::string &part, const ParseCost &c, QString *reason)
 {
     if (c.longestText > MaxTextBytes)
-        *reason = tooLongText();
+        *reason = tooLongText(d, part, c.longestTextAt);
     else if (c.mostAttributes > MaxTagAttributes)
         *reason = QStringLiteral("範本的%1內容過多：一個標記有 %2 個屬性，超過上限 %3 個")
                       .arg(partLabel(d, part), QString::number(c.mostAttributes), QString::number(MaxTagAttributes));
@@ -320,7 +327,7 @@ struct PartParser {
             return fail(damaged());
         LongTextFinder finder;
         doc.traverse(finder);
-        return !finder.found || fail(tooLongText());
+        return !finder.found || fail(tooLongText(d, name, finder.found.offset_debug()));
     }
     bool fail(const QString &why)
     {
@@ -408,27 +415,139 @@ std::string mainPartOf(const pugi::xml_document &rootRels)
     return path;
 }
 
-// How a refusal names a part: a worksheet by its tab's name, as the user knows it. The
-// few small parts that say so are read for it; anything else is named as stored.
-QString partLabel(const WorkbookData &d, const std::string &part)
+struct SheetEntry {
+    QString name;
+    std::string path;
+};
+
+// The worksheets in tab order, their names and parts, from the few small parts that say
+// so, read without parsing the sheets; empty when those parts do not read as such.
+std::vector<SheetEntry> sheetList(const WorkbookData &d)
 {
-    const QString stored = quoted(part.c_str());
     auto small = [&d](const std::string &name, pugi::xml_document &doc) {
         const QByteArray *xml = d.part(name);
         return xml && xml->size() < (1 << 20) && doc.load_buffer(xml->constData(), size_t(xml->size()));
     };
     pugi::xml_document rootRels, book, rels;
     if (!small("_rels/.rels", rootRels))
-        return stored;
+        return {};
     const std::string main = mainPartOf(rootRels);
     if (!small(main, book) || !small(relsPathOf(main), rels))
-        return stored;
+        return {};
+    std::map<std::string, std::string> targets;
     for (pugi::xml_node r : rels.child("Relationships").children("Relationship"))
-        if (resolveTarget(main, r.attribute("Target").value()) == part)
-            for (pugi::xml_node sh : book.child("workbook").child("sheets").children("sheet"))
-                if (std::strcmp(sh.attribute("r:id").value(), r.attribute("Id").value()) == 0)
-                    return QStringLiteral("工作表「%1」（%2）").arg(quoted(sh.attribute("name").value()), stored);
+        targets[r.attribute("Id").value()] = resolveTarget(main, r.attribute("Target").value());
+    std::vector<SheetEntry> out;
+    for (pugi::xml_node sh : book.child("workbook").child("sheets").children("sheet"))
+        out.push_back({QString::fromUtf8(sh.attribute("name").value()), targets[sh.attribute("r:id").value()]});
+    return out;
+}
+
+// How a refusal names a part: a worksheet by its tab's name, as the user knows it, and
+// any other part as stored; each quoted the same way.
+QString partLabel(const WorkbookData &d, const std::string &part)
+{
+    const QString stored = quoted(part.c_str());
+    for (const SheetEntry &sheet : sheetList(d))
+        if (sheet.path == part)
+            return QStringLiteral("工作表「%1」（%2）").arg(quoted(sheet.name), stored);
     return QStringLiteral("「%1」").arg(stored);
+}
+
+// Whether a character of a part's text is one of `set`.
+bool isOneOf(char c, const char *set) { return c != '\0' && std::strchr(set, c); }
+
+// The place of the last tag `name` that opens before `before` in a part's text, -1 when
+// there is none.
+qsizetype lastTagBefore(const QByteArray &xml, const QByteArray &name, qsizetype before)
+{
+    const QByteArray open = '<' + name;
+    // (A negative start would search from the end.)
+    for (qsizetype at = before > 0 ? xml.lastIndexOf(open, before - 1) : -1; at >= 0;
+         at = at > 0 ? xml.lastIndexOf(open, at - 1) : -1) {
+        const qsizetype next = at + open.size();
+        if (next < xml.size() && isOneOf(xml[next], " \t\r\n/>"))
+            return at;
+    }
+    return -1;
+}
+
+// An attribute's value in the tag that opens at `tag`, read from the part's text; empty
+// when the tag has none.
+QByteArray tagAttribute(const QByteArray &xml, qsizetype tag, const QByteArray &name)
+{
+    qsizetype i = tag + 1;
+    while (i < xml.size() && !isOneOf(xml[i], " \t\r\n/>"))
+        ++i;   // the tag's name
+    while (i < xml.size() && xml[i] != '>' && xml[i] != '/') {
+        while (i < xml.size() && isOneOf(xml[i], " \t\r\n"))
+            ++i;
+        const qsizetype nameAt = i;
+        while (i < xml.size() && !isOneOf(xml[i], " \t\r\n=/>"))
+            ++i;
+        const QByteArray attribute = xml.mid(nameAt, i - nameAt);
+        while (i < xml.size() && isOneOf(xml[i], " \t\r\n="))
+            ++i;
+        if (i >= xml.size() || (xml[i] != '"' && xml[i] != '\''))
+            break;
+        const qsizetype end = xml.indexOf(xml[i], i + 1);
+        if (end < 0)
+            break;
+        if (attribute == name)
+            return xml.mid(i + 1, end - i - 1);
+        i = end + 1;
+    }
+    return {};
+}
+
+// The reference of the cell whose contents stand at `at` of a worksheet's text; empty
+// when no cell holds that place or the cell has no reference.
+QByteArray cellAt(const QByteArray &xml, qsizetype at)
+{
+    const qsizetype tag = lastTagBefore(xml, "c", at);
+    if (tag < 0)
+        return {};
+    const qsizetype closed = xml.indexOf("</c>", tag);
+    if (closed >= 0 && closed < at)
+        return {};
+    return tagAttribute(xml, tag, "r");
+}
+
+// A text longer than a cell holds, named as the other cell refusals name theirs: by the
+// sheet and the cell that shows it (for a shared string, the first cell showing it);
+// else by its part.
+QString tooLongText(const WorkbookData &d, const std::string &part, qsizetype at)
+{
+    const QString over = QStringLiteral("的文字超過 %1 字").arg(MaxStringLength);
+    const QByteArray *xml = d.part(part);
+    const std::vector<SheetEntry> sheets = sheetList(d);
+    auto inCell = [&](const QString &sheet, const QByteArray &cell) {
+        return QStringLiteral("範本的工作表「%1」的儲存格「%2」").arg(quoted(sheet), quoted(cell.constData())) + over;
+    };
+    if (xml && at >= 0 && at <= xml->size()) {
+        const auto sheet = std::find_if(sheets.begin(), sheets.end(), [&](const SheetEntry &s) { return s.path == part; });
+        if (sheet != sheets.end()) {
+            if (const QByteArray cell = cellAt(*xml, at); !cell.isEmpty())
+                return inCell(sheet->name, cell);
+        } else if (xml->left(512).contains("<sst")) {
+            // The string's index is the number of items opened before it, its own included.
+            qint64 index = -1;
+            for (qsizetype i = lastTagBefore(*xml, "si", at); i >= 0; i = lastTagBefore(*xml, "si", i))
+                ++index;
+            const QByteArray value = "<v>" + QByteArray::number(index) + "</v>";
+            for (const SheetEntry &s : sheets) {
+                const QByteArray *sheetXml = d.part(s.path);
+                for (qsizetype v = sheetXml && index >= 0 ? sheetXml->indexOf(value) : -1; v >= 0;
+                     v = sheetXml->indexOf(value, v + 1)) {
+                    const qsizetype tag = lastTagBefore(*sheetXml, "c", v);
+                    if (tag >= 0 && tagAttribute(*sheetXml, tag, "t") == "s")
+                        if (const QByteArray cell = cellAt(*sheetXml, v); !cell.isEmpty())
+                            return inCell(s.name, cell);
+                }
+            }
+        }
+    }
+    return QStringLiteral("範本的%1有一段").arg(partLabel(d, part)) + over.mid(1);
 }
 
 // Cells follow their row's rule: in column order, each once, each in its own row; a cell
@@ -462,14 +581,15 @@ bool readCells(const SheetPart &sheet, pugi::xml_node row, int r, PartParser &pa
 }
 
 // Whether opening the template stays within its memory bound, counted before any part
-// is parsed: every part held unpacked, the parts named as XML parsed besides.
-bool withinCost(const WorkbookData &d, PartParser &parser)
+// is parsed: every part held unpacked, the parts named as XML parsed besides, except the
+// sheets that are kept unread.
+bool withinCost(const WorkbookData &d, PartParser &parser, const std::set<std::string> &unread)
 {
     qint64 most = -1;
     std::string costliest;
     for (const auto &[name, data] : d.entries) {
         qint64 cost = data.size();
-        if (isXmlPart(name)) {
+        if (isXmlPart(name) && !unread.count(name)) {
             const ParseCost c = parseCost(data);
             cost += c.bytes;
             parser.charged.insert(&data);
@@ -486,18 +606,23 @@ bool withinCost(const WorkbookData &d, PartParser &parser)
     return parser.cost <= MaxCostBytes || parser.fail(tooCostly(d, costliest, parser.cost));
 }
 
-// The template parsed, or null with the parser's reason.
-std::shared_ptr<WorkbookData> loadTemplate(const QString &templatePath, PartParser &parser)
+// The template parsed, or null with the parser's reason. Worksheets past the first
+// `sheetsRead` are neither parsed nor checked: they pass into a saved workbook as stored.
+std::shared_ptr<WorkbookData> loadTemplate(const QString &templatePath, PartParser &parser, int sheetsRead)
 {
     auto d = std::make_shared<WorkbookData>();
     d->templatePath = templatePath;
     if (!readPackage(templatePath, &d->entries, &parser.reason))
         return nullptr;
     if (!d->part("[Content_Types].xml")) {
-        parser.fail(QStringLiteral("範本缺少 [Content_Types].xml"));
+        parser.fail(QStringLiteral("範本缺少「[Content_Types].xml」"));
         return nullptr;
     }
-    if (!withinCost(*d, parser))
+    std::set<std::string> unread;
+    const std::vector<SheetEntry> listed = sheetList(*d);
+    for (size_t i = size_t(std::max(sheetsRead, 1)); i < listed.size(); ++i)
+        unread.insert(listed[i].path);
+    if (!withinCost(*d, parser, unread))
         return nullptr;
 
     // The package's main part, from its root relationships.
@@ -525,7 +650,7 @@ std::shared_ptr<WorkbookData> loadTemplate(const QString &templatePath, PartPars
             for (pugi::xml_node si : sst.child("sst").children("si")) {
                 d->sharedStrings.push_back(stringItemText(si));
                 if (d->sharedStrings.back().size() > MaxStringLength) {
-                    parser.fail(tooLongText());
+                    parser.fail(tooLongText(*d, target, si.offset_debug()));
                     return nullptr;
                 }
             }
@@ -547,6 +672,8 @@ std::shared_ptr<WorkbookData> loadTemplate(const QString &templatePath, PartPars
     }
 
     for (pugi::xml_node s : d->workbookXml.child("workbook").child("sheets").children("sheet")) {
+        if (!d->sheets.empty() && int(d->sheets.size()) >= sheetsRead)
+            break;
         auto sheet = std::make_unique<SheetPart>();
         sheet->name = QString::fromUtf8(s.attribute("name").value());
         sheet->path = targets[s.attribute("r:id").value()];
@@ -609,14 +736,14 @@ std::shared_ptr<WorkbookData> loadTemplate(const QString &templatePath, PartPars
 Workbook::Workbook() = default;
 Workbook::~Workbook() = default;
 
-bool Workbook::open(const QString &templatePath, QString *reason)
+bool Workbook::open(const QString &templatePath, QString *reason, int sheetsRead)
 {
     d_.reset();
     PartParser parser;
     if (!QFileInfo(templatePath).isFile())
         parser.fail(QStringLiteral("找不到檔案"));
     else
-        d_ = loadTemplate(templatePath, parser);
+        d_ = loadTemplate(templatePath, parser, sheetsRead);
     if (reason)
         *reason = d_ ? QString() : parser.reason.isEmpty() ? damaged() : parser.reason;
     return bool(d_);

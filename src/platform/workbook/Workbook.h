@@ -2,6 +2,7 @@
 #include "platform/workbook/Worksheet.h"
 
 #include <QString>
+#include <limits>
 #include <memory>
 
 namespace workbook_detail {
@@ -20,9 +21,13 @@ public:
 
     // False ("no workbook") for a missing or damaged file, or one that holds more than any
     // template may (parts, strings, XML nodes, the length of one text), with the reason
-    // in words; later calls then fail.
-    bool open(const QString &templatePath, QString *reason = nullptr);
+    // in words; later calls then fail. Only the first `sheetsRead` worksheets are read
+    // for filling: the others (a firm's price list or notes) are neither checked nor
+    // changed, and pass into the saved workbook as the template holds them.
+    static constexpr int AllSheets = std::numeric_limits<int>::max();
+    bool open(const QString &templatePath, QString *reason = nullptr, int sheetsRead = AllSheets);
     bool isOpen() const;
+    // The worksheets read.
     int sheetCount() const;
     // Worksheet by its 1-based position in tab order; invalid when there is none.
     Worksheet sheet(int position) const;

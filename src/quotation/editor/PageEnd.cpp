@@ -73,9 +73,10 @@ QStringList PageEndNotNumbers(const PageEnd &pe)
 {
     QStringList notes;
     auto note = [&](const QString &name, const QString &text, const QString &counted) {
-        const QString shown = PlainFigures(text);
-        if (shown.trimmed().isEmpty())
+        if (PlainFigures(text).trimmed().isEmpty())
             return;   // a blank box counts nothing, as an empty one
+        // As the file holds it, a character that shows nothing by its code.
+        const QString shown = VisibleText(text);
         notes << QStringLiteral("%1「%2」以 %3 計算")
                      .arg(name, shown.size() > 20 ? shown.left(20) + QStringLiteral("…") : shown, counted);
     };

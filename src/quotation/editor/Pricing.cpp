@@ -231,13 +231,14 @@ StoredFigures ReadStoredFigures(QList<GridRow> &rows)
             const QString cell = QStringLiteral("%1 的%2")
                                      .arg((row.value(LineCol::Path) + u' ' + row.value(LineCol::Item)).trimmed(),
                                           figureName(c));
-            // The text as the file holds it: what made it no plain figure is in the quote.
+            // The text as the file holds it: what made it no plain figure is in the quote,
+            // a character that shows nothing by its code.
             if (const std::optional<QString> plain = TypedNumberText(text)) {
                 row[c] = *plain;
-                figures.rewritten << QStringLiteral("%1「%2」以 %3 計算").arg(cell, quoted(text), quoted(*plain));
+                figures.rewritten << QStringLiteral("%1「%2」以 %3 計算").arg(cell, quoted(VisibleText(text)), quoted(*plain));
             } else if (FigureFits(text)) {   // a figure past the limit is told as such
                 figures.notNumbers << QStringLiteral("%1「%2」以 %3 計算")
-                                          .arg(cell, quoted(PlainFigures(text)), NumberText(ReadNumber(text)));
+                                          .arg(cell, quoted(VisibleText(text)), NumberText(ReadNumber(text)));
             }
         }
     return figures;

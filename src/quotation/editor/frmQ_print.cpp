@@ -217,7 +217,8 @@ void frmQ::runLayout(XlLayoutKind layout)
     Workbook wb;
     LastWorkbookPath.clear();
     QString whyNot;
-    const bool opened = wb.open(path, &whyNot);
+    // Sheets past the layout's own (a price list, notes) are kept as the template has them.
+    const bool opened = wb.open(path, &whyNot, LayoutSheets(in));
     // A template that the settings do not fit is told before anything is written.
     QString templateProblem = opened ? TemplateProblem(wb, in) : QString();
     bool prepared = true;

@@ -231,6 +231,11 @@ int QuotationPrint::HeaderColumnBase(const QuotationPrintInput &input)
 
 int QuotationPrint::HeaderColumnBase() const { return HeaderColumnBase(in_); }
 
+int LayoutSheets(const QuotationPrintInput &input)
+{
+    return input.layout == XlLayoutKind::Quotation && input.flags.SingleSheet ? 1 : 2;
+}
+
 QString TemplateProblem(const Workbook &workbook, const QuotationPrintInput &input)
 {
     const XlSettings &s = input.settings;
@@ -239,7 +244,7 @@ QString TemplateProblem(const Workbook &workbook, const QuotationPrintInput &inp
     const int lastDataRow = qMin(s.startRow + s.rowsPerPage - 1, s.blockBottom);
     // Far enough right for any template of the program's forms.
     const int scanColumns = 40;
-    for (int position = 1; position <= qMin(2, workbook.sheetCount()); ++position) {
+    for (int position = 1; position <= qMin(LayoutSheets(input), workbook.sheetCount()); ++position) {
         const Worksheet sheet = workbook.sheet(position);
         for (int row = s.blockTop; row <= s.blockBottom; ++row)
             for (int column = 1; column <= scanColumns; ++column) {
@@ -287,7 +292,7 @@ void QuotationPrint::FillHeaderPlaceholders()
     const int lastRow = s_.startRow - 2;
     const int lastColumn = LastHeaderColumn(s_.bottomRight, HeaderColumnBase());
     const auto values = PlaceholderValues(in_.header);
-    for (int position = 1; position <= 2; ++position) {
+    for (int position = 1; position <= LayoutSheets(in_); ++position) {
         Worksheet sheet = wb_.sheet(position);
         if (!sheet.isValid())
             continue;

@@ -41,10 +41,16 @@ struct QuotationPrintInput {
     PageEnd pageEnd;     // the page-end panel as CalcPageEnd left it
 };
 
+// How many worksheets of the template the layout fills, from the first: the single sheet
+// worksheet 1, the others the front page on 1 and the details on 2. Further sheets (a
+// price list, a logo page, notes) are neither checked nor changed.
+int LayoutSheets(const QuotationPrintInput &input);
+
 // Why the template cannot print with the print settings ("" when it can): the first
 // page's data rows must be empty in the template, so that no row of the print lands on
 // its headings, and the page block must reach every column the template fills in the
-// block's rows, so that the header placeholders are all replaced and copied.
+// block's rows, so that the header placeholders are all replaced and copied. Only the
+// sheets the layout fills are looked at.
 QString TemplateProblem(const Workbook &workbook, const QuotationPrintInput &input);
 
 class QuotationPrint {

@@ -75,18 +75,21 @@ QChar letterOf(const QString &code)
 }
 
 // The settings tried on the quotation templates of the program folder, as their prints
-// use them (the cost template's block reaching its three cost columns further).
+// use them (the cost template's block reaching its three cost columns further, the
+// single-sheet template filling its first sheet only).
 QString InstalledTemplatesProblem(const XlSettings &settings)
 {
     const char *const templates[] = {"PrintQ/報價單.xlsx", "PrintS/空白報價單.xlsx",
                                      "PrintNF/單張報價單.xlsx", "PrintC/成本分析.xlsx"};
     for (const char *name : templates) {
-        Workbook wb;
-        if (!wb.open(Shared.TemplateFolder + QLatin1Char('/') + QString::fromUtf8(name)))
-            continue;   // a template the firm does not keep is not in the way
+        const QString file = QString::fromUtf8(name);
         QuotationPrintInput in;
         in.settings = settings;
-        in.flags.CostLayout = QString::fromUtf8(name).startsWith(QLatin1String("PrintC"));
+        in.flags.CostLayout = file.startsWith(QLatin1String("PrintC"));
+        in.flags.SingleSheet = file.startsWith(QLatin1String("PrintNF"));
+        Workbook wb;
+        if (!wb.open(Shared.TemplateFolder + QLatin1Char('/') + file, nullptr, LayoutSheets(in)))
+            continue;   // a template the firm does not keep is not in the way
         if (const QString problem = TemplateProblem(wb, in); !problem.isEmpty())
             return problem;
     }

@@ -195,6 +195,11 @@ private slots:
         words.supervision = FeeLine{Qt::Checked, "管理費", true, "", "5%%", ""};
         words.taxRate = "五%";
         words.discount = "-5元";
+        PageEnd hidden;
+        hidden.taxRate = QStringLiteral("\x01") + "五%";
+        hidden.discount = QStringLiteral("-5\u200b元");
+        QTest::newRow("a character that shows nothing, by its code")
+            << hidden << QStringList{"稅率「\\u0001五%」以 0% 計算", "折扣「-5\\u200B元」以 -5 計算"};
         QTest::newRow("no number whole")
             << words << QStringList{"設計費的坪數「30坪」以 30 計算", "設計費的每坪單價「2,00」以 2 計算",
                                     "管理費的比率「5%%」以 5 計算", "稅率「五%」以 0% 計算", "折扣「-5元」以 -5 計算"};

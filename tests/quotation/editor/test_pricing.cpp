@@ -249,6 +249,7 @@ private slots:
     // A stored number cell counts as it shows: written with groups, full width or with a
     // character that shows nothing it takes its plain form and is named with the number it
     // counts as now; one that reads no number whole stays and is named with what it counts as.
+    // The name quotes the cell as stored, a character that shows nothing by its code.
     void readStoredFigures_data()
     {
         QTest::addColumn<GridRow>("row");
@@ -276,9 +277,13 @@ private slots:
                                << QStringList();
         QTest::newRow("characters that show nothing") << line("a", ctl + "5", "2" + zws + "00", "1000", "", "", "")
                                                       << "5|200|1000|||"
-                                                      << QStringList{"a 的數量「" + ctl + "5」以 5 計算",
-                                                                     "a 的單價「2" + zws + "00」以 200 計算"}
+                                                      << QStringList{"a 的數量「\\u00015」以 5 計算",
+                                                                     "a 的單價「2\\u200B00」以 200 計算"}
                                                       << QStringList();
+        QTest::newRow("no number whole, a character that shows nothing")
+            << line("a", "1,5" + ctl, "3" + QStringLiteral("\uFEFF") + "元", "", "", "", "")
+            << "1,5" + ctl + "|3" + QStringLiteral("\uFEFF") + "元||||" << QStringList()
+            << QStringList{"a 的數量「1,5\\u0001」以 1 計算", "a 的單價「3\\uFEFF元」以 3 計算"};
         QTest::newRow("no number whole")
             << line("a", "1,50", "3元", "1.2.3", "", "", "約1.5")
             << "1,50|3元|1.2.3|||約1.5" << QStringList()

@@ -776,13 +776,13 @@ private slots:
         QTest::newRow("control characters") << leaf + "|櫃|木作|式|1|" + ctl + "500|" + ctl + "500||||"
                                             << QStringList{"設計費,True,,,", "監工費,True,,,", "0:" + ctl + "5%:0:0::0", "0,0,1"}
                                             << "1|500|500|||" << "500" << "25"
-                                            << QStringList{rewritten, leaf + " 櫃 的單價「" + ctl + "500」以 500 計算",
-                                                           leaf + " 櫃 的金額「" + ctl + "500」以 500 計算"};
+                                            << QStringList{rewritten, leaf + " 櫃 的單價「\\u0001500」以 500 計算",
+                                                           leaf + " 櫃 的金額「\\u0001500」以 500 計算"};
         QTest::newRow("signs and a zero-width space")
             << leaf + "|櫃|木作|式|1|-1,000|-1,000|2" + zws + "00|2" + zws + "00|" + QStringLiteral("－５") + "||"
             << plainDl << "1|-1000|-1000|200|200|-5" << "-1000" << "-50"
             << QStringList{rewritten, leaf + " 櫃 的單價「-1,000」以 -1000 計算", leaf + " 櫃 的金額「-1,000」以 -1000 計算",
-                           leaf + " 櫃 的成本「2" + zws + "00」以 200 計算", leaf + " 櫃 的成本複計「2" + zws + "00」以 200 計算",
+                           leaf + " 櫃 的成本「2\\u200B00」以 200 計算", leaf + " 櫃 的成本複計「2\\u200B00」以 200 計算",
                            leaf + QStringLiteral(" 櫃 的比例「－５」以 -5 計算")};
         QTest::newRow("no number whole")
             << leaf + "|櫃|木作|式|1,50|300|3元|||約1.3||"

@@ -148,7 +148,7 @@ private slots:
             << "無法開啟範本檔案\r\n%1\r\n檔案不是完整的 .xlsx 活頁簿";
         QTest::newRow("customer list, no content types")
             << "customers" << "Pother/客戶資料.xlsx" << "no content types"
-            << "無法開啟範本檔\n%1\n範本缺少 [Content_Types].xml";
+            << "無法開啟範本檔\n%1\n範本缺少「[Content_Types].xml」";
         QTest::newRow("statistics, a part outside the package")
             << "statistics" << "Pother/統計.xlsx" << "part outside"
             << "無法開啟範本 %1\r\n範本的組件名稱「../統計.xml」指向範本以外的位置";

@@ -769,6 +769,85 @@ private slots:
         QFile::remove(drive(w).LastWorkbookPath());
     }
 
+    // A firm's template with a further sheet (a price list) whose header rows hold text,
+    // printed from the window: the layout fills only its own sheets, cell for cell as it
+    // fills the shipped template, never refuses over the further sheet, and the further
+    // sheet comes out as the template holds it.
+    void furtherSheetsAreKeptAsTheyAre_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("filled");   // the sheets the layout fills
+        QTest::newRow("單張估價(無首頁)") << "mPs" << "PrintNF" << "單張報價單.xlsx" << 1;
+        QTest::newRow("單張估價(無首頁無階層)") << "mPss" << "PrintNF" << "單張報價單.xlsx" << 1;
+        QTest::newRow("區域首頁(估價)") << "mPa" << "PrintQ" << "報價單.xlsx" << 2;
+    }
+    void furtherSheetsAreKeptAsTheyAre()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, folder);
+        QFETCH(QString, file);
+        QFETCH(int, filled);
+        frmQ &w = showWindow();
+        QuoteModel &doc = drive(w).doc();
+        doc.addNodes(doc.tree.root(), {QStringLiteral("客廳"), QStringLiteral("臥室")}, false, false);
+        for (const QString &area : {QStringLiteral("客廳"), QStringLiteral("臥室")}) {
+            w.ShowNode(doc.tree.find(QStringLiteral("Ｑ‧") + area));
+            GridRow r(LineCol::Count);
+            r[LineCol::Item] = area + QStringLiteral("木門");
+            r[LineCol::Unit] = QStringLiteral("樘");
+            r[LineCol::Qty] = QStringLiteral("2");
+            r[LineCol::Price] = QStringLiteral("1500");
+            r[LineCol::Amount] = QStringLiteral("3000");
+            drive(w).setLines({r});
+        }
+        QAction *action = command == QLatin1String("mPs") ? w.mPs : command == QLatin1String("mPss") ? w.mPss : w.mPa;
+        const QString shipped = templ(folder.toUtf8().constData(), file.toUtf8().constData());
+        QMap<QString, QByteArray> parts = readParts(shipped);
+        // Text in the header rows, where the data rows go, and right of the page block.
+        const QString priceList = addSheet(parts, QStringLiteral("價目表"),
+            textRow(1, {{"A1", "價目表"}}) + textRow(3, {{"H3", "單位：元"}})
+                + textRow(8, {{"A8", "油漆 每坪 300"}, {"B8", "#客戶名稱#"}}) + textRow(9, {{"A9", "木作 每尺 4500"}}));
+        const QString firm = out.filePath(QStringLiteral("firm-") + file);
+        QVERIFY(XlsxFixture::writeParts(firm, parts));
+
+        qputenv("VOSK_SPREADSHEET", "true");
+        QStringList printed;
+        for (const QString &chosen : {shipped, firm}) {
+            DialogScript script;
+            script.expectOpenFile(chosen);
+            action->trigger();
+            QVERIFY(script.verify());
+            printed << drive(w).LastWorkbookPath();
+            QVERIFY(QFileInfo(printed.last()).isFile());
+        }
+        qunsetenv("VOSK_SPREADSHEET");
+
+        const QMap<QString, QByteArray> asShipped = readParts(printed[0]), asFirm = readParts(printed[1]);
+        for (int sheet = 1; sheet <= filled; ++sheet) {
+            const QString part = QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheet);
+            QVERIFY2(asFirm.value(part) == asShipped.value(part), qPrintable(part));
+        }
+        QCOMPARE(asFirm.value(priceList), parts.value(priceList));
+        Workbook a, b;
+        QVERIFY(a.open(printed[0]));
+        QVERIFY(b.open(printed[1]));
+        QCOMPARE(b.sheetCount(), filled + 1);
+        for (int sheet = 1; sheet <= filled; ++sheet)
+            for (int row = 1; row <= 60; ++row)
+                for (int column = 1; column <= 12; ++column)
+                    QCOMPARE(b.sheet(sheet).text(row, column), a.sheet(sheet).text(row, column));
+        bool linesPrinted = false;   // on the detail sheet, the last the layout fills
+        for (int row = 1; row <= 60; ++row)
+            linesPrinted |= b.sheet(filled).text(row, 2).contains(QStringLiteral("臥室木門"));
+        QVERIFY(linesPrinted);
+        QCOMPARE(b.sheet(filled + 1).text(8, 1), QStringLiteral("油漆 每坪 300"));
+        QCOMPARE(b.sheet(filled + 1).text(8, 2), QStringLiteral("#客戶名稱#"));
+        for (const QString &path : printed)
+            QFile::remove(path);
+    }
+
     void pagesPastTheSheetAreTold()
     {
         // Each area of 區域分頁 on a page of its own, and pages of half the sheet: the third

@@ -1,5 +1,6 @@
 // The print settings window: loading, the letter spin button, 套用 and 離開.
 #include "TestSupport.h"
+#include "../../platform/XlsxFixture.h"
 
 #include "platform/textfile/TextFile.h"
 #include "quotation/workbooks/frmXlSet.h"
@@ -240,6 +241,30 @@ private slots:
         QVERIFY(QFileInfo(fx.file(written)).isFile());
         QCOMPARE(Shared.XlStartRow, QStringLiteral("9"));
         QVERIFY(Shared.XlFixedHeader);
+    }
+
+    // A firm's templates with a further sheet (a price list) whose header rows hold text:
+    // 套用 tries the settings on the sheets each layout fills, so the price list is not
+    // in the way.
+    void applyTakesTemplatesWithFurtherSheets()
+    {
+        ProgramFolderFixture fx;
+        for (const QString &name : {QStringLiteral("templates/PrintNF/單張報價單.xlsx"), QStringLiteral("templates/PrintQ/報價單.xlsx")}) {
+            QMap<QString, QByteArray> parts = readParts(fx.file(name));
+            addSheet(parts, QStringLiteral("價目表"),
+                     textRow(3, {{"H3", "單位：元"}}) + textRow(8, {{"A8", "油漆 每坪 300"}}));
+            QFile::setPermissions(fx.file(name), QFile::ReadOwner | QFile::WriteOwner);
+            QVERIFY(XlsxFixture::writeParts(fx.file(name), parts));
+        }
+        frmXlSet w;
+        w.show();
+        w.txtRow->setText(QStringLiteral("8"));
+        w.txtPr->setText(QStringLiteral("29"));
+        DialogScript script;
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        QVERIFY(script.verify());
+        QCOMPARE(lines(fx.file("Xp.ini")).value(4), QStringLiteral("29"));
+        QCOMPARE(Shared.XlRowsPerPage, QStringLiteral("29"));
     }
 
     void leaveWritesNothing()
