@@ -3,7 +3,9 @@
 #include "platform/textfile/TextFile.h"
 #include "quotation/editor/QuoteTree.h"
 
+#include <QCryptographicHash>
 #include <QStringTokenizer>
+#include <algorithm>
 
 namespace {
 
@@ -394,11 +396,21 @@ bool saveQuoteDocument(const QString &path, const QuoteDocument &doc, int *error
     return TextFile::writeLines(path, writeQuoteDocument(doc), error, errorNumber);
 }
 
-LoadResult loadQuoteDocument(const QString &path, QuoteDocument *doc, QString *error)
+TextFile::Replaced replaceQuoteDocument(const QString &path, const QuoteDocument &doc,
+                                        const TextFile::FileStamp *expected, TextFile::FileStamp *now,
+                                        int *errorNumber, QString *error)
+{
+    return TextFile::replaceLines(path, writeQuoteDocument(doc), expected, now, error, errorNumber);
+}
+
+LoadResult loadQuoteDocument(const QString &path, QuoteDocument *doc, QString *error,
+                             TextFile::FileStamp *stamp)
 {
     QByteArray bytes;
     if (!TextFile::readBytes(path, &bytes, error))
         return LoadResult::Unreadable;
+    if (stamp)
+        *stamp = TextFile::stampOf(bytes);
     // Bytes that are no text would be read garbled, and saved over the original.
     const std::optional<QString> text = TextFile::decodeTextStrict(bytes, error);
     if (!text)
@@ -406,4 +418,26 @@ LoadResult loadQuoteDocument(const QString &path, QuoteDocument *doc, QString *e
     return readQuoteDocument(documentLines(*text), doc, error)
         ? LoadResult::Loaded
         : LoadResult::NotADocument;
+}
+
+QByteArray workDigest(const QuoteDocument &doc)
+{
+    QuoteDocument work = doc;
+    // Showing a leaf moves its block to the end of the buffer: the order of the blocks is
+    // no one's work, the order of the lines inside each block is.
+    work.lines.removeIf([](const GridRow &row) {
+        for (int c = LineCol::Path + 1; c < row.size(); ++c)
+            if (!row[c].isEmpty())
+                return false;
+        return true;
+    });
+    std::stable_sort(work.lines.begin(), work.lines.end(), [](const GridRow &a, const GridRow &b) {
+        return a.value(LineCol::Path) < b.value(LineCol::Path);
+    });
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString &line : writeQuoteDocument(work)) {
+        hash.addData(line.toUtf8());
+        hash.addData(QByteArrayView("\n", 1));
+    }
+    return hash.result();
 }
