@@ -9,7 +9,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <fcntl.h>
-#include <thread>
+#include <sys/wait.h>
 #include <unistd.h>
 
 class TestTextFile : public QObject {
@@ -365,37 +365,52 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"報價.vsk"});   // no temporary left
     }
 
-    // Another copy in the middle of its save holds the file's lock: the write waits for it,
-    // and then compares with what that copy left, not with the file it replaced.
+    // Another copy of the program, in the middle of its save, holds the file's lock: the
+    // write waits for it, and then compares with what that copy left, not with the file it
+    // replaced. The other copy is a process of its own.
     void waitsForAnotherCopysSave()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("a.vsk");
         QVERIFY(TextFile::writeLines(path, {"seen"}));
         const TextFile::FileStamp seen = TextFile::stampOf("seen\r\n");
-        const int held = ::open(QFile::encodeName(path).constData(), O_RDWR);
-        struct flock l = {};
-        l.l_type = F_WRLCK;
-        l.l_whence = SEEK_SET;
-        QCOMPARE(::fcntl(held, F_OFD_SETLK, &l), 0);
-        // The other copy renames its file in and lets go.
-        std::thread other([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            QFile t(path + ".theirs");
-            if (t.open(QIODevice::WriteOnly))
-                t.write("theirs\r\n");
-            t.close();
-            ::rename(QFile::encodeName(t.fileName()).constData(), QFile::encodeName(path).constData());
-            ::close(held);
-        });
+        const QByteArray name = QFile::encodeName(path);
+        const QByteArray theirs = QFile::encodeName(path + ".theirs");
+        int ready[2];
+        QCOMPARE(::pipe(ready), 0);
+        const pid_t other = ::fork();
+        QVERIFY(other >= 0);
+        if (other == 0) {   // the other copy: only system calls until it ends
+            const int held = ::open(name.constData(), O_RDWR);
+            struct flock l = {};
+            l.l_type = F_WRLCK;
+            l.l_whence = SEEK_SET;
+            const char locked = ::fcntl(held, F_OFD_SETLK, &l) == 0 ? 'L' : 'F';
+            (void)!::write(ready[1], &locked, 1);
+            ::usleep(300 * 1000);
+            const int t = ::open(theirs.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            (void)!::write(t, "theirs\r\n", 8);
+            ::close(t);
+            ::rename(theirs.constData(), name.constData());
+            ::_exit(0);   // lets the lock go
+        }
+        ::close(ready[1]);
+        char locked = 0;
+        QCOMPARE(::read(ready[0], &locked, 1), ssize_t(1));
+        ::close(ready[0]);
+        QCOMPARE(locked, 'L');
         QElapsedTimer waited;
         waited.start();
         TextFile::FileStamp now;
         const TextFile::Replaced result = TextFile::replaceLines(path, {"mine"}, &seen, &now);
-        other.join();
+        int status = 0;
+        ::waitpid(other, &status, 0);
         QVERIFY(waited.elapsed() >= 250);
         QCOMPARE(result, TextFile::Replaced::ChangedMeanwhile);
         QCOMPARE(now, TextFile::stampOf("theirs\r\n"));
+        QStringList lines;
+        QVERIFY(TextFile::readLines(path, &lines));
+        QCOMPARE(lines, QStringList{"theirs"});
     }
 
     // A lock that is not let go fails the write with a word, and leaves the file.
