@@ -1121,6 +1121,7 @@ private slots:
         } starts[] = {
             {"fresh", false},
             {"opened", false},
+            {"opened, leaves shown", false},
             {"saved", false},
             {"first line unnamed", true},
             {"areas without lines", true},
@@ -1143,8 +1144,9 @@ private slots:
         window.open(0x0FFF, [&] {
             stored = fx->file("stored.vsk");
             target = fx->file("target.vsk");
-            const QStringList grid = {P("Ｑ.客廳") + "|天花板|平頂|坪|1|3000|3000|2000|2000|1.5||"};
-            QVERIFY(writeDocument(stored, documentBytes({P("Ｑ.客廳")}, grid)));
+            const QStringList grid = {P("Ｑ.客廳") + "|天花板|平頂|坪|1|3000|3000|2000|2000|1.5||",
+                                      P("Ｑ.廚房") + "|壁櫃|||2|1000|2000||||"};
+            QVERIFY(writeDocument(stored, documentBytes({P("Ｑ.客廳"), P("Ｑ.廚房")}, grid)));
             QVERIFY(writeDocument(target, documentBytes({P("Ｑ.臥室")}, {})));
             QVERIFY(TextFile::writeLines(fx->file("Of.ini"), {target}));
         });
@@ -1174,6 +1176,11 @@ private slots:
         }
         if (start == "named line")
             leafWithLine({"天花板"});
+        if (start == "opened, leaves shown") {   // each shown leaf's lines go to the buffer's end
+            treePress(P("Ｑ.客廳"), Qt::LeftButton);
+            treePress(P("Ｑ.廚房"), Qt::LeftButton);
+            treePress(P("Ｑ.客廳"), Qt::LeftButton);
+        }
         if (start == "opened, then a line") {
             treePress(P("Ｑ.客廳"), Qt::LeftButton);
             typeLine(1, {"", "", "", "3"});
