@@ -559,7 +559,7 @@ Replaced writeBytes(const QString &path, const QByteArray &bytes, const FileStam
 
 FileStamp stampOf(const QByteArray &bytes)
 {
-    return {bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
+    return {bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256)};
 }
 
 bool writeLines(const QString &path, const QStringList &lines, QString *error, int *errorNumber)

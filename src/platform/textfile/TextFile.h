@@ -47,7 +47,7 @@ QList<std::optional<QString>> decodeLinesInPlace(const QByteArray &bytes);
 // them, nothing is lost by writing over them.
 struct FileStamp {
     qint64 size = -1;    // -1: no file was read or written
-    QByteArray digest;   // SHA-256 of the bytes
+    QByteArray digest;   // BLAKE2b-256 of the bytes
     bool operator==(const FileStamp &) const = default;
 };
 FileStamp stampOf(const QByteArray &bytes);

@@ -282,7 +282,7 @@ private:
     TextFile::FileStamp stamp_;
     // What the quotation held when it was begun, opened or saved: 建立新檔 and an open
     // ask to save only when the user made something since.
-    QByteArray savedWork_;
+    size_t savedWork_ = 0;
     void noteSavedWork();
     bool holdsUnsavedWork() const;
     bool autoSaving_ = false;

@@ -3,7 +3,6 @@
 #include "platform/textfile/TextFile.h"
 #include "quotation/editor/QuoteTree.h"
 
-#include <QCryptographicHash>
 #include <QStringTokenizer>
 #include <algorithm>
 
@@ -420,24 +419,42 @@ LoadResult loadQuoteDocument(const QString &path, QuoteDocument *doc, QString *e
         : LoadResult::NotADocument;
 }
 
-QByteArray workDigest(const QuoteDocument &doc)
+size_t workDigest(const QuoteDocument &doc)
 {
-    QuoteDocument work = doc;
-    // Showing a leaf moves its block to the end of the buffer: the order of the blocks is
-    // no one's work, the order of the lines inside each block is.
-    work.lines.removeIf([](const GridRow &row) {
-        for (int c = LineCol::Path + 1; c < row.size(); ++c)
-            if (!row[c].isEmpty())
-                return false;
-        return true;
-    });
-    std::stable_sort(work.lines.begin(), work.lines.end(), [](const GridRow &a, const GridRow &b) {
-        return a.value(LineCol::Path) < b.value(LineCol::Path);
-    });
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const QString &line : writeQuoteDocument(work)) {
-        hash.addData(line.toUtf8());
-        hash.addData(QByteArrayView("\n", 1));
+    // The lines are fingerprinted block by block, each leaf's rows in their order: showing
+    // a leaf moves its block to the end of the buffer, and the order of the blocks is no
+    // one's work. Cell by cell, without writing the lines out: a quotation of 10,000 lines
+    // is asked about at once.
+    QList<size_t> blocks;
+    size_t block = 0;
+    const QString *blockPath = nullptr;
+    for (const GridRow &row : doc.lines) {
+        bool holdsWork = false;
+        for (qsizetype c = LineCol::Path + 1; c < row.size() && !holdsWork; ++c)
+            holdsWork = !row[c].isEmpty();
+        if (!holdsWork)
+            continue;
+        const QString &path = row.at(LineCol::Path);
+        if (!blockPath || *blockPath != path) {
+            if (blockPath)
+                blocks << block;
+            blockPath = &path;
+            block = qHash(path);
+        }
+        for (qsizetype c = LineCol::Path + 1; c < row.size(); ++c)
+            block = qHash(row[c], block);
+        block = qHash(row.size(), block);
     }
-    return hash.result();
+    if (blockPath)
+        blocks << block;
+    std::sort(blocks.begin(), blocks.end());
+
+    QuoteDocument rest = doc;
+    rest.lines.clear();
+    size_t digest = 0;
+    for (const QString &line : writeQuoteDocument(rest))
+        digest = qHash(line, digest);
+    for (size_t b : std::as_const(blocks))
+        digest = qHash(b, digest);
+    return digest;
 }

@@ -62,7 +62,8 @@ enum class LoadResult { Loaded, Unreadable, NotADocument };
 LoadResult loadQuoteDocument(const QString &path, QuoteDocument *doc, QString *error = nullptr,
                              TextFile::FileStamp *stamp = nullptr);
 
-// What the user made, whatever order the leaf blocks of the line buffer stand in: two
-// documents with equal digests hold the same header, tree, lines and page end. A row that
+// A fingerprint of what the user made, whatever order the leaf blocks of the line buffer
+// stand in: two documents with the same header, tree, lines and page end have the same
+// one, and two that differ have the same one only by a chance of one in 2^64. A row that
 // holds nothing but its leaf path counts for nothing.
-QByteArray workDigest(const QuoteDocument &doc);
+size_t workDigest(const QuoteDocument &doc);
