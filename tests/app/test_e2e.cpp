@@ -224,8 +224,7 @@ private slots:
         QVERIFY(QFile::exists(path));
         const QList<GridRow> saved = drive(*w).doc().hfgB.rows();
         {
-            DialogScript script;
-            script.expectMessage("是否存檔?", Answer::No);
+            DialogScript script;   // saved: nothing to ask
             w->mNew->trigger();
             QVERIFY(script.verify());
         }

@@ -608,8 +608,7 @@ private slots:
         }
         quote.w->frmPe->setValues(PageEnd{});
         {
-            DialogScript script;
-            script.expectMessage(QStringLiteral("是否存檔?"), Answer::No);
+            DialogScript script;   // the panel holds what was saved: nothing to ask
             script.expectOpenFile(path);
             quote.w->mOpen->trigger();
             QVERIFY(script.verify());

@@ -6,7 +6,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 class TestTextFile : public QObject {
     Q_OBJECT
@@ -318,6 +322,118 @@ private slots:
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"a.ini"});
         // Once the cause is gone the same write goes through.
         QVERIFY(TextFile::writeLines(path, longer));
+    }
+
+    // A guarded write replaces the file only while it holds what the writer last saw: a
+    // file someone else saved since is left as it is, and told with what it holds now.
+    void replacesOnlyTheFileSeen_data()
+    {
+        QTest::addColumn<QByteArray>("meanwhile");   // the file at the write; "-" removed
+        QTest::addColumn<bool>("written");
+        QTest::newRow("untouched") << QByteArray("seen\r\n") << true;
+        QTest::newRow("saved by another copy") << QByteArray("theirs\r\n") << false;
+        QTest::newRow("one byte longer") << QByteArray("seen\r\n\r\n") << false;
+        QTest::newRow("emptied") << QByteArray() << false;
+        QTest::newRow("removed") << QByteArray("-") << true;
+    }
+    void replacesOnlyTheFileSeen()
+    {
+        QFETCH(QByteArray, meanwhile);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("報價.vsk");
+        const TextFile::FileStamp seen = TextFile::stampOf("seen\r\n");
+        QFile::remove(path);
+        if (meanwhile != "-") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(meanwhile) == meanwhile.size());
+        }
+        TextFile::FileStamp now;
+        QString error;
+        const TextFile::Replaced result = TextFile::replaceLines(path, {"mine"}, &seen, &now, &error);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray after = f.readAll();
+        if (written) {
+            QCOMPARE(result, TextFile::Replaced::Written);
+            QCOMPARE(after, QByteArray("mine\r\n"));
+        } else {
+            QCOMPARE(result, TextFile::Replaced::ChangedMeanwhile);
+            QCOMPARE(after, meanwhile);
+        }
+        QCOMPARE(now, TextFile::stampOf(after));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"報價.vsk"});   // no temporary left
+    }
+
+    // Another copy of the program, in the middle of its save, holds the file's lock: the
+    // write waits for it, and then compares with what that copy left, not with the file it
+    // replaced. The other copy is a process of its own.
+    void waitsForAnotherCopysSave()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("a.vsk");
+        QVERIFY(TextFile::writeLines(path, {"seen"}));
+        const TextFile::FileStamp seen = TextFile::stampOf("seen\r\n");
+        const QByteArray name = QFile::encodeName(path);
+        const QByteArray theirs = QFile::encodeName(path + ".theirs");
+        int ready[2];
+        QCOMPARE(::pipe(ready), 0);
+        const pid_t other = ::fork();
+        QVERIFY(other >= 0);
+        if (other == 0) {   // the other copy: only system calls until it ends
+            const int held = ::open(name.constData(), O_RDWR);
+            struct flock l = {};
+            l.l_type = F_WRLCK;
+            l.l_whence = SEEK_SET;
+            const char locked = ::fcntl(held, F_OFD_SETLK, &l) == 0 ? 'L' : 'F';
+            (void)!::write(ready[1], &locked, 1);
+            ::usleep(300 * 1000);
+            const int t = ::open(theirs.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            (void)!::write(t, "theirs\r\n", 8);
+            ::close(t);
+            ::rename(theirs.constData(), name.constData());
+            ::_exit(0);   // lets the lock go
+        }
+        ::close(ready[1]);
+        char locked = 0;
+        QCOMPARE(::read(ready[0], &locked, 1), ssize_t(1));
+        ::close(ready[0]);
+        QCOMPARE(locked, 'L');
+        QElapsedTimer waited;
+        waited.start();
+        TextFile::FileStamp now;
+        const TextFile::Replaced result = TextFile::replaceLines(path, {"mine"}, &seen, &now);
+        int status = 0;
+        ::waitpid(other, &status, 0);
+        QVERIFY(waited.elapsed() >= 250);
+        QCOMPARE(result, TextFile::Replaced::ChangedMeanwhile);
+        QCOMPARE(now, TextFile::stampOf("theirs\r\n"));
+        QStringList lines;
+        QVERIFY(TextFile::readLines(path, &lines));
+        QCOMPARE(lines, QStringList{"theirs"});
+    }
+
+    // A lock that is not let go fails the write with a word, and leaves the file.
+    void aLockNeverFreedFailsTheWrite()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("a.vsk");
+        QVERIFY(TextFile::writeLines(path, {"seen"}));
+        const TextFile::FileStamp seen = TextFile::stampOf("seen\r\n");
+        const int held = ::open(QFile::encodeName(path).constData(), O_RDWR);
+        struct flock l = {};
+        l.l_type = F_WRLCK;
+        l.l_whence = SEEK_SET;
+        QCOMPARE(::fcntl(held, F_OFD_SETLK, &l), 0);
+        QString error;
+        int number = 0;
+        QCOMPARE(TextFile::replaceLines(path, {"mine"}, &seen, nullptr, &error, &number), TextFile::Replaced::Failed);
+        ::close(held);
+        QCOMPARE(error, QStringLiteral("另一個程式正在儲存這個檔案，請稍後再試。"));
+        QVERIFY(number != 0);
+        QStringList lines;
+        QVERIFY(TextFile::readLines(path, &lines));
+        QCOMPARE(lines, QStringList{"seen"});
     }
 };
 

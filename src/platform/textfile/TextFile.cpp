@@ -2,14 +2,21 @@
 
 #include "platform/textfile/OwnerOnly.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStorageInfo>
 #include <QStringDecoder>
+#include <QThread>
 #include <cerrno>
+#include <fcntl.h>
 #include <iconv.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace TextFile {
 
@@ -396,9 +403,92 @@ bool readLines(const QString &path, QStringList *lines, QString *error)
     return false;
 }
 
-bool writeLines(const QString &path, const QStringList &lines, QString *error, int *errorNumber)
+namespace {
+
+// An exclusive lock on the file that stands at `path` now, taken by every copy of the
+// program for a guarded write. A save replaces the file by renaming a new one over it, so a
+// lock got on a file that was replaced meanwhile is let go and taken on the new one.
+class ReplaceLock {
+public:
+    // Unlocked: the file system keeps no locks; the compare is made all the same.
+    enum State { Locked, Unlocked, NoFile, Busy, Failed };
+
+    explicit ReplaceLock(const QString &path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+            if (fd < 0) {
+                errno_ = errno;
+                state_ = errno_ == ENOENT ? NoFile : Failed;
+                return;
+            }
+            struct flock l = {};
+            l.l_type = F_WRLCK;
+            l.l_whence = SEEK_SET;
+            if (::fcntl(fd, F_OFD_SETLK, &l) != 0) {
+                const int e = errno;
+                if (e == ENOLCK || e == EINVAL || e == EOPNOTSUPP) {
+                    fd_ = fd;
+                    state_ = Unlocked;
+                    return;
+                }
+                ::close(fd);
+                if (e != EAGAIN && e != EACCES && e != EINTR) {
+                    errno_ = e;
+                    state_ = Failed;
+                    return;
+                }
+            } else {
+                struct stat held = {}, named = {};
+                if (::fstat(fd, &held) == 0 && ::stat(name.constData(), &named) == 0
+                    && held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+                    fd_ = fd;
+                    state_ = Locked;
+                    return;
+                }
+                ::close(fd);   // replaced or removed since it was opened
+            }
+            if (waited.elapsed() > 2000) {
+                state_ = Busy;
+                return;
+            }
+            QThread::msleep(10);
+        }
+    }
+    ~ReplaceLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    ReplaceLock(const ReplaceLock &) = delete;
+    ReplaceLock &operator=(const ReplaceLock &) = delete;
+
+    State state() const { return state_; }
+    int error() const { return errno_; }
+    // The bytes of the file held.
+    bool read(QByteArray *bytes) const
+    {
+        QFile f;
+        if (!f.open(fd_, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+            return false;
+        *bytes = f.readAll();
+        return f.error() == QFileDevice::NoError;
+    }
+
+private:
+    int fd_ = -1;
+    State state_ = Failed;
+    int errno_ = 0;
+};
+
+// Writes the file whole through a new file renamed over it; with `expected`, only over a
+// file that still holds those bytes (see replaceLines).
+Replaced writeBytes(const QString &path, const QByteArray &bytes, const FileStamp *expected,
+                    FileStamp *now, QString *error, int *errorNumber)
 {
-    const QByteArray bytes = encodeLines(lines);
     QSaveFile f(path);
     // Unbuffered, so that the write itself meets a full disk: an error while the buffer is
     // flushed at commit would not stop the commit. A nearly full disk takes part of the
@@ -416,18 +506,71 @@ bool writeLines(const QString &path, const QStringList &lines, QString *error, i
         writeErrno = errno;
         ok = written == bytes.size();
     }
+    // The new file is complete before the old one is looked at: the lock is held for the
+    // compare and the rename alone.
+    std::optional<ReplaceLock> lock;
+    int lockErrno = 0;
+    if (ok && expected) {
+        lock.emplace(path);
+        if (lock->state() == ReplaceLock::Busy) {
+            if (error)
+                *error = QStringLiteral("另一個程式正在儲存這個檔案，請稍後再試。");
+            if (errorNumber)
+                *errorNumber = int(QFileDevice::WriteError);
+            return Replaced::Failed;
+        }
+        if (lock->state() == ReplaceLock::Failed) {
+            ok = false;
+            lockErrno = lock->error();
+        } else if (lock->state() != ReplaceLock::NoFile) {
+            QByteArray found;
+            if (!lock->read(&found)) {
+                if (error)
+                    *error = QStringLiteral("無法讀取要覆蓋的檔案。");
+                if (errorNumber)
+                    *errorNumber = int(QFileDevice::ReadError);
+                return Replaced::Failed;
+            }
+            if (const FileStamp stamp = stampOf(found); stamp != *expected) {
+                if (now)
+                    *now = stamp;
+                return Replaced::ChangedMeanwhile;
+            }
+        }
+    }
     ok = ok && f.commit();
-    if (ok)
-        return true;
+    if (ok) {
+        if (now)
+            *now = stampOf(bytes);
+        return Replaced::Written;
+    }
     const bool shortWrite = written >= 0 && written < bytes.size();
     if (error)
         *error = shortWrite ? QStringLiteral("只寫入 %1 個位元組，應寫入 %2 個 (磁碟空間不足?)")
                                   .arg(written)
                                   .arg(bytes.size())
-                            : writeFailure(path, f.error(), written < 0 ? writeErrno : 0);
+                            : writeFailure(path, f.error(), written < 0 ? writeErrno : lockErrno);
     if (errorNumber)
         *errorNumber = shortWrite ? int(QFileDevice::ResourceError) : int(f.error());
-    return false;
+    return Replaced::Failed;
+}
+
+} // namespace
+
+FileStamp stampOf(const QByteArray &bytes)
+{
+    return {bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256)};
+}
+
+bool writeLines(const QString &path, const QStringList &lines, QString *error, int *errorNumber)
+{
+    return writeBytes(path, encodeLines(lines), nullptr, nullptr, error, errorNumber) == Replaced::Written;
+}
+
+Replaced replaceLines(const QString &path, const QStringList &lines, const FileStamp *expected,
+                      FileStamp *now, QString *error, int *errorNumber)
+{
+    return writeBytes(path, encodeLines(lines), expected, now, error, errorNumber);
 }
 
 } // namespace TextFile

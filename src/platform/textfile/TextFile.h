@@ -42,6 +42,16 @@ QList<std::optional<QString>> decodeLinesInPlace(const QByteArray &bytes);
 // system shows of the file (a folder in its place, a read-only file or folder), else the
 // kind of failure. The system's own texts are English.
 
+// What a file held when the program read or wrote it, to tell later whether someone else
+// wrote it since. Two stamps of the same size and digest hold the same bytes: whoever wrote
+// them, nothing is lost by writing over them.
+struct FileStamp {
+    qint64 size = -1;    // -1: no file was read or written
+    QByteArray digest;   // BLAKE2b-256 of the bytes
+    bool operator==(const FileStamp &) const = default;
+};
+FileStamp stampOf(const QByteArray &bytes);
+
 // Reads the file's bytes; false (and the reason) when it cannot be read.
 bool readBytes(const QString &path, QByteArray *bytes, QString *error = nullptr);
 // Reads every line; false (and the reason) when the file cannot be read, or when a line
@@ -55,5 +65,16 @@ bool readLinesInPlace(const QString &path, QList<std::optional<QString>> *lines,
 // number) when it cannot be written. The old file stays intact until the new one is complete.
 bool writeLines(const QString &path, const QStringList &lines, QString *error = nullptr,
                 int *errorNumber = nullptr);
+
+enum class Replaced { Written, Failed, ChangedMeanwhile };
+// Writes as writeLines does; with `expected`, over the file only while it still holds what
+// `expected` says (or is gone): another copy of the program, here or on another workstation,
+// may have saved it since. The compare and the replacing run under an exclusive lock on the
+// file being replaced, which every copy takes for this write, so that no save lands between
+// them; another copy's write step holds it for a moment only, and a lock not had within two
+// seconds fails the write. ChangedMeanwhile writes nothing. `now` gets the file as this write
+// left it (on ChangedMeanwhile, as it was found).
+Replaced replaceLines(const QString &path, const QStringList &lines, const FileStamp *expected,
+                      FileStamp *now, QString *error = nullptr, int *errorNumber = nullptr);
 
 } // namespace TextFile

@@ -461,6 +461,7 @@ void frmQ::load()
     txtCn->setText(QStringLiteral("新客戶"));
     setShownPath(RootName);
     ShowNode(doc.tree.root());
+    noteSavedWork();   // the new quotation as begun
     if (Shared.AutoSaveOn) {
         AutoSaveTicks = 0;
         TimeSv->start();

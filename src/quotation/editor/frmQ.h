@@ -4,6 +4,7 @@
 // on is always the node shown: only the user's press or keyboard move shows a node.
 #include "platform/database/Database.h"
 #include "platform/report/Report.h"
+#include "platform/textfile/TextFile.h"
 #include "quotation/editor/Pricing.h"
 #include "quotation/editor/QuoteModel.h"
 #include "quotation/editor/RowCommands.h"
@@ -265,9 +266,25 @@ private:
     void openDocument(const QString &recentPath);
     void showDocument(const QString &path, const QuoteDocument &document);
     void lookUpCustomer();
-    // Writes the quotation to `path`: empty when written, else the failure as the user is
-    // told it ("存檔錯誤", the error's number and description).
-    QString writeDocumentTo(const QString &path);
+    // The quotation as a save writes it, taken from the window as it stands.
+    QuoteDocument documentShown() const;
+    // Writes the quotation to `path`, with `expected` only over a file that still holds
+    // it; `failure` gets what the user is told ("存檔錯誤", the error's number and
+    // description), `now` the file written.
+    TextFile::Replaced writeDocumentTo(const QString &path, const TextFile::FileStamp *expected,
+                                       TextFile::FileStamp *now, QString *failure);
+    // 儲存檔案 and 另存新檔 into the chosen path. A file that another copy of the program
+    // saved since this window read or wrote it is written over only on the user's word, or
+    // the quotation is saved under another name. True when the quotation was saved.
+    bool saveDocumentTo(const QString &path);
+    // The file this window last read or wrote, as it left it.
+    QString stampedPath_;
+    TextFile::FileStamp stamp_;
+    // What the quotation held when it was begun, opened or saved: 建立新檔 and an open
+    // ask to save only when the user made something since.
+    size_t savedWork_ = 0;
+    void noteSavedWork();
+    bool holdsUnsavedWork() const;
     bool autoSaving_ = false;
     bool autoSaveFailureTold_ = false;   // since the last autosave that wrote its file
     // The 金額 total of the lines outside the shown leaf, read from the line buffer once

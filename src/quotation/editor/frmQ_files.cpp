@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,15 +95,8 @@ void frmQ::ProtectTemplates()
 
 // --- saving ---------------------------------------------------------------------------
 
-QString frmQ::writeDocumentTo(const QString &path)
+QuoteDocument frmQ::documentShown() const
 {
-    // The saves show the root first, as their callers expect. The autosave leaves the
-    // user's view, open editor and pick list alone and writes the same lines.
-    if (!autoSaving_) {
-        CommitView();
-        frmPe->acceptTyping();   // a refused number leaves the box as it was, and is saved so
-    }
-    frmPe->followSum();
     QuoteDocument d;
     d.kindsOnly = doc.KindsOnly;
     d.customer = txtCn->text();
@@ -115,11 +109,76 @@ QString frmQ::writeDocumentTo(const QString &path)
     d.treePaths = doc.tree.leafPaths();
     d.lines = doc.committedLines();
     d.pageEnd = frmPe->values();
+    return d;
+}
+
+TextFile::Replaced frmQ::writeDocumentTo(const QString &path, const TextFile::FileStamp *expected,
+                                         TextFile::FileStamp *now, QString *failure)
+{
+    // The saves show the root first, as their callers expect. The autosave leaves the
+    // user's view, open editor and pick list alone and writes the same lines.
+    if (!autoSaving_) {
+        CommitView();
+        frmPe->acceptTyping();   // a refused number leaves the box as it was, and is saved so
+    }
+    frmPe->followSum();
     int number = 0;
     QString error;
-    if (saveQuoteDocument(path, d, &number, &error))
-        return {};
-    return QStringLiteral("存檔錯誤\r\n%1\r\n%2").arg(number).arg(error);
+    const TextFile::Replaced result = replaceQuoteDocument(path, documentShown(), expected, now, &number, &error);
+    if (result == TextFile::Replaced::Failed)
+        *failure = QStringLiteral("存檔錯誤\r\n%1\r\n%2").arg(number).arg(error);
+    return result;
+}
+
+namespace {
+
+bool samePath(const QString &a, const QString &b)
+{
+    return !a.isEmpty() && QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+} // namespace
+
+bool frmQ::saveDocumentTo(const QString &path)
+{
+    // Only the file this window read or wrote is compared: another file chosen in the
+    // dialog is replaced as the dialog agreed.
+    std::optional<TextFile::FileStamp> expected;
+    if (samePath(stampedPath_, path))
+        expected = stamp_;
+    for (;;) {
+        TextFile::FileStamp now;
+        QString failure;
+        const TextFile::Replaced result = writeDocumentTo(path, expected ? &*expected : nullptr, &now, &failure);
+        if (result == TextFile::Replaced::Failed) {
+            // A failed write leaves the window naming the file it holds, not the one it missed.
+            Dialogs::msgBox(failure);
+            return false;
+        }
+        if (result == TextFile::Replaced::Written) {
+            DocFileName = path;
+            setWindowTitle(documentCaption(path));
+            AddRecentFile(path);
+            stampedPath_ = path;
+            stamp_ = now;
+            noteSavedWork();
+            return true;
+        }
+        // Asked with no lock held. Overwriting replaces the file as it was found now: one
+        // saved again while the question stood is asked about again.
+        const Answer a = Dialogs::msgBoxDefault(
+            QStringLiteral("檔案「%1」在這個視窗開啟或上次儲存之後，已被其他程式或其他工作站儲存過。\n"
+                           "覆蓋它，對方儲存的內容就會遺失。\n\n"
+                           "是：仍然覆蓋\n否：另存新檔\n取消：不儲存，報價單留在視窗中")
+                .arg(QDir::toNativeSeparators(path)),
+            Buttons::YesNoCancel, Icon::Warning, Dialogs::AppTitle, Answer::No);
+        if (a == Answer::Yes)
+            expected = now;
+        else if (a == Answer::No)
+            return SaveDocumentAs();
+        else
+            return false;
+    }
 }
 
 bool frmQ::SaveDocumentAs()
@@ -130,15 +189,7 @@ bool frmQ::SaveDocumentAs()
         Dialogs::msgBox(QStringLiteral("取消另存檔案"));
         return false;
     }
-    // A failed write leaves the window naming the file it holds, not the one it missed.
-    if (const QString failure = writeDocumentTo(path); !failure.isEmpty()) {
-        Dialogs::msgBox(failure);
-        return false;
-    }
-    DocFileName = path;
-    setWindowTitle(documentCaption(path));
-    AddRecentFile(path);
-    return true;
+    return saveDocumentTo(path);
 }
 
 void frmQ::mSaveF_Click()
@@ -153,13 +204,17 @@ void frmQ::mSaveF_Click()
         Dialogs::msgBox(QStringLiteral("取消存檔"));
         return;
     }
-    if (const QString failure = writeDocumentTo(path); !failure.isEmpty()) {
-        Dialogs::msgBox(failure);
-        return;
-    }
-    DocFileName = path;
-    setWindowTitle(documentCaption(path));
-    AddRecentFile(path);
+    saveDocumentTo(path);
+}
+
+void frmQ::noteSavedWork()
+{
+    savedWork_ = workDigest(documentShown());
+}
+
+bool frmQ::holdsUnsavedWork() const
+{
+    return workDigest(documentShown()) != savedWork_;
 }
 
 void frmQ::AutoSaveDocument()
@@ -168,7 +223,13 @@ void frmQ::AutoSaveDocument()
     if (autoSaving_)
         return;
     autoSaving_ = true;
-    const QString failure = writeDocumentTo(ProgramFolder::file(Config::AutoSaveFile));
+    const QString path = ProgramFolder::file(Config::AutoSaveFile);
+    QString failure;
+    TextFile::FileStamp now;
+    // The autosave file opened as the document is written by this window too.
+    if (writeDocumentTo(path, nullptr, &now, &failure) == TextFile::Replaced::Written
+        && samePath(stampedPath_, path))
+        stamp_ = now;
     // A failure that lasts (a full disk, a folder the user may not write) is told once, not
     // at every interval, until an autosave writes its file again.
     if (failure.isEmpty()) {
@@ -219,7 +280,7 @@ void frmQ::mNew_Click()
 {
     AutoSaveTicks = 0;
     CommitView();
-    if (!doc.GTxM(1, LineCol::Item).isEmpty()) {
+    if (holdsUnsavedWork()) {
         const Answer a = Dialogs::msgBox(QStringLiteral("是否存檔?"), Buttons::YesNoCancel,
                                          Icon::Question);
         // A save asked for and not made keeps the quotation.
@@ -252,6 +313,8 @@ void frmQ::mNew_Click()
     CommitView();
     ResetPageEnd();
     SetAreaPrintEntries();
+    stampedPath_.clear();
+    noteSavedWork();
 }
 
 // --- opening --------------------------------------------------------------------------
@@ -279,7 +342,7 @@ void frmQ::openDocument(const QString &recentPath)
     };
 
     CommitView();
-    if (!doc.GTxM(1, LineCol::Item).isEmpty()) {
+    if (holdsUnsavedWork()) {
         const Answer a = Dialogs::msgBox(QStringLiteral("是否存檔?"), Buttons::YesNoCancel,
                                          Icon::Question);
         // A save asked for and not made keeps the quotation.
@@ -310,7 +373,8 @@ void frmQ::openDocument(const QString &recentPath)
     QuoteDocument d;
     d.pageEnd = resetValues(frmPe->values());
     QString error;
-    const LoadResult result = loadQuoteDocument(path, &d, &error);
+    TextFile::FileStamp stamp;
+    const LoadResult result = loadQuoteDocument(path, &d, &error, &stamp);
     if (result != LoadResult::Loaded) {
         QString text = QStringLiteral("開啟檔案錯誤");
         if (!error.isEmpty())
@@ -337,6 +401,9 @@ void frmQ::openDocument(const QString &recentPath)
     lookUpCustomer();
     AddRecentFile(DocFileName);
     finish();
+    stampedPath_ = path;
+    stamp_ = stamp;
+    noteSavedWork();
 }
 
 void frmQ::showDocument(const QString &path, const QuoteDocument &d)

@@ -4,6 +4,7 @@
 #include "quotation/editor/QuoteTree.h"
 
 #include <QStringTokenizer>
+#include <algorithm>
 
 namespace {
 
@@ -394,11 +395,21 @@ bool saveQuoteDocument(const QString &path, const QuoteDocument &doc, int *error
     return TextFile::writeLines(path, writeQuoteDocument(doc), error, errorNumber);
 }
 
-LoadResult loadQuoteDocument(const QString &path, QuoteDocument *doc, QString *error)
+TextFile::Replaced replaceQuoteDocument(const QString &path, const QuoteDocument &doc,
+                                        const TextFile::FileStamp *expected, TextFile::FileStamp *now,
+                                        int *errorNumber, QString *error)
+{
+    return TextFile::replaceLines(path, writeQuoteDocument(doc), expected, now, error, errorNumber);
+}
+
+LoadResult loadQuoteDocument(const QString &path, QuoteDocument *doc, QString *error,
+                             TextFile::FileStamp *stamp)
 {
     QByteArray bytes;
     if (!TextFile::readBytes(path, &bytes, error))
         return LoadResult::Unreadable;
+    if (stamp)
+        *stamp = TextFile::stampOf(bytes);
     // Bytes that are no text would be read garbled, and saved over the original.
     const std::optional<QString> text = TextFile::decodeTextStrict(bytes, error);
     if (!text)
@@ -406,4 +417,44 @@ LoadResult loadQuoteDocument(const QString &path, QuoteDocument *doc, QString *e
     return readQuoteDocument(documentLines(*text), doc, error)
         ? LoadResult::Loaded
         : LoadResult::NotADocument;
+}
+
+size_t workDigest(const QuoteDocument &doc)
+{
+    // The lines are fingerprinted block by block, each leaf's rows in their order: showing
+    // a leaf moves its block to the end of the buffer, and the order of the blocks is no
+    // one's work. Cell by cell, without writing the lines out: a quotation of 10,000 lines
+    // is asked about at once.
+    QList<size_t> blocks;
+    size_t block = 0;
+    const QString *blockPath = nullptr;
+    for (const GridRow &row : doc.lines) {
+        bool holdsWork = false;
+        for (qsizetype c = LineCol::Path + 1; c < row.size() && !holdsWork; ++c)
+            holdsWork = !row[c].isEmpty();
+        if (!holdsWork)
+            continue;
+        const QString &path = row.at(LineCol::Path);
+        if (!blockPath || *blockPath != path) {
+            if (blockPath)
+                blocks << block;
+            blockPath = &path;
+            block = qHash(path);
+        }
+        for (qsizetype c = LineCol::Path + 1; c < row.size(); ++c)
+            block = qHash(row[c], block);
+        block = qHash(row.size(), block);
+    }
+    if (blockPath)
+        blocks << block;
+    std::sort(blocks.begin(), blocks.end());
+
+    QuoteDocument rest = doc;
+    rest.lines.clear();
+    size_t digest = 0;
+    for (const QString &line : writeQuoteDocument(rest))
+        digest = qHash(line, digest);
+    for (size_t b : std::as_const(blocks))
+        digest = qHash(b, digest);
+    return digest;
 }

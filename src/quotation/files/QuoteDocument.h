@@ -3,6 +3,7 @@
 // "[Title]", "[Tree]", "[Grid]", "[PageEndPs]" and "[D&L]" hold the header, the leaf
 // paths of the tree, the rows of the line buffer and the page end. Writing and reading
 // are plain functions over QuoteDocument; the window copies its state in and out.
+#include "platform/textfile/TextFile.h"
 #include "quotation/editor/LineGrid.h"
 #include "quotation/editor/PageEnd.h"
 
@@ -49,7 +50,20 @@ bool readQuoteDocument(const QStringList &lines, QuoteDocument *doc, QString *re
 bool saveQuoteDocument(const QString &path, const QuoteDocument &doc, int *errorNumber = nullptr,
                        QString *error = nullptr);
 
+// The same; with `expected`, only over a file that still holds what it says: another copy of
+// the program may have saved it since (TextFile::replaceLines). `now` gets the file written.
+TextFile::Replaced replaceQuoteDocument(const QString &path, const QuoteDocument &doc,
+                                        const TextFile::FileStamp *expected, TextFile::FileStamp *now,
+                                        int *errorNumber = nullptr, QString *error = nullptr);
+
 enum class LoadResult { Loaded, Unreadable, NotADocument };
 // Reads a file; the page end in `doc` on entry is the reader's start (see above). The
-// reason is given for every file that is not loaded.
-LoadResult loadQuoteDocument(const QString &path, QuoteDocument *doc, QString *error = nullptr);
+// reason is given for every file that is not loaded. `stamp` gets the file as it was read.
+LoadResult loadQuoteDocument(const QString &path, QuoteDocument *doc, QString *error = nullptr,
+                             TextFile::FileStamp *stamp = nullptr);
+
+// A fingerprint of what the user made, whatever order the leaf blocks of the line buffer
+// stand in: two documents with the same header, tree, lines and page end have the same
+// one, and two that differ have the same one only by a chance of one in 2^64. A row that
+// holds nothing but its leaf path counts for nothing.
+size_t workDigest(const QuoteDocument &doc);

@@ -710,8 +710,7 @@ private slots:
             QVERIFY(script.verify());
         }
         {
-            DialogScript script;   // plain figures open without a message
-            script.expectMessage(QStringLiteral("是否存檔?"), Answer::No);
+            DialogScript script;   // plain figures open without a message, saved ones unasked
             script.expectOpenFile(path);
             w->mOpen->trigger();
             QVERIFY(script.verify());

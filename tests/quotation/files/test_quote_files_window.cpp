@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QTemporaryDir>
@@ -234,7 +235,8 @@ private slots:
         const Snapshot saved = snapshot();
         QCOMPARE(saved.pageEnd.total, QStringLiteral("66000"));   // 合計 60000 and the design fee
 
-        {   // a new quotation after the question
+        {   // a new quotation after the question, asked for a change made since the save
+            w->txtAddr->setText(QStringLiteral("台北市信義路一段2號"));
             DialogScript script;
             script.expectMessage("是否存檔?", Answer::No)
                 .withIcon(Icon::Question).withButtons(Buttons::YesNoCancel).withCaption("Vosk III");
@@ -289,8 +291,7 @@ private slots:
             Shared.MainDb.execute(R"(update "客戶" set "電話1" = ?, "公司傳真" = ? where "客戶名稱" = ?)",
                                   {QString::fromUtf8(p.phone), QString::fromUtf8(p.fax), QStringLiteral("林先生")},
                                   IgnoreDbError);
-            DialogScript again;
-            again.expectMessage("是否存檔?", Answer::No);
+            DialogScript again;   // the quotation as opened: nothing to ask
             w->mRF[0]->trigger();
             QVERIFY(again.verify());
             QCOMPARE(w->lbCtel->text(), QString::fromUtf8(p.shownPhone));
@@ -315,9 +316,9 @@ private slots:
         QCOMPARE(areaEntriesEnabled(), QStringList(8, "0"));
         const QString kinds = savedAs(QStringLiteral("工種.vsk"));
         {
-            DialogScript script;
-            script.expectMessage("是否存檔?", Answer::No);
+            DialogScript script;   // saved: nothing to ask
             w->mNew->trigger();
+            QVERIFY(script.verify());
         }
         QCOMPARE(areaEntriesEnabled(), QStringList(8, "1"));
         fill();
@@ -326,7 +327,6 @@ private slots:
         const QString areas = savedAs(QStringLiteral("區域.vsk"));
 
         DialogScript script;
-        script.expectMessage("是否存檔?", Answer::No);
         w->mRF[1]->trigger();   // the kinds-only document, from the recent list
         script.verify();
         QCOMPARE(drive(*w).DocFileName(), kinds);
@@ -341,7 +341,6 @@ private slots:
         QVERIFY(TextFile::readLines(areas, &lines));
         lines[0] = "9";
         QVERIFY(TextFile::writeLines(areas, lines));
-        script.expectMessage("是否存檔?", Answer::No);
         w->mRF[1]->trigger();
         script.verify();
         QVERIFY(drive(*w).doc().KindsOnly);
@@ -375,6 +374,7 @@ private slots:
         open();
         fill();
         const QString path = savedAs("a.vsk");
+        w->txtAddr->setText(QStringLiteral("台北市信義路一段2號"));   // changed since the save
         const Snapshot before = snapshot();
         DialogScript script;
         script.expectSaveFile("");
@@ -509,7 +509,6 @@ private slots:
         lines[8] = "110/01/05";
         QVERIFY(TextFile::writeLines(path, lines));
         DialogScript script;
-        script.expectMessage("是否存檔?", Answer::No);
         w->mRF[0]->trigger();
         QVERIFY(script.verify());
         QCOMPARE(w->txtQD->text(), QStringLiteral("110/01/05"));
@@ -566,8 +565,7 @@ private slots:
         QCOMPARE(lines[8], QStringLiteral("110/01/21"));
 
         // a new quotation: the calendar starts from its date, today
-        DialogScript again;
-        again.expectMessage("是否存檔?", Answer::No);
+        DialogScript again;   // saved: nothing to ask
         w->mNew->trigger();
         QVERIFY(again.verify());
         QCOMPARE(w->DTP->date(), QDate::currentDate());
@@ -656,7 +654,6 @@ private slots:
         const QString path = docs + "/lines.vsk";
         QVERIFY(writeDocument(path, documentBytes(tree, grid)));
         DialogScript script;
-        script.expectMessage("是否存檔?", Answer::No);
         script.expectOpenFile(path);
         if (leaves.isEmpty())
             script.expectMessage("開啟檔案錯誤\r\n" + reason).withIcon(Icon::Critical).withCaption("VoskIII");
@@ -930,7 +927,6 @@ private slots:
         f.write(bytes);
         f.close();
         DialogScript script;
-        script.expectMessage("是否存檔?", Answer::No);
         script.expectOpenFile(bad);
         script.expectMessage("開啟檔案錯誤\r\n" + reason)
             .withIcon(Icon::Critical)
@@ -962,7 +958,6 @@ private slots:
         u.close();
 
         DialogScript script;
-        script.expectMessage("是否存檔?", Answer::No);
         script.expectOpenFile(utf8);
         w->mOpen->trigger();
         QVERIFY(script.verify());
@@ -1002,7 +997,6 @@ private slots:
         o.close();
 
         DialogScript script;
-        script.expectMessage("是否存檔?", Answer::No);
         script.expectOpenFile(old);
         w->mOpen->trigger();
         QVERIFY(script.verify());
@@ -1033,13 +1027,13 @@ private slots:
         // a recent entry whose file is gone
         QFile::remove(a);
         DialogScript script;
-        script.expectMessage("是否存檔?", Answer::No);
         script.expectMessage("檔案不存在").withIcon(Icon::Critical).withCaption("Vosk III");
         w->mRF[2]->trigger();
         QCOMPARE(recent(), QStringList({b, c, a}));
         QCOMPARE(drive(*w).DocFileName(), b);
 
         // Yes at the question saves under another name, then the chosen entry opens
+        w->txtAddr->setText(QStringLiteral("台北市信義路一段2號"));
         const QString other = docs + "/other.vsk";
         script.expectMessage("是否存檔?", Answer::Yes);
         script.expectSaveFile(other);
@@ -1101,6 +1095,238 @@ private slots:
         QVERIFY(w->isVisible());
     }
 
+    // A box of the window or of its page-end panel, typed into as the user types.
+    void typeInto(QWidget *box, const QString &text)
+    {
+        if (box->window() != w.get() || !box->isVisible()) {
+            if (!w->frmPe->isVisible())
+                QTest::mouseClick(w->cmdPe, Qt::LeftButton);
+        }
+        QVERIFY(box->isVisible());
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTRY_VERIFY(box->hasFocus() || box->isAncestorOf(QApplication::focusWidget()));
+        typeIntoFocus(text);
+    }
+
+    // 建立新檔, 開啟舊檔 and a recent entry ask "是否存檔?" exactly when the quotation holds
+    // something the user made since it was begun, opened or saved; a quotation whose first
+    // line has no 品名 is the user's work as well.
+    void onlyTheUsersWorkIsAskedAbout_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<bool>("asked");
+        const struct {
+            const char *start;
+            bool asked;
+        } starts[] = {
+            {"fresh", false},
+            {"opened", false},
+            {"opened, leaves shown", false},
+            {"saved", false},
+            {"first line unnamed", true},
+            {"areas without lines", true},
+            {"named line", true},
+            {"header only", true},
+            {"page end only", true},
+            {"opened, then a line", true},
+            {"saved, then the header", true},
+        };
+        for (const char *command : {"new", "open", "recent"})
+            for (const auto &s : starts)
+                QTest::addRow("%s, %s", s.start, command) << QString(s.start) << s.asked;
+    }
+    void onlyTheUsersWorkIsAskedAbout()
+    {
+        QFETCH(QString, start);
+        QFETCH(bool, asked);
+        const QString command = QString(QTest::currentDataTag()).section(", ", -1);
+        QString stored, target;   // a document to start from, and the one the command opens
+        window.open(0x0FFF, [&] {
+            stored = fx->file("stored.vsk");
+            target = fx->file("target.vsk");
+            const QStringList grid = {P("Ｑ.客廳") + "|天花板|平頂|坪|1|3000|3000|2000|2000|1.5||",
+                                      P("Ｑ.廚房") + "|壁櫃|||2|1000|2000||||"};
+            QVERIFY(writeDocument(stored, documentBytes({P("Ｑ.客廳"), P("Ｑ.廚房")}, grid)));
+            QVERIFY(writeDocument(target, documentBytes({P("Ｑ.臥室")}, {})));
+            QVERIFY(TextFile::writeLines(fx->file("Of.ini"), {target}));
+        });
+        if (QTest::currentTestFailed())
+            return;
+        if (start.startsWith("opened")) {
+            DialogScript script;
+            script.expectOpenFile(stored);
+            w->mOpen->trigger();
+            QVERIFY(script.verify());
+        }
+        // Lines are typed at a leaf: the lone root takes none from the keyboard.
+        auto leafWithLine = [&](const QStringList &cells) {
+            addNode(RootName, false, QStringLiteral("客廳"));
+            treePress(P("Ｑ.客廳"), Qt::LeftButton);
+            typeLine(1, cells);
+        };
+        if (start.startsWith("saved")) {
+            leafWithLine({"天花板", "", "", "2", "", "500"});
+            savedAs(fx->file("saved.vsk"));
+        }
+        if (start == "first line unnamed")
+            leafWithLine({"", "", "式", "2", "", "500"});
+        if (start == "areas without lines") {
+            addNode(RootName, false, QStringLiteral("客廳"));
+            addNode(P("Ｑ.客廳"), true, QStringLiteral("木作"));
+        }
+        if (start == "named line")
+            leafWithLine({"天花板"});
+        if (start == "opened, leaves shown") {   // each shown leaf's lines go to the buffer's end
+            treePress(P("Ｑ.客廳"), Qt::LeftButton);
+            treePress(P("Ｑ.廚房"), Qt::LeftButton);
+            treePress(P("Ｑ.客廳"), Qt::LeftButton);
+        }
+        if (start == "opened, then a line") {
+            treePress(P("Ｑ.客廳"), Qt::LeftButton);
+            typeLine(1, {"", "", "", "3"});
+        }
+        if (start == "header only" || start == "saved, then the header")
+            typeInto(w->txtAddr, QStringLiteral("台北市"));
+        if (start == "page end only")
+            typeInto(w->frmPe->cbPe[0], QStringLiteral("工期二十天"));
+        if (QTest::currentTestFailed())
+            return;
+
+        w->CommitView();   // as every command does before it asks
+        const Snapshot before = snapshot();
+        DialogScript script;
+        if (asked)
+            script.expectMessage("是否存檔?", Answer::Cancel).withIcon(Icon::Question).withButtons(Buttons::YesNoCancel);
+        else if (command == "open")
+            script.expectOpenFile(target);
+        if (command == "new") {
+            w->mNew->trigger();
+        } else if (command == "open") {
+            w->mOpen->trigger();
+        } else {
+            QAction *entry = nullptr;
+            for (QAction *a : w->mRF)
+                if (a->isVisible() && a->text() == target)
+                    entry = a;
+            QVERIFY(entry);
+            entry->trigger();
+        }
+        QVERIFY(script.verify());
+        if (asked) {   // 取消 keeps the quotation
+            QCOMPARE(snapshot(), before);
+            return;
+        }
+        QCOMPARE(drive(*w).DocFileName(), command == "new" ? QString() : target);
+        QCOMPARE(drive(*w).doc().tree.leafPaths(), command == "new" ? QStringList{RootName} : QStringList{P("Ｑ.臥室")});
+    }
+
+    // Two copies of the program hold one document. A save over a file the other copy saved
+    // since this one read or wrote it asks first, whichever command saves; the other
+    // copy's save stays in the file unless the user says to overwrite it.
+    void aSaveOverAnotherCopysSaveAsks_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("other");    // what the other copy did: "saved", "opened only"
+        QTest::addColumn<int>("answer");       // to the question: 是, 否 (another name), 取消
+        for (const char *command : {"save", "save as, the same name", "close"}) {
+            QTest::addRow("%s, nobody else saved", command) << QString(command) << "opened only" << -1;
+            QTest::addRow("%s, overwritten", command) << QString(command) << "saved" << int(Answer::Yes);
+            QTest::addRow("%s, under another name", command) << QString(command) << "saved" << int(Answer::No);
+            QTest::addRow("%s, cancelled", command) << QString(command) << "saved" << int(Answer::Cancel);
+        }
+    }
+    void aSaveOverAnotherCopysSaveAsks()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, other);
+        QFETCH(int, answer);
+        open();
+        fill();
+        const QString path = savedAs("共用.vsk");
+        const QString elsewhere = docs + "/另存.vsk";
+
+        // The other copy opens the document, and saves its own change.
+        frmQ copy2;
+        copy2.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&copy2));
+        {
+            DialogScript script;
+            script.expectOpenFile(path);
+            copy2.mOpen->trigger();
+            QVERIFY(script.verify());
+        }
+        if (other == "saved") {
+            copy2.txtAddr->setText(QStringLiteral("台北市 二號的地址"));
+            DialogScript script;
+            script.expectSaveFile(path);
+            copy2.mSaveF->trigger();
+            QVERIFY(script.verify());
+        }
+        QStringList theirs;
+        QVERIFY(TextFile::readLines(path, &theirs));
+
+        // This copy saves another change.
+        w->txtAddr->setText(QStringLiteral("台北市 一號的地址"));
+        const Snapshot before = snapshot();
+        DialogScript script;
+        if (command == "close")
+            script.expectMessage("是否儲存報價單 ?", Answer::Yes);
+        script.expectSaveFile(path);
+        const QString question = QStringLiteral(
+            "檔案「%1」在這個視窗開啟或上次儲存之後，已被其他程式或其他工作站儲存過。\n"
+            "覆蓋它，對方儲存的內容就會遺失。\n\n"
+            "是：仍然覆蓋\n否：另存新檔\n取消：不儲存，報價單留在視窗中").arg(path);
+        if (answer >= 0)
+            script.expectMessage(question, Answer(answer)).withIcon(Icon::Warning).withButtons(Buttons::YesNoCancel);
+        if (answer == int(Answer::No))
+            script.expectSaveFile(elsewhere);
+        if (command == "save")
+            w->mSaveF->trigger();
+        else if (command == "close")
+            w->close();
+        else
+            w->mSaveAs->trigger();
+        QVERIFY(script.verify());
+        if (answer >= 0)
+            QCOMPARE(script.seen()[command == "close" ? 2 : 1].defaultButton, Answer::No);
+
+        QStringList inFile;
+        QVERIFY(TextFile::readLines(path, &inFile));
+        const bool mineWritten = answer < 0 || answer == int(Answer::Yes);
+        QCOMPARE(inFile[7], mineWritten ? QStringLiteral("台北市 一號的地址") : QStringLiteral("台北市 二號的地址"));
+        if (!mineWritten)
+            QCOMPARE(inFile, theirs);
+        if (answer == int(Answer::No)) {
+            QStringList saved;
+            QVERIFY(TextFile::readLines(elsewhere, &saved));
+            QCOMPARE(saved[7], QStringLiteral("台北市 一號的地址"));
+        }
+        QCOMPARE(w->isVisible(), command != "close" || answer == int(Answer::Cancel));
+        if (answer == int(Answer::Cancel)) {
+            QCOMPARE(snapshot(), before);   // the window keeps its quotation
+            // Asked again at the next save: the file is still the other copy's.
+            script.expectSaveFile(path);
+            script.expectMessage(question, Answer::Yes);
+            w->mSaveF->trigger();
+            QVERIFY(script.verify());
+        } else if (w->isVisible()) {
+            QCOMPARE(drive(*w).DocFileName(), answer == int(Answer::No) ? elsewhere : path);
+        }
+        // Saved once more by this copy alone: no question.
+        if (w->isVisible()) {
+            w->txtAddr->setText(QStringLiteral("台北市 一號的新地址"));
+            script.expectSaveFile(drive(*w).DocFileName());
+            w->mSaveF->trigger();
+            QVERIFY(script.verify());
+        } else {
+            w.reset();   // closed: nothing left to close
+        }
+        DialogScript closing;
+        closing.expectMessage("是否儲存報價單 ?", Answer::No);
+        copy2.close();
+        QVERIFY(closing.verify());
+    }
+
     void autosaveTicks_data()
     {
         QTest::addColumn<int>("interval");
@@ -1144,7 +1370,6 @@ private slots:
         if (every > 1) {
             w->TimeSv_Timer();
             DialogScript script;
-            script.expectMessage("是否存檔?", Answer::No);
             w->mRF[0]->trigger();
             script.verify();
             QCOMPARE(drive(*w).AutoSaveTicks(), qint16(0));

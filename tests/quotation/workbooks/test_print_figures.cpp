@@ -917,8 +917,7 @@ private slots:
         QuoteDocument back;
         QCOMPARE(loadQuoteDocument(saved, &back), LoadResult::Loaded);
         QCOMPARE(back.pageEnd, panel.pe);
-        script.expectMessage(QStringLiteral("是否存檔?"), Dialogs::Answer::No);
-        script.expectOpenFile(saved);
+        script.expectOpenFile(saved);   // saved: nothing to ask
         w.mOpen->trigger();
         QVERIFY(script.verify());
         QCOMPARE(pe.values(), panel.pe);
