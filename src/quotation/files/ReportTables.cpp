@@ -231,13 +231,10 @@ QList<QStringList> DetailLines(const QList<PrintLine> &lines,
             row[5] = GroupThousands(subtotal(path));
         rows << row;
     };
-    auto partsOf = [](const QString &path) {
-        return path.isEmpty() ? QStringList() : path.split(PathSeparator);
-    };
 
     if (!lines.isEmpty()) {
         QString current = lines.first().path;
-        QStringList previous = partsOf(current);
+        QStringList previous = PrintHeadingLevels(current);
         int counter[5] = {0, 1, 1, 1, 1};
         int m = 1;
         for (int level = 1; level < previous.size() && level <= 4; ++level)
@@ -251,7 +248,7 @@ QList<QStringList> DetailLines(const QList<PrintLine> &lines,
             }
             subtotalRow(current);
             current = l.path;
-            const QStringList parts = partsOf(current);
+            const QStringList parts = PrintHeadingLevels(current);
             // A level the previous path lacks counts as changed.
             auto differs = [&](int level) {
                 return level >= previous.size() || previous[level] != parts[level];

@@ -115,6 +115,14 @@ QString StatGroupColumn(bool byKind)
                   : QStringLiteral("COALESCE(\"AoT\", NULLIF(\"tre\", ''))");
 }
 
+QStringList PrintHeadingLevels(const QString &path)
+{
+    QStringList parts = path.split(PathSeparator);
+    if (parts.size() == 1 && !path.isEmpty())
+        parts << path;
+    return parts;
+}
+
 bool NumberStatGroups(const Database &statsDb, qint16 flag, bool kindsOnly, qint16 printGrouping,
                       DbError *error)
 {

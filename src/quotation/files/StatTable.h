@@ -22,6 +22,11 @@ bool FillStatTable(const Database &statsDb, const QList<GridRow> &rootView,
 // without lines has no group.
 QString StatGroupColumn(bool byKind);
 
+// The heading levels of a printed line's path, the root at 0. The lines of the root itself
+// form a group of their own, headed as a first level named as the root, as the front page
+// and the group queries name it.
+QStringList PrintHeadingLevels(const QString &path);
+
 // Numbers the groups: sn becomes the group's position in Aot (flag 0, and always in a
 // kinds-only document) or T (flag -1), the group of each line as StatGroupColumn gives
 // it. Grouping 2 then takes the area level out of every path and puts the area's name in

@@ -37,17 +37,6 @@ int decimalsOf(double value)
     return std::clamp(decimals - exponent, 0, 30);
 }
 
-// The heading levels of a line's path, the root at 0. The lines of the root itself form
-// a group of their own, headed as a first level named as the root, as the front page
-// and the group queries name it.
-QStringList headingParts(const QString &path)
-{
-    QStringList parts = path.split(Sep);
-    if (parts.size() == 1 && !path.isEmpty())
-        parts << path;
-    return parts;
-}
-
 // A heading line: a name (or remark) without quantity, price or amount. Its zero cost and
 // profit are no figures either.
 bool headingLine(const QVariantList &row)
@@ -658,7 +647,7 @@ void QuotationPrint::WriteDetailRows()
     const int remark = in_.flags.CostLayout ? 9 : 6;
 
     QString current = at(rows[0], 0).toString();
-    QStringList parts = headingParts(current);
+    QStringList parts = PrintHeadingLevels(current);
     readGroupSums(current, cost);
     writeFirstHeadings(parts);
     lineNumber_ = 1;
@@ -674,7 +663,7 @@ void QuotationPrint::WriteDetailRows()
             writeSubtotalRow(cost);
             stepper.advance();
             current = path;
-            const QStringList next = headingParts(path);
+            const QStringList next = PrintHeadingLevels(path);
             readGroupSums(current, cost);
             writeGroupHeadings(parts, next, 1, false);
             lineNumber_ = 1;
@@ -877,7 +866,7 @@ void QuotationPrint::WriteKindPageDetails()
     if (rows.isEmpty())
         return;
     QString current = at(rows[0], 0).toString();
-    QStringList parts = headingParts(current);
+    QStringList parts = PrintHeadingLevels(current);
     readGroupSums(current, false);
     writeFirstHeadings(parts);
     lineNumber_ = 1;
@@ -896,7 +885,7 @@ void QuotationPrint::WriteKindPageDetails()
             ++pageNumber_;
             stepper.pageRowCount = 0;
             current = path;
-            const QStringList next = headingParts(path);
+            const QStringList next = PrintHeadingLevels(path);
             readGroupSums(current, false);
             writeGroupHeadings(parts, next, 1, true);
             lineNumber_ = 1;

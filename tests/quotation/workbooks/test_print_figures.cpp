@@ -642,10 +642,6 @@ private slots:
                 fromWorkbook << QStringList{detail.text(r, 1), detail.text(r, 2).trimmed(), figure(detail.text(r, 4)),
                                             figure(detail.text(r, 5)), figure(detail.text(r, 6))}
                                     .join("|");
-        // The report's details give the root's own lines no heading of their own yet: its
-        // level-1 numbers run one behind the workbook's and its front page's.
-        if (quotation.startsWith(QStringLiteral("root")))
-            QEXPECT_FAIL("", "the report's details head no group for the root's own lines", Continue);
         QCOMPARE(fromWorkbook, fromReport);
         report.close();
     }
