@@ -120,10 +120,10 @@ bool OpenMainDb()
 QString DatabaseOpenFailureText(const QString &file, const DbError &error)
 {
     const QString shown = QDir::toNativeSeparators(file);
+    // Another copy in the middle of a write (3260) is told by the error's own text, in the
+    // program's words: which program holds the database, and to try again.
     QString what = QStringLiteral("無法開啟資料庫 %1。").arg(shown);
-    if (error.number == DbErrors::InUse)
-        what = QStringLiteral("資料庫 %1 正由其他程式使用中，請稍後再試。").arg(shown);
-    else if (error.number == DbErrors::CannotLock)
+    if (error.number == DbErrors::CannotLock)
         what = QStringLiteral("無法開啟資料庫 %1：它所在的資料夾不能鎖定檔案，幾部電腦同時存檔會損毀資料庫。\n"
                               "請把資料庫放在支援檔案鎖定的共用資料夾，再設定 Mdbpath.ini 的資料庫路徑。")
                    .arg(shown);
@@ -135,7 +135,7 @@ QString DatabaseWriteFailureText(const QString &file, const DbError &error, cons
     const QFileInfo info(file);
     const QString folder = QDir::toNativeSeparators(info.absolutePath());
     const QString what = error.number == DbErrors::InUse
-        ? QStringLiteral("資料夾 %1 中的資料庫 %2 正由其他程式使用中，請稍後再試。").arg(folder, info.fileName())
+        ? QStringLiteral("資料夾 %1 中的資料庫 %2 現在無法寫入。").arg(folder, info.fileName())
         : QStringLiteral("資料夾 %1 中的資料庫 %2 無法寫入。\n").arg(folder, info.fileName()) + advice;
     return Dialogs::failureText(what, error.number, error.description);
 }

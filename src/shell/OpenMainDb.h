@@ -10,6 +10,8 @@ bool OpenMainDb();
 
 // Checks at start that the main, statistics and report databases can be written, so that
 // a read-only folder or file is not found out at the first save. Reports a failure itself.
+// Never waits for another copy: a database another copy is writing (a print, a save) is
+// checked without its lock, and the start goes on.
 bool CheckDatabasesWritable();
 
 // Installs the program folder on a start that finds it empty; the super user's first
@@ -18,10 +20,11 @@ bool CheckDatabasesWritable();
 // A start that meets another one installing waits and uses the folder it installed.
 bool EnsureProgramFolder();
 
-// The user's text for a database file that could not be opened: in use by another program
-// (try again later), or not opened; the engine's number and text follow.
+// The user's text for a database file that could not be opened; the error's number and
+// text follow (for 3260: another copy or workstation is using it, try again later).
 QString DatabaseOpenFailureText(const QString &file, const DbError &error);
 
-// The user's text for a database that failed the write test: in use by another program
-// (try again later), or not writable, then `advice`; the engine's own text follows.
+// The user's text for a database that failed the write test: not writable now (3260,
+// whose text says another copy or workstation is using it), or not writable, then `advice`;
+// the error's number and text follow.
 QString DatabaseWriteFailureText(const QString &file, const DbError &error, const QString &advice);

@@ -13,6 +13,8 @@
 #include <QLockFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+#include <algorithm>
 
 namespace ProgramFolder {
 
@@ -78,7 +80,7 @@ static bool createDatabase(const QString &file, const QStringList &scripts, QStr
         *error = e.description;
         return false;
     }
-    Transaction t(db, &e);
+    WriteLock t(db, &e);
     for (const QString &script : scripts) {
         const QString sql = resourceText(script);
         if (sql.isEmpty() && !QFile::exists(script))
@@ -199,22 +201,64 @@ static bool installFiles(const QString &folder, const QString &superPassword, Ma
         && database(folder + '/' + Config::ReportDbFile, {QStringLiteral(":/sql/report.sql")});
 }
 
-bool refreshStatsQueries(const Database &statsDb, DbError *error)
+// The views of the statistics script this version ships: name and CREATE statement.
+static QList<std::pair<QString, QString>> shippedStatsViews()
 {
     // Statements of the script end with ";" at a line end; keep the views only.
     static const QRegularExpression viewName(QStringLiteral("^CREATE VIEW \"([^\"]+)\""),
                                              QRegularExpression::MultilineOption);
-    QString script;
+    QList<std::pair<QString, QString>> views;
     const QStringList statements = resourceText(QStringLiteral(":/sql/stats.sql")).split(QStringLiteral(";\n"));
     for (const QString &statement : statements) {
         const QRegularExpressionMatch m = viewName.match(statement);
-        if (!m.hasMatch())
-            continue;
-        script += QStringLiteral("DROP VIEW IF EXISTS %1;\n").arg(sqlName(m.captured(1)));
-        script += statement.mid(m.capturedStart()) + QStringLiteral(";\n");
+        if (m.hasMatch())
+            views.append({m.captured(1), statement.mid(m.capturedStart())});
     }
-    Transaction t(statsDb, error);
-    if (!t.isActive() || !statsDb.executeScript(script, error))
+    return views;
+}
+
+// A statement as it stands whatever its line breaks and blanks (the engine keeps a view's
+// text as it was run): "--" lines left out, each run of blanks one blank, no final ";".
+static QString sqlShape(const QString &sql)
+{
+    QStringList lines;
+    for (const QString &line : sql.split('\n')) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.isEmpty() && !trimmed.startsWith(QStringLiteral("--")))
+            lines << trimmed;
+    }
+    QString shape = lines.join(' ').simplified();
+    while (shape.endsWith(';'))
+        shape = shape.chopped(1).trimmed();
+    return shape;
+}
+
+bool statsQueriesCurrent(const Database &statsDb, DbError *error)
+{
+    DbError e;
+    const Recordset rs = statsDb.query(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'view'"), {}, &e);
+    if (error)
+        *error = e;
+    if (e)
+        return false;
+    QHash<QString, QString> stored;
+    for (const QVariantList &row : rs.rows())
+        stored.insert(row.value(0).toString(), sqlShape(row.value(1).toString()));
+    const QList<std::pair<QString, QString>> views = shippedStatsViews();
+    return std::all_of(views.cbegin(), views.cend(), [&](const std::pair<QString, QString> &view) {
+        return stored.value(view.first) == sqlShape(view.second);
+    });
+}
+
+bool refreshStatsQueries(const Database &statsDb, DbError *error)
+{
+    QString script;
+    for (const auto &[name, statement] : shippedStatsViews()) {
+        script += QStringLiteral("DROP VIEW IF EXISTS %1;\n").arg(sqlName(name));
+        script += statement + QStringLiteral(";\n");
+    }
+    WriteLock t(statsDb, error);
+    if (!t.isHeld() || !statsDb.executeScript(script, error))
         return false;
     return t.commit(error);
 }
@@ -248,12 +292,41 @@ Database openMainDatabase(const QString &dbFolder, DbError *error)
     return db;
 }
 
+// What shows that a file can be written without writing it: the file itself, and its
+// folder, where the engine makes its journal next to it. 8 (the engine's "read-only")
+// with the reason when not.
+static DbError writableOnDisk(const QString &file, bool openedReadOnly)
+{
+    const QFileInfo info(file);
+    const QString folder = QDir::toNativeSeparators(info.absolutePath());
+    constexpr int ReadOnly = 8;
+    if (openedReadOnly || (info.exists() && !info.isWritable()))
+        return {ReadOnly, QStringLiteral("檔案 %1 是唯讀的。").arg(QDir::toNativeSeparators(file))};
+    QTemporaryFile probe(info.absolutePath() + QStringLiteral("/.vosk-write-check-XXXXXX"));
+    if (!probe.open())
+        return {ReadOnly, QStringLiteral("資料夾 %1 不能寫入（%2）。").arg(folder, probe.errorString())};
+    return {};
+}
+
 bool checkWritable(const Database &db, DbError *error)
 {
-    Transaction t(db, error);
-    // Rolled back when t goes.
-    return t.isActive()
-        && db.execute(QStringLiteral("CREATE TABLE \"vosk_write_check\" (\"x\" INTEGER)"), {}, error);
+    DbError e;
+    {
+        // Taken only when it is free at once: the check never waits for another copy.
+        WriteLock lock(db, 0, &e);
+        if (lock.isHeld()) {
+            // Rolled back when the lock goes.
+            const bool written = db.execute(QStringLiteral("CREATE TABLE \"vosk_write_check\" (\"x\" INTEGER)"), {}, &e);
+            if (error)
+                *error = e;
+            return written;
+        }
+    }
+    if (e.number == DbErrors::InUse)
+        e = writableOnDisk(db.fileName(), db.isReadOnly());   // another copy is writing it
+    if (error)
+        *error = e;
+    return !e;
 }
 
 bool checkDatabasesWritable(const Database &mainDb, QString *file, DbError *error)
@@ -265,6 +338,8 @@ bool checkDatabasesWritable(const Database &mainDb, QString *file, DbError *erro
         const Database db = f == files[0] ? mainDb : Database::open(f, QString(), &e);
         if (db.isOpen())
             checkWritable(db, &e);
+        else if (e.number == DbErrors::InUse)
+            e = writableOnDisk(f, false);   // another copy is in the middle of its commit
         if (e) {
             *file = f;
             *error = e;

@@ -54,7 +54,9 @@ InstallResult installOnce(const QString &folder, const std::function<std::option
 Database openMainDatabase(const QString &dbFolder, DbError *error);
 
 // Tries a write on the database and takes it back: a read-only file, or a folder in
-// which the engine cannot make its journal, shows only at the first write.
+// which the engine cannot make its journal, shows only at the first write. It never waits
+// for another copy: while one holds the write lock (a print, a save), the file and its
+// folder are checked as the file system shows them instead.
 bool checkWritable(const Database &db, DbError *error);
 
 // The write test of checkWritable on the main database and on the program folder's
@@ -63,7 +65,12 @@ bool checkDatabasesWritable(const Database &mainDb, QString *file, DbError *erro
 
 // Replaces the statistics database's queries by the ones this version ships: a folder
 // installed by an earlier version keeps its working table but must sum as the readers
-// of this version expect. One transaction; on failure the old queries stay.
+// of this version expect. Under the write lock (joining the caller's); on failure the old
+// queries stay.
 bool refreshStatsQueries(const Database &statsDb, DbError *error);
+// Whether the statistics database's queries are this version's already (read only, no
+// lock): only then may refreshStatsQueries be left out. False with `error` set when they
+// cannot be read.
+bool statsQueriesCurrent(const Database &statsDb, DbError *error);
 
 } // namespace ProgramFolder

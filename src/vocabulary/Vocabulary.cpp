@@ -93,12 +93,15 @@ bool MoveEntry(QStringList &list, int i, int delta)
     return true;
 }
 
-// Runs the statements of one store; rolls back unless each one and the commit succeed.
-template <typename F> static bool inTransaction(const Database &db, DbError *error, F statements)
+// Runs the statements of one store under the write lock, taken before the first of them:
+// what a store reads stays as read until it writes, and a store of another copy at the
+// same moment waits its turn (shown; 取消 gives 3059 and changes nothing). Rolls back
+// unless each statement and the commit succeed.
+template <typename F> static bool underWriteLock(const Database &db, DbError *error, F statements)
 {
     DbError e;
-    Transaction t(db, &e);
-    if (!t.isActive() || !statements(&e) || !t.commit(&e)) {
+    WriteLock t(db, &e);
+    if (!t.isHeld() || !statements(&e) || !t.commit(&e)) {
         if (error)
             *error = e;
         return false;
@@ -126,7 +129,7 @@ bool StoreAreas(const Database &db, const QString &category, const std::optional
 {
     DropTrailingEmpty(areas);
     ListMerge<QString> m;
-    const bool ok = inTransaction(db, error, [&](DbError *e) {
+    const bool ok = underWriteLock(db, error, [&](DbError *e) {
         if (categoryListed && !stillListed(db, QStringLiteral("別"), "k", category, e))
             return false;
         const QStringList stored = ReadAreas(db, category, e);
@@ -151,7 +154,7 @@ bool StoreWorkItems(const Database &db, const QString &kind, const QList<WorkIte
     if (!rows.isEmpty() && rows.last().w.isEmpty())
         rows.removeLast();
     ListMerge<WorkItemRow> m;
-    const bool ok = inTransaction(db, error, [&](DbError *e) {
+    const bool ok = underWriteLock(db, error, [&](DbError *e) {
         if (!stillListed(db, QStringLiteral("種"), "t", kind, e))
             return false;
         const QList<WorkItemRow> stored = ReadWorkItems(db, kind, e);
@@ -189,7 +192,7 @@ bool StoreAddOns(const Database &db, const QString &item, const QList<AddOnRow> 
     if (!rows.isEmpty() && rows.last().d.isEmpty())
         rows.removeLast();
     ListMerge<AddOnRow> m;
-    const bool ok = inTransaction(db, error, [&](DbError *e) {
+    const bool ok = underWriteLock(db, error, [&](DbError *e) {
         const QList<AddOnRow> stored = ReadAddOns(db, item, e);
         if (*e)
             return false;
@@ -215,7 +218,7 @@ bool StoreLookupLists(const Database &db, const QList<QStringList> &loaded, QLis
 {
     const QList<LookupListDef> &defs = LookupLists();
     QStringList keptHere;
-    const bool ok = inTransaction(db, error, [&](DbError *e) {
+    const bool ok = underWriteLock(db, error, [&](DbError *e) {
         for (int i = 0; i < defs.size() && i < lists.size(); ++i) {
             QStringList &values = lists[i];
             DropTrailingEmpty(values);
@@ -241,13 +244,13 @@ bool StoreLookupLists(const Database &db, const QList<QStringList> &loaded, QLis
 bool AddListEntry(const Database &db, const NameListDef &list, const QString &name, int position,
                   DbError *error)
 {
-    return db.insertRow(list.table, {position, name}, error);
+    return underWriteLock(db, error, [&](DbError *e) { return db.insertRow(list.table, {position, name}, e); });
 }
 
 bool RenameListEntry(const Database &db, const NameListDef &list, const QString &from,
                      const QString &to, DbError *error)
 {
-    return inTransaction(db, error, [&](DbError *e) {
+    return underWriteLock(db, error, [&](DbError *e) {
         const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?");
         return db.executeOneRow(sql.arg(sqlName(list.table), sqlName(list.nameColumn)), {to, from}, e)
             && db.execute(sql.arg(sqlName(list.childTable), sqlName(list.nameColumn)), {to, from}, e);
@@ -266,7 +269,7 @@ static bool writeOrder(const Database &db, const NameListDef &list, const QStrin
 
 bool DeleteListEntry(const Database &db, const NameListDef &list, const QString &name, DbError *error)
 {
-    return inTransaction(db, error, [&](DbError *e) {
+    return underWriteLock(db, error, [&](DbError *e) {
         const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?");
         if (!db.executeOneRow(sql.arg(sqlName(list.table), sqlName(list.nameColumn)), {name}, e)
             || !db.execute(sql.arg(sqlName(list.childTable), sqlName(list.nameColumn)), {name}, e))
@@ -285,7 +288,7 @@ bool SaveListOrder(const Database &db, const NameListDef &list, const QStringLis
                    const QStringList &names, QStringList *kept, DbError *error)
 {
     ListMerge<QString> m;
-    const bool ok = inTransaction(db, error, [&](DbError *e) {
+    const bool ok = underWriteLock(db, error, [&](DbError *e) {
         const QStringList stored = ReadColumn(db, list.table, list.nameColumn, list.orderColumn, e);
         if (*e)
             return false;

@@ -1,7 +1,9 @@
 #pragma once
 // The engineering vocabulary's tables: reading the lists in order and storing them.
-// Every store rewrites a whole list (delete, then insert in list order) in one
-// transaction; renames and deletes of a category or kind carry into k2a and t2w.
+// Every store rewrites a whole list (delete, then insert in list order) under the write
+// lock, taken before its first statement: two copies storing at one moment store one after
+// the other (the wait is shown; 取消 fails the store with 3059 and changes nothing).
+// Renames and deletes of a category or kind carry into k2a and t2w.
 // Another window or another copy of the program may have changed a list since the window
 // read it: each store is given the list as read (`loaded`) and stores what MergeList
 // gives, so that entries added elsewhere are kept after the edited ones (named in *kept).

@@ -89,6 +89,8 @@ bool frmEng::reportError(const DbError &error, const QString &what)
 {
     if (!error)
         return false;
+    if (error.cancelled())
+        return true;   // the user stopped the wait for another copy: nothing to tell
     Dialogs::msgBox(Dialogs::failureText(what, error.number, error.description), Dialogs::Buttons::Ok,
                     Dialogs::Icon::Critical);
     return true;

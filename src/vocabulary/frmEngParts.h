@@ -30,9 +30,12 @@ inline void reportKept(const QStringList &kept)
 }
 
 // A store at close that failed keeps the window and what was edited in it, for another
-// try; the user may instead choose to leave without the edits. True to leave.
+// try; the user may instead choose to leave without the edits. True to leave. A store
+// whose wait for another copy the user cancelled (取消) keeps the window unasked.
 inline bool leaveUnsaved(const DbError &error)
 {
+    if (error.cancelled())
+        return false;
     return Dialogs::msgBoxDefault(Dialogs::failureText(SaveFailed, error.number, error.description)
                                       + QStringLiteral("\n\n是否放棄變更並關閉視窗?"),
                                   Dialogs::Buttons::YesNo, Dialogs::Icon::Critical, Dialogs::AppTitle,

@@ -1,6 +1,13 @@
 #include "TestSupport.h"
 
 #include "platform/database/Database.h"
+#include "platform/dialogs/LockWaitWindow.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -123,15 +130,23 @@ private slots:
         DbError e;
         QVERIFY(db.executeEach("INSERT INTO t VALUES (?, ?)", {{"x", 1.5}, {"y'); --", QVariant()}}, &e));
         QCOMPARE(db.query("SELECT a FROM t ORDER BY b", {}, IgnoreDbError).text(0), QString("y'); --"));
-        // the duplicate stops the run: the row after it is not written
+        // the duplicate stops the run: the row after it is not written, and outside a
+        // transaction the run is one write, so the row before it is taken back
         QVERIFY(!db.executeEach("INSERT INTO t VALUES (?, ?)", {{"z", 2}, {"x", 3}, {"w", 4}}, &e));
         QCOMPARE(e.number, int(DbErrors::DuplicateKey));
-        QCOMPARE(db.query("SELECT * FROM t", {}, IgnoreDbError).recordCount(), 3);
+        QCOMPARE(db.query("SELECT * FROM t", {}, IgnoreDbError).recordCount(), 2);
+        // inside one, the rows before it stay for the transaction to commit or roll back
+        {
+            WriteLock lock(db, 0, &e);
+            QVERIFY(!db.executeEach("INSERT INTO t VALUES (?, ?)", {{"z", 2}, {"x", 3}, {"w", 4}}, &e));
+            QCOMPARE(db.query("SELECT * FROM t", {}, IgnoreDbError).recordCount(), 3);
+        }
     }
 
     // Rows the engine binds and rows only the driver binds (a date) in one run keep their
     // order; a row with fewer values than the statement leaves the rest without a value,
-    // whatever the row before held; a failing row stops the run, whichever binds it.
+    // whatever the row before held; a failing row stops the run, whichever binds it, and
+    // takes back the run (one write outside a transaction).
     void executeEachMixesRowsOfBothKinds()
     {
         QTemporaryDir dir;
@@ -157,7 +172,7 @@ private slots:
             QVERIFY(db.execute("DELETE FROM t WHERE k > 5", {}, IgnoreDbError));
             QVERIFY(!db.executeEach("INSERT INTO t VALUES (?, ?, NULL)", failing, &e));
             QCOMPARE(e.number, int(DbErrors::DuplicateKey));
-            QCOMPARE(db.query("SELECT k FROM t WHERE k > 5", {}, IgnoreDbError).recordCount(), 1);
+            QCOMPARE(db.query("SELECT k FROM t WHERE k > 5", {}, IgnoreDbError).recordCount(), 0);
         }
     }
 
@@ -343,7 +358,9 @@ private slots:
                 }
                 QVERIFY(db.inTransaction());
             } else {
+                // Said in the program's words: no engine text ("database is locked").
                 QCOMPARE(e.number, DbErrors::InUse);
+                QCOMPARE(e.description, InUseText());
             }
         }   // rolled back
         if (holder.joinable())
@@ -352,6 +369,138 @@ private slots:
         QCOMPARE(db.query("SELECT a FROM t", {}, IgnoreDbError).rows(),
                  otherHoldsMs > 0 ? QList<QVariantList>{{"other"}} : QList<QVariantList>{});
         sqlite3_close(other);
+    }
+
+    // A wait for another copy's lock is told: the wait window shows within a second, the
+    // event loop keeps running meanwhile, and the lock is taken by itself once the other
+    // copy is done. 取消 on the window ends the wait at once (3059): the lock is not taken
+    // and nothing is written.
+    void waitForAnotherCopyIsToldAndCanBeCancelled_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("goes on once free") << false;
+        QTest::newRow("取消") << true;
+    }
+    void waitForAnotherCopyIsToldAndCanBeCancelled()
+    {
+        QFETCH(bool, cancel);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("t.db");
+        const Database db = Database::create(file, nullptr);
+        QVERIFY(db.execute("CREATE TABLE t (a TEXT PRIMARY KEY)", {}, IgnoreDbError));
+        OtherCopyLock other(file);
+        QVERIFY(other.exec("INSERT INTO t VALUES ('other')"));
+
+        QElapsedTimer clock;
+        qint64 shownAt = -1, endedAt = -1;
+        int ticks = 0;
+        QString shownText;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            ++ticks;
+            QDialog *window = LockWaitWindow::shown();
+            if (shownAt < 0 && window && window->isVisible()) {
+                shownAt = clock.elapsed();
+                shownText = window->findChild<QLabel *>("lbWait")->text();
+            }
+            // Half a second after it showed, the user cancels, or the other copy is done.
+            if (shownAt >= 0 && endedAt < 0 && clock.elapsed() > shownAt + 500) {
+                endedAt = clock.elapsed();
+                if (cancel)
+                    QTest::mouseClick(window->findChild<QPushButton *>("cmdCancel"), Qt::LeftButton);
+                else
+                    other.release(true);
+            }
+        });
+        tick.start(20);
+        clock.start();
+        DbError e;
+        {
+            WriteLock lock(db, 20000, &e);
+            const qint64 took = clock.elapsed();
+            QVERIFY2(shownAt >= 0 && shownAt < 1500, qPrintable(QString::number(shownAt)));
+            QVERIFY(shownText.contains("t.db") && shownText.contains(QStringLiteral("取消")));
+            // The event loop ran all along: a tick every 20 ms, give or take a loaded machine.
+            QVERIFY2(ticks >= shownAt / 100, qPrintable(QString::number(ticks)));
+            QVERIFY2(took < endedAt + 1000, qPrintable(QString::number(took)));
+            QVERIFY(!LockWaitWindow::shown());
+            QCOMPARE(lock.isHeld(), !cancel);
+            if (cancel) {
+                QCOMPARE(e.number, DbErrors::Cancelled);
+                QVERIFY(e.cancelled());
+                QVERIFY(Database::filesLockedHere().isEmpty());
+            } else {
+                QVERIFY2(!e, qPrintable(e.description));
+                QVERIFY(db.insertRow("t", {"mine"}, IgnoreDbError));
+                QVERIFY(lock.commit(&e));
+            }
+        }
+        other.release();
+        QCOMPARE(db.query("SELECT a FROM t ORDER BY a", {}, IgnoreDbError).rows(),
+                 cancel ? QList<QVariantList>{} : (QList<QVariantList>{{"mine"}, {"other"}}));
+    }
+
+    // A store that reads and then writes waits its turn instead of being refused: the lock
+    // is taken before its first statement, by a WriteLock, by the former Transaction, and
+    // by a lone statement that writes.
+    void readThenWriteWaitsItsTurn_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("write lock") << "lock";
+        QTest::newRow("transaction") << "transaction";
+        QTest::newRow("one statement") << "statement";
+    }
+    void readThenWriteWaitsItsTurn()
+    {
+        QFETCH(QString, how);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("t.db");
+        const Database db = Database::create(file, nullptr);
+        QVERIFY(db.execute("CREATE TABLE t (n INTEGER)", {}, IgnoreDbError));
+        QVERIFY(db.execute("INSERT INTO t VALUES (1)", {}, IgnoreDbError));
+        // The other copy stores the next number, and is done a moment later.
+        OtherCopyLock other(file);
+        QVERIFY(other.exec("INSERT INTO t SELECT MAX(n) + 1 FROM t"));
+        QTimer::singleShot(400, [&] { other.release(true); });
+        DbError e;
+        if (how == "statement") {
+            QVERIFY2(db.execute("INSERT INTO t SELECT MAX(n) + 1 FROM t", {}, &e), qPrintable(e.description));
+        } else {
+            std::unique_ptr<WriteLock> lock = how == "lock" ? std::make_unique<WriteLock>(db, 5000, &e)
+                                                            : std::make_unique<Transaction>(db, &e);
+            QVERIFY2(lock->isHeld(), qPrintable(e.description));
+            const int next = db.query("SELECT MAX(n) + 1 FROM t", {}, &e).field(0).toInt();
+            QVERIFY(db.execute("INSERT INTO t VALUES (?)", {next}, &e));
+            QVERIFY2(lock->commit(&e), qPrintable(e.description));
+        }
+        QCOMPARE(db.query("SELECT n FROM t ORDER BY n", {}, IgnoreDbError).rows(),
+                 (QList<QVariantList>{{1}, {2}, {3}}));
+    }
+
+    // The program knows which files it holds a lock on (the message seam asks), and only
+    // while it holds them.
+    void locksHeldHereAreListed()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("t.db");
+        const Database db = Database::create(file, nullptr);
+        QVERIFY(db.execute("CREATE TABLE t (n INTEGER)", {}, IgnoreDbError));
+        QVERIFY(Database::filesLockedHere().isEmpty());
+        DbError e;
+        {
+            WriteLock lock(db, 0, &e);
+            QCOMPARE(Database::filesLockedHere(), QStringList{file});
+            {
+                WriteLock inner(db, 0, &e);   // joins
+                QVERIFY(inner.isHeld());
+                QVERIFY(inner.commit(&e));
+            }
+            QCOMPARE(Database::filesLockedHere(), QStringList{file});
+        }
+        QVERIFY(Database::filesLockedHere().isEmpty());
+        // Another copy's lock is not this program's.
+        OtherCopyLock other(file);
+        QVERIFY(Database::filesLockedHere().isEmpty());
     }
 };
 

@@ -2,11 +2,14 @@
 // toolbar at the top of the screen.
 #include "TestSupport.h"
 
+#include "platform/database/Database.h"
 #include "platform/dialogs/Dialogs.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QScreen>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 
 class TestMessageBoxes : public QObject {
@@ -32,6 +35,42 @@ class TestMessageBoxes : public QObject {
     }
 
 private slots:
+    // No dialog waits for the user while the program holds a database lock: other copies
+    // would wait with it. The seam names the files held in the request, on which every
+    // test's handler fails; the program warns in its log (and asserts in a debug build).
+    void dialogsWhileALockIsHeldAreCaught()
+    {
+#ifndef QT_NO_DEBUG
+        QSKIP("a debug build asserts at such a dialog");
+#endif
+        QTemporaryDir dir;
+        const QString file = dir.filePath("t.db");
+        const Database db = Database::create(file, nullptr);
+        QList<Dialogs::Request> seen;
+        Dialogs::setHandler([&](const Dialogs::Request &r) {
+            seen << r;
+            return Dialogs::Reply{Dialogs::Answer::Ok, QStringLiteral("x")};
+        });
+        Dialogs::msgBox(QStringLiteral("free"));
+        {
+            DbError e;
+            WriteLock lock(db, 0, &e);
+            QVERIFY(lock.isHeld());
+            for (int i = 0; i < 3; ++i)
+                QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("holds the lock of .*t\\.db")));
+            Dialogs::msgBox(QStringLiteral("held"));
+            Dialogs::inputBox(QStringLiteral("held"));
+            Dialogs::openFile(QStringLiteral("held"), dir.path(), QString(), QStringLiteral("All Files (*.*)|*.*"));
+        }
+        Dialogs::msgBox(QStringLiteral("free again"));
+        initTestEnvironment();
+        QCOMPARE(seen.size(), 5);
+        QVERIFY(seen[0].locksHeld.isEmpty());
+        for (int i = 1; i <= 3; ++i)
+            QCOMPARE(seen[i].locksHeld, QStringList{file});
+        QVERIFY(seen[4].locksHeld.isEmpty());
+    }
+
     void opensOverTheWorkWindow_data()
     {
         QTest::addColumn<bool>("toolbarActive");

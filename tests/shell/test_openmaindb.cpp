@@ -16,6 +16,7 @@
 #include "vocabulary/Vocabulary.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -364,17 +365,19 @@ private slots:
         QVERIFY(script.verify());
     }
 
-    // A database another program is writing is told as such, with a word to try again,
-    // not as a folder to be made writable; the engine's text follows as the detail. The
-    // settings window's folder apply runs the same test.
-    void databaseInUseByAnotherProgram_data()
+    // A database another copy of the program is writing (a print, a save, another
+    // workstation) never stops a start: the write test does not wait for its lock, and
+    // checks the file and its folder as the file system shows them instead. So does the
+    // settings window's folder apply. Nothing is told, nothing is written.
+    void databaseInUseByAnotherCopyDoesNotStopTheStart_data()
     {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("file");
         QTest::newRow("main database") << "data" << "vosk3lt.db";
+        QTest::newRow("statistics database") << "" << "sta.db";
         QTest::newRow("report database") << "" << "pt.db";
     }
-    void databaseInUseByAnotherProgram()
+    void databaseInUseByAnotherCopyDoesNotStopTheStart()
     {
         QFETCH(QString, folder);
         QFETCH(QString, file);
@@ -382,34 +385,33 @@ private slots:
         QVERIFY2(fx.ok(), qPrintable(fx.error()));
         const QString dir = folder.isEmpty() ? fx.path() : fx.file(folder);
         {
-            // The other program: a connection of its own holding a write transaction.
+            // The other copy: a connection of its own holding the write lock.
             QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other-program");
             other.setDatabaseName(dir + '/' + file);
             QVERIFY(other.open());
             QSqlQuery hold(other);
             QVERIFY2(hold.exec("BEGIN IMMEDIATE"), qPrintable(hold.lastError().text()));
+            QVERIFY(hold.exec("CREATE TABLE \"other_copy\" (\"x\" INTEGER)"));
 
-            const QString line = QStringLiteral("資料夾 %1 中的資料庫 %2 正由其他程式使用中，請稍後再試。\n錯誤 %3：")
-                                     .arg(dir, file, QString::number(DbErrors::InUse));
-            DialogScript script;
-            script.expectMessage(line).containing().withIcon(Dialogs::Icon::Critical);
-            QVERIFY(!startUp());
-            QVERIFY(script.verify());
-            const QString shown = script.seen().first().text;
-            QVERIFY2(shown.startsWith(line) && shown.count('\n') == 1, qPrintable(shown));
+            QElapsedTimer clock;
+            clock.start();
+            QVERIFY(CheckDatabasesWritable());
+            QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+            QVERIFY(startUp());
 
-            const QString ini = fx.file("Mdbpath.ini");
-            const QByteArray iniBefore = bytes(ini);
             QString error;
-            QVERIFY(!ApplyFolders(fx.file("data"), "T", "D", &error));
-            QVERIFY2(error.startsWith(line), qPrintable(error));
-            QCOMPARE(bytes(ini), iniBefore);
-            QVERIFY(hold.exec("ROLLBACK"));
+            QVERIFY2(ApplyFolders(fx.file("data"), "T", "D", &error), qPrintable(error));
+            QVERIFY(hold.exec("COMMIT"));
             other.close();
         }
         QSqlDatabase::removeDatabase("other-program");
-        QString error;
-        QVERIFY2(ApplyFolders(fx.file("data"), "T", "D", &error), qPrintable(error));
+        // The other copy's write is whole; the checks left nothing behind.
+        DbError e;
+        const Database db = Database::open(dir + '/' + file, QString(), &e);
+        QVERIFY2(db.isOpen(), qPrintable(e.description));
+        QVERIFY(db.columnNames("other_copy").size() == 1);
+        QVERIFY(db.columnNames("vosk_write_check").isEmpty());
+        QVERIFY(QDir(dir).entryList({".vosk-write-check-*"}, QDir::Files | QDir::Hidden).isEmpty());
     }
 
     // A network folder that refuses file locks, as the engine meets it: its lock calls fail

@@ -744,7 +744,7 @@ private slots:
         QTest::newRow("folder without the database")
             << "" << QStringLiteral("無法開啟資料庫 %1。") << int(DbErrors::FileNotFound);
         QTest::newRow("database locked by another program")
-            << "held" << QStringLiteral("資料庫 %1 正由其他程式使用中，請稍後再試。") << int(DbErrors::InUse);
+            << "held" << QStringLiteral("無法開啟資料庫 %1。") << int(DbErrors::InUse);
     }
     void foldersApplyFailureKeepsEverything()
     {

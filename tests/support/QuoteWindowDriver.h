@@ -24,13 +24,23 @@ public:
     }
     // One cell of data row `row` (from 1), as an editor writes it.
     void setCell(int row, int col, const QString &text) const { w_.lines->setCell(row, col, text); }
-    bool FillStatTable() const { return w_.FillStatTable(); }
+    // The statistics table filled from the view, under its lock as the commands fill it.
+    bool FillStatTable() const
+    {
+        return w_.underStatsLock([&](DbError *e) { return w_.FillStatTable(e); });
+    }
     // The report's front page, as the report print fills it (into the program folder's
-    // report database).
+    // report database): what was typed taken first, then the tables under both locks.
     bool FillReportFrontPage() const
     {
+        w_.CommitView();
+        if (!w_.commitPageEnd())
+            return false;
         const Database reportDb = Database::open(ProgramFolder::file(Config::ReportDbFile), QString(), nullptr);
-        return w_.underStatsLock([&] { return w_.FillReportFrontPage(reportDb); });
+        return w_.underStatsLock([&](DbError *e) {
+            WriteLock lock(reportDb, e);
+            return lock.isHeld() && w_.FillReportFrontPage(reportDb, e) && lock.commit(e);
+        });
     }
 
     QString &DocFileName() const { return w_.DocFileName; }

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "platform/database/Database.h"
+
 #include "common/Password.h"
 #include "platform/keys/FocusMarks.h"
 #include "platform/keys/LineBreaks.h"
@@ -13,12 +15,21 @@
 #include <QTimer>
 #include <QInputMethodEvent>
 #include <QLocale>
+#include <sqlite3.h>
 
 static QString describe(const Dialogs::Request &r)
 {
     static const char *kinds[] = {"message", "input", "open file", "save file", "folder"};
     return QStringLiteral("%1 dialog \"%2\" (caption \"%3\")")
         .arg(QLatin1String(kinds[int(r.kind)]), r.text, r.caption);
+}
+
+void failIfLocked(const Dialogs::Request &r)
+{
+    if (!r.locksHeld.isEmpty())
+        QTest::qFail(qPrintable(describe(r) + " is shown while the program holds the lock of "
+                                + r.locksHeld.join(QStringLiteral(", ")) + ": other copies wait for the user"),
+                     __FILE__, __LINE__);
 }
 
 void initTestEnvironment()
@@ -32,6 +43,7 @@ void initTestEnvironment()
     useLeastPasswordHashCostForTests(true);
     // No test may ever block on a real dialog.
     Dialogs::setHandler([](const Dialogs::Request &r) {
+        failIfLocked(r);
         QTest::qFail(qPrintable("unexpected " + describe(r)), __FILE__, __LINE__);
         return Dialogs::Reply{Dialogs::Answer::Cancel, QString()};
     });
@@ -95,6 +107,7 @@ Dialogs::Reply DialogScript::answer(const Dialogs::Request &r)
 {
     seen_.append(r);
     const Dialogs::Reply cancel{Dialogs::Answer::Cancel, QString()};
+    failIfLocked(r);
     if (queue_.isEmpty()) {
         QTest::qFail(qPrintable("unexpected " + describe(r)), __FILE__, __LINE__);
         return cancel;
@@ -225,3 +238,41 @@ void whenFileDialogShows(std::function<void(QFileDialog *)> user)
     });
     poll->start(10);
 }
+
+OtherCopyLock::OtherCopyLock(const QString &file, bool take)
+{
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        QTest::qFail(qPrintable("the other copy cannot open " + file), __FILE__, __LINE__);
+    else if (take && !this->take())
+        QTest::qFail(qPrintable("the other copy cannot lock " + file), __FILE__, __LINE__);
+}
+
+OtherCopyLock::~OtherCopyLock()
+{
+    release();
+    sqlite3_close(db_);
+}
+
+bool OtherCopyLock::take(int waitMs)
+{
+    if (held_)
+        return true;
+    sqlite3_busy_timeout(db_, waitMs);
+    held_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    return held_;
+}
+
+bool OtherCopyLock::exec(const QString &sql)
+{
+    return sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void OtherCopyLock::release(bool commit)
+{
+    if (held_)
+        sqlite3_exec(db_, commit ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+    held_ = false;
+}
+
+LockWaitsCut::LockWaitsCut(int ms) { LockWait::capWaits(ms); }
+LockWaitsCut::~LockWaitsCut() { LockWait::capWaits(-1); }

@@ -84,6 +84,40 @@ private:
 
 void initTestEnvironment();
 
+struct sqlite3;
+// Another copy of the program holding a database's write lock (BEGIN IMMEDIATE), on a
+// connection of its own: the program's check for locks it holds itself does not count it.
+class OtherCopyLock {
+public:
+    // Takes the lock at once unless `take` is false.
+    explicit OtherCopyLock(const QString &file, bool take = true);
+    ~OtherCopyLock();   // rolls back what it holds
+    OtherCopyLock(const OtherCopyLock &) = delete;
+    OtherCopyLock &operator=(const OtherCopyLock &) = delete;
+    // Takes the lock, waiting up to `waitMs`; false when another holder kept it.
+    bool take(int waitMs = 0);
+    bool held() const { return held_; }
+    // Runs statements on the connection (inside the lock when held).
+    bool exec(const QString &sql);
+    // Ends the transaction: its writes stored (commit) or taken back.
+    void release(bool commit = false);
+
+private:
+    sqlite3 *db_ = nullptr;
+    bool held_ = false;
+};
+
+// Caps every wait for another copy's lock at `ms` while this lives (a test that lets a
+// wait run out quickly).
+class LockWaitsCut {
+public:
+    explicit LockWaitsCut(int ms);
+    ~LockWaitsCut();
+};
+// Fails the running test when the dialog was asked for while the program held a database
+// lock (every handler of the program's dialogs calls it).
+void failIfLocked(const Dialogs::Request &r);
+
 // The rows a query of the main database returns, every cell as text. A query that fails
 // fails the running test (and gives no rows): an unread table is no empty table.
 QList<QStringList> readTable(const QString &sql, const QVariantList &params = {});

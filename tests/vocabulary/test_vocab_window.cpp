@@ -814,20 +814,18 @@ private slots:
         const QStringList before = storedColumn(stored);
         QVERIFY(changed != before);
 
-        // Another program holds the database; the wait is cut short to keep the test quick.
-        QVERIFY(Shared.MainDb.execute("PRAGMA busy_timeout = 100", {}, IgnoreDbError));
-        DbError e;
-        const Database other = Database::open(Shared.MainDb.fileName(), QString(), &e);
-        QVERIFY2(other.execute("BEGIN EXCLUSIVE", {}, &e), qPrintable(e.description));
+        // Another copy holds the database past the wait, which is cut short to keep the
+        // test quick.
         {
+            const LockWaitsCut cut(100);
+            OtherCopyLock other(Shared.MainDb.fileName());
             DialogScript script;
             script.expectMessage(QStringLiteral("正在編輯中\r\n是否套用?"), Answer::Yes);
-            script.expectMessage(QStringLiteral("資料儲存失敗，未儲存任何變更。\n錯誤 ")).containing()
+            script.expectMessage(QStringLiteral("資料儲存失敗，未儲存任何變更。\n錯誤 3260：") + InUseText())
                 .withIcon(Icon::Critical);
             clickTab(w, 2);
             QVERIFY(script.verify());
         }
-        QVERIFY(other.execute("ROLLBACK", {}, &e));
         QCOMPARE(w->Tab1->currentIndex(), tab);
         QVERIFY(apply->isEnabled());
         QCOMPARE(shown(), changed);
@@ -904,19 +902,15 @@ private slots:
 
         const bool fails = action.endsWith(QLatin1String("fails"));
         const bool guard = action.contains(QLatin1String("guard"));
-        Database other;
-        if (fails) {
-            // Another program holds the database; the wait is cut short to keep the test quick.
-            QVERIFY(Shared.MainDb.execute("PRAGMA busy_timeout = 100", {}, IgnoreDbError));
-            DbError e;
-            other = Database::open(Shared.MainDb.fileName(), QString(), &e);
-            QVERIFY2(other.execute("BEGIN EXCLUSIVE", {}, &e), qPrintable(e.description));
-        }
+        // Another copy holds the database past the wait, which is cut short to keep the
+        // test quick.
+        const LockWaitsCut cut(100);
+        OtherCopyLock other(Shared.MainDb.fileName(), fails);
         if (guard)
             script.expectMessage(QStringLiteral("正在編輯中\r\n是否套用?"),
                                  action.contains(QLatin1String("no")) ? Answer::No : Answer::Yes);
         if (fails)
-            script.expectMessage(QStringLiteral("資料儲存失敗，未儲存任何變更。\n錯誤 ")).containing();
+            script.expectMessage(QStringLiteral("資料儲存失敗，未儲存任何變更。\n錯誤 3260：") + InUseText());
         if (guard)
             clickTab(w, 2);
         else if (action.endsWith(QLatin1String("cancel")))
@@ -924,10 +918,7 @@ private slots:
         else
             QTest::mouseClick(w->cmWp, Qt::LeftButton);
         QVERIFY(script.verify());
-        if (other.isOpen()) {
-            DbError e;
-            QVERIFY2(other.execute("ROLLBACK", {}, &e), qPrintable(e.description));
-        }
+        other.release();
         if (guard && !fails)
             clickTab(w, 1);
         QCOMPARE(w->Tab1->currentIndex(), 1);
@@ -1683,12 +1674,11 @@ private slots:
         };
         QCOMPARE(shown(), edited);
 
-        // Another program holds the database; the wait is cut short to keep the test quick.
-        QVERIFY(Shared.MainDb.execute("PRAGMA busy_timeout = 100", {}, IgnoreDbError));
-        DbError e;
-        const Database other = Database::open(Shared.MainDb.fileName(), QString(), &e);
-        QVERIFY2(other.execute("BEGIN EXCLUSIVE", {}, &e), qPrintable(e.description));
+        // Another copy holds the database past the wait, which is cut short to keep the
+        // test quick.
         {
+            const LockWaitsCut cut(100);
+            OtherCopyLock other(Shared.MainDb.fileName());
             DialogScript script;
             script.expectMessage(QStringLiteral("資料儲存失敗，未儲存任何變更。\n錯誤 3260："), leave ? Answer::Yes : Answer::No)
                 .containing().withIcon(Icon::Critical).withButtons(Dialogs::Buttons::YesNo).withDefault(Answer::No);
@@ -1699,7 +1689,6 @@ private slots:
             QVERIFY(script.verify());
             QVERIFY(script.seen().first().text.endsWith(QStringLiteral("\n\n是否放棄變更並關閉視窗?")));
         }
-        QVERIFY(other.execute("ROLLBACK", {}, &e));
         QCOMPARE(readTable(sql), before);
         if (leave) {
             QVERIFY(!window || !window->isVisible());

@@ -1,6 +1,10 @@
 #include "platform/database/Database.h"
 
 #include <QAtomicInt>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QSet>
+#include <QThread>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -55,11 +59,38 @@ bool refuseQuotedStrings(const QSqlDatabase &c)
 
 } // namespace
 
+namespace {
+
+// Every open connection of the program, for filesLockedHere. Never destroyed: a connection
+// held by a static object may close after the program's other statics are gone.
+QMutex &registryMutex()
+{
+    static QMutex *m = new QMutex;
+    return *m;
+}
+QSet<Database::Connection *> &registry()
+{
+    static auto *connections = new QSet<Database::Connection *>;
+    return *connections;
+}
+
+} // namespace
+
 struct Database::Connection {
     QString name;
     QString path;
+    sqlite3 *engine = nullptr;   // set once open; the registry reads it
+    Connection()
+    {
+        const QMutexLocker lock(&registryMutex());
+        registry().insert(this);
+    }
     ~Connection()
     {
+        {
+            const QMutexLocker lock(&registryMutex());
+            registry().remove(this);
+        }
         {
             QSqlDatabase db = QSqlDatabase::database(name, false);
             if (db.isOpen())
@@ -84,13 +115,23 @@ DbError toDbError(const QSqlError &error)
         e.number = DbErrors::DuplicateKey;
     else if (primary == SqliteIoErr || primary == SqliteFull)
         e.number = DbErrors::DiskError;
-    else if (primary == SqliteBusy || primary == SqliteLocked)
+    else if (primary == SqliteBusy || primary == SqliteLocked) {
+        // The engine's "database is locked" says nothing to the user.
         e.number = DbErrors::InUse;
+        e.description = InUseText();
+    }
     else if (ok && code != 0)
         e.number = code;
     else
         e.number = -1;
     return e;
+}
+
+bool DbError::cancelled() const { return number == DbErrors::Cancelled; }
+
+QString InUseText()
+{
+    return QStringLiteral("資料庫正由另一個 Vosk III 程式使用中（這部電腦上的另一份程式，或另一部工作站），請稍後再試。");
 }
 
 QString sqlName(const QString &identifier)
@@ -179,6 +220,7 @@ Database Database::open(const QString &path, const QString &password, DbError *e
             *error = e;
         return {};
     }
+    db.d_->engine = engineOf(c);
     if (error)
         *error = {};
     return db;
@@ -233,6 +275,11 @@ Database Database::create(const QString &path, DbError *error)
 }
 
 QString Database::fileName() const { return d_ ? d_->path : QString(); }
+
+bool Database::isReadOnly() const
+{
+    return d_ && d_->engine && sqlite3_db_readonly(d_->engine, "main") == 1;
+}
 
 QSqlDatabase Database::connection() const
 {
@@ -402,12 +449,40 @@ Recordset Database::query(const QString &sql, const QVariantList &params, DbErro
     return Recordset(names, rows);
 }
 
+// Whether a statement changes the file (by its first word): such a statement outside a
+// transaction takes the write lock as every write does.
+static bool changesFile(const QString &sql)
+{
+    qsizetype i = 0;
+    while (i < sql.size() && sql[i].isSpace())
+        ++i;
+    qsizetype end = i;
+    while (end < sql.size() && sql[end].isLetter())
+        ++end;
+    static const QStringList writes = {QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+                                       QStringLiteral("REPLACE"), QStringLiteral("CREATE"), QStringLiteral("DROP"),
+                                       QStringLiteral("ALTER")};
+    const QString word = sql.mid(i, end - i);
+    return std::any_of(writes.cbegin(), writes.cend(),
+                       [&](const QString &w) { return word.compare(w, Qt::CaseInsensitive) == 0; });
+}
+
+template <typename F> bool Database::asWrite(const QString &sql, DbError *error, F run) const
+{
+    if (inTransaction() || !changesFile(sql))
+        return run();
+    WriteLock lock(*this, error);
+    return lock.isHeld() && run() && lock.commit(error);
+}
+
 bool Database::execute(const QString &sql, const QVariantList &params, DbError *error) const
 {
     if (!d_)
         return notOpen(error);
-    QSqlQuery q(connection());
-    return runQuery(q, sql, params, error);
+    return asWrite(sql, error, [&] {
+        QSqlQuery q(connection());
+        return runQuery(q, sql, params, error);
+    });
 }
 
 bool Database::executeEach(const QString &sql, const QList<QVariantList> &paramRows,
@@ -424,6 +499,13 @@ bool Database::executeEach(const QString &sql, qsizetype rowCount,
 {
     if (!d_)
         return notOpen(error);
+    return asWrite(sql, error, [&] { return runEach(sql, rowCount, rowValues, error); });
+}
+
+bool Database::runEach(const QString &sql, qsizetype rowCount,
+                       const std::function<void(qsizetype row, QVariantList &values)> &rowValues,
+                       DbError *error) const
+{
     // A run whose values the engine takes goes straight to it: the driver's own work for
     // each run costs more than the engine's, and a print inserts thousands of rows. Any
     // other run goes through the driver.
@@ -496,10 +578,15 @@ int Database::executeCount(const QString &sql, const QVariantList &params, DbErr
         notOpen(error);
         return -1;
     }
-    QSqlQuery q(connection());
-    if (!runQuery(q, sql, params, error))
-        return -1;
-    return q.numRowsAffected();
+    int rows = -1;
+    const bool ok = asWrite(sql, error, [&] {
+        QSqlQuery q(connection());
+        if (!runQuery(q, sql, params, error))
+            return false;
+        rows = q.numRowsAffected();
+        return true;
+    });
+    return ok ? rows : -1;
 }
 
 bool Database::executeOneRow(const QString &sql, const QVariantList &params, DbError *error) const
@@ -564,19 +651,6 @@ bool Database::insertRow(const QString &table, const QVariantList &values, DbErr
                    values, error);
 }
 
-bool Database::beginTransaction(DbError *error) const
-{
-    if (!d_)
-        return notOpen(error);
-    QSqlDatabase c = connection();
-    if (!c.transaction()) {
-        if (error)
-            *error = toDbError(c.lastError());
-        return false;
-    }
-    return true;
-}
-
 bool Database::commit(DbError *error) const
 {
     if (!d_)
@@ -588,6 +662,8 @@ bool Database::commit(DbError *error) const
         c.rollback();
         return false;
     }
+    if (error)
+        *error = {};
     return true;
 }
 
@@ -597,46 +673,74 @@ void Database::rollback() const
         connection().rollback();
 }
 
-bool Database::beginWriteTransaction(DbError *error) const
-{
-    // Taken before the first statement, the lock is waited for (the busy wait); a deferred
-    // transaction that reads first and then writes fails at once when another copy writes.
-    return execute(QStringLiteral("BEGIN IMMEDIATE"), {}, error);
-}
-
 bool Database::inTransaction() const
 {
-    sqlite3 *db = d_ ? engineOf(connection()) : nullptr;
+    sqlite3 *db = d_ ? (d_->engine ? d_->engine : engineOf(connection())) : nullptr;
     return db && sqlite3_get_autocommit(db) == 0;
 }
 
-Transaction::Transaction(const Database &db, DbError *error, Kind kind) : db_(db)
+QStringList Database::filesLockedHere()
 {
-    joined_ = db_.inTransaction();
-    active_ = joined_
-              || (kind == Write ? db_.beginWriteTransaction(error) : db_.beginTransaction(error));
-    if (joined_ && error)
-        *error = {};
+    QStringList files;
+    const QMutexLocker lock(&registryMutex());
+    for (const Connection *c : std::as_const(registry()))
+        if (c->engine && sqlite3_get_autocommit(c->engine) == 0 && !files.contains(c->path))
+            files << c->path;
+    files.sort();
+    return files;
 }
 
-Transaction::~Transaction()
+// --- waiting for another copy's lock ---------------------------------------------------
+
+namespace {
+
+LockWait::Show &installedShow()
 {
-    if (active_ && !joined_)
-        db_.rollback();
+    static LockWait::Show show;
+    return show;
 }
 
-bool Transaction::commit(DbError *error)
+int &waitCap()
 {
-    if (!active_)
-        return false;
-    active_ = false;
-    if (joined_) {
-        if (error)
-            *error = {};
-        return true;
-    }
-    return db_.commit(error);
+    static int cap = -1;
+    return cap;
 }
+
+// A lock free within this is no wait worth telling.
+constexpr int AtOnceMs = 100;
+// How long the window runs between two tries while the wait is shown.
+constexpr int StepMs = 50;
+
+bool isBusy(int rc)
+{
+    return (rc & 0xff) == SqliteBusy || (rc & 0xff) == SqliteLocked;
+}
+
+// BEGIN IMMEDIATE, waiting up to `ms` for another holder of the lock.
+int beginImmediate(sqlite3 *engine, int ms)
+{
+    sqlite3_busy_timeout(engine, std::max(ms, 0));
+    const int rc = sqlite3_exec(engine, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(engine, BusyTimeoutMs);
+    return rc;
+}
+
+} // namespace
+
+namespace LockWait {
+
+void install(Show show) { installedShow() = std::move(show); }
+
+void capWaits(int ms) { waitCap() = ms; }
+
+QString waitingText(const QString &file)
+{
+    return QStringLiteral("另一個 Vosk III 程式（這部電腦上的另一份程式，或另一部工作站）正在使用資料庫 %1，"
+                          "正在等候它用完。\n它用完後會自動繼續；按「取消」則不執行這個動作，也不變更任何資料。")
+        .arg(QFileInfo(file).fileName());
+}
+
+} // namespace LockWait
 
 WriteLock::WriteLock(const Database &db, int waitMs, DbError *error) : db_(db)
 {
@@ -645,14 +749,52 @@ WriteLock::WriteLock(const Database &db, int waitMs, DbError *error) : db_(db)
         notOpen(error);
         return;
     }
-    sqlite3_busy_timeout(engine, waitMs);
-    held_ = db_.beginWriteTransaction(error);
-    sqlite3_busy_timeout(engine, BusyTimeoutMs);
+    if (sqlite3_get_autocommit(engine) == 0) {
+        // The outer transaction holds (or takes) the lock; this one is part of it.
+        held_ = joined_ = true;
+        if (error)
+            *error = {};
+        return;
+    }
+    if (waitCap() >= 0)
+        waitMs = std::min(waitMs, waitCap());
+    waitMs = std::max(waitMs, 0);
+    QElapsedTimer since;
+    since.start();
+    const auto left = [&] { return int(std::max<qint64>(0, waitMs - since.elapsed())); };
+    int rc = beginImmediate(engine, std::min(waitMs, AtOnceMs));
+    std::unique_ptr<LockWait::Shown> shown;
+    bool cancelled = false;
+    while (isBusy(rc) && left() > 0) {
+        if (!shown && installedShow())
+            shown = installedShow()(db_.fileName());
+        if (!shown) {
+            // Nothing to show it with: the engine's own wait.
+            rc = beginImmediate(engine, left());
+            break;
+        }
+        if (!shown->runFor(std::min(StepMs, left()))) {
+            cancelled = true;
+            break;
+        }
+        rc = beginImmediate(engine, std::min(StepMs, left()));
+    }
+    shown.reset();
+    if (rc == SQLITE_OK) {
+        held_ = true;
+        if (error)
+            *error = {};
+        return;
+    }
+    if (error)
+        *error = cancelled     ? DbError{DbErrors::Cancelled, QStringLiteral("已取消，未變更任何資料。")}
+               : isBusy(rc)    ? DbError{DbErrors::InUse, InUseText()}
+                               : engineError(engine, rc);
 }
 
 WriteLock::~WriteLock()
 {
-    if (held_)
+    if (held_ && !joined_)
         db_.rollback();
 }
 
@@ -661,5 +803,10 @@ bool WriteLock::commit(DbError *error)
     if (!held_)
         return false;
     held_ = false;
+    if (joined_) {
+        if (error)
+            *error = {};
+        return true;
+    }
     return db_.commit(error);
 }

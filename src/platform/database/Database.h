@@ -18,6 +18,8 @@ struct DbError {
     int number = 0;        // 0: no error
     QString description;
     explicit operator bool() const { return number != 0; }
+    // The user chose 取消 while the action waited for another copy: not a failure to tell.
+    bool cancelled() const;
 };
 
 namespace DbErrors {
@@ -32,7 +34,14 @@ constexpr int RecordDeleted = 3167;
 constexpr int RecordChanged = 3197;
 // Another program holds the database (a write of its own under way): a later try may work.
 constexpr int InUse = 3260;
+// The user stopped a wait for another copy's lock (取消): nothing was changed, and there
+// is nothing to tell.
+constexpr int Cancelled = 3059;
 }
+
+// What a refusal for a lock still held after the wait says, in the program's words (the
+// description of 3260): no engine text reaches the user.
+QString InUseText();
 
 // The rows of one query, read at once; fields by position (table-definition order
 // for "SELECT *") and by name. Moves like a recordset: MoveNext, EOF.
@@ -84,17 +93,24 @@ public:
 
     bool isOpen() const { return bool(d_); }
     QString fileName() const;
+    // The engine opened the file for reading only (the file or its folder cannot be written).
+    bool isReadOnly() const;
     void close() { d_.reset(); }
 
     // Every statement call takes its error result: pass &error and act on it, or pass
     // IgnoreDbError where a failure truly changes nothing (say why at the call).
+    // A statement that writes (INSERT, UPDATE, DELETE, REPLACE, CREATE, DROP, ALTER) run
+    // outside a transaction takes the write lock as a WriteLock does, so that its wait for
+    // another copy is shown and can be cancelled like every other. Reads wait, unshown, only
+    // while another copy commits, which is short.
     Recordset query(const QString &sql, const QVariantList &params, DbError *error) const;
     bool execute(const QString &sql, const QVariantList &params, DbError *error) const;
     // A number that changes whenever another connection has committed a change to the
     // file (this connection's own changes leave it); -1 when it cannot be read.
     qint64 changesByOthers() const;
     // Runs one statement once for each parameter list, prepared once (bulk inserts); stops
-    // at the first failure.
+    // at the first failure. Outside a transaction a run that writes is one write (under a
+    // WriteLock of its own): a failure takes back the rows before it.
     bool executeEach(const QString &sql, const QList<QVariantList> &paramRows,
                      DbError *error) const;
     // The same for `rowCount` runs whose parameters `rowValues` puts in an emptied list,
@@ -117,47 +133,72 @@ public:
     // Adds a row by column position, in table-definition order.
     bool insertRow(const QString &table, const QVariantList &values, DbError *error) const;
 
-    bool beginTransaction(DbError *error) const;
-    // A transaction that holds the write lock from its start: what it reads stays as read
-    // until it commits, and a copy of the program writing meanwhile is waited for.
-    bool beginWriteTransaction(DbError *error) const;
-    bool commit(DbError *error) const;
-    void rollback() const;
     // A transaction is open on this connection (statements join it).
     bool inTransaction() const;
+    // The database files on which this program has a transaction open right now: other
+    // copies of the program wait for each of them. Nothing may wait for the user then
+    // (the message seam checks it).
+    static QStringList filesLockedHere();
 
     QSqlDatabase connection() const;
 
+    struct Connection;   // one open file, shared by the copies of a Database
+
 private:
-    struct Connection;
+    friend class WriteLock;
+    bool commit(DbError *error) const;
+    void rollback() const;
+    // Runs a statement that changes the file outside a transaction under a WriteLock of
+    // its own, so that it waits its turn as every write does.
+    template <typename F> bool asWrite(const QString &sql, DbError *error, F run) const;
+    bool runEach(const QString &sql, qsizetype rowCount,
+                 const std::function<void(qsizetype row, QVariantList &values)> &rowValues,
+                 DbError *error) const;
+
     std::shared_ptr<Connection> d_;
 };
 
-// Runs several statements as one: rolls back unless committed. Inside a transaction
-// already open on the connection (a WriteLock) the statements join it: committing and
-// rolling back are then the outer one's.
-class Transaction {
+// How the program waits for a lock another copy holds: the user interface installs how the
+// wait is shown (a wait window with the reason and 取消, the window repainting meanwhile);
+// without it (tools, the tests of this layer) a wait is a plain sleep. One mechanism for
+// every wait for another copy's write lock: each WriteLock, and so each write.
+namespace LockWait {
+// One wait as shown: made when the lock was not free almost at once, gone when the wait
+// ends (lock taken, given up or cancelled).
+class Shown {
 public:
-    enum Kind { Deferred, Write };
-    explicit Transaction(const Database &db, DbError *error, Kind kind = Deferred);
-    ~Transaction();
-    bool isActive() const { return active_; }
-    bool commit(DbError *error);
-
-private:
-    const Database &db_;
-    bool active_ = false;
-    bool joined_ = false;
+    virtual ~Shown() = default;
+    // Lets the program run (repaint, timers, the wait window's 取消) for about `ms`
+    // milliseconds; false once the user chose 取消.
+    virtual bool runFor(int ms) = 0;
 };
+// Makes the shown wait for the database file `file`.
+using Show = std::function<std::unique_ptr<Shown>(const QString &file)>;
+void install(Show show);
+// What the wait says: that another copy of the program or another workstation is using
+// the database `file`, and that the program goes on by itself once it is free.
+QString waitingText(const QString &file);
+// Caps every wait at `ms` (tests that let a wait run out); a negative value lifts the cap.
+void capWaits(int ms);
+}
 
-// The database's write lock, taken before the first statement (BEGIN IMMEDIATE) and held
-// until commit: what is written and read meanwhile is this connection's alone, however
-// many programs share the file. Taking it waits up to `waitMs` for another holder, where
-// a transaction that reads first could only fail once it came to write. Rolls back
-// unless committed.
+// "A write transaction that waits its turn": the database's write lock, taken before the
+// first statement (BEGIN IMMEDIATE) and held until commit, so that what is read meanwhile
+// stays as read until it is written, however many programs share the file. Every store that
+// reads and then writes takes one before its first statement. When another program holds
+// the lock, taking it waits up to `waitMs` (told by LockWait after a moment; the user may
+// cancel: 3059), then gives up with 3260 and InUseText. Rolls back unless committed.
+// Inside a transaction already open on the connection (an outer WriteLock) it joins it:
+// committing and rolling back are then the outer one's.
+//
+// Nothing inside may ask or tell the user anything: a step that fails returns its error,
+// the lock is released (rolled back), and the caller tells it afterwards.
 class WriteLock {
 public:
+    // How long a user's command waits for another copy before it gives up.
+    static constexpr int DefaultWaitMs = 60000;
     WriteLock(const Database &db, int waitMs, DbError *error);
+    WriteLock(const Database &db, DbError *error) : WriteLock(db, DefaultWaitMs, error) {}
     ~WriteLock();
     WriteLock(const WriteLock &) = delete;
     WriteLock &operator=(const WriteLock &) = delete;
@@ -167,6 +208,16 @@ public:
 private:
     const Database &db_;
     bool held_ = false;
+    bool joined_ = false;
+};
+
+// The former name of WriteLock, kept while callers move over: both kinds are a WriteLock
+// with its default wait. New code takes a WriteLock.
+class Transaction : public WriteLock {
+public:
+    enum Kind { Deferred, Write };
+    explicit Transaction(const Database &db, DbError *error, Kind = Write) : WriteLock(db, error) {}
+    bool isActive() const { return isHeld(); }
 };
 
 // A double-quoted SQL identifier (table and column names are never user input, but

@@ -1,5 +1,8 @@
 #include "platform/dialogs/Dialogs.h"
 
+#include "platform/database/Database.h"
+#include "platform/dialogs/LockWaitWindow.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -169,9 +172,30 @@ QWidget *messageOwner()
     return isWorkWindow(last) ? last : nullptr;
 }
 
+// The database locks this program holds while a dialog is asked for: there must be none
+// (Request::locksHeld). Loud where it can be: an assertion in a debug build, a warning in
+// the log otherwise, and the test's handler fails the test.
+QStringList locksHeldAt(const QString &what)
+{
+    const QStringList held = Database::filesLockedHere();
+    if (!held.isEmpty()) {
+        qCritical("Vosk: a dialog (%s) is shown while the program holds the lock of %s; other copies of "
+                  "the program wait for the user.",
+                  qUtf8Printable(what), qUtf8Printable(held.join(QStringLiteral(", "))));
+        Q_ASSERT_X(false, "Dialogs", "a dialog is shown while a database lock is held");
+    }
+    return held;
+}
+
+void startUp()
+{
+    trackWorkWindows();
+    LockWaitWindow::install();
+}
+
 } // namespace
 
-Q_COREAPP_STARTUP_FUNCTION(trackWorkWindows)
+Q_COREAPP_STARTUP_FUNCTION(startUp)
 
 void setHandler(Handler h) { handler() = std::move(h); }
 bool hasHandler() { return bool(handler()); }
@@ -194,9 +218,11 @@ Answer msgBox(const QString &text, Buttons buttons, Icon icon, const QString &ca
 Answer msgBoxDefault(const QString &text, Buttons buttons, Icon icon, const QString &caption,
                      Answer defaultButton)
 {
+    const QStringList held = locksHeldAt(text);
     if (handler()) {
         Request r;
         r.kind = Kind::Message;
+        r.locksHeld = held;
         r.text = text;
         r.caption = caption;
         r.icon = icon;
@@ -238,9 +264,11 @@ static QString askText(const QString &prompt, const QString &caption, const QStr
                       bool secret, bool *cancelled)
 {
     Reply reply;
+    const QStringList held = locksHeldAt(prompt);
     if (handler()) {
         Request r;
         r.kind = Kind::Input;
+        r.locksHeld = held;
         r.text = prompt;
         r.caption = caption;
         r.buttons = Buttons::OkCancel;
@@ -278,9 +306,11 @@ QString passwordBox(const QString &prompt, const QString &caption, bool *cancell
 static QString fileDialog(Kind kind, const QString &title, const QString &folder,
                           const QString &fileName, const QString &filter, int filterIndex)
 {
+    const QStringList held = locksHeldAt(title);
     if (handler()) {
         Request r;
         r.kind = kind;
+        r.locksHeld = held;
         r.caption = title;
         r.folder = folder;
         r.defaultText = fileName;

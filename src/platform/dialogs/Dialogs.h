@@ -3,6 +3,7 @@
 // that captions, icons and default buttons stay as the program specifies them and
 // tests can script the user's answers.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -29,6 +30,11 @@ struct Request {
     QString filter;        // "MS Excel Files (*.xlsx)|*.xlsx" style, as the program writes it
     int filterIndex = 1;
     bool secret = false;   // an input box whose text is hidden (passwords)
+    // The database files this program held a lock on when the dialog was asked for: none,
+    // ever. A dialog waits for the user, and other copies of the program would wait with
+    // it; a locked step tells its failure after the lock is released. A test's handler
+    // fails on any (the program itself asserts in a debug build and warns otherwise).
+    QStringList locksHeld;
 };
 
 // The user's answer: the button, and the text or path for inputs and file dialogs.

@@ -30,37 +30,49 @@ VocabularyAppendResult AppendItemsToVocabulary(const Database &db, const QString
                                                const QList<GridRow> &view)
 {
     VocabularyAppendResult result;
-    DbError err;
-    const auto failed = [&] {
-        result.ok = false;
-        result.error = err.description;
-        result.errorNumber = err.number;
-        return result;
-    };
-    const Recordset rs = db.query(QStringLiteral("SELECT MAX(sort) FROM t2w WHERE t = ?"), {kind}, &err);
-    if (err)
-        return failed();
-    // Order numbers are 16-bit in the vocabulary window.
-    int sort = std::min(rs.field(0).toInt() + 1, 32767);
     for (const GridRow &line : view) {
         const QString item = line.value(LineCol::Item);
         if (item.isEmpty())
             continue;
-        const bool present = hasw(db, item, kind, &err);
-        if (err)
-            return failed();
-        if (present) {
-            result.present.append(item);
-            continue;
+        // The check, the order number and the insert of one line together, under the write
+        // lock: another copy adding the same names at the same moment waits its turn, then
+        // finds them present, and takes the order numbers after these. Each line is stored
+        // on its own, so a failure keeps the lines before it.
+        DbError err;
+        bool present = false;
+        {
+            WriteLock lock(db, &err);
+            if (lock.isHeld())
+                present = hasw(db, item, kind, &err);
+            if (lock.isHeld() && !err && !present) {
+                const Recordset rs = db.query(QStringLiteral("SELECT MAX(sort) FROM t2w WHERE t = ?"), {kind}, &err);
+                // Order numbers are 16-bit in the vocabulary window.
+                const int sort = std::min(rs.field(0).toInt() + 1, 32767);
+                if (!err)
+                    db.insertRow(QStringLiteral("t2w"),
+                                 {kind, item, sort, line.value(LineCol::Unit), ReadNumber(line.value(LineCol::Cost)),
+                                  ReadNumber(line.value(LineCol::Ratio))},
+                                 &err);
+            }
+            if (lock.isHeld() && !err)
+                lock.commit(&err);
         }
-        if (!db.insertRow(QStringLiteral("t2w"),
-                          {kind, item, sort, line.value(LineCol::Unit),
-                           ReadNumber(line.value(LineCol::Cost)),
-                           ReadNumber(line.value(LineCol::Ratio))},
-                          &err))
-            return failed();
-        ++result.appended;
-        sort = std::min(sort + 1, 32767);
+        if (err.cancelled()) {
+            // 取消 while waiting for another copy: this line and the ones after are not
+            // added, and nothing is told; the window shows what was added.
+            result.cancelled = true;
+            return result;
+        }
+        if (err) {
+            result.ok = false;
+            result.error = err.description;
+            result.errorNumber = err.number;
+            return result;
+        }
+        if (present)
+            result.present.append(item);
+        else
+            ++result.appended;
     }
     return result;
 }

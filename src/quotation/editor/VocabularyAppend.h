@@ -27,11 +27,14 @@ struct VocabularyAppendResult {
     QStringList present;   // names the kind already had, in line order, once per line
     int appended = 0;
     bool ok = true;        // false: a row could not be read or written (the rows before stay)
+    bool cancelled = false;   // the user stopped a wait for another copy: the rows before stay
     QString error;         // the engine's number and text, as failureText shows them
     int errorNumber = 0;
 };
 // Appends every line with an item name that the kind does not have yet; order numbers
-// follow the kind's highest (1 for a kind without items), at most 32767.
+// follow the kind's highest (1 for a kind without items), at most 32767. Each line's check,
+// order number and insert are done together under the write lock, so that two copies
+// adding at once store each name once, with order numbers of their own.
 VocabularyAppendResult AppendItemsToVocabulary(const Database &db, const QString &kind,
                                                const QList<GridRow> &view);
 

@@ -151,21 +151,26 @@ private:
     // The program folder's template files become read-only.
     void ProtectTemplates();
 
-    // Statistics (frmQ_stats.cpp). Fills the statistics table from the grid (after CommitView),
-    // unless it holds the grid's rows unnumbered already, and prepares the statistics window's
-    // grid; false, after telling the user, when the database fails.
-    bool FillStatTable();
-    bool NumberStatGroups(qint16 flag);
+    // Statistics (frmQ_stats.cpp). Each step below runs under the statistics database's
+    // lock (underStatsLock) and tells nothing: a failure comes back in `error`, and is told
+    // once the lock is released.
+    // Fills the statistics table from the grid (after CommitView), unless it holds the
+    // grid's rows unnumbered already.
+    bool FillStatTable(DbError *error);
+    bool NumberStatGroups(qint16 flag, DbError *error);
     // The statistics table as a print needs it: filled from the grid and numbered by
     // `mode` (nullopt: not numbered). Left as it is when it holds exactly that already,
     // so that a print of an unchanged quotation does not rebuild it.
-    bool PrepareStatTable(std::optional<qint16> mode);
-    bool FillReportFrontPage(const Database &reportDb);
-    bool FillReportDetail(const Database &reportDb);
+    bool PrepareStatTable(std::optional<qint16> mode, DbError *error);
+    // The report tables, after the caller took the cell editor and the page end.
+    bool FillReportFrontPage(const Database &reportDb, DbError *error);
+    bool FillReportDetail(const Database &reportDb, DbError *error);
     // Runs `work` under the statistics database's write lock: every copy of the program on
     // the program folder shares the table, and another copy's fill must not land between
-    // this one's fill and its reads. `work` tells its own failures; a failed one rolls back.
-    bool underStatsLock(const std::function<bool()> &work);
+    // this one's fill and its reads. A wait for another copy is shown, and the user may
+    // cancel it (`cancelled`: nothing was done, nothing is told). `work` asks and tells the
+    // user nothing: a failed one rolls back, and its error is told after the lock is gone.
+    bool underStatsLock(const std::function<bool(DbError *)> &work, bool *cancelled = nullptr);
     // The two reports as the menu 列印(&R) last filled them, read back at once: the items
     // and the preview show these, whatever another copy writes into the report database.
     struct PrintedReport {
@@ -202,9 +207,11 @@ private:
         qint64 othersVersion = -1;
     } StatTableHolds;
     bool statTableIs(std::optional<qint16> mode) const;
-    // Opens the statistics database and brings its queries up to date; on failure tells
-    // the cause and leaves StatsDb closed, so that the next statistics or print tries again.
-    bool openStatsDb();
+    // Opens the statistics database and brings its queries up to date (under the lock, and
+    // only when they differ from this version's: opening the window never waits for another
+    // copy's print otherwise); on failure tells the cause and leaves StatsDb closed, so that
+    // the next statistics or print tries again. A wait cancelled by the user tells nothing.
+    bool openStatsDb(bool *cancelled = nullptr);
 
     // --- line editing (frmQ_editing.cpp) ---
     RowEditState Rows;            // EditRow, EditCol, the row selection, copy and undo

@@ -169,7 +169,7 @@ void frmQ::runLayout(XlLayoutKind layout)
         PrintGrouping = 1;
     // A database failure has been told to the user; the print stops there.
     const std::optional<qint16> mode = StatGroupMode(layout, PrintGrouping);
-    if (!underStatsLock([&] { return PrepareStatTable(mode); })) {
+    if (!underStatsLock([&](DbError *e) { return PrepareStatTable(mode, e); })) {
         QApplication::restoreOverrideCursor();
         return;
     }
@@ -225,8 +225,8 @@ void frmQ::runLayout(XlLayoutKind layout)
     if (opened && templateProblem.isEmpty()) {
         // The table is read back under the lock it is checked (and, when another copy
         // filled it since, filled again) under: what the workbook holds is this quotation.
-        prepared = underStatsLock([&] {
-            if (!PrepareStatTable(mode))
+        prepared = underStatsLock([&](DbError *e) {
+            if (!PrepareStatTable(mode, e))
                 return false;
             QuotationPrint print(wb, StatsDb, in);
             // Pages past the sheet's last row would lose their lines: the print is refused.

@@ -23,9 +23,14 @@
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QTimer>
 
+// A failure of the statistics or report tables, told once every lock is released. A wait
+// the user cancelled is no failure.
 static void tellDbError(const DbError &e)
 {
+    if (!e || e.cancelled())
+        return;
     Dialogs::msgBox(Dialogs::failureText(QStringLiteral("統計與報表資料準備失敗。"), e.number, e.description),
                     Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
 }
@@ -54,20 +59,27 @@ frmCal *frmQ::statsWindow()
 // workbook takes a while, and this copy waits its turn rather than refuse its own print.
 constexpr int ScratchLockWaitMs = 120000;
 
-bool frmQ::openStatsDb()
+bool frmQ::openStatsDb(bool *cancelled)
 {
     const QString file = ProgramFolder::file(Config::StatsDbFile);
     DbError e;
     StatsDb = Database::open(file, Config::statsDbPassword(), &e);
     StatTableHolds = {};
-    // Queries that could not be brought up to date would give the prints wrong groups.
-    // Under the lock, as the prints write: another copy may be printing.
     if (StatsDb.isOpen()) {
-        WriteLock lock(StatsDb, ScratchLockWaitMs, &e);
-        if (!lock.isHeld() || !ProgramFolder::refreshStatsQueries(StatsDb, &e) || !lock.commit(&e))
+        // Queries that could not be brought up to date would give the prints wrong groups.
+        // They are, under the lock as the prints write, only when they differ from this
+        // version's: opening the window does not wait for another copy's print.
+        bool current = ProgramFolder::statsQueriesCurrent(StatsDb, &e);
+        if (!current && !e) {
+            WriteLock lock(StatsDb, ScratchLockWaitMs, &e);
+            current = lock.isHeld() && ProgramFolder::refreshStatsQueries(StatsDb, &e) && lock.commit(&e);
+        }
+        if (!current)
             StatsDb.close();
     }
-    if (!StatsDb.isOpen())
+    if (cancelled)
+        *cancelled = e.cancelled();
+    if (!StatsDb.isOpen() && !e.cancelled())
         Dialogs::msgBox(DatabaseOpenFailureText(file, e), Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
     return StatsDb.isOpen();
 }
@@ -80,33 +92,25 @@ bool frmQ::statTableIs(std::optional<qint16> mode) const
         && StatTableHolds.othersVersion == StatsDb.changesByOthers() && StatTableHolds.rows == doc.hfgQ;
 }
 
-bool frmQ::FillStatTable()
+bool frmQ::FillStatTable(DbError *error)
 {
-    if (!StatsDb.isOpen() && !openStatsDb())
-        return false;
     if (!statTableIs(std::nullopt)) {
         StatTableHolds = {};
-        DbError e;
-        if (!::FillStatTable(StatsDb, doc.hfgQ, &e)) {
-            tellDbError(e);
+        if (!::FillStatTable(StatsDb, doc.hfgQ, error))
             return false;
-        }
         StatTableHolds = {true, doc.hfgQ, false, {}, StatsDb.changesByOthers()};
     }
     return true;
 }
 
-bool frmQ::NumberStatGroups(qint16 flag)
+bool frmQ::NumberStatGroups(qint16 flag, DbError *error)
 {
     // Numbered once after a fill, the table is known; numbered again, it is not (grouping
     // 2 and 3 rewrite its paths and items).
     const bool fresh = StatTableHolds.known && !StatTableHolds.numbered;
     StatTableHolds.known = false;
-    DbError e;
-    if (!::NumberStatGroups(StatsDb, flag, doc.KindsOnly, PrintGrouping, &e)) {
-        tellDbError(e);
+    if (!::NumberStatGroups(StatsDb, flag, doc.KindsOnly, PrintGrouping, error))
         return false;
-    }
     if (fresh) {
         StatTableHolds.known = true;
         StatTableHolds.numbered = true;
@@ -115,30 +119,34 @@ bool frmQ::NumberStatGroups(qint16 flag)
     return true;
 }
 
-bool frmQ::underStatsLock(const std::function<bool()> &work)
+bool frmQ::underStatsLock(const std::function<bool(DbError *)> &work, bool *cancelled)
 {
-    if (!StatsDb.isOpen() && !openStatsDb())
+    if (cancelled)
+        *cancelled = false;
+    if (!StatsDb.isOpen() && !openStatsDb(cancelled))
         return false;
     DbError e;
-    WriteLock lock(StatsDb, ScratchLockWaitMs, &e);
-    if (!lock.isHeld()) {
-        tellDbError(e);
-        return false;
+    bool done = false;
+    {
+        WriteLock lock(StatsDb, ScratchLockWaitMs, &e);
+        done = lock.isHeld() && work(&e) && lock.commit(&e);
     }
-    if (work() && lock.commit(&e))
+    if (done)
         return true;
-    // Rolled back: the table holds what it held before this run.
+    // Rolled back (or never begun): the table holds what it held before this run, which
+    // this window no longer knows. Told now that no lock is held.
     StatTableHolds = {};
-    if (e)
-        tellDbError(e);
+    if (cancelled)
+        *cancelled = e.cancelled();
+    tellDbError(e);
     return false;
 }
 
-bool frmQ::PrepareStatTable(std::optional<qint16> mode)
+bool frmQ::PrepareStatTable(std::optional<qint16> mode, DbError *error)
 {
     if (statTableIs(mode))
         return true;
-    return FillStatTable() && (!mode || NumberStatGroups(*mode));
+    return FillStatTable(error) && (!mode || NumberStatGroups(*mode, error));
 }
 
 void frmQ::mCalA_Click() { runStatistics(false); }
@@ -146,31 +154,29 @@ void frmQ::mCalT_Click() { runStatistics(true); }
 
 void frmQ::runStatistics(bool byKind)
 {
+    // What the open cell editor holds is taken, or refused and told, before the lock.
     HideCellEditors();
-    lines->changeRows([](QList<GridRow> &view) {
-        MoveUnnamedRowsDown(view);
-        return true;
-    });
-    CommitView();
     frmCal *w = statsWindow();
-    w->hfgC->clearAll();
-    w->hfgC->setRows(2);
     const bool kinds = byKind && !doc.KindsOnly;
     Recordset total, groups;
-    const bool read = underStatsLock([&] {
-        if (!FillStatTable())
+    const bool read = underStatsLock([&](DbError *e) {
+        lines->changeRows([](QList<GridRow> &view) {
+            MoveUnnamedRowsDown(view);
+            return true;
+        });
+        CommitView();
+        if (!FillStatTable(e))
             return false;
-        DbError e;
-        total = StatsDb.query(QStringLiteral("SELECT * FROM \"TOTAL\""), {}, &e);
-        if (!e)
+        total = StatsDb.query(QStringLiteral("SELECT * FROM \"TOTAL\""), {}, e);
+        if (!*e)
             groups = StatsDb.query(kinds ? QStringLiteral("SELECT * FROM \"T\"") : QStringLiteral("SELECT * FROM \"Aot\""),
-                                   {}, &e);
-        if (e)
-            tellDbError(e);
-        return !e;
+                                   {}, e);
+        return !*e;
     });
     if (!read)
         return;
+    w->hfgC->clearAll();
+    w->hfgC->setRows(2);
     w->PrepareGrid();   // here, not in the fill: a print needs no statistics window
     if (byKind && doc.KindsOnly)
         w->Command2->setEnabled(false);
@@ -196,46 +202,31 @@ ReportHeader frmQ::reportHeader(DbError *error) const
     return h;
 }
 
-static Database openReportDb()
+bool frmQ::FillReportFrontPage(const Database &reportDb, DbError *error)
 {
-    DbError e;
-    Database db = Database::open(ProgramFolder::file(Config::ReportDbFile), QString(), &e);
-    if (e)
-        tellDbError(e);
-    return db;
+    // The caller took the cell editor and the page end before the locks; here both only
+    // show the whole quotation again, which asks nothing.
+    CommitView();
+    frmPe->CalcPageEnd();
+    if (!FillStatTable(error))
+        return false;
+    const ReportHeader header = reportHeader(error);
+    return !*error
+        && ::FillReportFrontPage(reportDb, StatsDb, header, frmPe->values(), doc.KindsOnly, NoPriceRight, error);
 }
 
-bool frmQ::FillReportFrontPage(const Database &reportDb)
+bool frmQ::FillReportDetail(const Database &reportDb, DbError *error)
 {
     CommitView();
-    if (!commitPageEnd() || !FillStatTable())
+    frmPe->CalcPageEnd();
+    if (!FillStatTable(error))
         return false;
-    DbError e;
-    const ReportHeader header = reportHeader(&e);
-    if (e || !::FillReportFrontPage(reportDb, StatsDb, header, frmPe->values(), doc.KindsOnly,
-                                    NoPriceRight, &e)) {
-        tellDbError(e);
+    if (PrintGrouping == 1 && !NumberStatGroups(0, error))
         return false;
-    }
-    return true;
-}
-
-bool frmQ::FillReportDetail(const Database &reportDb)
-{
-    CommitView();
-    if (!commitPageEnd() || !FillStatTable())
+    if (PrintGrouping == 2 && !NumberStatGroups(-1, error))
         return false;
-    if (PrintGrouping == 1 && !NumberStatGroups(0))
-        return false;
-    if (PrintGrouping == 2 && !NumberStatGroups(-1))
-        return false;
-    DbError e;
-    const ReportHeader header = reportHeader(&e);
-    if (e || !::FillReportDetail(reportDb, StatsDb, header, PrintGrouping == 2, NoPriceRight, &e)) {
-        tellDbError(e);
-        return false;
-    }
-    return true;
+    const ReportHeader header = reportHeader(error);
+    return !*error && ::FillReportDetail(reportDb, StatsDb, header, PrintGrouping == 2, NoPriceRight, error);
 }
 
 static const QStringList ReportLayouts = {QStringLiteral("fp.rpt"), QStringLiteral("pb.rpt")};
@@ -244,35 +235,37 @@ void frmQ::mP_Click()
 {
     PrintAreaFrontPage = false;
     PrintGrouping = doc.KindsOnly ? 1 : 2;
+    // What the open cell editor and the page end hold is taken, or refused and told,
+    // before any lock is taken, as the workbook prints do.
+    CommitView();
+    const bool typed = commitPageEnd();
     // Filled and read back under the locks of both databases (always the statistics
     // database first), so that the reports hold this quotation whatever another copy
     // prints meanwhile.
-    PrintedReports.clear();
-    const bool filled = underStatsLock([this] {
-        const Database reportDb = openReportDb();
+    QHash<QString, PrintedReport> reports;
+    bool cancelled = false;
+    const bool filled = typed && underStatsLock([&](DbError *e) {
+        const Database reportDb = Database::open(ProgramFolder::file(Config::ReportDbFile), QString(), e);
         if (!reportDb.isOpen())
             return false;
-        DbError e;
-        WriteLock lock(reportDb, ScratchLockWaitMs, &e);
-        if (!lock.isHeld()) {
-            tellDbError(e);
-            return false;
-        }
-        if (!FillReportFrontPage(reportDb) || !FillReportDetail(reportDb))
+        WriteLock lock(reportDb, ScratchLockWaitMs, e);
+        if (!lock.isHeld() || !FillReportFrontPage(reportDb, e) || !FillReportDetail(reportDb, e))
             return false;
         for (const QString &layout : ReportLayouts) {
-            PrintedReport &report = PrintedReports[layout];
+            PrintedReport &report = reports[layout];
             if (!Report::load(ProgramFolder::file(layout), reportDb, &report.layout, &report.data, &report.error)
                 && report.error.isEmpty())
                 report.error = QStringLiteral("無法讀取報表資料。");
         }
-        if (!lock.commit(&e)) {
-            PrintedReports.clear();
-            tellDbError(e);
-            return false;
-        }
-        return true;
-    });
+        return lock.commit(e);
+    }, &cancelled);
+    if (cancelled) {
+        // 取消 stops this opening of the menu and changes nothing: the menu closes, and
+        // what it last filled stays.
+        QTimer::singleShot(0, mP, &QMenu::hide);
+        return;
+    }
+    PrintedReports = reports;
     // The failure has been told; the items then show no other quotation's tables either.
     if (!filled)
         for (const QString &layout : ReportLayouts)

@@ -167,8 +167,8 @@ bool FillReportFrontPage(const Database &reportDb, const Database &statsDb,
     for (; !rs.eof(); rs.moveNext())
         groups << ReportGroup{rs.text(0), numberText(rs.field(1))};
 
-    Transaction t(reportDb, error);
-    if (!t.isActive() || !writeHeader(reportDb, header, error)
+    WriteLock t(reportDb, error);
+    if (!t.isHeld() || !writeHeader(reportDb, header, error)
         || !writeRows(reportDb, QStringLiteral("pfp"), 5, FrontPageLines(groups, pageEnd, noPriceRight), error))
         return false;
     const QStringList remarks = RemarkLines(pageEnd.remarks);
@@ -309,8 +309,8 @@ bool FillReportDetail(const Database &reportDb, const Database &statsDb,
             *error = e;
         return false;
     }
-    Transaction t(reportDb, error);
-    if (!t.isActive() || !writeHeader(reportDb, header, error)
+    WriteLock t(reportDb, error);
+    if (!t.isHeld() || !writeHeader(reportDb, header, error)
         || !writeRows(reportDb, QStringLiteral("pbody"), 7, rows, error))
         return false;
     return t.commit(error);

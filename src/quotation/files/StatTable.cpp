@@ -21,8 +21,8 @@ bool FillStatTable(const Database &statsDb, const QList<GridRow> &rootView, DbEr
     // for the disk (a crash of the program loses nothing; of the machine, the last fill).
     // An engine without the setting refuses it and writes as before.
     statsDb.execute(QStringLiteral("PRAGMA synchronous = OFF"), {}, IgnoreDbError);
-    Transaction t(statsDb, error);
-    if (!t.isActive())
+    WriteLock t(statsDb, error);
+    if (!t.isHeld())
         return false;
     // The table's indexes are dropped and built again once all rows are in: cheaper than
     // keeping them up to date row by row.
@@ -129,6 +129,10 @@ bool NumberStatGroups(const Database &statsDb, qint16 flag, bool kindsOnly, qint
     const bool byKind = !kindsOnly && flag == -1;
     const QString query = byKind ? QStringLiteral("T") : QStringLiteral("Aot");
     const QString column = StatGroupColumn(byKind);
+    // Under the lock from the read of the groups on: the numbers are those of the rows read.
+    WriteLock t(statsDb, error);
+    if (!t.isHeld())
+        return false;
     DbError e;
     Recordset groups = statsDb.query(QStringLiteral("SELECT * FROM %1").arg(sqlName(query)), {}, &e);
     if (e) {
@@ -137,11 +141,8 @@ bool NumberStatGroups(const Database &statsDb, qint16 flag, bool kindsOnly, qint
         return false;
     }
     if (groups.eof())
-        return true;
+        return t.commit(error);
 
-    Transaction t(statsDb, error);
-    if (!t.isActive())
-        return false;
     const QString number = QStringLiteral("UPDATE %1 SET \"sn\" = ? WHERE %2 = ?")
                                .arg(sqlName(StatTable), column);
     QList<QVariantList> numbers;

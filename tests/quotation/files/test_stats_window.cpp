@@ -161,7 +161,7 @@ private slots:
         QTest::addColumn<int>("number");
         QTest::newRow("missing") << "missing" << QStringLiteral("無法開啟資料庫 %1。") << int(DbErrors::FileNotFound);
         QTest::newRow("locked by another program")
-            << "locked" << QStringLiteral("資料庫 %1 正由其他程式使用中，請稍後再試。") << int(DbErrors::InUse);
+            << "locked" << QStringLiteral("無法開啟資料庫 %1。") << int(DbErrors::InUse);
     }
     void statsDbFailureToldAndReopened()
     {
@@ -183,7 +183,10 @@ private slots:
                     QSqlQuery hold(other);
                     QVERIFY2(hold.exec("BEGIN EXCLUSIVE"), qPrintable(hold.lastError().text()));
                 }
-                script.expectMessage(line.arg(QDir::toNativeSeparators(file)) + QStringLiteral("\n錯誤 %1：").arg(number))
+                // In the program's words: for 3260, another copy or workstation, try again.
+                const QString detail = number == DbErrors::InUse ? InUseText() : QString();
+                script.expectMessage(line.arg(QDir::toNativeSeparators(file)) + QStringLiteral("\n錯誤 %1：").arg(number)
+                                     + detail)
                     .containing()
                     .withIcon(Dialogs::Icon::Critical);
             });
