@@ -157,8 +157,8 @@ bool AddRecord(const Database &db, const RecordTable &t, RecordValues record, QS
             *error = e;
         return false;
     };
-    Transaction tr(db, &e, Transaction::Write);
-    if (!tr.isActive())
+    WriteLock tr(db, &e);
+    if (!tr.isHeld())
         return fail();
     const qsizetype at = record.columns.indexOf(sqlName(t.numberColumn));
     QString given = at >= 0 ? record.values.at(at).toString() : QString();
@@ -204,8 +204,8 @@ bool UpdateRecord(const Database &db, const RecordTable &t, const RecordValues &
             *error = e;
         return false;
     };
-    Transaction tr(db, &e, Transaction::Write);
-    if (!tr.isActive())
+    WriteLock tr(db, &e);
+    if (!tr.isHeld())
         return fail();
     QStringList now;
     if (!ReadRecordTexts(db, t, record.columns, name, &now, &e)) {
@@ -336,7 +336,7 @@ bool StoreVendorLinks(const Database &db, const QString &linkKind, const QString
     const QString col = sqlName(crews ? QStringLiteral("工") : QStringLiteral("料"));
     DbError e;
     // The stored set is read and replaced under the write lock: another copy's store waits.
-    Transaction t(db, &e, Transaction::Write);
+    WriteLock t(db, &e);
     ListMerge<QString> m;
     const auto write = [&] {
         const Recordset vendors =
@@ -363,7 +363,7 @@ bool StoreVendorLinks(const Database &db, const QString &linkKind, const QString
                 return false;
         return true;
     };
-    const bool ok = t.isActive() && write() && t.commit(&e);
+    const bool ok = t.isHeld() && write() && t.commit(&e);
     if (error)
         *error = ok ? DbError{} : e;
     if (kept)

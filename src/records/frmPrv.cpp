@@ -369,7 +369,7 @@ bool frmPrv::deleteRecord(const QString &name, DbError *error)
 {
     // The vendor and its crew and material links go together.
     // The vendor's row must be there to delete; a vendor may have no links.
-    Transaction t(Shared.MainDb, error);
+    WriteLock t(Shared.MainDb, error);
     if (!Shared.MainDb.executeOneRow(QStringLiteral("DELETE FROM \"廠商\" WHERE \"廠商名稱\" = ?"),
                                      {name}, error))
         return false;

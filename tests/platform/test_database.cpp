@@ -292,14 +292,14 @@ private slots:
         QVERIFY(db.execute("CREATE TABLE t (a TEXT PRIMARY KEY)", {}, IgnoreDbError));
         DbError e;
         {
-            Transaction t(db, &e);
-            QVERIFY(t.isActive());
+            WriteLock t(db, &e);
+            QVERIFY(t.isHeld());
             QVERIFY(db.insertRow("t", {"a"}, IgnoreDbError));
             QVERIFY(!db.insertRow("t", {"a"}, IgnoreDbError));
         }
         QCOMPARE(db.query("SELECT * FROM t", {}, IgnoreDbError).recordCount(), 0);
         {
-            Transaction t(db, &e);
+            WriteLock t(db, &e);
             QVERIFY(db.insertRow("t", {"b"}, IgnoreDbError));
             QVERIFY2(t.commit(&e), qPrintable(e.description));
         }
@@ -351,8 +351,8 @@ private slots:
                 // Meanwhile the other program cannot write.
                 QCOMPARE(sqlite3_exec(other, "INSERT INTO t VALUES ('late')", nullptr, nullptr, nullptr), SQLITE_BUSY);
                 {
-                    Transaction inner(db, &e);
-                    QVERIFY(inner.isActive());
+                    WriteLock inner(db, &e);
+                    QVERIFY(inner.isHeld());
                     QVERIFY(db.insertRow("t", {"mine"}, IgnoreDbError));
                     QVERIFY(inner.commit(&e));
                 }
@@ -441,13 +441,13 @@ private slots:
     }
 
     // A store that reads and then writes waits its turn instead of being refused: the lock
-    // is taken before its first statement, by a WriteLock, by the former Transaction, and
-    // by a lone statement that writes.
+    // is taken before its first statement, by a WriteLock with its own wait or the default
+    // one, and by a lone statement that writes.
     void readThenWriteWaitsItsTurn_data()
     {
         QTest::addColumn<QString>("how");
         QTest::newRow("write lock") << "lock";
-        QTest::newRow("transaction") << "transaction";
+        QTest::newRow("default wait") << "default";
         QTest::newRow("one statement") << "statement";
     }
     void readThenWriteWaitsItsTurn()
@@ -467,7 +467,7 @@ private slots:
             QVERIFY2(db.execute("INSERT INTO t SELECT MAX(n) + 1 FROM t", {}, &e), qPrintable(e.description));
         } else {
             std::unique_ptr<WriteLock> lock = how == "lock" ? std::make_unique<WriteLock>(db, 5000, &e)
-                                                            : std::make_unique<Transaction>(db, &e);
+                                                            : std::make_unique<WriteLock>(db, &e);
             QVERIFY2(lock->isHeld(), qPrintable(e.description));
             const int next = db.query("SELECT MAX(n) + 1 FROM t", {}, &e).field(0).toInt();
             QVERIFY(db.execute("INSERT INTO t VALUES (?)", {next}, &e));

@@ -195,7 +195,7 @@ private slots:
         QVERIFY2(fx.ok(), qPrintable(fx.error()));
         {
             DbError e;
-            Transaction t(Shared.MainDb, &e);
+            WriteLock t(Shared.MainDb, &e);
             for (int n = 1; n <= Customers; ++n)
                 QVERIFY2(Shared.MainDb.execute(
                              QStringLiteral("INSERT INTO \"客戶\" (\"客戶編號\", \"客戶名稱\", \"公司地址\", \"連絡人\", \"郵遞區號\") "

@@ -211,15 +211,6 @@ private:
     bool joined_ = false;
 };
 
-// The former name of WriteLock, kept while callers move over: both kinds are a WriteLock
-// with its default wait. New code takes a WriteLock.
-class Transaction : public WriteLock {
-public:
-    enum Kind { Deferred, Write };
-    explicit Transaction(const Database &db, DbError *error, Kind = Write) : WriteLock(db, error) {}
-    bool isActive() const { return isHeld(); }
-};
-
 // A double-quoted SQL identifier (table and column names are never user input, but
 // several are Chinese and some clash with keywords).
 QString sqlName(const QString &identifier);
