@@ -42,8 +42,9 @@ const QStringList Layouts = {"mPs", "mPss", "mPa", "mPnw", "mAs", "mPw", "mPwa",
 QStringList snapshot(const QString &file, const QString &table)
 {
     const Database db = Database::open(file, QString(), nullptr);
+    const Recordset rs = db.query(QStringLiteral("SELECT * FROM %1").arg(sqlName(table)), {}, IgnoreDbError);
     QStringList rows;
-    for (const QVariantList &row : db.query(QStringLiteral("SELECT * FROM %1").arg(sqlName(table)), {}, IgnoreDbError).rows()) {
+    for (const QVariantList &row : rs.rows()) {
         QStringList cells;
         for (const QVariant &v : row)
             cells << v.toString();
