@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QInputMethodEvent>
 #include <QLocale>
+#include <QProcess>
 #include <sqlite3.h>
 
 static QString describe(const Dialogs::Request &r)
@@ -272,6 +273,38 @@ void OtherCopyLock::release(bool commit)
     if (held_)
         sqlite3_exec(db_, commit ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
     held_ = false;
+}
+
+void runCopiesAtOnce(const ProgramFolderFixture &fx, int count)
+{
+    std::vector<std::unique_ptr<QProcess>> copies;
+    for (int n = 1; n <= count; ++n) {
+        auto copy = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VOSK_COPY"), QString::number(n));
+        env.insert(QStringLiteral("VOSK_HOME"), fx.path());
+        copy->setProcessEnvironment(env);
+        copy->setProcessChannelMode(QProcess::MergedChannels);
+        copy->start(QCoreApplication::applicationFilePath(), {});
+        copies.push_back(std::move(copy));
+    }
+    auto allReady = [&] {
+        for (int n = 1; n <= count; ++n)
+            if (!QFile::exists(fx.file(QStringLiteral("ready%1").arg(n))))
+                return false;
+        return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(allReady(), 60000);
+    QFile go(fx.file(QStringLiteral("go")));
+    QVERIFY(go.open(QIODevice::WriteOnly));
+    go.close();
+    for (int n = 1; n <= count; ++n) {
+        QProcess *copy = copies[n - 1].get();
+        QVERIFY(copy->waitForFinished(200000));
+        const QByteArray output = copy->readAll();
+        QVERIFY2(copy->exitStatus() == QProcess::NormalExit && copy->exitCode() == 0,
+                 qPrintable(QStringLiteral("copy %1:\n%2").arg(n).arg(QString::fromUtf8(output))));
+    }
 }
 
 LockWaitsCut::LockWaitsCut(int ms) { LockWait::capWaits(ms); }

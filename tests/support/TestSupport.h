@@ -107,6 +107,12 @@ private:
     bool held_ = false;
 };
 
+// Runs `count` copies of this test program, each a process of its own on the fixture's
+// program folder with VOSK_COPY set to its number (1…), and lets them go together: a copy
+// writes "ready<n>" into the folder when set up and waits for "go". Fails the running test
+// unless every copy ends well.
+void runCopiesAtOnce(const ProgramFolderFixture &fx, int count);
+
 // Caps every wait for another copy's lock at `ms` while this lives (a test that lets a
 // wait run out quickly).
 class LockWaitsCut {

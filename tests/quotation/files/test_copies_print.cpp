@@ -165,34 +165,9 @@ private slots:
     {
         ProgramFolderFixture fx;
         QVERIFY2(fx.ok(), qPrintable(fx.error()));
-        QList<QProcess *> copies;
-        for (int n = 1; n <= Copies; ++n) {
-            auto *copy = new QProcess(this);
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("VOSK_COPY"), QString::number(n));
-            env.insert(QStringLiteral("VOSK_HOME"), fx.path());
-            copy->setProcessEnvironment(env);
-            copy->setProcessChannelMode(QProcess::MergedChannels);
-            copy->start(QCoreApplication::applicationFilePath(), {});
-            copies << copy;
-        }
-        auto allReady = [&] {
-            for (int n = 1; n <= Copies; ++n)
-                if (!QFile::exists(fx.file(QStringLiteral("ready%1").arg(n))))
-                    return false;
-            return true;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(allReady(), 60000);
-        QFile go(fx.file(QStringLiteral("go")));
-        QVERIFY(go.open(QIODevice::WriteOnly));
-        go.close();
-        for (int n = 1; n <= Copies; ++n) {
-            QProcess *copy = copies[n - 1];
-            QVERIFY(copy->waitForFinished(200000));
-            const QByteArray output = copy->readAll();
-            QVERIFY2(copy->exitStatus() == QProcess::NormalExit && copy->exitCode() == 0,
-                     qPrintable(QStringLiteral("copy %1:\n%2").arg(n).arg(QString::fromUtf8(output))));
-        }
+        runCopiesAtOnce(fx, Copies);
+        if (QTest::currentTestFailed())
+            return;
     }
 };
 
