@@ -218,7 +218,7 @@ void frmQ::runLayout(XlLayoutKind layout)
     LastWorkbookPath.clear();
     QString whyNot;
     // Sheets past the layout's own (a price list, notes) are kept as the template has them.
-    const bool opened = wb.open(path, &whyNot, LayoutSheets(in));
+    const bool opened = OpenPrintTemplate(wb, path, in, &whyNot);
     // A template that the settings do not fit is told before anything is written.
     QString templateProblem = opened ? TemplateProblem(wb, in) : QString();
     bool prepared = true;
