@@ -217,8 +217,9 @@ void frmQ::runLayout(XlLayoutKind layout)
     Workbook wb;
     LastWorkbookPath.clear();
     QString whyNot;
-    // Sheets past the layout's own (a price list, notes) are kept as the template has them.
-    const bool opened = wb.open(path, &whyNot, LayoutSheets(in));
+    // Sheets past the layout's own (a price list, notes) are kept as the template has them,
+    // but for worksheet 2's header placeholders.
+    const bool opened = OpenPrintTemplate(wb, path, in, &whyNot);
     // A template that the settings do not fit is told before anything is written.
     QString templateProblem = opened ? TemplateProblem(wb, in) : QString();
     bool prepared = true;

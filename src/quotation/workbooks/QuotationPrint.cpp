@@ -102,12 +102,24 @@ DbError QuotationPrint::run()
         PrepareDetailSheet();
     if (!readError_)
         writeDetails();
-    if (single && !readError_) {
+    if (readError_)
+        return readError_;
+    if (single) {
         const int totalsTop = stepper.outputRow + 1;
         WriteSingleSheetTotals();
-        breakSingleSheetPages(dataRow(s_, totalsTop), qMax(dataRow(s_, lastRow_), singleSheetEnd_));
+        breakSingleSheetPages(dataRow(s_, totalsTop), qMax(dataRow(s_, lastRow_), detailEnd_));
     }
+    setDetailPrintArea(qMax(dataRow(s_, lastRow_), detailEnd_));
     return readError_;
+}
+
+// The detail sheet prints its page blocks as written and nothing beside them: a text that
+// runs on past the last column (a long remark, set smaller in its cell) would otherwise
+// count as width to fit, and every page of the sheet would print smaller.
+void QuotationPrint::setDetailPrintArea(int lastRow)
+{
+    const int right = qMax(blockCopyRightColumn(), dataColumn(s_, lastOffset_));
+    detailSheet.setPrintArea(CellRange(s_.blockTop, s_.blockLeftColumn(), lastRow, right));
 }
 
 Recordset QuotationPrint::read(const QString &sql)
@@ -175,6 +187,7 @@ void QuotationPrint::writeDetails()
 void QuotationPrint::put(const Worksheet &sheet, int r, int k, const QVariant &value)
 {
     lastRow_ = qMax(lastRow_, r);
+    lastOffset_ = qMax(lastOffset_, k);
     if (counting_)
         return;
     Worksheet(sheet).setValue(dataRow(s_, r), dataColumn(s_, k), value);
@@ -183,6 +196,7 @@ void QuotationPrint::put(const Worksheet &sheet, int r, int k, const QVariant &v
 void QuotationPrint::putText(const Worksheet &sheet, int r, int k, const QString &text)
 {
     lastRow_ = qMax(lastRow_, r);
+    lastOffset_ = qMax(lastOffset_, k);
     if (counting_)
         return;
     Worksheet(sheet).setText(dataRow(s_, r), dataColumn(s_, k), text);
@@ -191,6 +205,7 @@ void QuotationPrint::putText(const Worksheet &sheet, int r, int k, const QString
 void QuotationPrint::putNumber(const Worksheet &sheet, int r, int k, double value)
 {
     lastRow_ = qMax(lastRow_, r);
+    lastOffset_ = qMax(lastOffset_, k);
     if (counting_)
         return;
     Worksheet(sheet).setNumber(dataRow(s_, r), dataColumn(s_, k), value);
@@ -223,6 +238,15 @@ int QuotationPrint::HeaderColumnBase() const { return HeaderColumnBase(in_); }
 int LayoutSheets(const QuotationPrintInput &input)
 {
     return input.layout == XlLayoutKind::Quotation && input.flags.SingleSheet ? 1 : 2;
+}
+
+bool OpenPrintTemplate(Workbook &workbook, const QString &path, const QuotationPrintInput &input,
+                       QString *reason)
+{
+    const int filled = LayoutSheets(input);
+    if (filled < HeaderSheets && workbook.open(path, reason, HeaderSheets))
+        return true;
+    return workbook.open(path, reason, filled);
 }
 
 QString TemplateProblem(const Workbook &workbook, const QuotationPrintInput &input)
@@ -281,7 +305,7 @@ void QuotationPrint::FillHeaderPlaceholders()
     const int lastRow = s_.startRow - 2;
     const int lastColumn = LastHeaderColumn(s_.bottomRight, HeaderColumnBase());
     const auto values = PlaceholderValues(in_.header);
-    for (int position = 1; position <= LayoutSheets(in_); ++position) {
+    for (int position = 1; position <= HeaderSheets; ++position) {
         Worksheet sheet = wb_.sheet(position);
         if (!sheet.isValid())
             continue;
@@ -501,10 +525,21 @@ void QuotationPrint::PrepareDetailSheet()
             - s_.rowsPerPage;
         if (extra > 0)
             detailSheet.insertRows(10, extra);
-        singleSheetEnd_ = s_.blockBottom + qMax(0, extra);
+        detailEnd_ = s_.blockBottom + qMax(0, extra);
         return;
     }
-    copyPageBlocks(detailSheet, PageCopiesForPages(PageEstimate()));
+    const int copies = PageCopiesForPages(PageEstimate());
+    copyPageBlocks(detailSheet, copies);
+    detailEnd_ = s_.blockBottom + copies * s_.blockHeight();
+}
+
+// The last column of the block as copied: the cost layouts' three cost columns further.
+int QuotationPrint::blockCopyRightColumn() const
+{
+    const bool widened = (in_.layout == XlLayoutKind::Quotation
+                          || in_.layout == XlLayoutKind::AreaPagesNoKinds)
+        && in_.flags.CostLayout;
+    return widened ? XlSettings::letterColumn(s_.bottomRightLetter, 3) : s_.blockRightColumn();
 }
 
 // The page block repeated below itself `copies` times, each copy a printed page of its
@@ -514,10 +549,7 @@ void QuotationPrint::copyPageBlocks(Worksheet sheet, int copies)
     if (copies <= 0)
         return;
     const int h = s_.blockHeight();
-    const bool widened = (in_.layout == XlLayoutKind::Quotation
-                          || in_.layout == XlLayoutKind::AreaPagesNoKinds)
-        && in_.flags.CostLayout;
-    const int right = widened ? XlSettings::letterColumn(s_.bottomRightLetter, 3) : s_.blockRightColumn();
+    const int right = blockCopyRightColumn();
     const int left = s_.blockLeftColumn();
     if (left > 0 && right > 0)
         sheet.copyRangeDown(CellRange(s_.blockTop, left, s_.blockBottom, right), copies);

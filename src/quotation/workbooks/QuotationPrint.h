@@ -43,8 +43,17 @@ struct QuotationPrintInput {
 
 // How many worksheets of the template the layout fills, from the first: the single sheet
 // worksheet 1, the others the front page on 1 and the details on 2. Further sheets (a
-// price list, a logo page, notes) are neither checked nor changed.
+// price list, a logo page, notes) are neither checked nor written, but for the header
+// placeholders of the first two worksheets, which every layout fills (a single sheet's
+// cover letter on worksheet 2).
 int LayoutSheets(const QuotationPrintInput &input);
+constexpr int HeaderSheets = 2;
+
+// Opens the template of a print: the sheets its layout fills and the first two, whose
+// header placeholders it fills. A further sheet never refuses the print: one that the
+// workbook layer cannot take is kept as the template holds it, placeholders and all.
+bool OpenPrintTemplate(Workbook &workbook, const QString &path, const QuotationPrintInput &input,
+                       QString *reason);
 
 // Why the template cannot print with the print settings ("" when it can): the first
 // page's data rows must be empty in the template, so that no row of the print lands on
@@ -117,6 +126,8 @@ private:
     QString groupView() const;   // the query of the front page's groups
     int totalsBlockRows() const;
     void breakSingleSheetPages(int keepFrom, int keepTo);
+    int blockCopyRightColumn() const;
+    void setDetailPrintArea(int lastRow);
     void spanRow(const Worksheet &sheet, int r, int k);
     // A read of the statistics; after a failure every read gives no rows.
     Recordset read(const QString &sql);
@@ -134,8 +145,9 @@ private:
     std::optional<QHash<QString, QPair<double, double>>> groupSums_;
     bool counting_ = false;   // a dry run: cells are not written, their rows are noted
     int lastRow_ = -1;       // the last output row written (or, in a dry run, noted)
+    int lastOffset_ = 0;     // the rightmost column offset written
     double singleSheetPagePoints_ = 0;   // height of the rows one printed page holds
-    int singleSheetEnd_ = 0;             // last row of the single sheet's block
+    int detailEnd_ = 0;      // last worksheet row of the detail sheet's page blocks
     DbError readError_;                  // the first failed read
     QHash<QString, Recordset> reads_;    // every query read so far, by its text
 };

@@ -1,6 +1,7 @@
 // The statistics window and the report prints, driven from the quotation window as a
 // user reaches them: the statistics by area and by work kind, the switch between them,
 // rights, the print into a workbook, and the menu 列印(&R) with its two reports.
+#include "PdfPages.h"
 #include "StatsFixture.h"
 #include "TestSupport.h"
 #include "platform/database/Database.h"
@@ -28,6 +29,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
 
 using Step = std::function<void(frmCal *)>;
 
@@ -360,6 +362,55 @@ private slots:
         QCOMPARE(sheet.text(1, 2), QString());
         QCOMPARE(sheet.text(2, 2), QString());
         QCOMPARE(sheet.text(2, 6), QString());
+    }
+
+    void printFitsOnePageWide()
+    {
+        // Printed through LibreOffice, every column stands on the page of its heading and
+        // each group's figures beside its name, at a readable size.
+        for (const char *tool : {"soffice", "pdfinfo", "pdftotext"})
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                VOSK_SKIP_UNLESS_CI(qPrintable(QStringLiteral("%1 is not installed (scripts/setup)").arg(QLatin1String(tool))));
+        open();
+        QList<LeafBlock> blocks;
+        const QStringList areas{"主臥室更衣間及衛浴", "客廳及餐廳", "廚房", "兒童房", "書房", "陽台及後陽台"};
+        for (const QString &area : areas)
+            blocks.append({QStringLiteral("Ｑ.") + area + QStringLiteral(".系統櫃"),
+                           {line("N", "3", "4115123", "12345369", "2000000", "6000000", "2.0576")}});
+        load(blocks);
+        qputenv("VOSK_SPREADSHEET", "true");
+        qputenv("XDG_CACHE_HOME", fx->file("cache").toUtf8());
+        onEachShow({[](frmCal *c) {
+            QTest::mouseClick(c->Command3, Qt::LeftButton);
+            c->close();
+        }});
+        w->mCalA_Click();
+        qunsetenv("VOSK_SPREADSHEET");
+        const QString folder = Workbook::cacheFolder();
+        qunsetenv("XDG_CACHE_HOME");
+        const QStringList written = QDir(folder).entryList({"*.xlsx"});
+        QCOMPARE(written.size(), 1);
+        QVERIFY(PdfPages::convert({folder + '/' + written[0]}, folder));
+        const QString pdf = folder + '/' + QFileInfo(written[0]).completeBaseName() + QStringLiteral(".pdf");
+        QCOMPARE(PdfPages::pageCount(pdf), 1);
+        const QList<PdfPages::Word> words = PdfPages::words(pdf, 1);
+        auto find = [&](const QString &text) {
+            for (const PdfPages::Word &w : words)
+                if (w.text == text)
+                    return w.box;
+            return QRectF();
+        };
+        for (const char *heading : {"區", "小", "成本複計", "毛", "平均比例", "佔總價比"})
+            QVERIFY2(find(QString::fromUtf8(heading)).height() >= 7.5, heading);
+        // every group's share on the line of its name
+        for (const QString &area : areas) {
+            const QRectF name = find(area);
+            QVERIFY2(name.isValid(), qPrintable(area));
+            bool share = false;
+            for (const PdfPages::Word &w : words)
+                share |= w.text == QStringLiteral("17%") && qAbs(w.box.center().y() - name.center().y()) < 2;
+            QVERIFY2(share, qPrintable(area));
+        }
     }
 
     void printWithoutSpreadsheetRefuses()

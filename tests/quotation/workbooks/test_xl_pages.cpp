@@ -3,6 +3,7 @@
 // as exactly one sheet of A4 (the cost details landscape), with every column on it, at a
 // readable size and in a Ming face with a real bold.
 #include "TestSupport.h"
+#include "PdfPages.h"
 #include "../../platform/XlsxFixture.h"
 
 #include "platform/workbook/Workbook.h"
@@ -96,21 +97,28 @@ QList<GridRow> longTexts()
     return view;
 }
 
+// A quotation of 150 lines in five areas of two kinds each.
+QList<Leaf> FiveAreas()
+{
+    QList<Leaf> leaves;
+    for (const char *area : {"客廳", "餐廳", "主臥室", "次臥室", "廚房"})
+        for (const char *kind : {"木作", "油漆"})
+            leaves.append({QStringLiteral("Ｑ‧%1‧%2").arg(QString::fromUtf8(area), QString::fromUtf8(kind)), 15});
+    return leaves;
+}
+
+// A remark of 40 characters on a line, and one of 80 at the page end.
+const QString LongRemark = QStringLiteral("含運費及安裝工資，五金配件採用德國進口品牌並附保固一年，施工期間每日清潔完畢離場");
+const QString LongPageEndRemark = QStringLiteral(
+    "二、本報價單有效期限三十日，逾期請重新報價；工程款分三期支付：簽約付百分之三十，進場施工付百分之四十，"
+    "完工驗收後付清尾款百分之三十。追加工程依實際數量另行計價。");
+
 // The texts of a page without blanks and line ends, so that a text set smaller or
 // wrapped is found as one.
 QString joined(QString text)
 {
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     return text.remove(blanks);
-}
-
-QString run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(240000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // The page blocks of a workbook: on each sheet, the blocks that its horizontal page
@@ -151,29 +159,22 @@ class TestXlPages : public QObject {
     QTemporaryDir out_;
     QList<Print> prints_;
     QStringList longPrints_;        // the prints of the long texts
+    QStringList remarkPrints_;      // layouts printed as -plain and with a long remark as -remark
     QMap<QString, int> blocks_;     // page blocks each workbook holds
 
     const QList<Leaf> short_{{"Ｑ‧客廳‧木作", 2}, {"Ｑ‧客廳‧油漆", 1}, {"Ｑ‧臥室", 1}};
     // A 62-line kind fills three page blocks of 30 lines.
     const QList<Leaf> long_{{"Ｑ‧客廳‧木作", 62}, {"Ｑ‧客廳‧油漆", 3}, {"Ｑ‧臥室‧油漆", 3}, {"Ｑ‧廚房", 2}};
 
-    QString pageText(const QString &pdf, int page)
-    {
-        return run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                                  QString::number(page), QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    }
+    QString pageText(const QString &file, int page) { return PdfPages::pageText(file, page); }
 
     // Height in points of the first word "項次" (or another) on a page.
-    double headingHeight(const QString &pdf, int page, const QString &wanted = QStringLiteral("項次"))
+    double headingHeight(const QString &file, int page, const QString &wanted = QStringLiteral("項次"))
     {
-        const QString html = run(QStringLiteral("pdftotext"),
-                                 {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
-                                  QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-        const QRegularExpression word(
-            QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">%1</word>")
-                .arg(QRegularExpression::escape(wanted)));
-        const auto m = word.match(html);
-        return m.hasMatch() ? m.captured(4).toDouble() - m.captured(2).toDouble() : 0;
+        for (const PdfPages::Word &w : PdfPages::words(file, page))
+            if (w.text == wanted)
+                return w.box.height();
+        return 0;
     }
 
 private slots:
@@ -202,6 +203,44 @@ private slots:
             {"mPac", L::Quotation, cost, "templates/PrintC/成本分析.xlsx", 0},
         };
         QStringList files;
+        // Writes a quotation view through a layout into p.name.xlsx.
+        auto print = [&](Print p, const QList<GridRow> &view, const QStringList &remarks, bool bigFigures) {
+            p.lineCount = int(view.size());
+            if (!FillStatTable(stats, view, IgnoreDbError))
+                return false;
+            if (const auto mode = StatGroupMode(p.layout, p.flags.Grouping))
+                if (!NumberStatGroups(stats, *mode, false, p.flags.Grouping, IgnoreDbError))
+                    return false;
+            QuotationPrintInput in;
+            in.layout = p.layout;
+            in.flags = p.flags;
+            in.header.customer = QStringLiteral("王大明");
+            in.header.date = QStringLiteral("115/3/9");
+            in.header.firm = QStringList{"甲乙室內裝修設計有限公司", "台北市信義區松仁路100號", "02-2345-6789",
+                                         "02-2345-6790", "12345678", "service@example.tw"};
+            in.pageEnd.total = QStringLiteral("1728300");
+            in.pageEnd.tax = QStringLiteral("86415");
+            in.pageEnd.taxIncluded = Qt::Checked;
+            in.pageEnd.quoteTotal = QStringLiteral("1814715");
+            if (bigFigures) {
+                in.pageEnd.total = QStringLiteral("124691356902");
+                in.pageEnd.tax = QStringLiteral("6234567845");
+                in.pageEnd.quoteTotal = QStringLiteral("130925924747");
+            }
+            in.pageEnd.remarks = remarks;
+            Workbook wb;
+            if (!wb.open(fx.file(p.templ)))
+                return false;
+            QuotationPrint(wb, stats, in).run();
+            const QString file = out_.filePath(p.name + QStringLiteral(".xlsx"));
+            if (!wb.saveAs(file))
+                return false;
+            files << file;
+            prints_ << p;
+            blocks_[p.name] = pageBlocks(file);
+            return true;
+        };
+        const QStringList remarks{"一、本報價單有效期限三十日。", "二、付款方式：簽約30%。", "", "", "五、其他"};
         const QList<Leaf> longTextLeaves{{"Ｑ‧客廳‧木作", 2}};
         for (const QList<Leaf> *doc : {&short_, &long_, &longTextLeaves}) {
             const bool texts = doc == &longTextLeaves;
@@ -209,40 +248,32 @@ private slots:
             for (Print p : kinds) {
                 if (texts && (p.layout == L::AreaPages || p.layout == L::KindPages))
                     continue;
-                p.lineCount = int(view.size());
-                p.name = QStringLiteral("%1-%2").arg(p.name, texts ? QStringLiteral("texts") : QString::number(p.lineCount));
+                p.name = QStringLiteral("%1-%2").arg(p.name, texts ? QStringLiteral("texts") : QString::number(view.size()));
                 if (texts)
                     longPrints_ << p.name;
-                QVERIFY(FillStatTable(stats, view, IgnoreDbError));
-                if (const auto mode = StatGroupMode(p.layout, p.flags.Grouping))
-                    QVERIFY(NumberStatGroups(stats, *mode, false, p.flags.Grouping, IgnoreDbError));
-                QuotationPrintInput in;
-                in.layout = p.layout;
-                in.flags = p.flags;
-                in.header.customer = QStringLiteral("王大明");
-                in.header.date = QStringLiteral("115/3/9");
-                in.header.firm = QStringList{"甲乙室內裝修設計有限公司", "台北市信義區松仁路100號", "02-2345-6789",
-                                             "02-2345-6790", "12345678", "service@example.tw"};
-                in.pageEnd.total = QStringLiteral("1728300");
-                in.pageEnd.tax = QStringLiteral("86415");
-                in.pageEnd.taxIncluded = Qt::Checked;
-                in.pageEnd.quoteTotal = QStringLiteral("1814715");
-                if (texts) {
-                    in.pageEnd.total = QStringLiteral("124691356902");
-                    in.pageEnd.tax = QStringLiteral("6234567845");
-                    in.pageEnd.quoteTotal = QStringLiteral("130925924747");
-                }
-                in.pageEnd.remarks = QStringList{"一、本報價單有效期限三十日。", "二、付款方式：簽約30%。", "", "", "五、其他"};
-                Workbook wb;
-                QVERIFY(wb.open(fx.file(p.templ)));
-                QuotationPrint(wb, stats, in).run();
-                const QString file = out_.filePath(p.name + QStringLiteral(".xlsx"));
-                QVERIFY(wb.saveAs(file));
-                files << file;
-                prints_ << p;
-                blocks_[p.name] = pageBlocks(file);
+                QVERIFY2(print(p, view, remarks, texts), qPrintable(p.name));
             }
         }
+        // One quotation printed as it is and with a long remark on its first line (the
+        // single sheet also with a long page-end remark): the pages must not change.
+        const QList<GridRow> plain = document(FiveAreas());
+        QList<GridRow> remarked = plain;
+        remarked[0][LineCol::Remark] = LongRemark;
+        QStringList longPageEnd = remarks;
+        longPageEnd[1] = LongPageEndRemark;
+        const Print costByKind{"mPwc", L::Quotation, PrintFlags{false, 2, true, false, false, true, false},
+                               "templates/PrintC/成本分析.xlsx", 0};
+        for (Print p : {kinds[0], kinds[1], costByKind}) {
+            const QString name = p.name;
+            p.name = name + QStringLiteral("-plain");
+            QVERIFY2(print(p, plain, remarks, false), qPrintable(p.name));
+            p.name = name + QStringLiteral("-remark");
+            QVERIFY2(print(p, remarked, remarks, false), qPrintable(p.name));
+            remarkPrints_ << name;
+        }
+        Print pageEnd = kinds[1];
+        pageEnd.name = QStringLiteral("mPs-pageend");
+        QVERIFY(print(pageEnd, plain, longPageEnd, false));
         // Front pages of many groups, with both fees, a discount and the tax.
         for (int groups : GroupCounts) {
             QList<Leaf> areas;
@@ -287,16 +318,8 @@ private slots:
         QVERIFY(listBook.saveAs(out_.filePath(QStringLiteral("list.xlsx"))));
         files << out_.filePath(QStringLiteral("list.xlsx"));
 
-        // One LibreOffice run for every workbook, with a profile of its own.
-        QProcess soffice;
-        soffice.setWorkingDirectory(out_.path());
-        soffice.start(QStringLiteral("soffice"),
-                      QStringList{QStringLiteral("--headless"),
-                                  QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(out_.filePath("profile")).toString(),
-                                  QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), out_.path()}
-                          + files);
-        QVERIFY(soffice.waitForFinished(280000));
-        QCOMPARE(soffice.exitCode(), 0);
+        // One LibreOffice run for every workbook.
+        QVERIFY(PdfPages::convert(files, out_.path()));
         if (qEnvironmentVariableIsSet("VOSK_KEEP_PAGES")) {   // to look at the pages
             out_.setAutoRemove(false);
             qInfo() << "pages kept in" << out_.path();
@@ -315,7 +338,7 @@ private slots:
         const Print &p = prints_[index];
         const QString pdf = out_.filePath(p.name + QStringLiteral(".pdf"));
         QVERIFY2(QFileInfo(pdf).isFile(), qPrintable(pdf));
-        const QString info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+        const QString info = PdfPages::run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
                                                             QStringLiteral("-l"), QStringLiteral("99"), pdf});
         static const QRegularExpression pagesLine(QStringLiteral("Pages:\\s+(\\d+)"));
         const int pages = pagesLine.match(info).captured(1).toInt();
@@ -370,7 +393,7 @@ private slots:
         // Long items, ten-character remarks and twelve-digit amounts print whole: set
         // smaller where they do not fit, never cut and never shown as "###".
         QFETCH(QString, name);
-        const QString text = joined(run(QStringLiteral("pdftotext"), {out_.filePath(name + ".pdf"), QStringLiteral("-")}));
+        const QString text = joined(PdfPages::run(QStringLiteral("pdftotext"), {out_.filePath(name + ".pdf"), QStringLiteral("-")}));
         QVERIFY2(!text.isEmpty(), qPrintable(name));
         QVERIFY2(!text.contains(QLatin1Char('#')), qPrintable(text));
         const QStringList whole = QStringList{joined(LongItem + LongSpec), QStringLiteral("123,456,789,012"),
@@ -384,11 +407,45 @@ private slots:
         QVERIFY2(remark >= 7.5, qPrintable(QString::number(remark)));
     }
 
+    void longRemarksKeepThePrintScale_data()
+    {
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("remark");
+        for (const QString &name : remarkPrints_)
+            QTest::newRow(qPrintable(name)) << name + "-plain" << name + "-remark" << LongRemark;
+        QTest::newRow("mPs page end") << "mPs-plain" << "mPs-pageend" << LongPageEndRemark;
+    }
+    void longRemarksKeepThePrintScale()
+    {
+        // A remark longer than its cell prints whole, set smaller inside its cell; the pages
+        // around it print as without it: as many, and every figure as tall.
+        QFETCH(QString, plain);
+        QFETCH(QString, other);
+        QFETCH(QString, remark);
+        const QString a = out_.filePath(plain + ".pdf"), b = out_.filePath(other + ".pdf");
+        const int pages = PdfPages::pageCount(a);
+        QVERIFY(pages > 1);
+        QCOMPARE(PdfPages::pageCount(b), pages);
+        static const QRegularExpression figure(QStringLiteral("^[0-9]{1,3}(,[0-9]{3})+$"));
+        for (int page = 1; page <= pages; ++page) {
+            const double expected = PdfPages::medianHeight(PdfPages::words(a, page), figure);
+            const double got = PdfPages::medianHeight(PdfPages::words(b, page), figure);
+            QVERIFY2(expected > 7, qPrintable(QStringLiteral("page %1: figures %2 pt").arg(page).arg(expected)));
+            QVERIFY2(qAbs(got - expected) < 0.05 * expected,
+                     qPrintable(QStringLiteral("page %1: figures %2 pt, without the remark %3 pt").arg(page).arg(got).arg(expected)));
+        }
+        QString all;
+        for (int page = 1; page <= pages; ++page)
+            all += joined(pageText(b, page));
+        QVERIFY2(all.contains(joined(remark)), qPrintable(all));
+    }
+
     void singleSheetKeepsItsTotalsTogether()
     {
         // The long single sheet: its totals block, from 合計 to the last remark, on one page.
         const QString pdf = out_.filePath(QStringLiteral("mPs-70.pdf"));
-        const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+        const QString info = PdfPages::run(QStringLiteral("pdfinfo"), {pdf});
         const int pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
         QVERIFY(pages > 1);
         int withTotals = 0;
@@ -415,7 +472,7 @@ private slots:
         // words and the remarks whole on one of them, each page A4 with its header.
         QFETCH(int, groups);
         const QString pdf = out_.filePath(QStringLiteral("front-%1.pdf").arg(groups));
-        const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+        const QString info = PdfPages::run(QStringLiteral("pdfinfo"), {pdf});
         const int pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
         QVERIFY2(pages > 2, qPrintable(info));   // two front pages, then the details
         QCOMPARE(pageBlocks(out_.filePath(QStringLiteral("front-%1.xlsx").arg(groups))), pages);
@@ -448,9 +505,9 @@ private slots:
         // Eleven labels on one sheet of A4 (all three columns on it), the long address
         // wrapped within its label.
         const QString pdf = out_.filePath(QStringLiteral("labels.pdf"));
-        const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+        const QString info = PdfPages::run(QStringLiteral("pdfinfo"), {pdf});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
-        const QString text = joined(run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
+        const QString text = joined(PdfPages::run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
         for (int n = 1; n <= 11; ++n)
             QVERIFY2(text.contains(QStringLiteral("客戶%1號公司").arg(n, 2, 10, QLatin1Char('0'))), qPrintable(text));
         QVERIFY2(text.contains(joined(LongAddress)), qPrintable(text));
@@ -458,7 +515,7 @@ private slots:
 
     void fieldListWrapsLongValues()
     {
-        const QString text = joined(run(QStringLiteral("pdftotext"), {out_.filePath(QStringLiteral("list.pdf")), QStringLiteral("-")}));
+        const QString text = joined(PdfPages::run(QStringLiteral("pdftotext"), {out_.filePath(QStringLiteral("list.pdf")), QStringLiteral("-")}));
         QVERIFY2(text.contains(joined(LongAddress)), qPrintable(text));
     }
 
@@ -466,7 +523,7 @@ private slots:
     {
         // 新細明體 of the templates, wherever it is missing, prints in a Traditional-Chinese
         // Ming face with a real bold face for the bold cells (the firm's name, the titles).
-        const QString fonts = run(QStringLiteral("pdffonts"), {out_.filePath(QStringLiteral("mPa-4.pdf"))});
+        const QString fonts = PdfPages::run(QStringLiteral("pdffonts"), {out_.filePath(QStringLiteral("mPa-4.pdf"))});
         QVERIFY2(fonts.contains(QStringLiteral("Serif")) || fonts.contains(QStringLiteral("Ming")), qPrintable(fonts));
         QVERIFY2(fonts.contains(QStringLiteral("Bold")), qPrintable(fonts));
     }

@@ -17,6 +17,7 @@
 #include "shell/ProgramFolder.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QProgressBar>
 
@@ -415,6 +416,52 @@ private slots:
         QCOMPARE(cell(2, "F58"), QStringLiteral("4000"));
     }
 
+    // The detail sheet prints the page blocks written, in the columns the print settings
+    // give the block (the cost layouts three further) and any further column a row fills,
+    // so that nothing beside them changes the scale its pages print at.
+    void detailSheetPrintsItsPageBlocks_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("xp");   // Xp.ini's five lines
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("printArea");
+        const QStringList defaults{"8", "A", "A1", "G39", "30"};
+        QTest::newRow("two pages") << "front" << defaults << 40 << "'明細'!$A$1:$G$78";
+        QTest::newRow("cost layout") << "cost" << defaults << 3 << "'明細'!$A$1:$J$39";
+        QTest::newRow("kind pages") << "kinds" << defaults << 3 << "'明細'!$A$1:$G$78";
+        QTest::newRow("single sheet") << "single" << defaults << 3 << "'報價單'!$A$1:$G$39";
+        // 25 lines and 13 rows of totals: 8 rows inserted into the block
+        QTest::newRow("single sheet, rows inserted") << "single" << defaults << 25 << "'報價單'!$A$1:$G$47";
+        QTest::newRow("block to H") << "front" << QStringList{"8", "A", "A1", "H39", "30"} << 3 << "'明細'!$A$1:$H$39";
+        QTest::newRow("block from row 3") << "front" << QStringList{"8", "A", "A3", "G41", "30"} << 40
+                                          << "'明細'!$A$3:$G$80";
+        // the remark's column lies right of the block
+        QTest::newRow("start column B") << "front" << QStringList{"8", "B", "A1", "G39", "30"} << 3 << "'明細'!$A$1:$H$39";
+    }
+    void detailSheetPrintsItsPageBlocks()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, xp);
+        QFETCH(int, lines);
+        QFETCH(QString, printArea);
+        fillStats(stats, kind == QLatin1String("kinds") ? path("Ｑ‧客廳", lines) + path("Ｑ‧臥室", 1)
+                                                        : path("Ｑ‧客廳", lines));
+        QuotationPrintInput in = input(kind == QLatin1String("kinds") ? XlLayoutKind::KindPages : XlLayoutKind::Quotation);
+        in.settings = XlSettings::parse(xp[0], xp[1], xp[2], xp[3], xp[4]);
+        QCOMPARE(XlSettingsProblem(in.settings), QString());
+        QString file = templ("PrintQ", "報價單.xlsx");
+        in.flags.AreaFrontPage = kind == QLatin1String("front") || kind == QLatin1String("cost");
+        if (kind == QLatin1String("cost")) {
+            in.flags.CostLayout = in.flags.CostColumns = true;
+            file = templ("PrintC", "成本分析.xlsx");
+        } else if (kind == QLatin1String("single")) {
+            in.flags.SingleSheet = in.flags.NoHierarchy = true;
+            file = templ("PrintNF", "單張報價單.xlsx");
+        }
+        print(file, in);
+        QCOMPARE(printAreaOf(saved, in.flags.SingleSheet ? 0 : 1), printArea);
+    }
+
     void fixedHeaderKeepsPlaceholders()
     {
         fillStats(stats, path("Ｑ‧客廳", 1));
@@ -773,15 +820,19 @@ private slots:
     // printed from the window: the layout fills only its own sheets, cell for cell as it
     // fills the shipped template, never refuses over the further sheet, and the further
     // sheet comes out as the template holds it.
+    // A sheet whose rows stand out of order is one the workbook layer does not read: it
+    // passes through as stored.
     void furtherSheetsAreKeptAsTheyAre_data()
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("filled");   // the sheets the layout fills
-        QTest::newRow("單張估價(無首頁)") << "mPs" << "PrintNF" << "單張報價單.xlsx" << 1;
-        QTest::newRow("單張估價(無首頁無階層)") << "mPss" << "PrintNF" << "單張報價單.xlsx" << 1;
-        QTest::newRow("區域首頁(估價)") << "mPa" << "PrintQ" << "報價單.xlsx" << 2;
+        QTest::addColumn<bool>("rowsOutOfOrder");
+        QTest::newRow("單張估價(無首頁)") << "mPs" << "PrintNF" << "單張報價單.xlsx" << 1 << false;
+        QTest::newRow("單張估價(無首頁無階層)") << "mPss" << "PrintNF" << "單張報價單.xlsx" << 1 << false;
+        QTest::newRow("區域首頁(估價)") << "mPa" << "PrintQ" << "報價單.xlsx" << 2 << false;
+        QTest::newRow("單張估價(無首頁), rows out of order") << "mPs" << "PrintNF" << "單張報價單.xlsx" << 1 << true;
     }
     void furtherSheetsAreKeptAsTheyAre()
     {
@@ -789,6 +840,7 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QString, file);
         QFETCH(int, filled);
+        QFETCH(bool, rowsOutOfOrder);
         frmQ &w = showWindow();
         QuoteModel &doc = drive(w).doc();
         doc.addNodes(doc.tree.root(), {QStringLiteral("客廳"), QStringLiteral("臥室")}, false, false);
@@ -806,9 +858,11 @@ private slots:
         const QString shipped = templ(folder.toUtf8().constData(), file.toUtf8().constData());
         QMap<QString, QByteArray> parts = readParts(shipped);
         // Text in the header rows, where the data rows go, and right of the page block.
+        const QString lines = textRow(8, {{"A8", "油漆 每坪 300"}, {"B8", "#客戶名稱#"}})
+            + textRow(9, {{"A9", "木作 每尺 4500"}});
         const QString priceList = addSheet(parts, QStringLiteral("價目表"),
             textRow(1, {{"A1", "價目表"}}) + textRow(3, {{"H3", "單位：元"}})
-                + textRow(8, {{"A8", "油漆 每坪 300"}, {"B8", "#客戶名稱#"}}) + textRow(9, {{"A9", "木作 每尺 4500"}}));
+                + (rowsOutOfOrder ? textRow(10, {{"A10", "泥作 每坪 2800"}}) + lines : lines));
         const QString firm = out.filePath(QStringLiteral("firm-") + file);
         QVERIFY(XlsxFixture::writeParts(firm, parts));
 
@@ -832,8 +886,8 @@ private slots:
         QCOMPARE(asFirm.value(priceList), parts.value(priceList));
         Workbook a, b;
         QVERIFY(a.open(printed[0]));
-        QVERIFY(b.open(printed[1]));
-        QCOMPARE(b.sheetCount(), filled + 1);
+        QVERIFY(b.open(printed[1], nullptr, rowsOutOfOrder ? filled : Workbook::AllSheets));
+        QCOMPARE(b.sheetCount(), rowsOutOfOrder ? filled : filled + 1);
         for (int sheet = 1; sheet <= filled; ++sheet)
             for (int row = 1; row <= 60; ++row)
                 for (int column = 1; column <= 12; ++column)
@@ -842,10 +896,72 @@ private slots:
         for (int row = 1; row <= 60; ++row)
             linesPrinted |= b.sheet(filled).text(row, 2).contains(QStringLiteral("臥室木門"));
         QVERIFY(linesPrinted);
-        QCOMPARE(b.sheet(filled + 1).text(8, 1), QStringLiteral("油漆 每坪 300"));
-        QCOMPARE(b.sheet(filled + 1).text(8, 2), QStringLiteral("#客戶名稱#"));
+        if (!rowsOutOfOrder) {
+            QCOMPARE(b.sheet(filled + 1).text(8, 1), QStringLiteral("油漆 每坪 300"));
+            QCOMPARE(b.sheet(filled + 1).text(8, 2), QStringLiteral("#客戶名稱#"));
+        }
         for (const QString &path : printed)
             QFile::remove(path);
+    }
+
+    // A firm's single-sheet template with a cover letter as its second worksheet: both
+    // single-sheet layouts fill the header placeholders of the letter's header rows as they
+    // fill the quotation's, and leave the rest of the letter as it is.
+    void singleSheetFillsTheSecondSheetsHeader_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("單張估價(無首頁)") << "mPs";
+        QTest::newRow("單張估價(無首頁無階層)") << "mPss";
+    }
+    void singleSheetFillsTheSecondSheetsHeader()
+    {
+        QFETCH(QString, command);
+        QVERIFY(Shared.MainDb.execute(QStringLiteral("UPDATE \"company\" SET \"co_name\" = ?"),
+                                      {QStringLiteral("甲乙室內裝修設計有限公司")}, IgnoreDbError));
+        frmQ &w = showWindow();
+        QuoteModel &doc = drive(w).doc();
+        doc.addNodes(doc.tree.root(), {QStringLiteral("客廳")}, false, false);
+        w.ShowNode(doc.tree.find(QStringLiteral("Ｑ‧客廳")));
+        GridRow r(LineCol::Count);
+        r[LineCol::Item] = QStringLiteral("木門");
+        r[LineCol::Unit] = QStringLiteral("樘");
+        r[LineCol::Qty] = QStringLiteral("2");
+        r[LineCol::Price] = QStringLiteral("1500");
+        r[LineCol::Amount] = QStringLiteral("3000");
+        drive(w).setLines({r});
+        w.txtCn->setText(QStringLiteral("林小姐"));
+        w.cbEcn->setEditText(QStringLiteral("信義區林宅"));
+        w.txtNo->setText(QStringLiteral("1150309_"));
+        w.txtQD->setText(QStringLiteral("115/3/9"));
+
+        QMap<QString, QByteArray> parts = readParts(templ("PrintNF", "單張報價單.xlsx"));
+        addSheet(parts, QStringLiteral("封面"),
+                 textRow(1, {{"A1", "#公司名稱#"}}) + textRow(3, {{"A3", "客戶名稱：#客戶名稱#"}})
+                     + textRow(4, {{"A4", "工程名稱：#工程名稱#"}, {"F4", "單號：#單號#"}})
+                     + textRow(6, {{"A6", "日期：#年#年#月#月#日#日"}, {"H6", "#客戶名稱#"}})
+                     + textRow(9, {{"A9", "#客戶名稱# 您好："}}));
+        const QString firm = out.filePath(QStringLiteral("firm-單張報價單.xlsx"));
+        QVERIFY(XlsxFixture::writeParts(firm, parts));
+        qputenv("VOSK_SPREADSHEET", "true");
+        DialogScript script;
+        script.expectOpenFile(firm);
+        (command == QLatin1String("mPs") ? w.mPs : w.mPss)->trigger();
+        QVERIFY(script.verify());
+        qunsetenv("VOSK_SPREADSHEET");
+        QVERIFY(result.open(drive(w).LastWorkbookPath()));
+        QCOMPARE(result.sheetCount(), 2);
+        QCOMPARE(cell(1, "A4"), QStringLiteral("客戶名稱：林小姐"));
+        QVERIFY((cell(1, "B8") + cell(1, "B9")).contains(QStringLiteral("木門")));   // the line, on worksheet 1
+        QCOMPARE(result.sheet(2).name(), QStringLiteral("封面"));
+        QCOMPARE(cell(2, "A1"), QStringLiteral("甲乙室內裝修設計有限公司"));
+        QCOMPARE(cell(2, "A3"), QStringLiteral("客戶名稱：林小姐"));
+        QCOMPARE(cell(2, "A4"), QStringLiteral("工程名稱：信義區林宅"));
+        QCOMPARE(cell(2, "F4"), QStringLiteral("單號：1150309_"));
+        QCOMPARE(cell(2, "A6"), QStringLiteral("日期：115年3月9日"));
+        // Past the header rows and columns the letter keeps its text.
+        QCOMPARE(cell(2, "H6"), QStringLiteral("#客戶名稱#"));
+        QCOMPARE(cell(2, "A9"), QStringLiteral("#客戶名稱# 您好："));
+        QFile::remove(drive(w).LastWorkbookPath());
     }
 
     void pagesPastTheSheetAreTold()
