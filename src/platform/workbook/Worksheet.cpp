@@ -747,6 +747,17 @@ bool Worksheet::addVerticalPageBreak(int column)
     return true;
 }
 
+int Worksheet::lastRowWithValue() const
+{
+    if (!sheet_)
+        return 0;
+    for (auto it = sheet_->rows.rbegin(); it != sheet_->rows.rend(); ++it)
+        for (pugi::xml_node c = it->second.child("c"); c; c = c.next_sibling("c"))
+            if (c.first_child())
+                return it->first;
+    return 0;
+}
+
 bool Worksheet::setPrintArea(const CellRange &range)
 {
     const QString from = CellRange::cellName(range.top, range.left);

@@ -58,6 +58,8 @@ public:
     // and scale; 0 for a paper size not known here.
     double pageRowsHeight() const;
 
+    // The last row with a cell that holds a value; 0 for a sheet without any.
+    int lastRowWithValue() const;
     // The cells that print: the range replaces the sheet's print area, if it had one.
     bool setPrintArea(const CellRange &range);
 

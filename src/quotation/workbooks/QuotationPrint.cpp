@@ -115,11 +115,13 @@ DbError QuotationPrint::run()
 
 // The detail sheet prints its page blocks as written and nothing beside them: a text that
 // runs on past the last column (a long remark, set smaller in its cell) would otherwise
-// count as width to fit, and every page of the sheet would print smaller.
+// count as width to fit, and every page of the sheet would print smaller. What the firm's
+// template holds below the blocks (terms, a line to sign on) still prints.
 void QuotationPrint::setDetailPrintArea(int lastRow)
 {
     const int right = qMax(blockCopyRightColumn(), dataColumn(s_, lastOffset_));
-    detailSheet.setPrintArea(CellRange(s_.blockTop, s_.blockLeftColumn(), lastRow, right));
+    const int bottom = qMax(lastRow, detailSheet.lastRowWithValue());
+    detailSheet.setPrintArea(CellRange(s_.blockTop, s_.blockLeftColumn(), bottom, right));
 }
 
 Recordset QuotationPrint::read(const QString &sql)

@@ -425,25 +425,33 @@ private slots:
         QTest::addColumn<QStringList>("xp");   // Xp.ini's five lines
         QTest::addColumn<int>("lines");
         QTest::addColumn<QString>("printArea");
+        QTest::addColumn<int>("signRow");   // a firm's own text below the block (0: none)
         const QStringList defaults{"8", "A", "A1", "G39", "30"};
-        QTest::newRow("two pages") << "front" << defaults << 40 << "'明細'!$A$1:$G$78";
-        QTest::newRow("cost layout") << "cost" << defaults << 3 << "'明細'!$A$1:$J$39";
-        QTest::newRow("kind pages") << "kinds" << defaults << 3 << "'明細'!$A$1:$G$78";
-        QTest::newRow("single sheet") << "single" << defaults << 3 << "'報價單'!$A$1:$G$39";
+        QTest::newRow("two pages") << "front" << defaults << 40 << "'明細'!$A$1:$G$78" << 0;
+        QTest::newRow("cost layout") << "cost" << defaults << 3 << "'明細'!$A$1:$J$39" << 0;
+        QTest::newRow("kind pages") << "kinds" << defaults << 3 << "'明細'!$A$1:$G$78" << 0;
+        QTest::newRow("single sheet") << "single" << defaults << 3 << "'報價單'!$A$1:$G$39" << 0;
         // 25 lines and 13 rows of totals: 8 rows inserted into the block
-        QTest::newRow("single sheet, rows inserted") << "single" << defaults << 25 << "'報價單'!$A$1:$G$47";
-        QTest::newRow("block to H") << "front" << QStringList{"8", "A", "A1", "H39", "30"} << 3 << "'明細'!$A$1:$H$39";
+        QTest::newRow("single sheet, rows inserted") << "single" << defaults << 25 << "'報價單'!$A$1:$G$47" << 0;
+        QTest::newRow("block to H") << "front" << QStringList{"8", "A", "A1", "H39", "30"} << 3 << "'明細'!$A$1:$H$39" << 0;
         QTest::newRow("block from row 3") << "front" << QStringList{"8", "A", "A3", "G41", "30"} << 40
-                                          << "'明細'!$A$3:$G$80";
+                                          << "'明細'!$A$3:$G$80" << 0;
         // the remark's column lies right of the block
-        QTest::newRow("start column B") << "front" << QStringList{"8", "B", "A1", "G39", "30"} << 3 << "'明細'!$A$1:$H$39";
+        QTest::newRow("start column B") << "front" << QStringList{"8", "B", "A1", "G39", "30"} << 3 << "'明細'!$A$1:$H$39" << 0;
+        // the rows inserted push the firm's line to sign on down, and it still prints
+        QTest::newRow("single sheet, text below the block") << "single" << defaults << 25
+                                                            << "'報價單'!$A$1:$G$52" << 44;
+        QTest::newRow("two pages, text below the blocks") << "front" << defaults << 40
+                                                          << "'明細'!$A$1:$G$90" << 90;
     }
+
     void detailSheetPrintsItsPageBlocks()
     {
         QFETCH(QString, kind);
         QFETCH(QStringList, xp);
         QFETCH(int, lines);
         QFETCH(QString, printArea);
+        QFETCH(int, signRow);
         fillStats(stats, kind == QLatin1String("kinds") ? path("Ｑ‧客廳", lines) + path("Ｑ‧臥室", 1)
                                                         : path("Ｑ‧客廳", lines));
         QuotationPrintInput in = input(kind == QLatin1String("kinds") ? XlLayoutKind::KindPages : XlLayoutKind::Quotation);
@@ -457,6 +465,13 @@ private slots:
         } else if (kind == QLatin1String("single")) {
             in.flags.SingleSheet = in.flags.NoHierarchy = true;
             file = templ("PrintNF", "單張報價單.xlsx");
+        }
+        if (signRow > 0) {
+            Workbook firm;
+            QVERIFY(firm.open(file));
+            QVERIFY(firm.sheet(in.flags.SingleSheet ? 1 : 2).setText(signRow, 2, QStringLiteral("客戶簽名：")));
+            file = out.filePath(QStringLiteral("firm-sign.xlsx"));
+            QVERIFY(firm.saveAs(file));
         }
         print(file, in);
         QCOMPARE(printAreaOf(saved, in.flags.SingleSheet ? 0 : 1), printArea);
