@@ -301,9 +301,11 @@ bool Database::refused(DbError *error) const
 {
     if (!d_ || d_->refusingLocks == 0)
         return false;
-    // A caller that went on after its lock was refused: told loudly, and written nothing.
+    // A caller that went on after its lock was refused: loud (an assertion in a debug build,
+    // an error in the log otherwise), and nothing written.
     qCritical("Vosk: a statement on %s was refused: it ran after a write lock that was not taken (%s).",
               qUtf8Printable(QFileInfo(d_->path).fileName()), qUtf8Printable(d_->refusal.description));
+    Q_ASSERT_X(false, "Database", "a statement ran after a write lock that was not taken");
     if (error)
         *error = d_->refusal;
     return true;
@@ -781,8 +783,8 @@ WriteLock::WriteLock(const Database &db, int waitMs, DbError *error) : db_(db)
         return;
     }
     // Inside a store whose lock was refused: refused alike, at once.
-    if (db_.d_->refusingLocks > 0) {
-        refuse(db_.d_->refusal, error);
+    if (DbError refusal; db_.refused(&refusal)) {
+        refuse(refusal, error);
         return;
     }
     if (sqlite3_get_autocommit(engine) == 0) {
