@@ -304,11 +304,11 @@ void frmSet::Command2_Click()
     QList<StaffRights> stored;
     DbError e;
     const bool saved = SaveRights(Shared.MainDb, changes, &elsewhere, &stored, &e);
-    const QString failed = QStringLiteral("權限儲存失敗，未儲存任何變更。");
     // 取消 in the wait for another copy ends the command without a word: the grid keeps
     // its ticks.
     if (e.cancelled())
         return;
+    const QString failed = QStringLiteral("權限儲存失敗，未儲存任何變更。");
     if (!saved && elsewhere.isEmpty()) {
         Dialogs::msgBox(Dialogs::failureText(failed, e.number, e.description), Dialogs::Buttons::Ok,
                         Dialogs::Icon::Critical);
@@ -424,9 +424,9 @@ void frmSet::Command3_Click()
     QStringList stored;
     DbError e;
     const bool saved = WriteCompany(Shared.MainDb, companyRead_, typed, &elsewhere, &stored, &e);
-    const QString failed = QStringLiteral("公司資料儲存失敗，未儲存任何變更。");
     if (e.cancelled())
         return;   // the boxes keep what was typed
+    const QString failed = QStringLiteral("公司資料儲存失敗，未儲存任何變更。");
     if (!saved && elsewhere.isEmpty()) {
         Dialogs::msgBox(Dialogs::failureText(failed, e.number, e.description), Dialogs::Buttons::Ok,
                         Dialogs::Icon::Critical);
