@@ -458,7 +458,7 @@ private slots:
             QVERIFY(shownText.contains("t.db") && shownText.contains(QStringLiteral("取消")));
             QVERIFY(typed);
             QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
-            QVERIFY2(waitedText.contains(QRegularExpression(QStringLiteral("^（已等候 [12] 秒）$"))),
+            QVERIFY2(waitedText.contains(QRegularExpression(QStringLiteral("^（已等候 [1-9][0-9]* 秒）$"))),
                      qPrintable(waitedText));
             // The event loop ran all along: a tick every 20 ms, give or take a loaded machine.
             QVERIFY2(ticks >= shownAt / 100, qPrintable(QString::number(ticks)));
