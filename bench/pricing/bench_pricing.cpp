@@ -128,8 +128,8 @@ bool measureWindow(WindowFigures &f, QTextStream &out)
         items << QVariantList{QStringLiteral("油漆"), QStringLiteral("油漆項目%1").arg(i), i, QStringLiteral("坪"), 300, 1.2};
     DbError e;
     const QString document = dir.filePath(QStringLiteral("ten.vsk"));
-    Transaction tx(Shared.MainDb, &e);
-    if (!Shared.MainDb.execute(QStringLiteral("DELETE FROM t2w"), {}, &e)
+    WriteLock tx(Shared.MainDb, &e);
+    if (!tx.isHeld() || !Shared.MainDb.execute(QStringLiteral("DELETE FROM t2w"), {}, &e)
         || !Shared.MainDb.executeEach(QStringLiteral("INSERT INTO t2w (t, w, sort, u, c, s) VALUES (?, ?, ?, ?, ?, ?)"),
                                       items, &e)
         || !tx.commit(&e) || !saveQuoteDocument(document, tenAreas())) {

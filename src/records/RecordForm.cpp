@@ -454,6 +454,8 @@ void RecordForm::EnablePanes(bool) {}
 
 void RecordForm::showDbError(const DbError &e, const QString &what, const QString &todo) const
 {
+    if (e.cancelled())
+        return;
     const QString text = Dialogs::failureText(what, e.number, e.description);
     Dialogs::msgBox(todo.isEmpty() ? text : text + '\n' + todo, Dialogs::Buttons::Ok,
                     Dialogs::Icon::None, QString());

@@ -151,6 +151,8 @@ protected:
     void showFramedRecord();
     virtual void showNoRecord();
     // A database error after our own line saying what failed, then what the user can do.
+    // 取消 in a wait for another copy is no failure: nothing is told, the command simply
+    // ends, and the window stays as it was.
     void showDbError(const DbError &e, const QString &what = QStringLiteral("資料庫讀寫失敗。"),
                      const QString &todo = QString()) const;
     // Fills a pick-list combo with field 0 of each row, as the rows come.

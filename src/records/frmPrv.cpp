@@ -367,9 +367,11 @@ void frmPrv::afterEditRead()
 
 bool frmPrv::deleteRecord(const QString &name, DbError *error)
 {
-    // The vendor and its crew and material links go together.
-    // The vendor's row must be there to delete; a vendor may have no links.
+    // The vendor and its crew and material links go together, under one lock, or none of
+    // them. The vendor's row must be there to delete; a vendor may have no links.
     WriteLock t(Shared.MainDb, error);
+    if (!t.isHeld())
+        return false;
     if (!Shared.MainDb.executeOneRow(QStringLiteral("DELETE FROM \"廠商\" WHERE \"廠商名稱\" = ?"),
                                      {name}, error))
         return false;

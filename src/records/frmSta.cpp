@@ -346,7 +346,9 @@ void frmSta::cmdPass_Click()
             QStringLiteral("UPDATE \"員工\" SET \"pass\" = ? WHERE \"中文姓名\" = ? AND COALESCE(\"pass\", '') = ?"),
             {hash, name, stored.isNull() ? QStringLiteral("") : stored}, &e);
     if (e) {
-        clearPasswordBoxes();
+        // 取消 in the wait keeps what was typed, as before 變更.
+        if (!e.cancelled())
+            clearPasswordBoxes();
         showDbError(e, failed);
         return;
     }

@@ -142,6 +142,9 @@ void frmWP::Command1_Click()
     QStringList kept;
     if (!StoreVendorLinks(Shared.MainDb, Shared.LinkKind, Shared.CurrentVendor, loaded_, texts(LsO) + texts(LsNew),
                           &kept, &e)) {
+        // 取消 in the wait for another copy: the editor stays as it was, without a word.
+        if (e.cancelled())
+            return;
         Dialogs::msgBox(Dialogs::failureText(QStringLiteral("清單儲存失敗，未儲存任何變更。"), e.number, e.description),
                         Dialogs::Buttons::Ok, Dialogs::Icon::None, QString());
         return;

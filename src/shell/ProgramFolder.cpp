@@ -81,6 +81,10 @@ static bool createDatabase(const QString &file, const QStringList &scripts, QStr
         return false;
     }
     WriteLock t(db, &e);
+    if (!t.isHeld()) {
+        *error = e.description;
+        return false;
+    }
     for (const QString &script : scripts) {
         const QString sql = resourceText(script);
         if (sql.isEmpty() && !QFile::exists(script))

@@ -1,7 +1,6 @@
 #include "shell/Rights.h"
 
 #include "common/Helpers.h"
-#include "shell/SettingsStore.h"
 
 #include <algorithm>
 
@@ -79,7 +78,7 @@ bool SaveRights(const Database &db, const QList<RightsChange> &changes, QStringL
     QList<StaffRights> now;
     const auto store = [&] {
         // Taken before the first read: what is compared below stays as read until the commit.
-        WriteLock lock(db, SettingsStoreWaitMs, &e);
+        WriteLock lock(db, &e);
         if (!lock.isHeld())
             return false;
         now = ReadStaffRights(db, &e);

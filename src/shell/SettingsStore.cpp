@@ -33,7 +33,7 @@ bool WriteCompany(const Database &db, const QStringList &read, const QStringList
             return false;
         }
         // Taken before the first read: what is compared below stays as read until the commit.
-        WriteLock lock(db, SettingsStoreWaitMs, &e);
+        WriteLock lock(db, &e);
         if (!lock.isHeld())
             return false;
         const Recordset count = db.query(QStringLiteral("SELECT COUNT(*) FROM ") + sqlName(CompanyTable), {}, &e);
@@ -95,7 +95,7 @@ bool ChangeSuperPassword(const Database &db, const QString &newPassword, DbError
             *error = {3000, QStringLiteral("無法產生密碼的雜湊值")};
         return false;
     }
-    WriteLock lock(db, SettingsStoreWaitMs, error);
+    WriteLock lock(db, error);
     return lock.isHeld()
         && db.executeOneRow(QStringLiteral("UPDATE \"super\" SET \"super_pass\" = ? WHERE \"super_id\" = ?"),
                             {hash, Config::superUserId()}, error)

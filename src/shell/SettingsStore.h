@@ -6,10 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-// How long a store of the settings window waits for another copy's write to the main
-// database to end.
-constexpr int SettingsStoreWaitMs = 5000;
-
 // The six columns of the company row by position (name, address, telephone, fax, tax
 // number, e-mail); six empty texts when the table has no row.
 QStringList ReadCompany(const Database &db, DbError *error);

@@ -304,6 +304,10 @@ void frmSet::Command2_Click()
     QList<StaffRights> stored;
     DbError e;
     const bool saved = SaveRights(Shared.MainDb, changes, &elsewhere, &stored, &e);
+    // 取消 in the wait for another copy ends the command without a word: the grid keeps
+    // its ticks.
+    if (e.cancelled())
+        return;
     const QString failed = QStringLiteral("權限儲存失敗，未儲存任何變更。");
     if (!saved && elsewhere.isEmpty()) {
         Dialogs::msgBox(Dialogs::failureText(failed, e.number, e.description), Dialogs::Buttons::Ok,
@@ -388,6 +392,8 @@ void frmSet::cmdCp_Click()
     }
     DbError e;
     if (!ChangeSuperPassword(Shared.MainDb, npstxt->text(), &e)) {
+        if (e.cancelled())
+            return;
         Dialogs::msgBox(Dialogs::failureText(QStringLiteral("密碼變更失敗，密碼未變更。"), e.number, e.description),
                         Dialogs::Buttons::Ok, Dialogs::Icon::Critical);
         return;
@@ -418,6 +424,8 @@ void frmSet::Command3_Click()
     QStringList stored;
     DbError e;
     const bool saved = WriteCompany(Shared.MainDb, companyRead_, typed, &elsewhere, &stored, &e);
+    if (e.cancelled())
+        return;   // the boxes keep what was typed
     const QString failed = QStringLiteral("公司資料儲存失敗，未儲存任何變更。");
     if (!saved && elsewhere.isEmpty()) {
         Dialogs::msgBox(Dialogs::failureText(failed, e.number, e.description), Dialogs::Buttons::Ok,

@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTimer>
 
 #include <QFile>
@@ -373,16 +375,21 @@ private slots:
 
     // A wait for another copy's lock is told: the wait window shows within a second, the
     // event loop keeps running meanwhile, and the lock is taken by itself once the other
-    // copy is done. 取消 on the window ends the wait at once (3059): the lock is not taken
-    // and nothing is written.
+    // copy is done. 取消 on the window, or Esc, ends the wait at once (3059): the lock is not
+    // taken and nothing is written. A Space or Enter typed on as the window appears does not
+    // cancel. The window shows its whole text, the seconds waited included.
     void waitForAnotherCopyIsToldAndCanBeCancelled_data()
     {
+        QTest::addColumn<QString>("user");
         QTest::addColumn<bool>("cancel");
-        QTest::newRow("goes on once free") << false;
-        QTest::newRow("取消") << true;
+        QTest::newRow("goes on once free") << "" << false;
+        QTest::newRow("取消") << "click" << true;
+        QTest::newRow("Esc") << "Esc" << true;
+        QTest::newRow("Space and Enter typed on") << "Space Enter" << false;
     }
     void waitForAnotherCopyIsToldAndCanBeCancelled()
     {
+        QFETCH(QString, user);
         QFETCH(bool, cancel);
         QTemporaryDir dir;
         const QString file = dir.filePath("t.db");
@@ -394,7 +401,9 @@ private slots:
         QElapsedTimer clock;
         qint64 shownAt = -1, endedAt = -1;
         int ticks = 0;
-        QString shownText;
+        QString shownText, waitedText;
+        QStringList cut;
+        bool typed = false;
         QTimer tick;
         QObject::connect(&tick, &QTimer::timeout, [&] {
             ++ticks;
@@ -403,11 +412,38 @@ private slots:
                 shownAt = clock.elapsed();
                 shownText = window->findChild<QLabel *>("lbWait")->text();
             }
-            // Half a second after it showed, the user cancels, or the other copy is done.
-            if (shownAt >= 0 && endedAt < 0 && clock.elapsed() > shownAt + 500) {
+            // Typed on as the window appears, where the keys go: no cancel.
+            if (!typed && window && window->isActiveWindow()) {
+                typed = true;
+                for (const QString &key : user.split(' ', Qt::SkipEmptyParts))
+                    if (key != "click" && key != "Esc")
+                        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window,
+                                        key == "Space" ? Qt::Key_Space : Qt::Key_Return);
+            }
+            if (window && window->isVisible()) {
+                // Every label's whole text inside the window, whatever the count says by now,
+                // and the window on the screen.
+                for (const QLabel *l : window->findChildren<QLabel *>()) {
+                    const QRect room = l->contentsRect();
+                    const QRect text = l->fontMetrics().boundingRect(
+                        QRect(0, 0, room.width(), 100000), int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0),
+                        l->text());
+                    if (text.width() > room.width() || text.height() > room.height()
+                        || !window->rect().contains(QRect(l->mapTo(window, QPoint(0, 0)), l->size())))
+                        cut << l->objectName() + ": " + l->text();
+                }
+                if (!window->screen()->geometry().contains(window->geometry()))
+                    cut << "the window lies off the screen";
+                if (const QLabel *waited = window->findChild<QLabel *>("lbWaited"))
+                    waitedText = waited->text();
+            }
+            // A second and a half after it showed, the user cancels, or the other copy is done.
+            if (shownAt >= 0 && endedAt < 0 && clock.elapsed() > shownAt + 1500) {
                 endedAt = clock.elapsed();
-                if (cancel)
+                if (user == "click")
                     QTest::mouseClick(window->findChild<QPushButton *>("cmdCancel"), Qt::LeftButton);
+                else if (user == "Esc")
+                    QTest::keyClick(window, Qt::Key_Escape);
                 else
                     other.release(true);
             }
@@ -420,6 +456,10 @@ private slots:
             const qint64 took = clock.elapsed();
             QVERIFY2(shownAt >= 0 && shownAt < 1500, qPrintable(QString::number(shownAt)));
             QVERIFY(shownText.contains("t.db") && shownText.contains(QStringLiteral("取消")));
+            QVERIFY(typed);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+            QVERIFY2(waitedText.contains(QRegularExpression(QStringLiteral("^（已等候 [1-9][0-9]* 秒）$"))),
+                     qPrintable(waitedText));
             // The event loop ran all along: a tick every 20 ms, give or take a loaded machine.
             QVERIFY2(ticks >= shownAt / 100, qPrintable(QString::number(ticks)));
             QVERIFY2(took < endedAt + 1000, qPrintable(QString::number(took)));
@@ -438,6 +478,82 @@ private slots:
         other.release();
         QCOMPARE(db.query("SELECT a FROM t ORDER BY a", {}, IgnoreDbError).rows(),
                  cancel ? QList<QVariantList>{} : (QList<QVariantList>{{"mine"}, {"other"}}));
+    }
+
+    // A store whose write lock was not taken (取消 in the wait, or a wait that gave up)
+    // writes nothing, even once the other copy is done: while that lock lives, every
+    // statement on its connection and every further lock there fails with the lock's own
+    // error, loudly, and its commit fails too. Afterwards the connection works as before.
+    void statementsAfterALockNotTakenFail_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("statement");
+        for (bool cancel : {true, false})
+            for (const char *statement : {"execute", "executeOneRow", "executeEach", "insertRow", "query",
+                                          "executeScript", "WriteLock", "commit"})
+                QTest::addRow("%s, %s", cancel ? "取消" : "gave up", statement) << cancel << QString(statement);
+    }
+    void statementsAfterALockNotTakenFail()
+    {
+#ifndef QT_NO_DEBUG
+        QSKIP("a debug build asserts at such a statement");
+#endif
+        QFETCH(bool, cancel);
+        QFETCH(QString, statement);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("t.db");
+        const Database db = Database::create(file, nullptr);
+        QVERIFY(db.execute("CREATE TABLE t (a TEXT)", {}, IgnoreDbError));
+        QVERIFY(db.execute("INSERT INTO t VALUES ('before')", {}, IgnoreDbError));
+        OtherCopyLock other(file);
+        // The user's 取消, scripted: the wait, once shown, is cancelled at its first moment.
+        struct CancelledAtOnce : LockWait::Shown {
+            bool runFor(int) override { return false; }
+        };
+        struct ShownWaitBack {
+            ~ShownWaitBack() { LockWaitWindow::install(); }
+        } back;
+        LockWait::install([](const QString &) { return std::make_unique<CancelledAtOnce>(); });
+        const int refusal = cancel ? DbErrors::Cancelled : DbErrors::InUse;
+        {
+            DbError e;
+            WriteLock lock(db, cancel ? 20000 : 0, &e);
+            QVERIFY(!lock.isHeld());
+            QCOMPARE(e.number, refusal);
+            // The other copy is done: only the refusal keeps this store from writing.
+            other.release();
+            if (statement != "commit")
+                QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("refused: it ran after a write lock that was not taken"));
+            DbError s;
+            bool ran = false;
+            QElapsedTimer clock;
+            clock.start();
+            if (statement == "execute") {
+                ran = db.execute("INSERT INTO t VALUES ('after')", {}, &s);
+            } else if (statement == "executeOneRow") {
+                ran = db.executeOneRow("UPDATE t SET a = 'after'", {}, &s);
+            } else if (statement == "executeEach") {
+                ran = db.executeEach("INSERT INTO t VALUES (?)", {{"after"}, {"after"}}, &s);
+            } else if (statement == "insertRow") {
+                ran = db.insertRow("t", {"after"}, &s);
+            } else if (statement == "query") {
+                db.query("SELECT a FROM t", {}, &s);
+                ran = !s;
+            } else if (statement == "executeScript") {
+                ran = db.executeScript("DELETE FROM t;\nINSERT INTO t VALUES ('after');\n", &s);
+            } else if (statement == "WriteLock") {
+                WriteLock again(db, 20000, &s);
+                ran = again.isHeld() && db.insertRow("t", {"after"}, IgnoreDbError) && again.commit(&s);
+            } else {
+                ran = lock.commit(&s);
+            }
+            QVERIFY(!ran);
+            QCOMPARE(s.number, refusal);
+            QVERIFY2(clock.elapsed() < 1000, "a refused statement waited");
+        }
+        DbError e;
+        QVERIFY2(db.execute("INSERT INTO t VALUES ('later')", {}, &e), qPrintable(e.description));
+        QCOMPARE(db.query("SELECT a FROM t", {}, IgnoreDbError).rows(), (QList<QVariantList>{{"before"}, {"later"}}));
     }
 
     // A store that reads and then writes waits its turn instead of being refused: the lock

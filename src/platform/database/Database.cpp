@@ -3,6 +3,7 @@
 #include <QAtomicInt>
 #include <QElapsedTimer>
 #include <QMutex>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QThread>
 #include <QDir>
@@ -80,6 +81,9 @@ struct Database::Connection {
     QString name;
     QString path;
     sqlite3 *engine = nullptr;   // set once open; the registry reads it
+    // WriteLocks not taken that live on this connection, and the refusal of the first.
+    int refusingLocks = 0;
+    DbError refusal;
     Connection()
     {
         const QMutexLocker lock(&registryMutex());
@@ -293,6 +297,20 @@ static bool notOpen(DbError *error)
     return false;
 }
 
+bool Database::refused(DbError *error) const
+{
+    if (!d_ || d_->refusingLocks == 0)
+        return false;
+    // A caller that went on after its lock was refused: loud (an assertion in a debug build,
+    // an error in the log otherwise), and nothing written.
+    qCritical("Vosk: a statement on %s was refused: it ran after a write lock that was not taken (%s).",
+              qUtf8Printable(QFileInfo(d_->path).fileName()), qUtf8Printable(d_->refusal.description));
+    Q_ASSERT_X(false, "Database", "a statement ran after a write lock that was not taken");
+    if (error)
+        *error = d_->refusal;
+    return true;
+}
+
 static bool runQuery(QSqlQuery &q, const QString &sql, const QVariantList &params, DbError *error)
 {
     q.setForwardOnly(true);
@@ -389,6 +407,8 @@ Recordset Database::query(const QString &sql, const QVariantList &params, DbErro
         notOpen(error);
         return {};
     }
+    if (refused(error))
+        return {};
     // Straight from the engine when every parameter allows: a print reads thousands of
     // rows, and the driver's work for each value costs more than the engine's.
     sqlite3 *db = engineOf(connection());
@@ -469,6 +489,8 @@ static bool changesFile(const QString &sql)
 
 template <typename F> bool Database::asWrite(const QString &sql, DbError *error, F run) const
 {
+    if (refused(error))
+        return false;
     if (inTransaction() || !changesFile(sql))
         return run();
     WriteLock lock(*this, error);
@@ -635,6 +657,8 @@ QStringList Database::columnNames(const QString &table) const
 
 bool Database::insertRow(const QString &table, const QVariantList &values, DbError *error) const
 {
+    if (refused(error))
+        return false;
     const QStringList cols = columnNames(table);
     if (cols.isEmpty() || values.size() > cols.size()) {
         if (error)
@@ -706,6 +730,12 @@ int &waitCap()
     return cap;
 }
 
+int &waitsRunning()
+{
+    static int running = 0;
+    return running;
+}
+
 // A lock free within this is no wait worth telling.
 constexpr int AtOnceMs = 100;
 // How long the window runs between two tries while the wait is shown.
@@ -733,10 +763,13 @@ void install(Show show) { installedShow() = std::move(show); }
 
 void capWaits(int ms) { waitCap() = ms; }
 
+bool running() { return waitsRunning() > 0; }
+
 QString waitingText(const QString &file)
 {
-    return QStringLiteral("另一個 Vosk III 程式（這部電腦上的另一份程式，或另一部工作站）正在使用資料庫 %1，"
-                          "正在等候它用完。\n它用完後會自動繼續；按「取消」則不執行這個動作，也不變更任何資料。")
+    return QStringLiteral("另一個 Vosk III 程式（這部電腦上的另一份程式，或另一部工作站）\n"
+                          "正在使用資料庫 %1，正在等候它用完。\n"
+                          "它用完後會自動繼續；\n按「取消」則不執行這個動作，也不變更任何資料。")
         .arg(QFileInfo(file).fileName());
 }
 
@@ -747,6 +780,11 @@ WriteLock::WriteLock(const Database &db, int waitMs, DbError *error) : db_(db)
     sqlite3 *engine = db_.isOpen() ? engineOf(db_.connection()) : nullptr;
     if (!engine) {
         notOpen(error);
+        return;
+    }
+    // Inside a store whose lock was refused: refused alike, at once.
+    if (DbError refusal; db_.refused(&refusal)) {
+        refuse(refusal, error);
         return;
     }
     if (sqlite3_get_autocommit(engine) == 0) {
@@ -765,43 +803,62 @@ WriteLock::WriteLock(const Database &db, int waitMs, DbError *error) : db_(db)
     int rc = beginImmediate(engine, std::min(waitMs, AtOnceMs));
     std::unique_ptr<LockWait::Shown> shown;
     bool cancelled = false;
-    while (isBusy(rc) && left() > 0) {
-        if (!shown && installedShow())
-            shown = installedShow()(db_.fileName());
-        if (!shown) {
-            // Nothing to show it with: the engine's own wait.
-            rc = beginImmediate(engine, left());
-            break;
+    {
+        const QScopedValueRollback<int> running(waitsRunning(), waitsRunning() + 1);
+        while (isBusy(rc) && left() > 0) {
+            if (!shown && installedShow())
+                shown = installedShow()(db_.fileName());
+            if (!shown) {
+                // Nothing to show it with: the engine's own wait.
+                rc = beginImmediate(engine, left());
+                break;
+            }
+            if (!shown->runFor(std::min(StepMs, left()))) {
+                cancelled = true;
+                break;
+            }
+            rc = beginImmediate(engine, std::min(StepMs, left()));
         }
-        if (!shown->runFor(std::min(StepMs, left()))) {
-            cancelled = true;
-            break;
-        }
-        rc = beginImmediate(engine, std::min(StepMs, left()));
+        shown.reset();
     }
-    shown.reset();
     if (rc == SQLITE_OK) {
         held_ = true;
         if (error)
             *error = {};
         return;
     }
+    refuse(cancelled     ? DbError{DbErrors::Cancelled, QStringLiteral("已取消，未變更任何資料。")}
+           : isBusy(rc) ? DbError{DbErrors::InUse, InUseText()}
+                        : engineError(engine, rc),
+           error);
+}
+
+void WriteLock::refuse(const DbError &refusal, DbError *error)
+{
+    refusal_ = refusal;
+    refusing_ = db_.d_;
+    if (refusing_->refusingLocks++ == 0)
+        refusing_->refusal = refusal;
     if (error)
-        *error = cancelled     ? DbError{DbErrors::Cancelled, QStringLiteral("已取消，未變更任何資料。")}
-               : isBusy(rc)    ? DbError{DbErrors::InUse, InUseText()}
-                               : engineError(engine, rc);
+        *error = refusal;
 }
 
 WriteLock::~WriteLock()
 {
     if (held_ && !joined_)
         db_.rollback();
+    if (refusing_ && --refusing_->refusingLocks == 0)
+        refusing_->refusal = {};
 }
 
 bool WriteLock::commit(DbError *error)
 {
-    if (!held_)
+    if (!held_) {
+        // Never taken (or already ended): nothing of it may count as stored.
+        if (error)
+            *error = refusing_ ? refusal_ : DbError{-1, QStringLiteral("未取得資料庫的寫入鎖定，未儲存任何變更。")};
         return false;
+    }
     held_ = false;
     if (joined_) {
         if (error)

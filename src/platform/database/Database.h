@@ -103,6 +103,9 @@ public:
     // outside a transaction takes the write lock as a WriteLock does, so that its wait for
     // another copy is shown and can be cancelled like every other. Reads wait, unshown, only
     // while another copy commits, which is short.
+    // While a WriteLock that was not taken lives, every statement on its connection fails
+    // with that lock's error (3059 after 取消, 3260 after the wait): a store whose lock was
+    // refused never writes part of itself, each statement under a lock of its own.
     Recordset query(const QString &sql, const QVariantList &params, DbError *error) const;
     bool execute(const QString &sql, const QVariantList &params, DbError *error) const;
     // A number that changes whenever another connection has committed a change to the
@@ -146,6 +149,8 @@ public:
 
 private:
     friend class WriteLock;
+    // True, with the refusal in *error, while a WriteLock not taken lives on this connection.
+    bool refused(DbError *error) const;
     bool commit(DbError *error) const;
     void rollback() const;
     // Runs a statement that changes the file outside a transaction under a WriteLock of
@@ -180,6 +185,9 @@ void install(Show show);
 QString waitingText(const QString &file);
 // Caps every wait at `ms` (tests that let a wait run out); a negative value lifts the cap.
 void capWaits(int ms);
+// A WriteLock is waiting for another copy right now (the program's timers run meanwhile,
+// and nothing may ask or tell the user anything).
+bool running();
 }
 
 // "A write transaction that waits its turn": the database's write lock, taken before the
@@ -190,6 +198,10 @@ void capWaits(int ms);
 // cancel: 3059), then gives up with 3260 and InUseText. Rolls back unless committed.
 // Inside a transaction already open on the connection (an outer WriteLock) it joins it:
 // committing and rolling back are then the outer one's.
+//
+// A lock that was not taken refuses, for as long as it lives, every statement on its
+// connection and every other WriteLock there, with its own error (and commit() too): what
+// follows it cannot write without it, nor wait a second time.
 //
 // Nothing inside may ask or tell the user anything: a step that fails returns its error,
 // the lock is released (rolled back), and the caller tells it afterwards.
@@ -202,13 +214,18 @@ public:
     ~WriteLock();
     WriteLock(const WriteLock &) = delete;
     WriteLock &operator=(const WriteLock &) = delete;
-    bool isHeld() const { return held_; }
+    [[nodiscard]] bool isHeld() const { return held_; }
     bool commit(DbError *error);
 
 private:
+    void refuse(const DbError &refusal, DbError *error);
+
     const Database &db_;
     bool held_ = false;
     bool joined_ = false;
+    // The connection this lock refuses statements on, while it lives; null once taken.
+    std::shared_ptr<Database::Connection> refusing_;
+    DbError refusal_;
 };
 
 // A double-quoted SQL identifier (table and column names are never user input, but

@@ -13,6 +13,8 @@
 #include <QWindow>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
+#include <QTimer>
 
 namespace Dialogs {
 
@@ -258,6 +260,64 @@ Answer msgBoxDefault(const QString &text, Buttons buttons, Icon icon, const QStr
     return buttons == Buttons::YesNo ? Answer::No
          : buttons == Buttons::Ok    ? Answer::Ok
                                      : Answer::Cancel;
+}
+
+namespace {
+
+struct KeptMessage {
+    QString text;
+    Icon icon;
+    QString caption;
+};
+
+QList<KeptMessage> &keptMessages()
+{
+    static QList<KeptMessage> kept;
+    return kept;
+}
+
+bool freeToTell()
+{
+    return Database::filesLockedHere().isEmpty() && !LockWait::running();
+}
+
+void tellKept();
+
+// Looks now and then whether the kept messages may be told; runs only while one is kept.
+QTimer *keptTimer()
+{
+    static QPointer<QTimer> timer;
+    if (!timer) {
+        timer = new QTimer(qApp);
+        timer->setInterval(100);
+        QObject::connect(timer, &QTimer::timeout, &tellKept);
+    }
+    return timer;
+}
+
+void tellKept()
+{
+    static bool telling = false;
+    if (telling || !freeToTell())
+        return;
+    keptTimer()->stop();
+    const QScopedValueRollback<bool> once(telling, true);
+    while (!keptMessages().isEmpty()) {
+        const KeptMessage m = keptMessages().takeFirst();
+        msgBox(m.text, Buttons::Ok, m.icon, m.caption);
+    }
+}
+
+} // namespace
+
+void tellWhenFree(const QString &text, Icon icon, const QString &caption)
+{
+    if (keptMessages().isEmpty() && freeToTell()) {
+        msgBox(text, Buttons::Ok, icon, caption);
+        return;
+    }
+    keptMessages().append({text, icon, caption});
+    keptTimer()->start();
 }
 
 static QString askText(const QString &prompt, const QString &caption, const QString &defaultText,

@@ -51,6 +51,11 @@ Answer msgBox(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Ic
 Answer msgBoxDefault(const QString &text, Buttons buttons, Icon icon, const QString &caption,
                      Answer defaultButton);
 
+// Tells a message that no command waits for (a timer's): at once when the program holds
+// no database lock and waits for none; otherwise the message is kept and told once the
+// locks are released and the wait is over, in the order told.
+void tellWhenFree(const QString &text, Icon icon = Icon::None, const QString &caption = AppTitle);
+
 // The text shown for a failure that the database engine or the system described: our own
 // line saying what failed, then the error's number and the engine's description, which
 // alone is often English and says nothing of what the user was doing.

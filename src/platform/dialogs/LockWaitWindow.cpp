@@ -22,35 +22,44 @@ QPointer<QDialog> &current()
     return window;
 }
 
-// The small window of one wait: the reason, the time waited so far and 取消. Closing it
-// (the close box, Esc) is 取消 too.
+// "（已等候 N 秒）" under the reason.
+QString waitedText(qint64 seconds)
+{
+    return QStringLiteral("（已等候 %1 秒）").arg(seconds);
+}
+
+// The small window of one wait: the reason, the time waited so far and 取消. Only Esc, the
+// close box or a click on 取消 cancels: the button takes no focus, so that a Space or
+// Enter typed on as the window appears does not press it.
 class WaitWindow : public QDialog {
 public:
-    WaitWindow(const QString &file, QWidget *parent) : QDialog(parent), text_(LockWait::waitingText(file))
+    WaitWindow(const QString &file, QWidget *parent) : QDialog(parent)
     {
         setObjectName(QStringLiteral("LockWaitWindow"));
         setWindowTitle(Dialogs::AppTitle);
         setWindowModality(Qt::ApplicationModal);
         setWindowFlag(Qt::WindowContextHelpButtonHint, false);
         auto *layout = new QVBoxLayout(this);
-        label_ = new QLabel(this);
-        label_->setObjectName(QStringLiteral("lbWait"));
-        label_->setWordWrap(true);
-        label_->setMinimumWidth(360);
-        layout->addWidget(label_);
+        // Sized to its whole text once, the count's widest included: the window never
+        // cuts a line, with or without a window manager.
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        auto *reason = new QLabel(LockWait::waitingText(file), this);
+        reason->setObjectName(QStringLiteral("lbWait"));
+        layout->addWidget(reason);
+        waited_ = new QLabel(this);
+        waited_->setObjectName(QStringLiteral("lbWaited"));
+        waited_->setMinimumWidth(waited_->fontMetrics().horizontalAdvance(waitedText(99999)));
+        layout->addWidget(waited_);
         auto *cancel = new QPushButton(QStringLiteral("取消"), this);
         cancel->setObjectName(QStringLiteral("cmdCancel"));
+        cancel->setFocusPolicy(Qt::NoFocus);
         cancel->setAutoDefault(false);
         layout->addWidget(cancel, 0, Qt::AlignHCenter);
         connect(cancel, &QPushButton::clicked, this, &WaitWindow::reject);
         showWaited(0);
     }
 
-    void showWaited(qint64 ms)
-    {
-        const qint64 seconds = ms / 1000;
-        label_->setText(seconds > 0 ? text_ + QStringLiteral("\n（已等候 %1 秒）").arg(seconds) : text_);
-    }
+    void showWaited(qint64 ms) { waited_->setText(waitedText(ms / 1000)); }
 
     bool cancelled = false;
     QEventLoop *loop = nullptr;   // the wait's running loop, ended at once by 取消
@@ -64,8 +73,7 @@ public:
     }
 
 private:
-    QString text_;
-    QLabel *label_;
+    QLabel *waited_;
 };
 
 class ShownWait : public LockWait::Shown {

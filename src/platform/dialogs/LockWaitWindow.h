@@ -3,7 +3,8 @@
 // layer): the wait cursor at once; after a moment a small window "Vosk III" that names the
 // database, says the program goes on by itself, and offers 取消. The windows keep
 // repainting and timers keep running meanwhile; the user's input goes to the wait window
-// alone, so that no other command starts while one waits.
+// alone, so that no other command starts while one waits. Only Esc, the close box or a
+// click on 取消 cancels.
 #include <QString>
 
 class QDialog;
@@ -18,7 +19,7 @@ inline constexpr int ShowAfterMs = 300;
 void install();
 
 // The wait window while one is shown (tests), else null. Its 取消 button is named
-// "cmdCancel", its text label "lbWait".
+// "cmdCancel", its text label "lbWait", the seconds waited "lbWaited".
 QDialog *shown();
 
 } // namespace LockWaitWindow

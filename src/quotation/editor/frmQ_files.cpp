@@ -231,12 +231,14 @@ void frmQ::AutoSaveDocument()
         && samePath(stampedPath_, path))
         stamp_ = now;
     // A failure that lasts (a full disk, a folder the user may not write) is told once, not
-    // at every interval, until an autosave writes its file again.
+    // at every interval, until an autosave writes its file again. The timer also runs while
+    // a command waits for another copy's lock, or holds one: the failure is then told once
+    // the command is done with its locks.
     if (failure.isEmpty()) {
         autoSaveFailureTold_ = false;
     } else if (!autoSaveFailureTold_) {
         autoSaveFailureTold_ = true;
-        Dialogs::msgBox(failure + QStringLiteral("\r\n之後的自動存檔若仍失敗，不再提示，直到自動存檔再次成功。"));
+        Dialogs::tellWhenFree(failure + QStringLiteral("\r\n之後的自動存檔若仍失敗，不再提示，直到自動存檔再次成功。"));
     }
     autoSaving_ = false;
 }

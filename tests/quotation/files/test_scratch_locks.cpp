@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
@@ -359,6 +360,60 @@ private slots:
         } else {
             QVERIFY(queriesCurrent);
         }
+    }
+
+    // The autosave's timer runs while 列印(R) waits for pt.db, sta.db held. An autosave
+    // that fails then is not told inside the wait, where every other copy's print would
+    // wait for the user's answer: it is told once the print is done with its locks.
+    void autosaveFailingInAWaitIsToldAfterIt()
+    {
+        openWindow();
+        if (QTest::currentTestFailed())
+            return;
+        // The autosave cannot write its file: a folder stands in its place.
+        QVERIFY(QDir().mkpath(fx->file(Config::AutoSaveFile)));
+        Shared.AutoSaveInterval = 0;
+        OtherCopyLock other(fx->file(Config::ReportDbFile));
+        QElapsedTimer clock;
+        qint64 shownAt = -1, releasedAt = -1;
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, this, [&] {
+            QDialog *wait = LockWaitWindow::shown();
+            if (shownAt < 0 && wait && wait->isVisible()) {
+                shownAt = clock.elapsed();
+                w->TimeSv->start(50);   // autosaves, each failing, while the print waits
+            }
+            if (shownAt >= 0 && releasedAt < 0 && clock.elapsed() > shownAt + 600) {
+                releasedAt = clock.elapsed();
+                other.release();
+            }
+        });
+        tick.start(20);
+        struct Told {
+            QString text;
+            QStringList locksHeld;
+            bool inAWait;
+            qint64 at;
+        };
+        QList<Told> told;
+        Dialogs::setHandler([&](const Dialogs::Request &r) {
+            told << Told{r.text, r.locksHeld, bool(LockWaitWindow::shown()), clock.elapsed()};
+            return Dialogs::Reply{Dialogs::Answer::Ok, QString()};
+        });
+        clock.start();
+        run("列印(R)");
+        QTRY_VERIFY(!told.isEmpty());
+        w->TimeSv->stop();
+        tick.stop();
+        initTestEnvironment();
+        QVERIFY(shownAt >= 0 && releasedAt >= 0);
+        QCOMPARE(told.size(), 1);   // a lasting failure is told once
+        QVERIFY2(told[0].text.startsWith(QStringLiteral("存檔錯誤\r\n")), qPrintable(told[0].text));
+        QVERIFY2(told[0].locksHeld.isEmpty(), qPrintable(told[0].locksHeld.join(", ")));
+        QVERIFY(!told[0].inAWait);
+        QVERIFY(told[0].at > releasedAt);
+        // The print went on once pt.db was free.
+        QVERIFY(drive(*w).PrintedReports().value("fp.rpt").error.isEmpty());
     }
 };
 
