@@ -280,13 +280,13 @@ private slots:
         Worksheet sheet = wb.sheet(1);
         const double plain = sheet.rowHeight(4);
         WriteLabels(sheet, {SheetCell{4, 1, text}});
-        // LibreOffice draws a line of this face 17.2 points apart; a row holds its lines
-        // with a little to spare, and not a line more.
+        // LibreOffice draws the lines of this face 17.2 points apart and needs 15.8 points
+        // for the first; a row holds its lines with a little to spare, and not a line more.
         const double height = sheet.rowHeight(4);
         if (lines == 1)
             QCOMPARE(height, plain);
         else
-            QVERIFY2(height >= lines * 17.2 && height <= lines * 17.2 + 5, qPrintable(QString::number(height)));
+            QVERIFY2(height >= (lines - 1) * 17.2 + 15.8 && height <= lines * 17.2 + 5, qPrintable(QString::number(height)));
     }
 
     void labelPageBreaks_data()
