@@ -227,7 +227,8 @@ double CellText::Wrapped::height(int lines) const
 
 int CellText::Wrapped::linesIn(double points) const
 {
-    return lineHeight > 0 ? std::max(1, 1 + int((points - firstLineHeight) / lineHeight)) : 1;
+    // (A hair's margin: the height of n lines holds n lines.)
+    return lineHeight > 0 ? std::max(1, 1 + int((points - firstLineHeight) / lineHeight + 1e-9)) : 1;
 }
 
 CellText::Wrapped CellText::wrap(const QString &text, const QFont &font, double columnPoints)
