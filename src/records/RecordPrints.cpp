@@ -66,7 +66,7 @@ QList<LabelNotWhole> WriteLabels(Worksheet &sheet, const QList<SheetCell> &cells
     for (const SheetCell &c : cells) {
         sheet.setText(c.row, c.column, c.text);
         sheet.setWrapText(c.row, c.column);
-        const double height = c.text.isEmpty() ? 0 : sheet.wrappedTextHeight(c.row, c.column, c.text);
+        const double height = sheet.wrappedTextHeight(c.row, c.column, c.text);
         needed[c.row] = qMax(needed.value(c.row), height);
         if (height > Worksheet::MaxRowHeight)
             notWhole << LabelNotWhole{(c.row - 2) / 5 * 3 + c.column - 1, (c.row - 2) % 5};
@@ -169,32 +169,21 @@ void WriteFieldList(Worksheet &sheet, const QStringList &columns, const QList<QS
     const double tallest = page > 0 ? qMin(page, Worksheet::MaxRowHeight) : Worksheet::MaxRowHeight;
     // Writes a record from row r, on as many rows as its tallest value takes; returns them.
     auto writeRecord = [&](int r, const QStringList &texts) {
-        // Each value's pieces, a row each, and the height of its first.
+        // Each value in pieces of a row each: one, unless it is taller than a row may be.
         QList<QStringList> pieces;
-        QList<double> heights;
         int used = 1;
         for (int k = 0; k < texts.size(); ++k) {
-            double height = texts[k].isEmpty() ? 0 : sheet.wrappedTextHeight(r, k + 1, texts[k]);
-            pieces << QStringList{texts[k]};
-            if (height > tallest) {
-                pieces.last() = sheet.splitWrappedText(r, k + 1, texts[k], tallest);
-                height = sheet.wrappedTextHeight(r, k + 1, pieces.last().first());
-            }
-            heights << height;
+            pieces << (sheet.wrappedTextHeight(r, k + 1, texts[k]) > tallest
+                           ? sheet.splitWrappedText(r, k + 1, texts[k], tallest)
+                           : QStringList{texts[k]});
             used = qMax(used, int(pieces.last().size()));
         }
         for (int i = 0; i < used; ++i) {
-            double needed = 0;
             for (int k = 0; k < texts.size(); ++k) {
-                const QString piece = pieces[k].value(i);
-                sheet.setText(r + i, k + 1, piece);
+                sheet.setText(r + i, k + 1, pieces[k].value(i));
                 sheet.setWrapText(r + i, k + 1);
-                if (i == 0)
-                    needed = qMax(needed, heights[k]);
-                else if (!piece.isEmpty())
-                    needed = qMax(needed, sheet.wrappedTextHeight(r + i, k + 1, piece));
             }
-            raiseRow(sheet, r + i, needed);
+            sheet.fitRowHeight(r + i);
         }
         return used;
     };

@@ -109,12 +109,23 @@ private:
 
 FaceMeasures &measures(const QFont &font)
 {
-    static QHash<QString, std::shared_ptr<FaceMeasures>> faces;
+    // Kept for the process's life and never destroyed, since fonts may not be let go once
+    // the application object is gone.
+    struct Faces {
+        QHash<QString, std::shared_ptr<FaceMeasures>> byKey;
+        QFont last;   // most calls ask for the font of the call before (quick to compare)
+        FaceMeasures *lastFace = nullptr;
+    };
+    static Faces *const faces = new Faces;
+    if (faces->lastFace && font == faces->last)
+        return *faces->lastFace;
     const QString key = font.family() + QChar(u'\x1f') + QString::number(font.weight())
         + (font.italic() ? QStringLiteral("i") : QString());
-    std::shared_ptr<FaceMeasures> &face = faces[key];
+    std::shared_ptr<FaceMeasures> &face = faces->byKey[key];
     if (!face)
         face = std::make_shared<FaceMeasures>(font);
+    faces->last = font;
+    faces->lastFace = face.get();
     return *face;
 }
 

@@ -619,7 +619,7 @@ bool canMeasure(const WorkbookData &data)
 
 double Worksheet::wrappedTextHeight(int row, int column, const QString &text) const
 {
-    if (!sheet_ || !inSheet(row, column) || !canMeasure(*data_))
+    if (text.isEmpty() || !sheet_ || !inSheet(row, column) || !canMeasure(*data_))
         return 0;
     const CellText::Wrapped wrapped = wrapIn(*data_, sheet_, cellStyle(sheet_, row, column), column, text);
     return wrapped.height(wrapped.lines());
@@ -655,8 +655,10 @@ bool Worksheet::fitRowHeight(int row)
         const int style = c.attribute("s").as_int();
         if (!data_->styles.xf(style).child("alignment").attribute("wrapText").as_bool())
             continue;
-        const int column = columnOf(c.attribute("r").value());
-        const CellText::Wrapped wrapped = wrapIn(*data_, sheet_, style, column, cellText(*data_, c));
+        const QString text = cellText(*data_, c);
+        if (text.isEmpty())
+            continue;
+        const CellText::Wrapped wrapped = wrapIn(*data_, sheet_, style, columnOf(c.attribute("r").value()), text);
         needed = qMax(needed, wrapped.height(wrapped.lines()));
     }
     return needed <= rowHeight(row) || setRowHeight(row, qMin(needed, MaxRowHeight));

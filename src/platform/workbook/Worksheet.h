@@ -59,7 +59,8 @@ public:
     // without one.
     bool fitRowHeight(int row);
     // The height in points a row needs to show `text` wrapped in the cell (its font and
-    // column), which may pass MaxRowHeight; 0 without a QGuiApplication.
+    // column), which may pass MaxRowHeight; 0 for an empty text and without a
+    // QGuiApplication.
     double wrappedTextHeight(int row, int column, const QString &text) const;
     // `text` cut where its lines break into pieces that each show whole, wrapped in the
     // cell, in a row `points` high; a line break where a piece ends is left out. The text
