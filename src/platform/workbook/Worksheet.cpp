@@ -276,7 +276,6 @@ QString Worksheet::text(int row, int column, bool *ok) const
     return cellText(*data_, findCell(findRow(sheet_, row), column), ok);
 }
 
-
 bool Worksheet::setText(int row, int column, const QString &text)
 {
     if (!sheet_ || !inSheet(row, column))
@@ -568,8 +567,7 @@ double Worksheet::rowHeight(int row, bool *ok) const
 
 bool Worksheet::setRowHeight(int row, double points)
 {
-    // The format's limit for a row's height is 409 points.
-    if (!sheet_ || row < 1 || row > CellRange::MaxRows || !(points >= 0 && points <= 409))
+    if (!sheet_ || row < 1 || row > CellRange::MaxRows || !(points >= 0 && points <= MaxRowHeight))
         return false;
     pugi::xml_node r = rowFor(sheet_, row);
     char buf[32];
