@@ -4,6 +4,9 @@
 #include "records/RecordLogic.h"
 #include "shell/ProgramFolder.h"
 
+#include <QMap>
+#include <algorithm>
+
 QString LabelTemplatePath()
 {
     return ProgramFolder::file(QStringLiteral("Pother/Label.xlsx"));
@@ -17,7 +20,7 @@ QString FieldListTemplatePath(int subject)
                                + QStringLiteral(".xlsx"));
 }
 
-QList<SheetCell> LabelCells(const Database &db, int subject, DbError *error)
+QList<SheetCell> LabelCells(const Database &db, int subject, DbError *error, QStringList *numbers)
 {
     const RecordTable &t = RecordTable::bySubject(subject);
     const Recordset rs = db.query(
@@ -34,42 +37,89 @@ QList<SheetCell> LabelCells(const Database &db, int subject, DbError *error)
               << SheetCell{top + 1, col, text(1).remove(QLatin1Char(';'))}
               << SheetCell{top + 2, col, QStringLiteral("    ") + text(2)}
               << SheetCell{top + 3, col, text(3) + QStringLiteral("  君 啟     ") + text(4)};
+        if (numbers)
+            *numbers << text(4);
         ++n;
     }
     return cells;
 }
 
-void WriteLabels(Worksheet &sheet, const QList<SheetCell> &cells)
+namespace {
+
+// A little room for the spreadsheet's rounding of heights to its own units.
+constexpr double LabelPageSlack = 3;
+
+// Raises the row to `needed` points, as far as a row can be.
+void raiseRow(Worksheet &sheet, int row, double needed)
 {
+    if (needed > sheet.rowHeight(row))
+        sheet.setRowHeight(row, qMin(needed, Worksheet::MaxRowHeight));
+}
+
+} // namespace
+
+QList<LabelNotWhole> WriteLabels(Worksheet &sheet, const QList<SheetCell> &cells)
+{
+    QList<LabelNotWhole> notWhole;
+    QMap<int, double> needed;   // by row: what its wrapped texts need
     int lastRow = 1;
     for (const SheetCell &c : cells) {
         sheet.setText(c.row, c.column, c.text);
         sheet.setWrapText(c.row, c.column);
+        const double height = sheet.wrappedTextHeight(c.row, c.column, c.text);
+        needed[c.row] = qMax(needed.value(c.row), height);
+        if (height > Worksheet::MaxRowHeight)
+            notWhole << LabelNotWhole{(c.row - 2) / 5 * 3 + c.column - 1, (c.row - 2) % 5};
         lastRow = qMax(lastRow, c.row);
     }
     // Every row's height is set, fitted ones and the template's alike, so that what a page
     // holds below is what the spreadsheet prints, whatever its own fitting of rows does.
     for (int r = 1; r <= lastRow + 1; ++r) {
-        sheet.fitRowHeight(r);
+        raiseRow(sheet, r, needed.value(r));
         sheet.setRowHeight(r, sheet.rowHeight(r));
     }
+    const double page = sheet.pageRowsHeight();
     QList<double> labelRows;   // each label row with the blank row below it
     for (int top = 2; top <= lastRow; top += 5) {
-        double height = 0;
-        for (int r = top; r < top + 5; ++r)
-            height += sheet.rowHeight(r);
-        labelRows << height;
+        double label = 0;
+        for (int r = top; r < top + 4; ++r)
+            label += sheet.rowHeight(r);
+        // A label taller than a page prints on two, whatever the breaks.
+        if (page > 0 && label > page - LabelPageSlack)
+            for (const SheetCell &c : cells)
+                if (c.row == top)
+                    notWhole << LabelNotWhole{(top - 2) / 5 * 3 + c.column - 1, -1};
+        labelRows << label + sheet.rowHeight(top + 4);
     }
     QList<int> breaks;
-    for (int i : LabelPageBreaks(sheet.rowHeight(1), labelRows, sheet.pageRowsHeight()))
+    for (int i : LabelPageBreaks(sheet.rowHeight(1), labelRows, page))
         breaks << 2 + 5 * i;
     sheet.addHorizontalPageBreaks(breaks);
+    std::sort(notWhole.begin(), notWhole.end(), [](const LabelNotWhole &a, const LabelNotWhole &b) {
+        return a.label != b.label ? a.label < b.label : a.line < b.line;
+    });
+    return notWhole;
+}
+
+QString LabelsNotWholeText(int subject, const QStringList &numbers, const QList<LabelNotWhole> &notWhole)
+{
+    const QString fields[] = {QStringLiteral("郵遞區號"), QStringLiteral("公司地址"),
+                              subject == 2 ? QStringLiteral("廠商名稱") : QStringLiteral("客戶名稱"),
+                              QStringLiteral("連絡人")};
+    const int shown = 10;
+    QStringList lines;
+    for (const LabelNotWhole &n : notWhole.mid(0, shown))
+        lines << numbers.value(n.label) + QStringLiteral("：")
+                + (n.line >= 0 && n.line < 4 ? fields[n.line] + QStringLiteral("太長") : QStringLiteral("整張標籤超過一頁"));
+    if (notWhole.size() > shown)
+        lines << QStringLiteral("……共 %1 處").arg(notWhole.size());
+    return QStringLiteral("下列標籤印不完整：\n") + lines.join(QLatin1Char('\n'))
+        + QStringLiteral("\n請縮短資料，或加寬標籤範本的欄寬、改小字型。");
 }
 
 QList<int> LabelPageBreaks(double firstRow, const QList<double> &labelRows, double page)
 {
-    // A little room for the spreadsheet's rounding of heights to its own units.
-    const double holds = page - 3;
+    const double holds = page - LabelPageSlack;
     QList<int> breaks;
     if (holds <= 0)
         return breaks;
@@ -114,17 +164,33 @@ QList<QStringList> FieldListRows(const Database &db, int subject, const QStringL
 
 void WriteFieldList(Worksheet &sheet, const QStringList &columns, const QList<QStringList> &rows)
 {
-    auto writeRow = [&sheet](int r, const QStringList &texts) {
+    // A value taller than this goes on in the rows below: no row is taller than a page.
+    const double page = sheet.pageRowsHeight();
+    const double tallest = page > 0 ? qMin(page, Worksheet::MaxRowHeight) : Worksheet::MaxRowHeight;
+    // Writes a record from row r, on as many rows as its tallest value takes; returns them.
+    auto writeRecord = [&](int r, const QStringList &texts) {
+        // Each value in pieces of a row each: one, unless it is taller than a row may be.
+        QList<QStringList> pieces;
+        int used = 1;
         for (int k = 0; k < texts.size(); ++k) {
-            sheet.setText(r, k + 1, texts[k]);
-            sheet.setWrapText(r, k + 1);
+            pieces << (sheet.wrappedTextHeight(r, k + 1, texts[k]) > tallest
+                           ? sheet.splitWrappedText(r, k + 1, texts[k], tallest)
+                           : QStringList{texts[k]});
+            used = qMax(used, int(pieces.last().size()));
         }
-        sheet.fitRowHeight(r);
+        for (int i = 0; i < used; ++i) {
+            for (int k = 0; k < texts.size(); ++k) {
+                sheet.setText(r + i, k + 1, pieces[k].value(i));
+                sheet.setWrapText(r + i, k + 1);
+            }
+            sheet.fitRowHeight(r + i);
+        }
+        return used;
     };
-    writeRow(2, columns);
+    writeRecord(2, columns);
     int r = 3;
     for (const QStringList &row : rows)
-        writeRow(r++, row);
+        r += writeRecord(r, row);
     if (!columns.isEmpty())
         sheet.setThinBorders(CellRange(2, 1, 2, int(columns.size())));
 }

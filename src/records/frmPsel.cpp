@@ -103,13 +103,18 @@ void frmPsel::PrintLabels()
     }
     Worksheet sheet = book.sheet(1);
     DbError e;
-    const QList<SheetCell> cells = LabelCells(Shared.MainDb, Shared.PrintSubject, &e);
-    WriteLabels(sheet, cells);
+    QStringList numbers;
+    const QList<SheetCell> cells = LabelCells(Shared.MainDb, Shared.PrintSubject, &e, &numbers);
+    const QList<LabelNotWhole> notWhole = WriteLabels(sheet, cells);
     RecordWorkbook::stopAnimation(ani);
     if (e) {
         Dialogs::msgBox(Dialogs::failureText(QStringLiteral("無法讀取標籤資料，未列印。"), e.number, e.description),
                         Dialogs::Buttons::Ok, Dialogs::Icon::None, QString());
         return;
     }
+    // Told before the labels show, so that no cut text goes unnoticed.
+    if (!notWhole.isEmpty())
+        Dialogs::msgBox(LabelsNotWholeText(Shared.PrintSubject, numbers, notWhole), Dialogs::Buttons::Ok,
+                        Dialogs::Icon::Warning);
     RecordWorkbook::show(book);
 }

@@ -6,6 +6,7 @@
 #include "records/RecordPrints.h"
 #include "platform/workbook/Workbook.h"
 #include "platform/workbook/Worksheet.h"
+#include "../platform/XlsxFixture.h"
 
 static void addCustomer(const QString &number, const QString &name, const QString &address = {},
                         const QString &contact = {}, const QString &zip = {})
@@ -280,13 +281,13 @@ private slots:
         Worksheet sheet = wb.sheet(1);
         const double plain = sheet.rowHeight(4);
         WriteLabels(sheet, {SheetCell{4, 1, text}});
-        // LibreOffice draws a line of this face 17.2 points apart; a row holds its lines
-        // with a little to spare, and not a line more.
+        // LibreOffice draws the lines of this face 17.2 points apart and needs 15.8 points
+        // for the first; a row holds its lines with a little to spare, and not a line more.
         const double height = sheet.rowHeight(4);
         if (lines == 1)
             QCOMPARE(height, plain);
         else
-            QVERIFY2(height >= lines * 17.2 && height <= lines * 17.2 + 5, qPrintable(QString::number(height)));
+            QVERIFY2(height >= (lines - 1) * 17.2 + 15.8 && height <= lines * 17.2 + 5, qPrintable(QString::number(height)));
     }
 
     void labelPageBreaks_data()
@@ -317,6 +318,112 @@ private slots:
         Workbook wb;
         QVERIFY(wb.open(fx.file("Pother/Label.xlsx")));
         QVERIFY(qAbs(wb.sheet(1).pageRowsHeight() - (841.89 - 0.8 * 72) / 0.9) < 0.5);
+    }
+
+    // Labels that cannot print whole are named: a line taller than a row can be (its label
+    // and line), or, on a paper shorter than a label, every label of the sheet.
+    void labelsNotWhole_data()
+    {
+        QTest::addColumn<QString>("paper");   // the label template's page setup
+        QTest::addColumn<QList<LabelNotWhole>>("notWhole");
+        QTest::newRow("an address taller than a row")
+            << QString() << QList<LabelNotWhole>{{1, 1}};
+        QTest::newRow("a paper shorter than a label")
+            << "<pageSetup paperWidth=\"210mm\" paperHeight=\"45mm\"/>"
+            << QList<LabelNotWhole>{{0, -1}, {1, -1}, {1, 1}, {2, -1}, {3, -1}};
+    }
+    void labelsNotWhole()
+    {
+        QFETCH(QString, paper);
+        QFETCH(QList<LabelNotWhole>, notWhole);
+        ProgramFolderFixture fx;
+        QVERIFY(fx.ok());
+        QString longAddress;
+        for (int i = 1; i <= 40; ++i)
+            longAddress += QStringLiteral("新北市板橋區文化路%1號").arg(i);
+        addCustomer("01001", "甲", "臺北市;中山路");
+        addCustomer("01002", "乙", longAddress);
+        addCustomer("01003", "丙");
+        addCustomer("01004", "丁");
+        const QString labels = fx.file("Pother/Label.xlsx");
+        if (!paper.isEmpty()) {
+            QMap<QString, QByteArray> parts = readParts(labels);
+            QString sheet = QString::fromUtf8(parts["xl/worksheets/sheet1.xml"]);
+            sheet.replace(QRegularExpression("<pageSetup [^>]*/>"), paper);
+            parts["xl/worksheets/sheet1.xml"] = sheet.toUtf8();
+            QVERIFY(XlsxFixture::writeParts(labels, parts));
+        }
+        QStringList numbers;
+        const QList<SheetCell> cells = LabelCells(Shared.MainDb, 1, IgnoreDbError, &numbers);
+        QCOMPARE(numbers, (QStringList{"01001", "01002", "01003", "01004"}));
+        Workbook wb;
+        QVERIFY(wb.open(labels));
+        Worksheet sheet = wb.sheet(1);
+        QCOMPARE(WriteLabels(sheet, cells), notWhole);
+        // The address's row goes as far as a row can; the others hold their labels.
+        QCOMPARE(sheet.rowHeight(3), Worksheet::MaxRowHeight);
+        QCOMPARE(sheet.rowHeight(8), 19.0);
+    }
+
+    void labelsNotWholeText()
+    {
+        const QStringList numbers{"01001", "01002", "01003"};
+        QCOMPARE(LabelsNotWholeText(2, numbers, {{0, 1}, {1, -1}, {2, 2}, {2, 3}}),
+                 QString("下列標籤印不完整：\n01001：公司地址太長\n01002：整張標籤超過一頁\n01003：廠商名稱太長\n"
+                         "01003：連絡人太長\n請縮短資料，或加寬標籤範本的欄寬、改小字型。"));
+        QList<LabelNotWhole> many;
+        for (int i = 0; i < 12; ++i)
+            many << LabelNotWhole{0, 0};
+        const QString text = LabelsNotWholeText(1, numbers, many);
+        QCOMPARE(text.count("01001：郵遞區號太長"), 10);
+        QVERIFY(text.contains("……共 12 處"));
+    }
+
+    // A value taller than a row can be, or than a page, goes on in the rows below its
+    // record's; the record after it starts below them, and no row is taller than the page.
+    void fieldListValueGoesOnBelow_data()
+    {
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<double>("tallest");
+        QTest::newRow("A4 landscape: a row's limit") << QString() << 409.0;
+        QTest::newRow("A6 landscape: a page")
+            << "<pageSetup paperSize=\"70\" orientation=\"landscape\"/>" << 297.6 - 0.6 * 2 * 72;
+    }
+    void fieldListValueGoesOnBelow()
+    {
+        QFETCH(QString, paper);
+        QFETCH(double, tallest);
+        ProgramFolderFixture fx;
+        QVERIFY(fx.ok());
+        const QString list = fx.file("Pother/客戶資料.xlsx");
+        if (!paper.isEmpty()) {
+            QMap<QString, QByteArray> parts = readParts(list);
+            QString sheet = QString::fromUtf8(parts["xl/worksheets/sheet1.xml"]);
+            sheet.replace(QRegularExpression("<pageSetup [^>]*/>"), paper);
+            parts["xl/worksheets/sheet1.xml"] = sheet.toUtf8();
+            QVERIFY(XlsxFixture::writeParts(list, parts));
+        }
+        QStringList lines;
+        for (int i = 1; i <= 7; ++i)
+            lines << QStringLiteral("R%1今天到府丈量客廳與主臥室確認天花板高度").arg(i, 4, 10, QLatin1Char('0'));
+        const QString remark = lines.join('\n');
+        Workbook wb;
+        QVERIFY(wb.open(list));
+        Worksheet sheet = wb.sheet(1);
+        WriteFieldList(sheet, {"客戶編號", "備註"}, {{"01001", remark}, {"01002", "短"}});
+        QCOMPARE(sheet.text(3, 1), QString("01001"));
+        QStringList pieces{sheet.text(3, 2)};
+        int row = 4;
+        for (; sheet.text(row, 1).isEmpty(); ++row)
+            pieces << sheet.text(row, 2);
+        QVERIFY(pieces.size() > 1);
+        QCOMPARE(pieces.join(QString()).remove('\n'), QString(remark).remove('\n'));
+        QCOMPARE(sheet.text(row, 1), QString("01002"));
+        QCOMPARE(sheet.text(row, 2), QString("短"));
+        for (int r = 3; r < row; ++r) {
+            QVERIFY2(sheet.rowHeight(r) <= tallest, qPrintable(QString::number(sheet.rowHeight(r))));
+            QCOMPARE(sheet.wrappedTextHeight(r, 2, sheet.text(r, 2)) <= sheet.rowHeight(r), true);
+        }
     }
 
     void fieldListRows()

@@ -6,7 +6,9 @@
 #include "common/Password.h"
 #include "platform/grid/FlexGrid.h"
 #include "records/DatePicker.h"
+#include "records/RecordWorkbook.h"
 #include "records/frmCus.h"
+#include "records/frmPsel.h"
 #include "records/frmPrv.h"
 #include "records/frmSta.h"
 
@@ -22,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <algorithm>
 #include <array>
@@ -278,6 +281,43 @@ private slots:
         QCOMPARE(w.Combo1->currentText(), QString("編號"));
         QCOMPARE(w.windowTitle(), QString("客戶資料"));
         QVERIFY(w.cmd2Q->isHidden());
+    }
+
+    // Labels whose text no row can hold are told, naming each customer and field, before
+    // the labels show; the labels are written all the same.
+    void labelsThatCannotPrintWholeAreTold()
+    {
+        QTemporaryDir cache;
+        qputenv("VOSK_SPREADSHEET", "true");   // a program that opens nothing
+        qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
+        auto restore = qScopeGuard([] {
+            qunsetenv("VOSK_SPREADSHEET");
+            qunsetenv("XDG_CACHE_HOME");
+        });
+        QString longAddress;
+        for (int i = 1; i <= 40; ++i)
+            longAddress += QStringLiteral("新北市板橋區文化路%1號").arg(i);   // some 500 characters
+        addCustomerRow({"01001", "甲商行", "", "", "臺北市;中山路一段1號"});
+        addCustomerRow({"01002", "乙商行", "", "", "新北市;" + longAddress});
+        addCustomerRow({"01003", "丙商行", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
+                        QString(400, QLatin1Char('W'))});   // a contact of 400 letters
+        frmCus w;
+        showActive(&w);
+        DialogScript script;
+        script.expectMessage("下列標籤印不完整：\n01002：公司地址太長\n01003：連絡人太長\n"
+                             "請縮短資料，或加寬標籤範本的欄寬、改小字型。")
+            .withIcon(Dialogs::Icon::Warning).withCaption("Vosk III");
+        const QString before = RecordWorkbook::lastWritten();
+        QTimer::singleShot(0, [] {
+            auto *chooser = qobject_cast<frmPsel *>(QApplication::activeModalWidget());
+            QVERIFY(chooser);
+            QTest::mouseClick(chooser->oPsel0, Qt::LeftButton);
+            QTest::mouseClick(chooser->cmdNext, Qt::LeftButton);
+        });
+        QTest::mouseClick(w.cmdPp, Qt::LeftButton);
+        QVERIFY(script.verify());
+        QVERIFY(RecordWorkbook::lastWritten() != before);
+        QVERIFY(QFileInfo::exists(RecordWorkbook::lastWritten()));
     }
 
     void addEditDeleteCustomer()

@@ -177,6 +177,7 @@ bool StylePart::load(const QByteArray &xml)
     };
     xfs_ = entries(cellXfs_, "xf");
     fontList_ = entries(fonts_, "font");
+    qfonts_.clear();
     borderList_ = entries(borders_, "border");
     return bool(root_) && bool(cellXfs_);
 }
@@ -249,8 +250,12 @@ int StylePart::fontWithBold(int fontId, bool bold)
 
 QFont StylePart::font(int fontId) const
 {
+    // A font of the list is never changed: a changed one is added.
+    if (const auto it = qfonts_.find(fontId); it != qfonts_.end())
+        return it->second;
     const pugi::xml_node f = entryAt(fontList_, fontId);
-    QFont font(QString::fromUtf8(f.child("name").attribute("val").value()));
+    QFont &font = qfonts_[fontId];
+    font = QFont(QString::fromUtf8(f.child("name").attribute("val").value()));
     font.setPointSizeF(f.child("sz").attribute("val").as_double(11));
     // An element without a value is on, as the format reads it.
     font.setBold(f.child("b") && f.child("b").attribute("val").as_bool(true));

@@ -75,6 +75,8 @@ private:
     // The lists' entries by index: a print looks a format up for every cell it styles, and
     // a template may hold thousands.
     std::vector<pugi::xml_node> xfs_, fontList_, borderList_;
+    // The fonts as drawn, made once each: a print measures the text of every cell it fits.
+    mutable std::map<int, QFont> qfonts_;
     std::map<std::string, int> xfCache_, fontCache_, borderCache_;
     std::map<std::string, int> numFmtIds_;   // the custom number formats by code, once read
     std::set<int> usedNumFmtIds_;

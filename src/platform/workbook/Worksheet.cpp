@@ -1,11 +1,10 @@
 #include "platform/workbook/Worksheet.h"
+#include "platform/workbook/CellText.h"
 #include "platform/workbook/WorkbookParts.h"
 
 #include <QCoreApplication>
-#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QRegularExpression>
-#include <QTextLayout>
 #include <algorithm>
 #include <map>
 #include <cctype>
@@ -231,18 +230,11 @@ void updateDimension(SheetPart &s)
 
 } // namespace workbook_detail
 
-QString Worksheet::name() const
-{
-    return sheet_ ? sheet_->name : QString();
-}
+namespace {
 
-QString Worksheet::text(int row, int column, bool *ok) const
+// A cell's value as text: a number as its text, rich text as its runs joined.
+QString cellText(const WorkbookData &data, pugi::xml_node c, bool *ok = nullptr)
 {
-    if (ok)
-        *ok = sheet_ && inSheet(row, column);
-    if (!sheet_ || !inSheet(row, column))
-        return {};
-    const pugi::xml_node c = findCell(findRow(sheet_, row), column);
     if (!c)
         return {};
     const char *type = c.attribute("t").value();
@@ -253,8 +245,8 @@ QString Worksheet::text(int row, int column, bool *ok) const
         return {};
     if (std::strcmp(type, "s") == 0) {
         const size_t i = size_t(c.child("v").text().as_ullong());
-        if (i < data_->sharedStrings.size())
-            return data_->sharedStrings[i];
+        if (i < data.sharedStrings.size())
+            return data.sharedStrings[i];
         if (ok)
             *ok = false;
         return {};
@@ -266,6 +258,22 @@ QString Worksheet::text(int row, int column, bool *ok) const
     bool numeric = false;
     const double d = QByteArray(v).toDouble(&numeric);
     return numeric ? numberText(d) : QString::fromUtf8(v);
+}
+
+} // namespace
+
+QString Worksheet::name() const
+{
+    return sheet_ ? sheet_->name : QString();
+}
+
+QString Worksheet::text(int row, int column, bool *ok) const
+{
+    if (ok)
+        *ok = sheet_ && inSheet(row, column);
+    if (!sheet_ || !inSheet(row, column))
+        return {};
+    return cellText(*data_, findCell(findRow(sheet_, row), column), ok);
 }
 
 bool Worksheet::setText(int row, int column, const QString &text)
@@ -559,8 +567,7 @@ double Worksheet::rowHeight(int row, bool *ok) const
 
 bool Worksheet::setRowHeight(int row, double points)
 {
-    // The format's limit for a row's height is 409 points.
-    if (!sheet_ || row < 1 || row > CellRange::MaxRows || !(points >= 0 && points <= 409))
+    if (!sheet_ || row < 1 || row > CellRange::MaxRows || !(points >= 0 && points <= MaxRowHeight))
         return false;
     pugi::xml_node r = rowFor(sheet_, row);
     char buf[32];
@@ -585,79 +592,129 @@ double columnWidth(const SheetPart *s, int column)
     return f.attribute("defaultColWidth").as_double(f.attribute("baseColWidth").as_double(8) + 0.43);
 }
 
-// Texts are laid out at this pixel size and scaled to their point size, so that the
-// advances are the face's own, not rounded to the pixels of a small size.
-constexpr int MeasureSize = 1000;
-
-QFont measuringFont(const QFont &font)
+// The style of the cell, or the one a new cell there starts with.
+int cellStyle(const SheetPart *s, int row, int column)
 {
-    QFont big(font);
-    big.setPixelSize(MeasureSize);
-    return big;
+    const pugi::xml_node r = findRow(s, row);
+    const pugi::xml_node cell = findCell(r, column);
+    return cell ? cell.attribute("s").as_int() : defaultStyle(s, r, column);
 }
 
-// A column's width in points: its characters are digit widths of the sheet's font, which
-// the spreadsheet programs round to whole pixels at 96 dpi.
-double columnPoints(const SheetPart *s, int column, const QFont &sheetFont)
+// `text` laid out in a cell of that style in the column: its font, its column's width.
+CellText::Wrapped wrapIn(const WorkbookData &data, const SheetPart *s, int style, int column, const QString &text)
 {
-    const double digit = QFontMetricsF(measuringFont(sheetFont)).horizontalAdvance(QStringLiteral("0123456789"))
-        / 10 * sheetFont.pointSizeF() / MeasureSize;
-    const double pixels = qMax(1.0, std::round(digit * 96 / 72));
-    return columnWidth(s, column) * pixels * 72 / 96;
+    const QFont font = data.styles.font(data.styles.xf(style).attribute("fontId").as_int());
+    return CellText::wrap(text, font, CellText::columnPoints(columnWidth(s, column), data.styles.font(0)));
 }
 
-struct WrappedText {
-    int lines = 0;
-    double height = 0;   // points
-};
-
-// `text` in `font` wrapped within `width` points as the spreadsheet wraps it: at blanks,
-// between two CJK characters, inside a word longer than the line, never before a closing
-// mark; a line break starts a new line.
-WrappedText wrapText(const QString &text, const QFont &font, double width)
+// The texts are measured with the fonts the desktop draws with.
+bool canMeasure(const WorkbookData &data)
 {
-    const double scale = font.pointSizeF() / MeasureSize;
-    QTextLayout layout(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator), measuringFont(font));
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    WrappedText wrapped;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width / scale);
-        ++wrapped.lines;
-        wrapped.height += line.height() * scale;
-    }
-    layout.endLayout();
-    return wrapped;
+    return data.styles.isLoaded() && qobject_cast<QGuiApplication *>(QCoreApplication::instance());
 }
 
 } // namespace
 
+double Worksheet::wrappedTextHeight(int row, int column, const QString &text) const
+{
+    if (text.isEmpty() || !sheet_ || !inSheet(row, column) || !canMeasure(*data_))
+        return 0;
+    const CellText::Wrapped wrapped = wrapIn(*data_, sheet_, cellStyle(sheet_, row, column), column, text);
+    return wrapped.height(wrapped.lines());
+}
+
+QStringList Worksheet::splitWrappedText(int row, int column, const QString &text, double points) const
+{
+    if (!sheet_ || !inSheet(row, column) || !canMeasure(*data_))
+        return {text};
+    const CellText::Wrapped wrapped = wrapIn(*data_, sheet_, cellStyle(sheet_, row, column), column, text);
+    const int lines = wrapped.linesIn(points);
+    QStringList pieces;
+    for (int first = 0; first < wrapped.lines(); first += lines) {
+        const int from = wrapped.lineStarts[first];
+        const int to = first + lines < wrapped.lines() ? wrapped.lineStarts[first + lines] : int(text.size());
+        QString piece = text.mid(from, to - from);
+        // A piece that ends where the text broke its line leaves the break out.
+        if (to < text.size() && piece.endsWith(u'\n'))
+            piece.chop(piece.endsWith(QStringLiteral("\r\n")) ? 2 : 1);
+        else if (to < text.size() && piece.endsWith(u'\r'))
+            piece.chop(1);
+        pieces << piece;
+    }
+    return pieces;
+}
+
 bool Worksheet::fitRowHeight(int row)
 {
-    // The texts are measured with the fonts the desktop draws with.
-    if (!sheet_ || row < 1 || row > CellRange::MaxRows || !data_->styles.isLoaded()
-        || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+    if (!sheet_ || !inSheet(row, 1) || !canMeasure(*data_))
         return false;
-    const QFont sheetFont = data_->styles.font(0);
     double needed = 0;
     for (pugi::xml_node c = findRow(sheet_, row).child("c"); c; c = c.next_sibling("c")) {
-        const pugi::xml_node xf = data_->styles.xf(c.attribute("s").as_int());
-        if (!xf.child("alignment").attribute("wrapText").as_bool())
+        const int style = c.attribute("s").as_int();
+        if (!data_->styles.xf(style).child("alignment").attribute("wrapText").as_bool())
             continue;
-        const int column = columnOf(c.attribute("r").value());
-        // The spreadsheet keeps about a point clear at either side of a cell's text; a
-        // little more here, so that a line that just fits here is not one that wraps there.
-        const WrappedText wrapped = wrapText(text(row, column), data_->styles.font(xf.attribute("fontId").as_int()),
-                                             columnPoints(sheet_, column, sheetFont) - 3);
-        // One line shows in any row the sheet gives it. The spreadsheet's line spacing of
-        // a face may differ a little from the desktop's: 2% and a point cover that.
-        if (wrapped.lines > 1)
-            needed = qMax(needed, wrapped.height * 1.02 + 1);
+        const QString text = cellText(*data_, c);
+        if (text.isEmpty())
+            continue;
+        const CellText::Wrapped wrapped = wrapIn(*data_, sheet_, style, columnOf(c.attribute("r").value()), text);
+        needed = qMax(needed, wrapped.height(wrapped.lines()));
     }
-    return needed <= rowHeight(row) || setRowHeight(row, qMin(needed, 409.0));
+    return needed <= rowHeight(row) || setRowHeight(row, qMin(needed, MaxRowHeight));
 }
+
+namespace {
+
+// A length of the format's "universal measure" ("297mm", "11in", "21cm") in points; 0 when
+// the text is none.
+double measurePoints(const char *text)
+{
+    static const QRegularExpression measure(QStringLiteral("^\\s*([0-9]+(?:\\.[0-9]*)?)\\s*(mm|cm|in|pt|pc|pi)\\s*$"));
+    const auto m = measure.match(QString::fromUtf8(text));
+    if (!m.hasMatch())
+        return 0;
+    static const std::map<QString, double> points{{QStringLiteral("mm"), 72 / 25.4}, {QStringLiteral("cm"), 72 / 2.54},
+                                                  {QStringLiteral("in"), 72}, {QStringLiteral("pt"), 1},
+                                                  {QStringLiteral("pc"), 12}, {QStringLiteral("pi"), 12}};
+    return m.captured(1).toDouble() * points.at(m.captured(2));
+}
+
+// The paper of a page setup, portrait, in points (width, height).
+std::pair<double, double> paperPoints(pugi::xml_node setup)
+{
+    // A paper of the template's own size.
+    const double width = measurePoints(setup.attribute("paperWidth").value());
+    const double height = measurePoints(setup.attribute("paperHeight").value());
+    if (width > 0 && height > 0)
+        return {width, height};
+    // The format's paper numbers, at the sizes the spreadsheet prints them.
+    static const std::map<int, std::pair<double, double>> papers{
+        {1, {612, 792}}, {2, {612, 792}}, {3, {792, 1224}}, {4, {1224, 792}}, {5, {612, 1008}},
+        {6, {396, 612}}, {7, {522, 756}}, {8, {841.9, 1190.5}}, {9, {595.3, 841.9}},
+        {10, {595.3, 841.9}}, {11, {419.6, 595.3}}, {12, {728.5, 1031.8}}, {13, {515.9, 728.5}},
+        {14, {612, 936}}, {15, {609.4, 779.6}}, {16, {720, 1008}}, {17, {792, 1224}}, {18, {612, 792}},
+        {19, {279, 639}}, {20, {297, 684}}, {21, {324, 747}}, {22, {342, 792}}, {23, {360, 828}},
+        {24, {1224, 1584}}, {25, {1584, 2448}}, {26, {2448, 3168}}, {27, {311.8, 623.6}},
+        {28, {459.2, 649.2}}, {29, {918.5, 1298.2}}, {30, {649.2, 918.5}}, {31, {323.1, 459.2}},
+        {32, {323.1, 649.2}}, {33, {708.7, 1000.7}}, {34, {498.9, 708.7}}, {35, {498.9, 354.4}},
+        {36, {311.8, 651.9}}, {37, {279, 540}}, {38, {261, 468}}, {39, {1071, 792}}, {40, {612, 864}},
+        {41, {612, 936}}, {42, {708.7, 1000.7}}, {43, {567, 419.6}}, {44, {648, 792}}, {45, {720, 792}},
+        {46, {1080, 792}}, {47, {623.6, 623.6}}, {50, {684, 864}}, {51, {684, 1080}},
+        {52, {841.7, 1296}}, {53, {666.1, 912.8}}, {54, {612, 792}}, {55, {595.3, 841.9}},
+        {56, {684, 864}}, {57, {643.4, 1009.2}}, {58, {864.5, 1380.4}}, {59, {612, 913.7}},
+        {60, {595.3, 935.5}}, {61, {419.6, 595.3}}, {62, {515.9, 728.5}}, {63, {912.8, 1261.4}},
+        {64, {493.3, 666.1}}, {65, {569.8, 782.4}}, {66, {1190.5, 1683.8}}, {67, {841.9, 1190.5}},
+        {68, {912.8, 1261.4}}, {69, {567, 419.6}}, {70, {297.6, 419.6}}, {75, {792, 612}},
+        {76, {1190.5, 841.9}}, {77, {841.9, 595.3}}, {78, {595.3, 419.6}}, {79, {1031.8, 728.5}},
+        {80, {728.5, 515.9}}, {81, {419.6, 283.4}}, {82, {419.6, 567}}, {83, {419.6, 297.6}},
+        {88, {362.9, 515.9}}, {89, {515.9, 362.9}}, {90, {864, 792}}};
+    if (const auto paper = papers.find(setup.attribute("paperSize").as_int(0)); paper != papers.end())
+        return paper->second;
+    // Unstated or not known: the spreadsheet prints its own default paper, Letter or A4;
+    // the smaller of the two in either direction.
+    return {595.3, 792};
+}
+
+} // namespace
 
 double Worksheet::pageRowsHeight() const
 {
@@ -665,21 +722,15 @@ double Worksheet::pageRowsHeight() const
         return 0;
     const pugi::xml_node ws = sheet_->doc.child("worksheet");
     const pugi::xml_node setup = ws.child("pageSetup");
-    // Paper sizes in inches (width, height) by the format's numbers; Letter when unstated.
-    static const std::map<int, std::pair<double, double>> papers{
-        {1, {8.5, 11}}, {5, {8.5, 14}}, {8, {297 / 25.4, 420 / 25.4}}, {9, {210 / 25.4, 297 / 25.4}},
-        {11, {148 / 25.4, 210 / 25.4}}};
-    const auto paper = papers.find(setup.attribute("paperSize").as_int(1));
-    if (paper == papers.end())
-        return 0;
+    const auto [width, height] = paperPoints(setup);
     const bool landscape = std::strcmp(setup.attribute("orientation").value(), "landscape") == 0;
     const pugi::xml_node margins = ws.child("pageMargins");
-    const double inches = (landscape ? paper->second.first : paper->second.second)
-        - margins.attribute("top").as_double(0.75) - margins.attribute("bottom").as_double(0.75);
+    const double points = (landscape ? width : height)
+        - (margins.attribute("top").as_double(0.75) + margins.attribute("bottom").as_double(0.75)) * 72;
     // A fit to the page only shrinks the rows, so a page holds at least the unscaled height.
     const bool fit = ws.child("sheetPr").child("pageSetUpPr").attribute("fitToPage").as_bool();
     const double scale = fit ? 100 : setup.attribute("scale").as_double(100);
-    return scale > 0 ? qMax(0.0, inches * 72 * 100 / scale) : 0;
+    return scale > 0 ? qMax(0.0, points * 100 / scale) : 0;
 }
 
 namespace {

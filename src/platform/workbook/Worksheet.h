@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -47,15 +48,26 @@ public:
     // it cuts into are undone. A text then spans the range without the inner borders.
     bool mergeCells(const CellRange &range);
 
+    // The format's limit for a row's height, in points.
+    static constexpr double MaxRowHeight = 409;
     // Height in points; the sheet's default for a row without its own height.
     double rowHeight(int row, bool *ok = nullptr) const;
     bool setRowHeight(int row, double points);
-    // Raises the row's height so that the wrapped texts of its cells show every line: each
-    // text is laid out in its cell's font and column width as the spreadsheet wraps it,
-    // with a small margin. Needs a running QGuiApplication (the fonts); false without one.
+    // Raises the row's height so that the wrapped texts of its cells show every line, up to
+    // MaxRowHeight: each text is laid out in its cell's font and column width as the
+    // spreadsheet wraps it (CellText). Needs a running QGuiApplication (the fonts); false
+    // without one.
     bool fitRowHeight(int row);
-    // Height in points of the rows one printed page holds, from the sheet's paper, margins
-    // and scale; 0 for a paper size not known here.
+    // The height in points a row needs to show `text` wrapped in the cell (its font and
+    // column), which may pass MaxRowHeight; 0 for an empty text and without a
+    // QGuiApplication.
+    double wrappedTextHeight(int row, int column, const QString &text) const;
+    // `text` cut where its lines break into pieces that each show whole, wrapped in the
+    // cell, in a row `points` high; a line break where a piece ends is left out. The text
+    // whole without a QGuiApplication.
+    QStringList splitWrappedText(int row, int column, const QString &text, double points) const;
+    // Height in points of the rows one printed page holds, from the sheet's paper (its size
+    // number or its own width and height), margins and scale.
     double pageRowsHeight() const;
 
     // The last row with a cell that holds a value; 0 for a sheet without any.
