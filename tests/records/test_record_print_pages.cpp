@@ -309,6 +309,7 @@ private slots:
         {
             DbError e;
             WriteLock t(Shared.MainDb, &e);
+            QVERIFY2(t.isHeld(), qPrintable(e.description));
             for (int n = 1; n <= Customers; ++n)
                 QVERIFY2(Shared.MainDb.execute(
                              QStringLiteral("INSERT INTO \"客戶\" (\"客戶編號\", \"客戶名稱\", \"公司地址\", \"連絡人\", "
