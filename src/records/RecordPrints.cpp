@@ -170,20 +170,27 @@ void WriteFieldList(Worksheet &sheet, const QStringList &columns, const QList<QS
     // Writes a record from row r, on as many rows as its tallest value takes; returns them.
     auto writeRecord = [&](int r, const QStringList &texts) {
         // Each value in pieces of a row each: one, unless it is taller than a row may be.
+        // A value measured whole is not measured again for its row's height.
         QList<QStringList> pieces;
+        QList<double> heights;
         int used = 1;
         for (int k = 0; k < texts.size(); ++k) {
-            pieces << (sheet.wrappedTextHeight(r, k + 1, texts[k]) > tallest
-                           ? sheet.splitWrappedText(r, k + 1, texts[k], tallest)
-                           : QStringList{texts[k]});
+            const double height = sheet.wrappedTextHeight(r, k + 1, texts[k]);
+            const bool split = height > tallest;
+            pieces << (split ? sheet.splitWrappedText(r, k + 1, texts[k], tallest) : QStringList{texts[k]});
+            heights << (split ? -1 : height);
             used = qMax(used, int(pieces.last().size()));
         }
         for (int i = 0; i < used; ++i) {
+            double needed = 0;
             for (int k = 0; k < texts.size(); ++k) {
-                sheet.setText(r + i, k + 1, pieces[k].value(i));
+                const QString piece = pieces[k].value(i);
+                sheet.setText(r + i, k + 1, piece);
                 sheet.setWrapText(r + i, k + 1);
+                if (!piece.isEmpty())
+                    needed = qMax(needed, heights[k] >= 0 ? heights[k] : sheet.wrappedTextHeight(r + i, k + 1, piece));
             }
-            sheet.fitRowHeight(r + i);
+            raiseRow(sheet, r + i, needed);
         }
         return used;
     };
